@@ -1,5 +1,5 @@
 # The subsystem libraries, in link order (a library may use only those before it).
-set(QUORVANE_SUBSYSTEMS platform core)
+set(QUORVANE_SUBSYSTEMS platform core components render)
 
 # Static self-registration (enum types, component types, members) lives in objects that nothing
 # else references, so every subsystem archive is linked whole into programs.
