@@ -20,6 +20,8 @@ class MessageQueue {
   // Polled key state: 0x8000 set while the key is down, bit 0 set when it went down since the
   // previous poll of that key.
   std::int16_t AsyncKeyState(int virtualKey) { return _keys.Poll(virtualKey); }
+  // The live key state behind AsyncKeyState; tests press and release keys here directly.
+  KeyTracker& Keys() { return _keys; }
 
   // Drops waiting messages and forgets every key state.
   void Clear();
