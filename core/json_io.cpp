@@ -108,7 +108,8 @@ void WriteElement(Json::Value& object, const std::string& key, const std::string
 L_Math::Rect ReadElement(Json::Value& object, const std::string& key, const L_Math::Rect& value) {
   return ReadJsonRect(object, key, value);
 }
-L_Collision::Trigger ReadElement(Json::Value& object, const std::string& key, const L_Collision::Trigger& value) {
+L_Collision::Trigger ReadElement(Json::Value& object, const std::string& key,
+                                 const L_Collision::Trigger& value) {
   return ReadJsonTrigger(object, key, value);
 }
 L_Math::IVector2D ReadElement(Json::Value& object, const std::string& key, const L_Math::IVector2D& value) {
@@ -153,12 +154,14 @@ bool ReadJsonBool(const Json::Value& object, const std::string& name, bool defau
   return object.get(name, Json::Value(defaultValue)).asBool();
 }
 
-std::string ReadJsonString(const Json::Value& object, const std::string& name, const std::string& defaultValue) {
+std::string ReadJsonString(const Json::Value& object, const std::string& name,
+                           const std::string& defaultValue) {
   if (object.isNull()) return defaultValue;
   return object.get(name, Json::Value(defaultValue)).asString();
 }
 
-L_Math::Vector2D ReadJsonVector2D(Json::Value& object, const std::string& name, const L_Math::Vector2D& defaultValue) {
+L_Math::Vector2D ReadJsonVector2D(Json::Value& object, const std::string& name,
+                                  const L_Math::Vector2D& defaultValue) {
   if (object.isNull()) return defaultValue;
   const Json::Value& member = object[name];
   if (member.isNull()) return defaultValue;
@@ -206,7 +209,8 @@ EnumValue ReadJsonEnumValue(Json::Value& object, const std::string& name, const 
 }
 
 template <typename T>
-std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name, const std::vector<T>& defaultValue) {
+std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
+                              const std::vector<T>& defaultValue) {
   if (object.isNull()) return defaultValue;
   Json::Value& member = object[name];
   if (member.isNull()) return {};
@@ -223,8 +227,8 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name, cons
   return values;
 }
 
-#define QUORVANE_JSON_VECTOR(T)                                                                   \
-  template void WriteJsonVector<T>(Json::Value&, const std::string&, const std::vector<T>&);     \
+#define QUORVANE_JSON_VECTOR(T)                                                              \
+  template void WriteJsonVector<T>(Json::Value&, const std::string&, const std::vector<T>&); \
   template std::vector<T> ReadJsonVector<T>(Json::Value&, const std::string&, const std::vector<T>&);
 QUORVANE_JSON_VECTOR(L_Math::Rect)
 QUORVANE_JSON_VECTOR(L_Collision::Trigger)

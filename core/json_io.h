@@ -40,11 +40,13 @@ int ReadJsonInt(const Json::Value& object, const std::string& name, int defaultV
 unsigned ReadJsonUInt(const Json::Value& object, const std::string& name, unsigned defaultValue);
 float ReadJsonFloat(const Json::Value& object, const std::string& name, float defaultValue);
 bool ReadJsonBool(const Json::Value& object, const std::string& name, bool defaultValue);
-std::string ReadJsonString(const Json::Value& object, const std::string& name, const std::string& defaultValue);
+std::string ReadJsonString(const Json::Value& object, const std::string& name,
+                           const std::string& defaultValue);
 
 // The compound readers look the member up with jsoncpp's creating lookup, so an absent member is
 // left in the object as null; absent or null gives the default, an absent field the default's.
-L_Math::Vector2D ReadJsonVector2D(Json::Value& object, const std::string& name, const L_Math::Vector2D& defaultValue);
+L_Math::Vector2D ReadJsonVector2D(Json::Value& object, const std::string& name,
+                                  const L_Math::Vector2D& defaultValue);
 L_Math::IVector2D ReadJsonIVector2D(Json::Value& object, const std::string& name,
                                     const L_Math::IVector2D& defaultValue);
 L_Math::Rect ReadJsonRect(Json::Value& object, const std::string& name, const L_Math::Rect& defaultValue);
@@ -56,7 +58,8 @@ EnumValue ReadJsonEnumValue(Json::Value& object, const std::string& name, const 
 // An absent or null member gives an empty vector, not the default. Element i defaults to the
 // default's element i, or a zeroed element beyond it.
 template <typename T>
-std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name, const std::vector<T>& defaultValue);
+std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
+                              const std::vector<T>& defaultValue);
 
 // The parsed document, or the integer 0 when the text does not parse.
 Json::Value ParseJson(const std::string& text);
