@@ -281,6 +281,3 @@ inline const EnumValue TILE_STATUS_OIL = FindEnumValue(TILE_STATUS, "OIL");
 inline const EnumValue TILE_STATUS_WATER = FindEnumValue(TILE_STATUS, "WATER");
 inline const EnumValue TILE_STATUS_ELECTRIFIED = FindEnumValue(TILE_STATUS, "ELECTRIFIED");
 inline const EnumValue TILE_STATUS_BROKEN = FindEnumValue(TILE_STATUS, "BROKEN");
-
-// How many enum types the game registers.
-inline constexpr int ENUM_TYPE_COUNT = 26;
