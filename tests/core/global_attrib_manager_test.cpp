@@ -300,4 +300,31 @@ TEST_F(GlobalAttribTest, ClearLevelsRemovesTheTableAndCanRunTwice) {
   EXPECT_EQ(attribs.GetTables().count("Levels"), 0u);
 }
 
+TEST_F(GlobalAttribTest, ShippedDefaultsHoldEveryConfigKey) {
+  std::string shipped = std::string(QUORVANE_SOURCE_DIR) + "/Holbrax/Resources/Config.xml";
+  ASSERT_TRUE(attribs.LoadFile(shipped));
+  const char* numbers[] = {"DEFAULT_FPS",    "WIN_SIZE_WIDTH",   "WIN_SIZE_HEIGHT", "BGM_VOLUME",
+                           "SFX_VOLUME",     "PAN_SPEED",        "PAN_BORDER",      "MINLOADTIME",
+                           "FADETOLEVEL_TIME", "FADEOUT_TIME",   "SURVIVOR_BONUS",  "TIME_BONUS",
+                           "GRAVITY",        "WIND_SPEED",       "FIRE_TIME",       "FIRE_TIME_CHAR",
+                           "ELECTRIC_TIME",  "ELECTRIC_TIME_CHAR"};
+  for (const char* key : numbers) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(attribs.HasAttribute(key));
+    EXPECT_NO_THROW(attribs.GetAttribute<float>(key));
+  }
+  const char* switches[] = {"FULL_SCREEN", "AUTO_SAVE", "BGM_MUTED", "SFX_MUTED", "DEBUG_MODE",
+                            "CHEAT_MODE"};
+  for (const char* key : switches) {
+    SCOPED_TRACE(key);
+    std::string text = attribs.GetAttribute<std::string>(key);
+    EXPECT_TRUE(text == "true" || text == "false") << text;
+  }
+  EXPECT_EQ(attribs.GetAttribute<std::string>("RELATIVE_RESOURCE_PATH"), "/../Holbrax/Resources/");
+  EXPECT_EQ(attribs.GetAttribute<std::string>("STARTING_LEVEL"), "Stage_MainMenu");
+  EXPECT_EQ(attribs.GetTables().at("Config").size(), 26u);
+  EXPECT_EQ(AttributeFileText(attribs.GetTables()), ReadWholeFile(shipped))
+      << "the shipped file is in the form the game writes, so the first copy is identical";
+}
+
 }  // namespace global_attrib_manager_test
