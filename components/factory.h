@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "components/component_handle.h"
@@ -41,6 +42,7 @@ class Factory : public Factory_Base {
       index = static_cast<std::int32_t>(elements.size());
       elements.emplace_back(std::forward<Args>(args)...);
     }
+    firstMaybeFree = index + 1;
     AfterCreate(elements[static_cast<std::size_t>(index)]);
     return {index, this};
   }
@@ -54,6 +56,7 @@ class Factory : public Factory_Base {
     if (!element.IsLive()) return;
     element.ReleaseInPool();
     --liveCount;
+    if (handle.index < firstMaybeFree) firstMaybeFree = handle.index;
   }
 
   void Clear() {
@@ -63,6 +66,7 @@ class Factory : public Factory_Base {
       --liveCount;
     }
     liveCount = 0;
+    firstMaybeFree = 0;
   }
 
   bool IsFull() const { return liveCount >= capacity - 1; }
@@ -75,7 +79,7 @@ class Factory : public Factory_Base {
 
  private:
   std::int32_t FirstFree() const {
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    for (auto i = static_cast<std::size_t>(firstMaybeFree); i < elements.size(); ++i) {
       if (!elements[i].IsLive()) return static_cast<std::int32_t>(i);
     }
     return -1;
@@ -89,6 +93,8 @@ class Factory : public Factory_Base {
   const int capacity;
   std::vector<T> elements;
   int liveCount = 0;
+  // Every element below this index is live, so the first-fit scan may start here.
+  std::int32_t firstMaybeFree = 0;
 };
 
 }  // namespace L_Factory
