@@ -4,6 +4,7 @@
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
 #include "components/factory.h"
+#include "core/json_io.h"
 
 namespace EngineManagers {
 
@@ -21,10 +22,7 @@ void GameObject::SetObjectTag(const std::string& newTag) {
 
 void GameObject::AddObjectComponent(const std::string& typeName, const std::string& descriptionText) {
   Json::Value parsed;
-  if (!descriptionText.empty()) {
-    Json::Reader reader;
-    if (!reader.parse(descriptionText, parsed)) parsed = Json::Value(0);
-  }
+  if (!descriptionText.empty()) parsed = ParseJson(descriptionText);
   ComponentManager_Interface* manager = ComponentSystemManager::Instance().GetManager(typeName);
   if (manager == nullptr) return;
   ComponentHandle wrapper = manager->CreateComponent(this, parsed);
