@@ -57,27 +57,18 @@ class ProbeManager : public ComponentManager_Base<C> {
   void OnUnload() override { Journal().push_back(this->name + " Unload"); }
 };
 
-class Alpha_C : public Probe {
+// One probe class per letter, each with its own manager.
+template <char LETTER>
+class ProbeOf : public Probe {
  public:
   using Probe::Probe;
-  using Manager = ProbeManager<Alpha_C>;
+  using Manager = ProbeManager<ProbeOf>;
 };
-class Beta_C : public Probe {
- public:
-  using Probe::Probe;
-  using Manager = ProbeManager<Beta_C>;
-};
-class Gamma_C : public Probe {
- public:
-  using Probe::Probe;
-  using Manager = ProbeManager<Gamma_C>;
-};
+using Alpha_C = ProbeOf<'A'>;
+using Beta_C = ProbeOf<'B'>;
+using Gamma_C = ProbeOf<'G'>;
 // Never registered.
-class Stray_C : public Probe {
- public:
-  using Probe::Probe;
-  using Manager = ProbeManager<Stray_C>;
-};
+using Stray_C = ProbeOf<'S'>;
 
 // Type ids returned by the static registrations.
 extern const std::int32_t GAMMA_TYPE_ID;
