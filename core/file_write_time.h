@@ -1,8 +1,8 @@
 #pragma once
 
-#include <ctime>
-#include <string>
+#include "core/date_time.h"
+#include "core/resource_tree.h"
 
-// The last-write time of the file at path in local time, broken down, with its millisecond.
-// False, out untouched, when the file cannot be found or the time cannot be converted.
-bool ReadLocalWriteTime(const std::string& path, std::tm& local, unsigned& millisecond);
+// The file's last-write time in local time. False, out untouched, for the empty record, a file
+// that is not on disk any more, or a time that cannot be converted.
+bool GetFileWriteTime(const ResourceFile& file, DateTime& out);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/file_write_time.h"
 #include "core/image_file.h"
@@ -67,7 +68,30 @@ const ResourceFolder* ResourceManager::FindFolder(const std::string& name) const
   return GetRootFolder().ResourceFolderFind(name);
 }
 
-void ResourceManager::MarkUnchangedFiles() {}
+namespace {
+
+void MarkFolder(ResourceFolder& folder, const std::map<std::string, DateTime>& listed) {
+  for (ResourceFile& file : folder.files) {
+    auto entry = listed.find(file.folder + file.name + "." + file.extension);
+    DateTime now;
+    if (entry != listed.end() && GetFileWriteTime(file, now) && now == entry->second) {
+      file.modified = false;
+    }
+  }
+  for (ResourceFolder& sub : folder.subfolders) MarkFolder(sub, listed);
+}
+
+}  // namespace
+
+void ResourceManager::MarkUnchangedFiles() {
+  if (!fileListReader || folders.empty()) return;
+  std::vector<TimedFileEntry> entries;
+  fileListReader(FindFile("Files", "xml").fullPath, entries);
+  // The first entry of a key counts; keys written with "\" match ours.
+  std::map<std::string, DateTime> listed;
+  for (const TimedFileEntry& entry : entries) listed.emplace(ToForwardSlashes(entry.key), entry.time);
+  MarkFolder(folders.front(), listed);
+}
 
 }  // namespace EngineManagers
 

@@ -4,7 +4,15 @@
 #include <vector>
 
 #include "core/core_manager.h"
+#include "core/date_time.h"
 #include "core/resource_tree.h"
+
+// One entry of the stored file list: a file's key (folder + name + "." + extension, as
+// "/Textures/Door.png") and the modification time it had when the list was made.
+struct TimedFileEntry {
+  std::string key;
+  DateTime time;
+};
 
 namespace EngineManagers {
 
@@ -14,6 +22,11 @@ namespace EngineManagers {
 // pointers into the tree, valid until shut-down.
 class ResourceManager : public ICoreManager {
  public:
+  // Appends the entries of the stored file list at path (empty: there is none). The reader of
+  // that list lives with the content readers and plugs in here; without one, and for a list
+  // that cannot be read, every file stays marked modified.
+  using FileListReader = void (*)(const std::string& path, std::vector<TimedFileEntry>& entries);
+
   static ResourceManager& Instance();
 
   // Lists the tree and marks changed files. Always 0.
@@ -40,14 +53,19 @@ class ResourceManager : public ICoreManager {
   int CountFolderFiles(const std::string& folder) const;
   const ResourceFolder* FindFolder(const std::string& name) const;
 
+  void SetFileListReader(FileListReader reader) { fileListReader = reader; }
+
  private:
   ResourceManager() = default;
+  // Clears the modified flag of every file that the stored list "Files.xml" holds with the
+  // same time.
   void MarkUnchangedFiles();
 
   std::string root;
   int idCounter = 0;
   // After start-up exactly one element: the root folder with the whole tree below it.
   std::vector<ResourceFolder> folders;
+  FileListReader fileListReader = nullptr;
 };
 
 }  // namespace EngineManagers

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_write_time.h"
 #include "core/image_file.h"
 #include "core/paths.h"
 #include "tests/core/temp_folder.h"
@@ -197,6 +198,53 @@ TEST_F(ResourceTreeTest, ImagesLoadByExtension) {
   width = 11;
   EXPECT_TRUE(LoadImagePixels(resources.FindFile("notes", "txt"), width, height).empty());
   EXPECT_EQ(width, 11u);
+}
+
+std::vector<TimedFileEntry> storedList;
+std::string listPathAsked;
+
+void ReadStoredList(const std::string& path, std::vector<TimedFileEntry>& entries) {
+  listPathAsked = path;
+  entries.insert(entries.end(), storedList.begin(), storedList.end());
+}
+
+TEST_F(ResourceTreeTest, FilesWithTheStoredTimeAreUnchanged) {
+  std::string door = temp.Write("Textures/Door.png", "");
+  temp.Write("Textures/Wall.png", "");
+  temp.Write("Textures/Roof.png", "");
+  temp.Write("Textures/Floor.png", "");
+  std::string list = temp.Write("Data/Files.xml", "");
+  ResourceFile doorRecord;
+  doorRecord.id = 1;
+  doorRecord.fullPath = door;
+  DateTime time;
+  ASSERT_TRUE(GetFileWriteTime(doorRecord, time));
+  EXPECT_GE(time.year, 2000u);
+  DateTime later = time;
+  later.millisecond = (later.millisecond + 1) % 1000;
+
+  List();
+  for (const ResourceFile& file : resources.GetFilesByExtension("png")) {
+    SCOPED_TRACE(file.name);
+    EXPECT_TRUE(file.modified) << "no list reader: every file counts as modified";
+  }
+  resources.ShutDown();
+
+  storedList = {{"/Textures/Door.png", time},
+                {"\\Textures\\Wall.png", time},
+                {"/Textures/Roof.png", later},
+                {"/Textures/Roof.png", time},
+                {"/textures/Floor.png", time}};
+  resources.SetFileListReader(ReadStoredList);
+  List();
+  resources.SetFileListReader(nullptr);
+
+  EXPECT_TRUE(std::filesystem::equivalent(listPathAsked, list)) << listPathAsked;
+  EXPECT_FALSE(resources.FindFile("Door", "png").modified);
+  EXPECT_FALSE(resources.FindFile("Wall", "png").modified) << "keys with backslashes match";
+  EXPECT_TRUE(resources.FindFile("Roof", "png").modified) << "the first entry of a key counts";
+  EXPECT_TRUE(resources.FindFile("Floor", "png").modified) << "keys compare with case";
+  EXPECT_FALSE(GetFileWriteTime(EmptyResourceFile(), time));
 }
 
 }  // namespace resource_manager_test
