@@ -144,6 +144,12 @@ void GlobalAttribManager::InitUserConfig() {
       std::printf("Attribute file %s: not readable or not there yet; starting from the defaults "
                   "in %s\n",
                   path.c_str(), defaultFilePath.c_str());
+      // An unreadable file may still hold the player's results: keep it for repair by hand.
+      if (std::filesystem::exists(path, error)) {
+        std::string kept = path + ".unreadable";
+        std::filesystem::rename(path, kept, error);
+        if (!error) std::printf("The unreadable attribute file is kept as %s\n", kept.c_str());
+      }
       SaveFile(path);
     } else {
       // Writing empty tables there would hide the defaults at every later start.

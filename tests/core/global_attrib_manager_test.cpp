@@ -82,6 +82,7 @@ TEST_F(GlobalAttribTest, CorruptUserFileFallsBackToTheDefaults) {
   EXPECT_NE(printed.find("cannot be read"), std::string::npos) << printed;
   EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
   EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
+  EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), "<GlobalAttribTable><Config><WIN_SIZE");
 }
 
 TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing) {
