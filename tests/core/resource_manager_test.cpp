@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,6 +215,11 @@ TEST_F(ResourceTreeTest, FilesWithTheStoredTimeAreUnchanged) {
   temp.Write("Textures/Roof.png", "");
   temp.Write("Textures/Floor.png", "");
   std::string list = temp.Write("Data/Files.xml", "");
+  // One fixed time for every image, so that their times differ only where the list says so.
+  auto fixed = std::filesystem::last_write_time(door) - std::chrono::hours(1);
+  for (const char* image : {"Door", "Wall", "Roof", "Floor"}) {
+    std::filesystem::last_write_time(temp.path / "Textures" / (std::string(image) + ".png"), fixed);
+  }
   ResourceFile doorRecord;
   doorRecord.id = 1;
   doorRecord.fullPath = door;
