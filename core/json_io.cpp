@@ -1,6 +1,10 @@
 #include "core/json_io.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iostream>
+
+#include "core/text_utils.h"
 
 void WriteJsonInt(Json::Value& object, const std::string& name, int value) { object[name] = value; }
 
@@ -215,10 +219,27 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
   Json::Value& member = object[name];
   if (member.isNull()) return {};
   // A form without "Size" reads as empty.
-  const unsigned size = ReadJsonUInt(member, "Size", 0);
+  unsigned size = ReadJsonUInt(member, "Size", 0);
   std::vector<T> values;
   if (size == 0) return values;
   Json::Value& elements = member["Elements"];
+  // A "Size" beyond what the form holds would make us build that many elements (4e9 of them
+  // exhausts memory): read only what is there.
+  unsigned present = 0;  // one past the highest element key
+  if (elements.isObject()) {
+    for (const std::string& key : elements.getMemberNames()) {
+      long index = 0;
+      if (TryFromString(key, index) && index >= 0 && index < long(size)) {
+        present = std::max(present, static_cast<unsigned>(index + 1));
+      }
+    }
+  }
+  const unsigned limit = std::max(present, static_cast<unsigned>(defaultValue.size()));
+  if (size > limit) {
+    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but holds elements up to "
+              << present << "; reading " << limit << "\n";
+    size = limit;
+  }
   values.reserve(size);
   for (unsigned i = 0; i < size; ++i) {
     const T fallback = i < defaultValue.size() ? defaultValue[i] : T{};

@@ -1,5 +1,6 @@
 #include "core/key_names.h"
 
+#include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "platform/virtual_keys.h"
 
@@ -75,6 +76,7 @@ void RegisterKeyName(const std::string& name, std::int32_t keyData) {
   // A key without a name would make an element without a name in the attribute file.
   if (spelled.empty()) return;
   if (!Record().seenNames.emplace(spelled, keyData).second) return;
+  EngineManagers::GlobalAttribManager::Instance().SetAttribute<int>(spelled, keyData, "MEVK_MAP");
 }
 
 std::string KeyName(const std::string& name) {

@@ -130,6 +130,16 @@ TEST(JsonIo, VectorReaderDefaults) {
   EXPECT_EQ(ReadJsonVector(null, "v", defaults), defaults);
 }
 
+TEST(JsonIo, AbsurdVectorSizeReadsOnlyWhatIsThere) {
+  Json::Value object =
+      ParseJson(R"({"v": {"Size": 4000000000, "Elements": {"0": {"X": 1, "Y": 2}}}})");
+  testing::internal::CaptureStdout();
+  const std::vector<Vector2D> values = ReadJsonVector(object, "v", std::vector<Vector2D>{});
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(values, (std::vector<Vector2D>{{1, 2}}));
+  EXPECT_NE(printed.find("\"v\""), std::string::npos);
+}
+
 TEST(JsonIo, EnumReaderLooksTheValueUpInTheDefaultsType) {
   Json::Value object = ParseJson(
       R"({"_team": {"Enum": "TEAM", "Index": 2, "Value": "ENEMY"}, "_bad": {"Value": "ENEMIES"}, "_none": {}})");

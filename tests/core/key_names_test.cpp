@@ -1,6 +1,6 @@
 #include "core/key_names.h"
 
-#include "core/event_manager.h"
+#include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "platform/messages.h"
 
@@ -77,6 +77,9 @@ TEST_F(KeyNamesTest, EachKeyNameIsRegisteredOnceWithItsFirstData) {
   EXPECT_EQ(record.seenNames.size(), 2u);
   EXPECT_EQ(record.seenNames.at("RIGHTUNDERSCORECTRL"), RIGHT_CTRL);
   EXPECT_EQ(record.seenNames.at("NUMUNDERSCOREFIVE"), KeyData(0x4C));
+  const GlobalAttribManager& attributes = GlobalAttribManager::Instance();
+  EXPECT_EQ(attributes.GetAttribute<std::string>("RIGHTUNDERSCORECTRL", "MEVK_MAP"), std::to_string(RIGHT_CTRL));
+  EXPECT_EQ(attributes.GetAttribute<int>("NUMUNDERSCOREFIVE", "MEVK_MAP"), KeyData(0x4C));
 }
 
 TEST_F(KeyNamesTest, AKeyWithoutANameIsCombinedButNeverRegistered) {
@@ -85,6 +88,9 @@ TEST_F(KeyNamesTest, AKeyWithoutANameIsCombinedButNeverRegistered) {
   EXPECT_EQ(LastKeyCombination(), "Ctrl+");
   EXPECT_EQ(record.seenNames.count(""), 0u);
   EXPECT_EQ(record.seenNames.size(), 1u);
+  const GlobalAttribManager::Tables& tables = GlobalAttribManager::Instance().GetTables();
+  ASSERT_EQ(tables.count("MEVK_MAP"), 1u);
+  EXPECT_EQ(tables.at("MEVK_MAP").count(""), 0u);
 }
 
 }  // namespace key_names_test
