@@ -46,10 +46,12 @@ void EventManager::OnWindowMessage(std::uint32_t message, WindowEvent event) {
   event.message = message;
   const auto lParam = static_cast<std::uint32_t>(event.lParam);
   switch (message) {
-    case WM_MOVE:
-      event.x = static_cast<double>(SignedLowWord(lParam) - _clientLeft);
-      event.y = static_cast<double>(SignedHighWord(lParam) - _clientTop);
+    case WM_MOVE: {
+      const L_Math::IVector2D origin = _clientOrigin != nullptr ? _clientOrigin() : L_Math::IVector2D{};
+      event.x = static_cast<double>(SignedLowWord(lParam) - origin.x);
+      event.y = static_cast<double>(SignedHighWord(lParam) - origin.y);
       break;
+    }
     case WM_SIZE:
       event.x = static_cast<double>(LowWord(lParam));
       event.y = static_cast<double>(HighWord(lParam));
@@ -84,11 +86,6 @@ void EventManager::OnWindowMessage(std::uint32_t message, WindowEvent event) {
 void EventManager::SetViewportSize(int width, int height) {
   _viewportWidth = width;
   _viewportHeight = height;
-}
-
-void EventManager::SetClientOrigin(int left, int top) {
-  _clientLeft = left;
-  _clientTop = top;
 }
 
 }  // namespace EngineManagers

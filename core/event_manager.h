@@ -2,6 +2,7 @@
 
 #include "core/core_manager.h"
 #include "core/signal.h"
+#include "core/vector2d.h"
 #include "core/window_event.h"
 
 #include <cstdint>
@@ -51,9 +52,10 @@ class EventManager final : public ICoreManager {
   void SetViewportSize(int width, int height);
   int ViewportWidth() const { return _viewportWidth; }
   int ViewportHeight() const { return _viewportHeight; }
-  // Written by the window's owner: the screen position where the client area is expected, from
-  // which move messages give their offset.
-  void SetClientOrigin(int left, int top);
+  // Where the window's owner expects the client area on screen, asked at each move message,
+  // which gives its offset from there. Unset: the screen origin.
+  using ClientOriginFunction = L_Math::IVector2D (*)();
+  void SetClientOriginSource(ClientOriginFunction source) { _clientOrigin = source; }
 
   Signal<WindowEvent> channels[CHANNEL_COUNT];
 
@@ -62,8 +64,7 @@ class EventManager final : public ICoreManager {
 
   int _viewportWidth = 1;
   int _viewportHeight = 1;
-  int _clientLeft = 0;
-  int _clientTop = 0;
+  ClientOriginFunction _clientOrigin = nullptr;
 };
 
 }  // namespace EngineManagers

@@ -31,7 +31,7 @@ class EventManagerTest : public testing::Test {
   void SetUp() override {
     events.ShutDown();
     events.SetViewportSize(800, 600);
-    events.SetClientOrigin(0, 0);
+    events.SetClientOriginSource(nullptr);
     InputManager::Instance().keyNames = {};
   }
   void TearDown() override { events.ShutDown(); }
@@ -106,7 +106,7 @@ TEST_F(EventManagerTest, SizeMoveAndWheelCarryTheirNumbers) {
   events.channels[CHANNEL_SIZE].Connect(0.0f, &size, Record);
   events.channels[CHANNEL_MOVE].Connect(0.0f, &move, Record);
   events.channels[CHANNEL_WHEEL].Connect(0.0f, &wheel, Record);
-  events.SetClientOrigin(100, 50);
+  events.SetClientOriginSource([] { return L_Math::IVector2D{100, 50}; });
 
   events.OnWindowMessage(WM_SIZE, MessageEvent(SIZE_RESTORED, MakeLParam(800, 600)));
   events.OnWindowMessage(WM_MOVE, MessageEvent(0, MakeLParam(90, 70)));
