@@ -1,0 +1,39 @@
+#include "components/event_handler.h"
+
+#include <algorithm>
+
+#include "components/event_handler_manager.h"
+#include "components/game_object.h"
+#include "core/json_io.h"
+
+namespace ComponentManagers {
+
+void EventHandler_C::Shutdown() {
+  while (!registrations.empty()) {
+    Registration first = registrations.front();
+    EventHandlerManager::Get().RemoveListener(this, first.kind, first.id);
+    ForgetListener(first.id);
+  }
+}
+
+void EventHandler_C::Load(const Json::Value& json) { _receiveEvents = ReadJsonBool(json, "_receiveEvents", true); }
+
+void EventHandler_C::Override(const Json::Value& json) {
+  _receiveEvents = ReadJsonBool(json, "_receiveEvents", _receiveEvents);
+}
+
+void EventHandler_C::Save(Json::Value& json) { WriteJsonBool(json, "_receiveEvents", _receiveEvents); }
+
+std::int32_t EventHandler_C::AddListener(std::int32_t kind, std::int32_t priority, ListenerCallback callback) {
+  std::int32_t id = EventHandlerManager::Get().AddListener(this, kind, priority, callback.object, callback.function);
+  if (id != -1) registrations.push_back({id, kind});
+  return id;
+}
+
+void EventHandler_C::ForgetListener(std::int32_t id) {
+  std::erase_if(registrations, [id](const Registration& registration) { return registration.id == id; });
+}
+
+void EventHandler_C::DeliverToOwner(InputEvent event) { EventHandlerManager::Get().DeliverToOwner(owner, event); }
+
+}  // namespace ComponentManagers

@@ -1,0 +1,106 @@
+#include "event_handler_fixture.h"
+
+#include <cmath>
+
+namespace event_handler_test {
+
+namespace {
+
+std::map<std::int32_t, L_Math::Rect>& Boxes() {
+  static std::map<std::int32_t, L_Math::Rect> boxes;
+  return boxes;
+}
+
+bool TestBox(GameObject& owner, L_Math::Rect& box) {
+  auto it = Boxes().find(owner.handle.slot);
+  if (it == Boxes().end()) return false;
+  box = it->second;
+  return true;
+}
+
+}  // namespace
+
+bool Record(void* object, ObjectHandle owner, InputEvent event) {
+  auto* listener = static_cast<Listener*>(object);
+  listener->calls->push_back({listener->name, owner, event});
+  if (listener->action) listener->action();
+  return listener->goesOn;
+}
+
+void EventHandlerTest::SetUp() {
+  system.StartUp();
+  system.idCounter = 0;
+  events.ShutDown();
+  events.SetViewportSize(800, 600);
+  input.keys.clear();
+  input.mouseX = input.mouseY = input.mouseDeltaX = input.mouseDeltaY = 0.0f;
+  input.movedThisFrame = false;
+  input.StartUp();
+  TimeManager::Instance().frameTime = 0.05;
+  savedSpace = handlers.pointerSpace;
+  handlers.pointerSpace = PointerSpace{};
+  handlers.pointerSpace.ownerBox = TestBox;
+  Boxes().clear();
+  handlers.Load();
+}
+
+void EventHandlerTest::TearDown() {
+  handlers.Unload();
+  system.CallManagersFree();
+  system.DestroyInitialisedObjects();
+  system.StartUp();
+  handlers.pointerSpace = savedSpace;
+  input.ShutDown();
+  events.ShutDown();
+}
+
+GameObject& EventHandlerTest::MakeObject(const std::string& name) {
+  GameObject* object = system.GetObject(system.CreateObject(true, name, "Test", ""));
+  EXPECT_NE(object, nullptr);
+  object->AddComponent<EventHandler_C>();
+  return *object;
+}
+
+Listener& EventHandlerTest::Listen(GameObject& object, std::int32_t kind, std::int32_t priority,
+                                   const std::string& name, bool goesOn) {
+  Listener& listener = listeners.emplace_back(Listener{name, &calls, goesOn, {}});
+  Handler(object).AddListener(kind, priority, {&listener, Record});
+  return listener;
+}
+
+void EventHandlerTest::PlaceBox(GameObject& object, L_Math::Vector2D position, L_Math::Vector2D scale) {
+  float halfX = std::fabs(scale.x) / 2.0f;
+  float halfY = std::fabs(scale.y) / 2.0f;
+  Boxes()[object.handle.slot] = {position.x - halfX, position.y + halfY, position.x + halfX, position.y - halfY};
+}
+
+void EventHandlerTest::Send(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+  WindowEvent event;
+  event.message = message;
+  event.wParam = wParam;
+  event.lParam = lParam;
+  if (message == WM_MOUSEMOVE) input.OnMouseMove(event);
+  // Every key-down prints the key combination.
+  if (message == WM_KEYDOWN) testing::internal::CaptureStdout();
+  events.OnWindowMessage(message, event);
+  if (message == WM_KEYDOWN) testing::internal::GetCapturedStdout();
+}
+
+void EventHandlerTest::Frame() {
+  handlers.Update();
+  input.Update();
+}
+
+std::vector<std::int32_t> EventHandlerTest::Kinds() const {
+  std::vector<std::int32_t> kinds;
+  for (const Call& call : calls) kinds.push_back(call.event.kind);
+  return kinds;
+}
+
+std::vector<std::string> EventHandlerTest::Names() const {
+  std::vector<std::string> names;
+  for (const Call& call : calls) names.push_back(call.listener);
+  return names;
+}
+
+}  // namespace event_handler_test
