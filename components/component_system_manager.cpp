@@ -5,10 +5,10 @@
 #include <iostream>
 #include <utility>
 
-#include "components/description_files.h"
 #include "components/limits.h"
 #include "components/object_description.h"
 #include "core/json_io.h"
+#include "core/resource_manager.h"
 
 namespace EngineManagers {
 
@@ -45,11 +45,13 @@ ComponentSystemManager::~ComponentSystemManager() { ShutDown(); }
 
 int ComponentSystemManager::StartUp() {
   objects = std::vector<GameObject>(OBJECT_SLOTS);
+  descriptions.clear();
   const std::pair<const char*, const char*> kinds[] = {{"Objects", "object"}, {"Prefabs", "prefab"}};
   for (const auto& [folder, extension] : kinds) {
-    for (const DescriptionFile& file : ListDescriptionFiles(folder, extension)) {
-      Json::Value description = ParseJsonFile(file.path);
-      CleanStoredDescription(description, file.path);
+    for (const ResourceFile& file : ResourceManager::Instance().GetFolderFiles(folder)) {
+      if (file.extension != extension) continue;
+      Json::Value description = ParseJsonFile(file.fullPath);
+      CleanStoredDescription(description, file.fullPath);
       description["ObjectType"] = file.name;
       descriptions[file.name] = std::move(description);
     }

@@ -30,9 +30,10 @@ class ComponentSystemManager : public ICoreManager {
   // Created on first use, which is the first type registration during static initialisation.
   static ComponentSystemManager& Instance();
 
-  // Sizes the object table (1024 fresh slots) and stores the description of every "object" file
-  // of the folder "Objects", then of every "prefab" file of "Prefabs", under the file's name
-  // (also written into its "ObjectType"); a prefab replaces an object of the same name.
+  // Sizes the object table (1024 fresh slots) and stores, from the listed resource tree, the
+  // description of every "object" file of the folder "Objects", then of every "prefab" file of
+  // "Prefabs", under the file's name (also written into its "ObjectType"); a prefab replaces an
+  // object of the same name.
   int StartUp() override;
   void Update() override {}
   // Releases every object, then deletes every component manager and forgets them; the stored

@@ -9,6 +9,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/json_io.h"
+#include "core/paths.h"
 
 namespace EngineManagers {
 
@@ -33,14 +34,6 @@ const Json::Value& ComponentsOf(const GameObject& object, const Json::Value& obj
   std::cout << "ERROR: Object " << object.name << " (" << object.type
             << "): \"Components\" is not a JSON object; no components are read from it\n";
   return Json::Value::nullSingleton();
-}
-
-// The file name of a path without folders and extension.
-std::string BareFileName(const std::string& path) {
-  std::size_t dot = path.rfind('.');
-  std::string stripped = dot == std::string::npos ? path : path.substr(0, dot);
-  std::size_t slash = stripped.find_last_of("/\\");
-  return slash == std::string::npos ? stripped : stripped.substr(slash + 1);
 }
 
 bool HasComponentNamed(const GameObject& object, const char* typeName) {
@@ -105,7 +98,7 @@ void GameObject::LoadObjectDescription(const Json::Value& objectDescription) {
   name = ReadJsonString(objectDescription, "ObjectName", "");
   description["ObjectName"] = name;
   std::string file = ReadJsonString(objectDescription, "File", "");
-  type = file.empty() ? ReadJsonString(objectDescription, "ObjectType", "NOTYPE") : BareFileName(file);
+  type = file.empty() ? ReadJsonString(objectDescription, "ObjectType", "NOTYPE") : StripFileExtension(file, false);
   description["ObjectType"] = type;
   tag = ReadJsonString(objectDescription, "ObjectTag", "");
   description["ObjectTag"] = tag;

@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "components/component_system_manager.h"
-#include "components/description_files.h"
 #include "components/transform.h"
 #include "core/json_io.h"
+#include "core/paths.h"
+#include "core/resource_manager.h"
 #include "probe_components.h"
+#include "tests/core/temp_folder.h"
 
 namespace components_test {
 
@@ -61,34 +62,29 @@ class ObjectFilesTest : public ObjectsTest {
  public:
   void SetUp() override {
     ObjectsTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvane_XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    Write("Objects/Crate.object", R"({"ObjectName": "Crate", "ObjectTag": "Box", "ObjectType": "Ignored",
+    temp.Write("Objects/Crate.object", R"({"ObjectName": "Crate", "ObjectTag": "Box", "ObjectType": "Ignored",
         "Components": {"Transform_C": {"_position": {"X": 1, "Y": 2}, "_scale": {"X": 3, "Y": 3}},
                        "Gamma_C": {"_value": 3}, "Alpha_C": {"_value": 1}, "Beta_C": {}}})");
-    Write("Objects/Lamp.object", R"({"ObjectName": "ObjectLamp"})");
-    Write("Prefabs/Lamp.prefab", R"({"ObjectName": "PrefabLamp", "ObjectLayer": 7})");
-    Write("Objects/Listed.object", R"({"File": "Sprites/Deep/Barrel.png", "ObjectType": "Wrong"})");
-    Write("Objects/Broken.object", R"({"ObjectName": "Broken", )");
-    Write("Objects/Odd.object", R"({"ObjectName": "Odd", "Components": {"Transform_C": 5, "Alpha_C": {"_value": 4}}})");
-    Write("Objects/Listless.object", R"({"ObjectName": "Listless", "Components": [1, 2]})");
-    Write("Objects/notes.txt", R"({"ObjectName": "Notes"})");
-    Write("Prefabs/Crate.object", R"({"ObjectName": "WrongFolder"})");
-    DescriptionFilesRoot() = root.string();
+    temp.Write("Objects/Lamp.object", R"({"ObjectName": "ObjectLamp"})");
+    temp.Write("Prefabs/Lamp.prefab", R"({"ObjectName": "PrefabLamp", "ObjectLayer": 7})");
+    temp.Write("Objects/Listed.object", R"({"File": "Sprites/Deep/Barrel.png", "ObjectType": "Wrong"})");
+    temp.Write("Objects/Broken.object", R"({"ObjectName": "Broken", )");
+    temp.Write("Objects/Odd.object",
+               R"({"ObjectName": "Odd", "Components": {"Transform_C": 5, "Alpha_C": {"_value": 4}}})");
+    temp.Write("Objects/Listless.object", R"({"ObjectName": "Listless", "Components": [1, 2]})");
+    temp.Write("Objects/notes.txt", R"({"ObjectName": "Notes"})");
+    temp.Write("Prefabs/Crate.object", R"({"ObjectName": "WrongFolder"})");
+    // Listed the way start-up does it: a root relative to the executable's folder.
+    std::string relative = std::filesystem::relative(temp.path, GetExeFolder()).string();
+    resources.SetResourceRoot("/" + relative + "/");
+    resources.StartUp();
     testing::internal::CaptureStdout();
     system.StartUp();
     startUpOutput = testing::internal::GetCapturedStdout();
   }
   void TearDown() override {
     ObjectsTest::TearDown();
-    DescriptionFilesRoot().clear();
-    std::filesystem::remove_all(root);
-  }
-
-  void Write(const std::string& relative, const std::string& text) {
-    std::filesystem::path path = root / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    resources.ShutDown();
   }
 
   GameObject& Make(const std::string& name, bool initialise = false) { return ObjectsTest::Make(name, initialise); }
@@ -107,7 +103,8 @@ class ObjectFilesTest : public ObjectsTest {
     return names;
   }
 
-  std::filesystem::path root;
+  TempFolder temp;
+  ResourceManager& resources = ResourceManager::Instance();
   std::string startUpOutput;
 };
 
