@@ -10,6 +10,7 @@
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "core/json_io.h"
+#include "probe_components.h"
 
 namespace member_reflection_test {
 
@@ -20,12 +21,10 @@ using L_Math::IVector2D;
 using L_Math::Rect;
 using L_Math::Vector2D;
 
-class EverythingManager;
-
 // One registered member of every supported type, with Load, Override and Save over all of them.
 class Everything_C : public ReflectedComponent<Everything_C> {
  public:
-  using Manager = EverythingManager;
+  using Manager = components_test::QuietManager<Everything_C>;
 
   Everything_C() = default;
   explicit Everything_C(const Json::Value& json) { Load(json); }
@@ -98,17 +97,6 @@ class Everything_C : public ReflectedComponent<Everything_C> {
     _texts = ReadMemberJson(source, "_texts", defaults._texts);
     _align = ReadMemberJson(source, "_align", defaults._align);
   }
-};
-
-class EverythingManager : public ComponentManager_Base<Everything_C> {
- public:
-  explicit EverythingManager(std::string typeName)
-      : ComponentManager_Base<Everything_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
-  void OnLoad() override {}
-  void OnInit() override {}
-  void OnUpdate() override {}
-  void OnFree() override {}
-  void OnUnload() override {}
 };
 
 template <auto MEMBER>

@@ -20,16 +20,6 @@ using L_Math::Vector2D;
 using Lines = std::vector<std::string>;
 
 // Stand-ins for the types whose presence decides an object's default layer; quiet in the passes.
-template <typename C>
-class QuietManager : public ComponentManager_Base<C> {
- public:
-  explicit QuietManager(std::string typeName) : ComponentManager_Base<C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
-  void OnLoad() override {}
-  void OnInit() override {}
-  void OnUpdate() override {}
-  void OnFree() override {}
-  void OnUnload() override {}
-};
 template <char LETTER>
 class StandIn : public Probe {
  public:
