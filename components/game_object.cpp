@@ -30,7 +30,8 @@ void GameObject::AddObjectComponent(const std::string& typeName, const std::stri
 void GameObject::AddObjectComponentJson(const std::string& typeName, const Json::Value& componentDescription) {
   ComponentManager_Interface* manager = ComponentSystemManager::Instance().GetManager(typeName);
   if (manager == nullptr) return;
-  ComponentHandle wrapper = manager->CreateComponent(this, UsableComponentDescription(*this, typeName, componentDescription));
+  const Json::Value& usable = UsableComponentDescription(*this, typeName, componentDescription);
+  ComponentHandle wrapper = manager->CreateComponent(this, usable);
   if (!wrapper.IsNone()) Attach(*manager, wrapper);
 }
 

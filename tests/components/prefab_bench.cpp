@@ -26,7 +26,8 @@ class Sprite_C : public ReflectedComponent<Sprite_C> {
  public:
   class Manager : public ComponentManager_Base<Sprite_C> {
    public:
-    explicit Manager(std::string typeName) : ComponentManager_Base<Sprite_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
+    explicit Manager(std::string typeName)
+        : ComponentManager_Base<Sprite_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
     void OnLoad() override {}
     void OnInit() override {}
     void OnUpdate() override {}
