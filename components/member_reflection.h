@@ -157,11 +157,13 @@ bool RegisterEnumMember(std::string name, std::string typeTag, const MemberAcces
   return true;
 }
 
-// The reflection bodies of component type T (derive T from ReflectedComponent<T>): they reach the
-// component itself, so they work on a component that has no owner.
+// The operations every component type supplies the same way (derive T from
+// ReflectedComponent<T>). The reflection bodies reach the component itself, so they work on a
+// component that has no owner.
 template <typename T>
 class ReflectedComponent : public IComponent {
  public:
+  bool IsRegistered() override { return typeId != -1; }
   MemberMap* GetMembers() override { return &MembersOf<T>(); }
 
   // Null for an unsupported tag or a descriptor that is not one of T's.
