@@ -105,7 +105,8 @@ ObjectHandle ComponentSystemManager::CreateFromDescription(bool initialise, cons
   ObjectHandle handle = CreateObject(false, name, type, tag);
   GameObject* object = GetObject(handle);
   if (object == nullptr) return NONE_OBJECT;
-  // A copy: the stored description stays untouched, and objects share nothing.
+  // Components copy what they keep, so the stored description never changes and objects share
+  // nothing.
   object->LoadObjectDescription(stored);
   if (!overrides.isNull()) {
     if (overrides.isObject()) {

@@ -141,7 +141,10 @@ std::string ComponentClassName() {
   return manager == nullptr ? std::string() : manager->name;
 }
 
-// Enters (or replaces) one member of T; the initialiser of a static flag of T's module.
+// Enters (or replaces) one member of T; the initialiser of a static flag of T's module, after
+// T's own registration:
+//   const bool POSITION_REGISTERED = RegisterMember<Transform_C, L_Math::Vector2D>(
+//       "_position", &MEMBER_GETTER<&Transform_C::_position>, &MEMBER_SETTER<&Transform_C::_position>);
 template <typename T, typename M>
 bool RegisterMember(std::string name, const MemberAccessor* getter, const MemberAccessor* setter) {
   static_assert(!std::is_same_v<M, EnumValue>, "enum members register through RegisterEnumMember");

@@ -229,6 +229,12 @@ TEST_F(ObjectFilesTest, FaultyOverrideOfAComponentChangesNothing) {
   std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(crate.GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
   EXPECT_NE(output.find("Object Crate (Crate): the description of Transform_C"), std::string::npos) << output;
+
+  testing::internal::CaptureStdout();
+  GameObject& plain = Create("Crate", Json::Value(5));
+  output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(plain.GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
+  EXPECT_NE(output.find("Overrides of object Crate (Crate) are not a JSON object"), std::string::npos) << output;
 }
 
 TEST_F(ObjectFilesTest, DefaultLayerComesFromTheComponents) {
