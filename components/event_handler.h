@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "components/component.h"
 #include "components/input_event.h"
+#include "components/member_reflection.h"
 
 namespace ComponentManagers {
 
@@ -14,7 +14,7 @@ class EventHandlerManager;
 
 // Lets an object take part in input: its listeners receive input events of the kinds they
 // registered for, and pointer events on the object's box.
-class EventHandler_C : public EngineManagers::IComponent {
+class EventHandler_C : public EngineManagers::ReflectedComponent<EventHandler_C> {
  public:
   using Manager = EventHandlerManager;
 
@@ -33,7 +33,6 @@ class EventHandler_C : public EngineManagers::IComponent {
   void Load(const Json::Value& json) override;
   void Override(const Json::Value& json) override;
   void Save(Json::Value& json) override;
-  EngineManagers::MemberMap* GetMembers() override { return nullptr; }
 
   // Registers a listener for this component's object; returns its id, or -1 for a kind outside
   // 0..27.

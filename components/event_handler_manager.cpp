@@ -6,6 +6,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/transform.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
 #include "core/rect.h"
@@ -17,7 +18,10 @@ using namespace EngineManagers;
 
 namespace {
 
+// The type first: member registrations record the name it is registered under.
 const std::int32_t EVENT_HANDLER_TYPE_ID = RegisterComponentType<EventHandler_C>("EventHandler_C");
+const bool RECEIVE_EVENTS_REGISTERED = RegisterMember<EventHandler_C, bool>(
+    "_receiveEvents", &MEMBER_GETTER<&EventHandler_C::_receiveEvents>, &MEMBER_SETTER<&EventHandler_C::_receiveEvents>);
 
 // The channels the manager listens on, after the input manager (priority 10) has updated the
 // key and button states it reads.
@@ -258,10 +262,15 @@ void EventHandlerManager::HitTest(std::int32_t objectKind, InputEvent event) {
     // The copy does not see marks made by earlier callbacks of this visit.
     if (!component->inUse || component->owner == nullptr || !IsStillListed(listener)) continue;
     GameObject& owner = *component->owner;
-    L_Math::Rect box;
-    if (pointerSpace.ownerBox == nullptr || !pointerSpace.ownerBox(owner, box)) continue;
+    Transform_C* transform = owner.GetComponent<Transform_C>();
+    if (transform == nullptr) continue;
+    // The unrotated box: rotation is not taken into account.
+    float halfWidth = std::fabs(transform->_scale.x) / 2.0f;
+    float halfHeight = std::fabs(transform->_scale.y) / 2.0f;
+    L_Math::Vector2D centre = transform->_position;
     L_Math::Vector2D point = PointerPoint(owner, event.x, event.y);
-    bool inside = point.x > box.left && point.x < box.right && point.y > box.bottom && point.y < box.top;
+    bool inside = point.x > centre.x - halfWidth && point.x < centre.x + halfWidth && point.y > centre.y - halfHeight &&
+                  point.y < centre.y + halfHeight;
     if (inside && !Invoke(listener, event)) break;
   }
 }

@@ -8,7 +8,6 @@
 #include "components/component_manager_base.h"
 #include "components/event_handler.h"
 #include "components/input_event.h"
-#include "core/rect.h"
 #include "core/vector2d.h"
 #include "core/window_event.h"
 
@@ -36,8 +35,6 @@ struct PointerSpace {
   L_Math::Vector2D (*screenToViewSpace)(float x, float y) = nullptr;
   // True when the object is drawn by the interface program, so its box lies in view space.
   bool (*drawnInViewSpace)(EngineManagers::GameObject& owner) = nullptr;
-  // The owner's box (y upward); false when it has none.
-  bool (*ownerBox)(EngineManagers::GameObject& owner, L_Math::Rect& box) = nullptr;
 };
 
 // Turns window messages into input events and passes them to the listeners of each kind, in

@@ -1,24 +1,6 @@
 #include "event_handler_fixture.h"
 
-#include <cmath>
-
 namespace event_handler_test {
-
-namespace {
-
-std::map<std::int32_t, L_Math::Rect>& Boxes() {
-  static std::map<std::int32_t, L_Math::Rect> boxes;
-  return boxes;
-}
-
-bool TestBox(GameObject& owner, L_Math::Rect& box) {
-  auto it = Boxes().find(owner.handle.slot);
-  if (it == Boxes().end()) return false;
-  box = it->second;
-  return true;
-}
-
-}  // namespace
 
 bool Record(void* object, ObjectHandle owner, InputEvent event) {
   auto* listener = static_cast<Listener*>(object);
@@ -39,8 +21,6 @@ void EventHandlerTest::SetUp() {
   TimeManager::Instance().frameTime = 0.05;
   savedSpace = handlers.pointerSpace;
   handlers.pointerSpace = PointerSpace{};
-  handlers.pointerSpace.ownerBox = TestBox;
-  Boxes().clear();
   handlers.Load();
 }
 
@@ -68,10 +48,12 @@ Listener& EventHandlerTest::Listen(GameObject& object, std::int32_t kind, std::i
   return listener;
 }
 
-void EventHandlerTest::PlaceBox(GameObject& object, L_Math::Vector2D position, L_Math::Vector2D scale) {
-  float halfX = std::fabs(scale.x) / 2.0f;
-  float halfY = std::fabs(scale.y) / 2.0f;
-  Boxes()[object.handle.slot] = {position.x - halfX, position.y + halfY, position.x + halfX, position.y - halfY};
+void EventHandlerTest::PlaceBox(GameObject& object, L_Math::Vector2D position, L_Math::Vector2D scale, float rotation) {
+  if (!object.HasComponent<Transform_C>()) object.AddComponent<Transform_C>();
+  Transform_C& transform = *object.GetComponent<Transform_C>();
+  transform._position = position;
+  transform._scale = scale;
+  transform._rotation = rotation;
 }
 
 void EventHandlerTest::Send(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {

@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,9 @@
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
 #include "components/game_object.h"
+#include "components/transform.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
-#include "core/rect.h"
 #include "core/time_manager.h"
 #include "core/vector2d.h"
 #include "platform/messages.h"
@@ -55,8 +54,8 @@ class EventHandlerTest : public testing::Test {
   EventHandler_C& Handler(GameObject& object) { return *object.GetComponent<EventHandler_C>(); }
   Listener& Listen(GameObject& object, std::int32_t kind, std::int32_t priority, const std::string& name,
                    bool goesOn = true);
-  // Gives the object a box centred on position, of size |scale|.
-  void PlaceBox(GameObject& object, L_Math::Vector2D position, L_Math::Vector2D scale);
+  // Gives the object a transform, so a box centred on position, of size |scale|.
+  void PlaceBox(GameObject& object, L_Math::Vector2D position, L_Math::Vector2D scale, float rotation = 0.0f);
 
   void Send(std::uint32_t message, std::uint32_t wParam = 0, std::int32_t lParam = 0);
   void MoveTo(int pixelX, int pixelY) { Send(WM_MOUSEMOVE, 0, MakeLParam(pixelX, pixelY)); }

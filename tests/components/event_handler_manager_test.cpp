@@ -178,6 +178,18 @@ TEST_F(EventHandlerTest, PointerOnTheEdgeOfABoxMissesIt) {
   }
 }
 
+TEST_F(EventHandlerTest, RotatedObjectIsHitByItsUnrotatedBox) {
+  GameObject& bar = MakeObject("Bar");
+  // Unrotated the box spans x 0..1 and y -0.1..0.1; turned upright it would span the other way.
+  PlaceBox(bar, {0.5f, 0.0f}, {1.0f, 0.2f}, 90.0f);
+  Listen(bar, INPUT_OBJECT_PRESSED, 0, "bar");
+  Send(WM_LBUTTONDOWN, 0, MakeLParam(600, 210));
+  input.ResetKeys();
+  EXPECT_TRUE(calls.empty()) << "(0.5, 0.3) lies only in the turned box";
+  Send(WM_LBUTTONDOWN, 0, MakeLParam(760, 300));
+  EXPECT_EQ(calls.size(), 1u) << "(0.9, 0) lies only in the unrotated box";
+}
+
 TEST_F(EventHandlerTest, ObjectsDrawnByTheInterfaceProgramAreTestedInViewSpace) {
   handlers.pointerSpace.screenToWorld = [](float x, float y) { return L_Math::Vector2D{x * 100.0f, y * 100.0f}; };
   handlers.pointerSpace.screenToViewSpace = [](float x, float y) { return L_Math::Vector2D{x * 10.0f, y * 10.0f}; };

@@ -184,6 +184,14 @@ TEST_F(EventHandlerTest, ReceiveEventsComesFromTheDescription) {
 
   GameObject& plain = MakeObject("Plain");
   EXPECT_TRUE(Handler(plain)._receiveEvents);
+
+  MemberMap& members = *handler.GetMembers();
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members.at("_receiveEvents").typeTag, "bool");
+  bool off = false;
+  handler.SetMember(members.at("_receiveEvents"), &off);
+  EXPECT_FALSE(handler._receiveEvents);
+  EXPECT_FALSE(handler.overrides["_receiveEvents"].asBool());
 }
 
 }  // namespace event_handler_test
