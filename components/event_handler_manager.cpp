@@ -282,7 +282,7 @@ bool EventHandlerManager::IsStillListed(const EventListener& listener) const {
   return false;
 }
 
-L_Math::Vector2D EventHandlerManager::PointerPoint(GameObject& owner, float x, float y) const {
+L_Math::Vector2D EventHandlerManager::PointerPoint(GameObject& owner, float x, float y) {
   if (pointerSpace.drawnInViewSpace != nullptr && pointerSpace.drawnInViewSpace(owner)) {
     return pointerSpace.screenToViewSpace(x, y);
   }

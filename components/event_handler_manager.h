@@ -76,7 +76,8 @@ class EventHandlerManager : public EngineManagers::ComponentManager_Base<EventHa
   // Live and removed-but-not-purged records of a kind, in call order.
   const std::list<EventListener>& Listeners(std::int32_t kind) const { return lists[kind]; }
 
-  PointerSpace pointerSpace;
+  // Constant-initialised, so the renderer side may install it from a static initialiser.
+  static inline PointerSpace pointerSpace;
 
  private:
   using ListenerList = std::list<EventListener>;
@@ -84,7 +85,7 @@ class EventHandlerManager : public EngineManagers::ComponentManager_Base<EventHa
   void OnWindowEvent(const WindowEvent& windowEvent);
   void HitTest(std::int32_t objectKind, InputEvent event);
   // Pointer position in the space of the owner's box.
-  L_Math::Vector2D PointerPoint(EngineManagers::GameObject& owner, float x, float y) const;
+  static L_Math::Vector2D PointerPoint(EngineManagers::GameObject& owner, float x, float y);
   // Calls the listener unless it was removed, its component is dead or silenced, or its owner is
   // no longer initialised; true when the event goes on.
   bool Invoke(const EventListener& listener, const InputEvent& event);
