@@ -11,7 +11,7 @@ namespace ComponentManagers {
 void EventHandler_C::Shutdown() {
   while (!registrations.empty()) {
     Registration first = registrations.front();
-    EventHandlerManager::Get().RemoveListener(this, first.kind, first.id);
+    TheManager().RemoveListener(this, first.kind, first.id);
     ForgetListener(first.id);
   }
 }
@@ -30,7 +30,7 @@ void EventHandler_C::Override(const Json::Value& json) {
 void EventHandler_C::Save(Json::Value& json) { WriteMemberJson(json, "_receiveEvents", _receiveEvents); }
 
 std::int32_t EventHandler_C::AddListener(std::int32_t kind, std::int32_t priority, ListenerCallback callback) {
-  std::int32_t id = EventHandlerManager::Get().AddListener(this, kind, priority, callback.object, callback.function);
+  std::int32_t id = TheManager().AddListener(this, kind, priority, callback.object, callback.function);
   if (id != -1) registrations.push_back({id, kind});
   return id;
 }
@@ -39,6 +39,12 @@ void EventHandler_C::ForgetListener(std::int32_t id) {
   std::erase_if(registrations, [id](const Registration& registration) { return registration.id == id; });
 }
 
-void EventHandler_C::DeliverToOwner(InputEvent event) { EventHandlerManager::Get().DeliverToOwner(owner, event); }
+void EventHandler_C::DeliverToOwner(InputEvent event) { TheManager().DeliverToOwner(owner, event); }
+
+EventHandlerManager& EventHandler_C::TheManager() {
+  // Set by the pool that placed the component (a clone keeps its source's).
+  if (manager != nullptr) return static_cast<EventHandlerManager&>(*manager);
+  return EventHandlerManager::Get();
+}
 
 }  // namespace ComponentManagers

@@ -1,5 +1,6 @@
 #include "components/event_handler_manager.h"
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -67,7 +68,8 @@ EventHandlerManager::~EventHandlerManager() {
 }
 
 EventHandlerManager& EventHandlerManager::Get() {
-  static EventHandlerManager* manager = ComponentSystemManager::Instance().GetComponentManager<EventHandlerManager>();
+  EventHandlerManager* manager = ComponentSystemManager::Instance().GetComponentManager<EventHandlerManager>();
+  assert(manager != nullptr);
   return *manager;
 }
 
