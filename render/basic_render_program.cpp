@@ -1,7 +1,7 @@
 #include "render/basic_render_program.h"
 
 #include "render/gl_check.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 #include "render/vertex_layouts.h"
 
 namespace L_Shader {
@@ -46,11 +46,12 @@ void BasicRenderProgram::Init() {
 
 void BasicRenderProgram::SetDefaultUniforms() {
   Use();
-  const RenderMatrix identity = IdentityMatrix();
+  L_Math::Matrix4 identity;
+  L_Math::Matrix4Identity(identity);
   const float black[4] = {0, 0, 0, 1};
   const float zero[2] = {0, 0};
   const float one[2] = {1, 1};
-  SetUniform("uTransMtx", UniformMatrix4FVsInfo(1, true), identity.data());
+  SetUniform("uTransMtx", UniformMatrix4FVsInfo(1, true), identity.m.data());
   SetUniform("uColor", Uniform4FVsInfo(1), black);
   SetUniform("uTexOffset", Uniform2FVsInfo(1), zero);
   SetUniform("uTexSize", Uniform2FVsInfo(1), one);

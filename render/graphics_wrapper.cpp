@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/event_manager.h"
+#include "core/geometry.h"
+#include "core/image_file.h"
+#include "core/resource_manager.h"
 #include "platform/gl_window.h"
+#include "platform/messages.h"
 #include "render/basic_render_program.h"
 #include "render/debug_render_program.h"
 #include "render/gl_check.h"
 #include "render/particle_render_program.h"
-#include "render/resource_access.h"
 #include "render/text_render_program.h"
 #include "render/tilemap_render_program.h"
 #include "render/ui_render_program.h"
@@ -18,45 +22,24 @@ namespace EngineManagers {
 
 namespace {
 
-struct FittedSize {
-  float width;
-  float height;
-};
-
-// The size of rect (0, 0, w, h) scaled, aspect kept, to the largest that fits the bounds.
-FittedSize FitSizeKeepAspect(float left, float top, float right, float bottom, float w, float h) {
-  constexpr float EPS = 1.1920929e-7f;
-  const float boundsW = std::fabs(right - left);
-  const float boundsH = std::fabs(top - bottom);
-  if (std::fabs(w - boundsW) < EPS && std::fabs(h - boundsH) < EPS) return {w, h};
-  if (w < EPS) w = 1.0f;
-  if (h < EPS) h = 1.0f;
-  const float k = (w / boundsW > h / boundsH) ? boundsW / w : boundsH / h;
-  return {w * k, h * k};
-}
-
 int CeilToInt(float value) { return static_cast<int>(static_cast<float>(std::ceil(static_cast<double>(value)))); }
 
 template <typename Program>
 std::unique_ptr<L_Shader::IRenderProgram> MakeProgram(const std::string& name) {
-  auto program = std::make_unique<Program>(ReadShaderText(name + "VertexShader"),
-                                            ReadShaderText(name + "FragmentShader"));
+  auto program = std::make_unique<Program>(ReadResourceText(name + "VertexShader", ""),
+                                            ReadResourceText(name + "FragmentShader", ""));
   program->Init();
   return program;
 }
 
-// BMP pixels come bottom row first, blue before red, rows padded to four bytes; textures take
-// RGB rows from the top. Empty when the buffer is too short for the picture.
+// BMP pixels come bottom row first, blue before red; textures take RGB rows from the top.
+// Empty when the buffer is too short for the picture.
 std::vector<std::uint8_t> BmpToRgbRows(const std::vector<std::uint8_t>& bmp, unsigned width, unsigned height) {
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-  const std::size_t paddedRow = (rowBytes + 3) / 4 * 4;
-  // The reader keeps width x height x 3 bytes; padded rows only fit when the file had no padding
-  // beyond that, so use the padded stride only where the buffer holds it.
-  const std::size_t stride = bmp.size() >= paddedRow * height ? paddedRow : rowBytes;
-  if (bmp.size() < stride * (height - 1) + rowBytes) return {};
+  if (bmp.size() < rowBytes * height) return {};
   std::vector<std::uint8_t> rgb(rowBytes * height);
   for (unsigned row = 0; row < height; ++row) {
-    const std::uint8_t* src = bmp.data() + stride * (height - 1 - row);
+    const std::uint8_t* src = bmp.data() + rowBytes * (height - 1 - row);
     std::uint8_t* dst = rgb.data() + rowBytes * row;
     for (unsigned x = 0; x < width; ++x) {
       dst[x * 3 + 0] = src[x * 3 + 2];
@@ -106,6 +89,9 @@ int GraphicsWrapper_OpenGL::StartUp(Platform::GlWindow& window, int left, int to
   _currentProgram = PROGRAM_UI;
   _boundTextureKnown = false;
   LoadAtlases();
+  auto& events = EventManager::Instance();
+  events.channels[CHANNEL_MOVE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  events.channels[CHANNEL_SIZE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);
   return 0;
 }
 
@@ -142,16 +128,19 @@ int GraphicsWrapper_OpenGL::ShutDown() {
   _boundTextureKnown = false;
   _currentProgram = PROGRAM_UI;
   _window = nullptr;
+  auto& events = EventManager::Instance();
+  events.channels[CHANNEL_MOVE].Disconnect(this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  events.channels[CHANNEL_SIZE].Disconnect(this, &GraphicsWrapper_OpenGL::OnWindowEvent);
   return 0;
 }
 
 void GraphicsWrapper_OpenGL::SetViewport(int left, int top, int right, int bottom, bool centre) {
-  const FittedSize fitted =
-      FitSizeKeepAspect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                        static_cast<float>(bottom), static_cast<float>(_designWidth),
-                        static_cast<float>(_designHeight));
-  _viewportWidth = CeilToInt(std::fabs(fitted.width));
-  _viewportHeight = CeilToInt(std::fabs(fitted.height));
+  const L_Math::Rect bounds = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                               static_cast<float>(bottom)};
+  const L_Math::Rect design = {0, 0, static_cast<float>(_designWidth), static_cast<float>(_designHeight)};
+  const L_Math::Rect fitted = L_Math::FitRectKeepAspect(bounds, design);
+  _viewportWidth = CeilToInt(std::fabs(fitted.right - fitted.left));
+  _viewportHeight = CeilToInt(std::fabs(fitted.top - fitted.bottom));
   _viewportLeft = left;
   _viewportTop = top;
   if (centre) {
@@ -159,16 +148,18 @@ void GraphicsWrapper_OpenGL::SetViewport(int left, int top, int right, int botto
     _offsetY = (std::abs(top - bottom) - _viewportHeight) / 2;
   }
   GL_CHECK(glViewport(_offsetX, _offsetY, std::abs(_viewportWidth), std::abs(_viewportHeight)));
+  EventManager::Instance().SetViewportSize(_viewportWidth, _viewportHeight);
 }
 
-void GraphicsWrapper_OpenGL::OnWindowMove(double x, double y) {
-  SetViewport(static_cast<int>(x), static_cast<int>(y), static_cast<int>(_viewportWidth + x),
-              static_cast<int>(_viewportHeight + y), false);
-}
-
-void GraphicsWrapper_OpenGL::OnWindowSize(double width, double height) {
-  SetViewport(_viewportLeft, _viewportTop, static_cast<int>(_viewportLeft + width),
-              static_cast<int>(_viewportTop + height), true);
+void GraphicsWrapper_OpenGL::OnWindowEvent(void* device, WindowEvent e) {
+  auto& self = *static_cast<GraphicsWrapper_OpenGL*>(device);
+  if (e.message == WM_MOVE) {
+    self.SetViewport(static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(self._viewportWidth + e.x),
+                     static_cast<int>(self._viewportHeight + e.y), false);
+  } else if (e.message == WM_SIZE) {
+    self.SetViewport(self._viewportLeft, self._viewportTop, static_cast<int>(self._viewportLeft + e.x),
+                     static_cast<int>(self._viewportTop + e.y), true);
+  }
 }
 
 L_Shader::IRenderProgram* GraphicsWrapper_OpenGL::GetProgram(int index) const {
@@ -184,7 +175,7 @@ void GraphicsWrapper_OpenGL::BeginFrame() {
   if (_currentProgram == PROGRAM_BASIC) {
     Current()->SetUniform("uColor", L_Shader::Uniform4FVsInfo(1), currentColor.data());
   }
-  currentTransform = L_Shader::IdentityMatrix();
+  L_Math::Matrix4Identity(currentTransform);
 }
 
 void GraphicsWrapper_OpenGL::SetProgram(int index) {
@@ -209,18 +200,18 @@ void GraphicsWrapper_OpenGL::BindUnitZero(GLuint texture) {
 
 void GraphicsWrapper_OpenGL::Draw() {
   if (_currentProgram == PROGRAM_BASIC || _currentProgram == PROGRAM_TILEMAP) {
-    const L_Shader::RenderMatrix transform = currentTransform;
-    Current()->SetUniform("uTransMtx", L_Shader::UniformMatrix4FVsInfo(1, true), transform.data());
+    const L_Math::Matrix4 transform = currentTransform;
+    Current()->SetUniform("uTransMtx", L_Shader::UniformMatrix4FVsInfo(1, true), transform.m.data());
   }
   Current()->DrawBound();
 }
 
-void GraphicsWrapper_OpenGL::SetSpriteUniforms(GLuint texture, const float uvOffset[2], const float uvSize[2],
+void GraphicsWrapper_OpenGL::SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize,
                                                int atlasIndex, const std::string& imageName) {
   L_Shader::IRenderProgram* program = Current();
   program->SetUniform("uHasTex", L_Shader::Uniform1iInfo(1), nullptr);
-  program->SetUniform("uTexOffset", L_Shader::Uniform2FVsInfo(1), uvOffset);
-  program->SetUniform("uTexSize", L_Shader::Uniform2FVsInfo(1), uvSize);
+  program->SetUniform("uTexOffset", L_Shader::Uniform2FVsInfo(1), &uvOffset.x);
+  program->SetUniform("uTexSize", L_Shader::Uniform2FVsInfo(1), &uvSize.x);
   if (!_boundTextureKnown || texture != _boundTexture) BindUnitZero(texture);
   if (_currentProgram != PROGRAM_BASIC) return;
   // Atlas pages are not loaded yet: every image is treated as a texture of its own.
@@ -264,7 +255,7 @@ GLuint GraphicsWrapper_OpenGL::CreateTexture(std::vector<std::uint8_t> pixels, u
 
 GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::string& extension,
                                            unsigned& width, unsigned& height) {
-  const ImageFileRef file = FindImageFile(name, extension);
+  const ResourceFile file = ResourceManager::Instance().FindFile(name, extension);
   for (const FileTexture& entry : _fileTextures) {
     if (entry.fileId != file.id) continue;
     if (entry.texture != 0) {
@@ -279,12 +270,14 @@ GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::s
   unsigned h = 0;
   const bool known = file.extension == "png" || file.extension == "bmp";
   if (file.id != 0 && known) {
-    std::vector<std::uint8_t> pixels = LoadImageFilePixels(file, w, h);
+    std::vector<std::uint8_t> pixels = LoadImagePixels(file, w, h);
     if (!pixels.empty() && file.extension == "bmp") pixels = BmpToRgbRows(pixels, w, h);
     const std::size_t expected = static_cast<std::size_t>(w) * h * (file.extension == "png" ? 4 : 3);
-    if (pixels.empty() || w == 0 || h == 0 || pixels.size() < expected) {
-      std::cout << "ERROR: Could not read image " << file.fullPath << "; no texture made" << std::endl;
-    } else {
+    // The image readers print their own failures; an empty answer makes no texture.
+    if (!pixels.empty() && (w == 0 || h == 0 || pixels.size() < expected)) {
+      std::cout << "ERROR: Image " << file.fullPath << " holds fewer pixels than its size; no texture made"
+                << std::endl;
+    } else if (!pixels.empty()) {
       texture = CreateTexture(std::move(pixels), w, h, file.extension == "png");
       width = w;
       height = h;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/core_manager.h"
-#include "render/render_matrix.h"
+#include "core/vector2d.h"
+#include "core/window_event.h"
+#include "core/matrix.h"
 #include "render/render_program.h"
 
 namespace Platform {
@@ -47,7 +49,7 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   void BeginFrame();
   void SetProgram(int index);
   void Draw();
-  void SetSpriteUniforms(GLuint texture, const float uvOffset[2], const float uvSize[2], int atlasIndex,
+  void SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize, int atlasIndex,
                          const std::string& imageName);
   void SetUntextured();
   void SetAlpha(float alpha);
@@ -62,9 +64,9 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   GLuint CreateTexture(std::vector<std::uint8_t> pixels, unsigned width, unsigned height, bool alpha);
 
   void SetViewport(int left, int top, int right, int bottom, bool centre);
-  // Window events: a move gives the new client origin, a size the new client width and height.
-  void OnWindowMove(double x, double y);
-  void OnWindowSize(double width, double height);
+  // Connected to the move and size channels: a move gives the new client origin and keeps the
+  // viewport, a size gives the new client width and height and refits and centres it.
+  static void OnWindowEvent(void* device, WindowEvent e);
 
   L_Shader::IRenderProgram* GetProgram(int index) const;
   template <typename T>
@@ -90,7 +92,7 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   // Written directly by the drawing code: r, g, b here, alpha through SetAlpha.
   std::array<float, 4> currentColor{};
   // The model-view-projection sent by Draw to the Basic and Tilemap programs.
-  L_Shader::RenderMatrix currentTransform{};
+  L_Math::Matrix4 currentTransform{};
 
  private:
   struct FileTexture {

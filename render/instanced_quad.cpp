@@ -1,7 +1,7 @@
 #include "render/instanced_quad.h"
 
 #include "render/gl_check.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 #include "render/vertex_layouts.h"
 
 namespace L_Shader {
@@ -22,10 +22,11 @@ void InstancedQuadProgram::MakeQuad() {
 }
 
 void InstancedQuadProgram::MakeMatrixBuffer(GLuint& buffer) {
-  const RenderMatrix identity = IdentityMatrix();
+  L_Math::Matrix4 identity;
+  L_Math::Matrix4Identity(identity);
   GL_CHECK(glGenBuffers(1, &buffer));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer));
-  GL_CHECK(glBufferData(GL_ARRAY_BUFFER, MATRIX_BYTES, identity.data(), GL_DYNAMIC_DRAW));
+  GL_CHECK(glBufferData(GL_ARRAY_BUFFER, MATRIX_BYTES, identity.m.data(), GL_DYNAMIC_DRAW));
   // Location k receives row k of the row-by-row matrix.
   SetupAttribute("iTransMtx", 4, GL_FLOAT, MATRIX_BYTES, 0, 1, 4);
 }

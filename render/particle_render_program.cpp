@@ -45,7 +45,7 @@ void ParticleRenderProgram::DrawBound() {
 }
 
 void ParticleRenderProgram::AppendQuad(std::vector<float>& vertices, float x, float y, float alpha,
-                                       const RenderMatrix& m) {
+                                       const L_Math::Matrix4& m) {
   struct Corner {
     float dx, dy, u, v;
   };
@@ -57,8 +57,8 @@ void ParticleRenderProgram::AppendQuad(std::vector<float>& vertices, float x, fl
   for (const Corner& c : CORNERS) {
     const float px = x + c.dx;
     const float py = y + c.dy;
-    vertices.push_back(m[0] * px + m[1] * py + m[3]);
-    vertices.push_back(m[4] * px + m[5] * py + m[7]);
+    vertices.push_back(m(0, 0) * px + m(0, 1) * py + m(0, 3));
+    vertices.push_back(m(1, 0) * px + m(1, 1) * py + m(1, 3));
     vertices.push_back(c.u);
     vertices.push_back(c.v);
     vertices.push_back(alpha);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 #include "render/render_program.h"
 
 namespace L_Shader {
@@ -21,7 +21,7 @@ class ParticleRenderProgram final : public IRenderProgram {
   // its position, taken through m (the emitter's whole model-view-projection). A particle record
   // has `alive`, `life`, `alpha` and `position.x`, `position.y`.
   template <typename ParticleList>
-  void UploadParticles(const ParticleList& particles, const RenderMatrix& m) {
+  void UploadParticles(const ParticleList& particles, const L_Math::Matrix4& m) {
     std::vector<float> vertices;
     for (const auto& p : particles) {
       if (p.alive == 1 && p.life > 0) AppendQuad(vertices, p.position.x, p.position.y, p.alpha, m);
@@ -33,7 +33,7 @@ class ParticleRenderProgram final : public IRenderProgram {
 
  private:
   static void AppendQuad(std::vector<float>& vertices, float x, float y, float alpha,
-                         const RenderMatrix& m);
+                         const L_Math::Matrix4& m);
   void UploadVertices(const std::vector<float>& vertices);
 
   GLuint _array = 0;

@@ -25,8 +25,8 @@ struct Point {
 };
 
 // T x (x, y, 0, 1), keeping x and y.
-Point ApplyTransform(const RenderMatrix& t, float x, float y) {
-  return {t[0] * x + t[1] * y + t[3], t[4] * x + t[5] * y + t[7]};
+Point ApplyTransform(const L_Math::Matrix4& t, float x, float y) {
+  return {t(0, 0) * x + t(0, 1) * y + t(0, 3), t(1, 0) * x + t(1, 1) * y + t(1, 3)};
 }
 
 const EngineManagers::Glyph* FindGlyph(const EngineManagers::FontRecord& font, char byte) {
@@ -73,7 +73,7 @@ void TextRenderProgram::UploadText(const EngineManagers::FontRecord& font, const
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, font.texture));
 
   std::vector<GlyphInstance> records;
-  std::vector<RenderMatrix> matrices;
+  std::vector<L_Math::Matrix4> matrices;
   const Point lineStart = ApplyTransform(_textTransform, x, y);
   Point pen = lineStart;
   int lines = 0;
@@ -100,7 +100,7 @@ void TextRenderProgram::UploadText(const EngineManagers::FontRecord& font, const
     // Translate(centre) x Scale(size): the unit quad becomes the glyph's rectangle.
     const float cx = pen.x + (static_cast<float>(g->bearingX) + gw * 0.5f) / w;
     const float cy = pen.y + (static_cast<float>(g->bearingY) - gh * 0.5f) / h;
-    matrices.push_back({gw / w, 0, 0, cx, 0, gh / h, 0, cy, 0, 0, 1, 0, 0, 0, 0, 1});
+    matrices.push_back({{gw / w, 0, 0, cx, 0, gh / h, 0, cy, 0, 0, 1, 0, 0, 0, 0, 1}});
     GlyphInstance record{};
     for (int i = 0; i < 4; ++i) record.colour[i] = style.colour[i];
     if (textureW > 0 && textureH > 0) {
@@ -120,7 +120,7 @@ void TextRenderProgram::UploadText(const EngineManagers::FontRecord& font, const
 
   _instanceCount = static_cast<int>(records.size());
   Replace(_instanceBuffer, records.data(), static_cast<GLsizeiptr>(records.size() * GLYPH_RECORD_BYTES));
-  Replace(_matrixBuffer, matrices.data(), static_cast<GLsizeiptr>(matrices.size() * sizeof(RenderMatrix)));
+  Replace(_matrixBuffer, matrices.data(), static_cast<GLsizeiptr>(matrices.size() * sizeof(L_Math::Matrix4)));
 }
 
 }  // namespace L_Shader

@@ -4,7 +4,7 @@
 
 #include "render/font_record.h"
 #include "render/instanced_quad.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 
 namespace L_Shader {
 
@@ -28,8 +28,8 @@ class TextRenderProgram final : public InstancedQuadProgram {
 
   void Init() override;
 
-  void SetTransform(const RenderMatrix& m) { _textTransform = m; }
-  const RenderMatrix& Transform() const { return _textTransform; }
+  void SetTransform(const L_Math::Matrix4& m) { _textTransform = m; }
+  const L_Math::Matrix4& Transform() const { return _textTransform; }
   // Lays out the text at (x, y) through the text transform and fills the instance buffers; binds
   // the font's texture on the active unit. Does not draw.
   void UploadText(const TextStyle& style, const std::string& text, float x, float y);
@@ -41,7 +41,7 @@ class TextRenderProgram final : public InstancedQuadProgram {
   static void SetFontLookup(FontLookup lookup);
 
  private:
-  RenderMatrix _textTransform{};
+  L_Math::Matrix4 _textTransform{};
 };
 
 }  // namespace L_Shader

@@ -1,7 +1,7 @@
 #include "render/tilemap_render_program.h"
 
 #include "render/gl_check.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 #include "render/vertex_layouts.h"
 
 namespace L_Shader {
@@ -45,7 +45,8 @@ void TilemapRenderProgram::Init() {
 
 void TilemapRenderProgram::SetDefaultUniforms() {
   Use();
-  const RenderMatrix identity = IdentityMatrix();
+  L_Math::Matrix4 identity;
+  L_Math::Matrix4Identity(identity);
   const float tint[3] = {0, 0, 0};
   const float zero[2] = {0, 0};
   const float one[2] = {1, 1};
@@ -53,7 +54,7 @@ void TilemapRenderProgram::SetDefaultUniforms() {
   const int atlasTiles[2] = {16, 12};
   const int mapTiles[2] = {16, 16};
   const float eventAtlasSize[2] = {512, 512};
-  SetUniform("uTransMtx", UniformMatrix4FVsInfo(1, true), identity.data());
+  SetUniform("uTransMtx", UniformMatrix4FVsInfo(1, true), identity.m.data());
   SetUniform("uTint", Uniform3FVsInfo(1), tint);
   SetUniform("uAlpha", Uniform1fInfo(1.0f), nullptr);
   SetUniform("uTexOffset", Uniform2FVsInfo(1), zero);

@@ -28,7 +28,7 @@ void UIRenderProgram::Init() {
   SetUniform("uTex", Uniform1iInfo(0), nullptr);
 }
 
-void UIRenderProgram::UploadTransforms(const RenderMatrix* matrices, int n) {
+void UIRenderProgram::UploadTransforms(const L_Math::Matrix4* matrices, int n) {
   Replace(_matrixBuffer, matrices, static_cast<GLsizeiptr>(n) * 64);
   _instanceCount = n;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "render/instanced_quad.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 
 namespace L_Shader {
 
@@ -23,7 +23,7 @@ class UIRenderProgram final : public InstancedQuadProgram {
 
   void Init() override;
 
-  void UploadTransforms(const RenderMatrix* matrices, int n);
+  void UploadTransforms(const L_Math::Matrix4* matrices, int n);
   void UploadInstances(const UIInstance* records, int n);
 };
 

@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include "core/event_manager.h"
+#include "platform/messages.h"
+
 #include "render/basic_render_program.h"
 #include "render/debug_render_program.h"
 #include "render/uniform_info.h"
@@ -15,6 +18,13 @@ using EngineManagers::PROGRAM_DEBUG;
 constexpr Rgba CLEAR = {51, 51, 51, 255};
 constexpr Rgba RED = {255, 0, 0, 255};
 
+// A window message as the window procedure hands it on: two 16-bit numbers in lParam.
+void SendWindowMessage(std::uint32_t message, int low, int high) {
+  WindowEvent e;
+  e.lParam = static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) | (static_cast<std::uint32_t>(low) & 0xffff));
+  EngineManagers::EventManager::Instance().OnWindowMessage(message, e);
+}
+
 int CountOccurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -26,6 +36,7 @@ using GraphicsWrapper = RenderFixture;
 TEST_F(GraphicsWrapper, StartUpBuildsEveryProgramWithoutErrors) {
   ASSERT_EQ(StartDevice(), 0);
   EXPECT_EQ(startUpOutput.find("ERROR"), std::string::npos) << startUpOutput;
+  EXPECT_EQ(startUpOutput.find("GL error"), std::string::npos) << startUpOutput;
   // Each program prints one info log per shader and one after linking.
   EXPECT_EQ(CountOccurrences(startUpOutput, "Info Log: "), 3 * PROGRAM_COUNT);
   for (int i = 0; i < PROGRAM_COUNT; ++i) {
@@ -93,21 +104,32 @@ TEST_F(GraphicsWrapper, SetProgramBeforeTheFirstFrameOnlyChangesTheIndex) {
 
 TEST_F(GraphicsWrapper, SizeMessageRefitsAndCentresAndMoveKeepsIt) {
   ASSERT_EQ(StartDevice(), 0);
-  device.OnWindowSize(1000, 600);
+  SendWindowMessage(WM_SIZE, 1000, 600);
   EXPECT_EQ(device.ViewportWidth(), 800);
   EXPECT_EQ(device.ViewportHeight(), 600);
   EXPECT_EQ(device.ViewportOffsetX(), 100);
   EXPECT_EQ(device.ViewportOffsetY(), 0);
-  device.OnWindowMove(30, 40);
+  SendWindowMessage(WM_MOVE, 30, 40);
   EXPECT_EQ(device.ViewportWidth(), 800);
   EXPECT_EQ(device.ViewportHeight(), 600);
   EXPECT_EQ(device.ViewportOffsetX(), 100);
   EXPECT_EQ(device.ViewportOffsetY(), 0);
-  device.OnWindowSize(800, 900);
+  SendWindowMessage(WM_SIZE, 800, 900);
   EXPECT_EQ(device.ViewportWidth(), 800);
   EXPECT_EQ(device.ViewportHeight(), 600);
   EXPECT_EQ(device.ViewportOffsetX(), 0);
   EXPECT_EQ(device.ViewportOffsetY(), 150);
+  // Mouse positions are scaled over the fitted viewport.
+  EXPECT_EQ(EngineManagers::EventManager::Instance().ViewportWidth(), 800);
+  EXPECT_EQ(EngineManagers::EventManager::Instance().ViewportHeight(), 600);
+}
+
+TEST_F(GraphicsWrapper, ShutDownLeavesTheWindowChannels) {
+  ASSERT_EQ(StartDevice(), 0);
+  device.ShutDown();
+  started = false;
+  SendWindowMessage(WM_SIZE, 1000, 600);
+  EXPECT_EQ(device.ViewportOffsetX(), 0);
 }
 
 TEST_F(GraphicsWrapper, ResizedWindowKeepsTheDesignAspectCentred) {
@@ -122,7 +144,7 @@ TEST_F(GraphicsWrapper, ResizedWindowKeepsTheDesignAspectCentred) {
   }
   ASSERT_EQ(w, 1000);
   ASSERT_EQ(h, 600);
-  device.OnWindowSize(w, h);
+  SendWindowMessage(WM_SIZE, w, h);
   device.SetProgram(PROGRAM_BASIC);
   // The driver picks up the new buffer size at a frame boundary.
   device.BeginFrame();
@@ -164,6 +186,7 @@ TEST_F(GraphicsWrapper, MissingShaderFilePrintsTheCompileErrorAndStartUpGoesOn) 
   ASSERT_EQ(StartDevice(), 0);
   EXPECT_NE(startUpOutput.find("ERROR IN COMPILING SHADER: \n"), std::string::npos) << startUpOutput;
   EXPECT_NE(startUpOutput.find("ERROR IN LINKING PROGRAM"), std::string::npos);
+  EXPECT_EQ(startUpOutput.find("GL error"), std::string::npos) << startUpOutput;
   EXPECT_FALSE(device.GetProgram(PROGRAM_BASIC)->Linked());
   EXPECT_TRUE(device.GetProgram(PROGRAM_DEBUG)->Linked());
   device.SetProgram(PROGRAM_BASIC);

@@ -50,7 +50,9 @@ class InstancedProgram : public RenderFixture {
     style.colour[2] = 0;
     style.colour[3] = 1;
     style.charsPerLine = charsPerLine;
-    program->SetTransform(L_Shader::IdentityMatrix());
+    L_Math::Matrix4 identity;
+    L_Math::Matrix4Identity(identity);
+    program->SetTransform(identity);
     program->UploadText(font, style, text, 0, 0);
     instances = program->InstanceCount();
     device.Draw();
@@ -118,7 +120,7 @@ TEST_F(InstancedProgram, InterfaceRectanglesDrawInOneCall) {
   ASSERT_EQ(StartDevice(), 0);
   auto* ui = device.GetProgram<L_Shader::UIRenderProgram>(PROGRAM_UI);
   device.BeginFrame();
-  const L_Shader::RenderMatrix transforms[2] = {Placement(-0.5f, 0, 0.5f, 0.5f), Placement(0.5f, 0, 0.5f, 0.5f)};
+  const L_Math::Matrix4 transforms[2] = {Placement(-0.5f, 0, 0.5f, 0.5f), Placement(0.5f, 0, 0.5f, 0.5f)};
   const L_Shader::UIInstance records[2] = {{{1, 0, 0, 1}, {0, 0}, {1, 1}, 0}, {{0, 0, 1, 1}, {0, 0}, {1, 1}, 0}};
   ui->UploadTransforms(transforms, 2);
   ui->UploadInstances(records, 2);

@@ -7,18 +7,22 @@
 #include <fstream>
 
 #include "render/basic_render_program.h"
-#include "render/resource_access.h"
+#include "core/paths.h"
+#include "core/resource_manager.h"
 #include "render/uniform_info.h"
 
 namespace RenderTest {
 
 Platform::GlWindow* RenderFixture::window = nullptr;
 
-L_Shader::RenderMatrix Placement(float x, float y, float sx, float sy) {
-  return {sx, 0, 0, x, 0, sy, 0, y, 0, 0, 1, 0, 0, 0, 0, 1};
+L_Math::Matrix4 Placement(float x, float y, float sx, float sy) {
+  return {{sx, 0, 0, x, 0, sy, 0, y, 0, 0, 1, 0, 0, 0, 0, 1}};
 }
 
 void RenderFixture::SetUpTestSuite() {
+  // Video stays up until the process ends, so the GL driver is never unloaded before the leak
+  // check: its internal allocations would then have no library left to be attributed to.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
   window = new Platform::GlWindow();
   ASSERT_TRUE(window->Create("render tests", WIDTH, HEIGHT)) << window->LastError();
 }
@@ -26,7 +30,6 @@ void RenderFixture::SetUpTestSuite() {
 void RenderFixture::TearDownTestSuite() {
   delete window;
   window = nullptr;
-  SDL_Quit();
 }
 
 void RenderFixture::SetUp() {
@@ -38,17 +41,25 @@ void RenderFixture::SetUp() {
   std::filesystem::create_directories(root / "Textures");
   std::filesystem::copy(std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Shaders",
                         root / "Shaders");
-  EngineManagers::SetResourceRootForDevice(root.string());
 }
 
 void RenderFixture::TearDown() {
   if (started) device.ShutDown();
+  EngineManagers::ResourceManager::Instance().ShutDown();
   L_Shader::ForceUniformFallback(false);
   window->Resize(WIDTH, HEIGHT);
   std::filesystem::remove_all(root);
 }
 
 int RenderFixture::StartDevice() {
+  // The tree is listed once, as at game start-up, after the test has written its files.
+  auto& resources = EngineManagers::ResourceManager::Instance();
+  resources.ShutDown();
+  std::string relative = "/";
+  relative += std::filesystem::relative(root, GetExeFolder()).string();
+  relative += "/";
+  resources.SetResourceRoot(relative);
+  resources.StartUp();
   testing::internal::CaptureStdout();
   const int result = device.StartUp(*window, 0, 0, WIDTH, HEIGHT);
   startUpOutput = testing::internal::GetCapturedStdout();
@@ -73,7 +84,7 @@ void RenderFixture::WriteFile(const std::string& relativePath, const std::string
   out << bytes;
 }
 
-void RenderFixture::DrawPlainQuad(const L_Shader::RenderMatrix& m, Rgba c) {
+void RenderFixture::DrawPlainQuad(const L_Math::Matrix4& m, Rgba c) {
   device.SetProgram(EngineManagers::PROGRAM_BASIC);
   device.currentTransform = m;
   device.SetUntextured();

@@ -10,7 +10,7 @@
 #include "platform/gl_window.h"
 #include "render/frame_readback.h"
 #include "render/graphics_wrapper.h"
-#include "render/render_matrix.h"
+#include "core/matrix.h"
 
 namespace RenderTest {
 
@@ -22,7 +22,7 @@ struct Rgba {
 };
 
 // Translate(x, y) x Scale(sx, sy), row by row.
-L_Shader::RenderMatrix Placement(float x, float y, float sx, float sy);
+L_Math::Matrix4 Placement(float x, float y, float sx, float sy);
 
 // A real window and device per test program; every test starts the device afresh on a resource
 // folder of its own that holds the game's shaders.
@@ -33,12 +33,12 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the device; the printed start-up text is kept in startUpOutput.
+  // Lists the resource folder and starts the device; the printed start-up text is kept in startUpOutput.
   int StartDevice();
   void WritePng(const std::string& name, const std::vector<std::uint8_t>& rgba, unsigned w, unsigned h);
   void WriteFile(const std::string& relativePath, const std::string& bytes);
   // Draws the unit quad with the Basic program under the given transform.
-  void DrawPlainQuad(const L_Shader::RenderMatrix& m, Rgba colour01x255);
+  void DrawPlainQuad(const L_Math::Matrix4& m, Rgba colour01x255);
   L_Shader::FramePixels Frame(int w = WIDTH, int h = HEIGHT) const { return L_Shader::ReadBackFrame(w, h); }
   static Rgba PixelAt(const L_Shader::FramePixels& f, int x, int y);
   void ExpectPixel(const L_Shader::FramePixels& f, int x, int y, Rgba expected, int tolerance = 1);

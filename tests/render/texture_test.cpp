@@ -38,11 +38,9 @@ class Texture : public RenderFixture {
  protected:
   // Draws the texture over the whole viewport with the given part of the image.
   void DrawImage(GLuint texture, float offsetU, float offsetV, float sizeU, float sizeV) {
-    const float offset[2] = {offsetU, offsetV};
-    const float size[2] = {sizeU, sizeV};
     device.SetProgram(PROGRAM_BASIC);
     device.currentTransform = Placement(0, 0, 2, 2);
-    device.SetSpriteUniforms(texture, offset, size, -1, "");
+    device.SetSpriteUniforms(texture, {offsetU, offsetV}, {sizeU, sizeV}, -1, "");
     // The sprite default colour: the image as it is.
     device.currentColor = {0, 0, 0, 1};
     device.SetAlpha(1);
