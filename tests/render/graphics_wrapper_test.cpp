@@ -53,6 +53,15 @@ TEST_F(GraphicsWrapper, StartUpBuildsEveryProgramWithoutErrors) {
   EXPECT_EQ(device.CurrentProgram(), 0);
 }
 
+TEST_F(GraphicsWrapper, StartUpWithoutAContextFailsAndMakesNothing) {
+  Platform::GlWindow closed;
+  EXPECT_EQ(device.StartUp(closed, 0, 0, WIDTH, HEIGHT), -1);
+  for (int i = 0; i < PROGRAM_COUNT; ++i) EXPECT_EQ(device.GetProgram(i), nullptr);
+  EXPECT_EQ(device.WhiteTexture(), 0u);
+  EXPECT_EQ(EngineManagers::EventManager::Instance().channels[EngineManagers::CHANNEL_SIZE].SlotCount(), 0u);
+  ASSERT_TRUE(window->MakeCurrent());
+}
+
 TEST_F(GraphicsWrapper, BeginFrameClearsToTheStartUpColour) {
   ASSERT_EQ(StartDevice(), 0);
   device.BeginFrame();

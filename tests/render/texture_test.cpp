@@ -36,6 +36,10 @@ std::string Bmp(int width, int height, const std::string& pixels) {
 
 class Texture : public RenderFixture {
  protected:
+  GLuint Load(const std::string& name, const std::string& extension) {
+    return device.LoadTexture(name, extension, width, height);
+  }
+
   // Draws the texture over the whole viewport with the given part of the image.
   void DrawImage(GLuint texture, float offsetU, float offsetV, float sizeU, float sizeV) {
     device.SetProgram(PROGRAM_BASIC);
@@ -53,28 +57,40 @@ class Texture : public RenderFixture {
     ExpectPixel(frame, 200, 450, BLUE);
     ExpectPixel(frame, 600, 450, YELLOW);
   }
+
+  unsigned width = 0;
+  unsigned height = 0;
 };
 
-TEST_F(Texture, PngIsDrawnUprightWithItsColours) {
+// Both image kinds hold the same picture: red, green over blue, yellow.
+TEST_F(Texture, ImagesAreDrawnUprightWithTheirColours) {
   WritePng("Quadrants", QUADRANTS, 2, 2);
+  // 4 x 2, bottom row first, blue-green-red bytes.
+  const std::string bottom = std::string("\xff\x00\x00\xff\x00\x00\x00\xff\xff\x00\xff\xff", 12);
+  const std::string top = std::string("\x00\x00\xff\x00\x00\xff\x00\xff\x00\x00\xff\x00", 12);
+  WriteFile("Textures/Quadrants.bmp", Bmp(4, 2, bottom + top));
   ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint texture = device.LoadTexture("Quadrants", "png", w, h);
-  ASSERT_NE(texture, 0u);
-  EXPECT_EQ(w, 2u);
-  EXPECT_EQ(h, 2u);
-  device.BeginFrame();
-  DrawImage(texture, 0, 0, 1, 1);
-  ExpectQuadrants(Frame());
+  struct Case {
+    const char* extension;
+    unsigned width, height;
+  };
+  for (const Case& c : {Case{"png", 2, 2}, Case{"bmp", 4, 2}}) {
+    SCOPED_TRACE(c.extension);
+    const GLuint texture = Load("Quadrants", c.extension);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    device.BeginFrame();
+    DrawImage(texture, 0, 0, 1, 1);
+    ExpectQuadrants(Frame());
+    device.GetProgram(device.CurrentProgram())->Unuse();
+  }
 }
 
 TEST_F(Texture, SubRectangleShowsOnlyThatPart) {
   WritePng("Quadrants", QUADRANTS, 2, 2);
   ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint texture = device.LoadTexture("Quadrants", "png", w, h);
+  const GLuint texture = Load("Quadrants", "png");
   struct Case {
     const char* name;
     float u, v;
@@ -94,9 +110,7 @@ TEST_F(Texture, SubRectangleShowsOnlyThatPart) {
 TEST_F(Texture, FirstSpriteOfTheNextFrameShowsItsTexture) {
   WritePng("Quadrants", QUADRANTS, 2, 2);
   ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint texture = device.LoadTexture("Quadrants", "png", w, h);
+  const GLuint texture = Load("Quadrants", "png");
   device.SetProgram(PROGRAM_BASIC);
   for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
     SCOPED_TRACE(frameNumber);
@@ -111,14 +125,11 @@ TEST_F(Texture, FirstSpriteOfTheNextFrameShowsItsTexture) {
 TEST_F(Texture, CacheHitAnswersTheSameTextureAndItsSize) {
   WritePng("Quadrants", QUADRANTS, 2, 2);
   ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint first = device.LoadTexture("Quadrants", "png", w, h);
-  unsigned w2 = 7;
-  unsigned h2 = 7;
-  EXPECT_EQ(device.LoadTexture("Quadrants", "png", w2, h2), first);
-  EXPECT_EQ(w2, 2u);
-  EXPECT_EQ(h2, 2u);
+  const GLuint first = Load("Quadrants", "png");
+  width = height = 7;
+  EXPECT_EQ(device.LoadTexture("Quadrants", "png", width, height), first);
+  EXPECT_EQ(width, 2u);
+  EXPECT_EQ(height, 2u);
 }
 
 TEST_F(Texture, UnusableFilesGiveNoTexture) {
@@ -134,13 +145,12 @@ TEST_F(Texture, UnusableFilesGiveNoTexture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int call = 0; call < 2; ++call) {
-      unsigned w = 5;
-      unsigned h = 5;
+      width = height = 5;
       testing::internal::CaptureStdout();
-      EXPECT_EQ(device.LoadTexture(c.name, c.extension, w, h), 0u);
+      EXPECT_EQ(device.LoadTexture(c.name, c.extension, width, height), 0u);
       const std::string printed = testing::internal::GetCapturedStdout();
-      EXPECT_EQ(w, 5u);
-      EXPECT_EQ(h, 5u);
+      EXPECT_EQ(width, 5u);
+      EXPECT_EQ(height, 5u);
       // The failure is printed once; later calls answer from the cache.
       const bool expectLine = c.printsLine && call == 0;
       EXPECT_EQ(printed.find(std::string("Broken.png")) != std::string::npos, expectLine) << printed;
@@ -148,31 +158,11 @@ TEST_F(Texture, UnusableFilesGiveNoTexture) {
   }
 }
 
-TEST_F(Texture, BmpIsDrawnUprightWithItsColours) {
-  // 4 x 2, bottom row first, blue-green-red bytes: bottom blue blue yellow yellow,
-  // top red red green green.
-  const std::string bottom = std::string("\xff\x00\x00\xff\x00\x00\x00\xff\xff\x00\xff\xff", 12);
-  const std::string top = std::string("\x00\x00\xff\x00\x00\xff\x00\xff\x00\x00\xff\x00", 12);
-  WriteFile("Textures/Quadrants.bmp", Bmp(4, 2, bottom + top));
-  ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint texture = device.LoadTexture("Quadrants", "bmp", w, h);
-  ASSERT_NE(texture, 0u);
-  EXPECT_EQ(w, 4u);
-  EXPECT_EQ(h, 2u);
-  device.BeginFrame();
-  DrawImage(texture, 0, 0, 1, 1);
-  ExpectQuadrants(Frame());
-}
-
 TEST_F(Texture, BmpWithOddRowLengthIsReadWithinItsPixels) {
-  // 3 x 1: rows of 9 bytes, not a multiple of four.
-  WriteFile("Textures/Strip.bmp", Bmp(3, 1, std::string("\x00\x00\xff\x00\xff\x00\xff\x00\x00", 9)));
+  // 3 x 1: a row of 9 bytes, padded to 12 in the file.
+  WriteFile("Textures/Strip.bmp", Bmp(3, 1, std::string("\x00\x00\xff\x00\xff\x00\xff\x00\x00\x00\x00\x00", 12)));
   ASSERT_EQ(StartDevice(), 0);
-  unsigned w = 0;
-  unsigned h = 0;
-  const GLuint texture = device.LoadTexture("Strip", "bmp", w, h);
+  const GLuint texture = Load("Strip", "bmp");
   ASSERT_NE(texture, 0u);
   device.BeginFrame();
   DrawImage(texture, 0, 0, 1, 1);
