@@ -24,24 +24,11 @@ const std::int32_t EVENT_HANDLER_TYPE_ID = RegisterComponentType<EventHandler_C>
 const bool RECEIVE_EVENTS_REGISTERED = RegisterMember<EventHandler_C, bool>(
     "_receiveEvents", &MEMBER_GETTER<&EventHandler_C::_receiveEvents>, &MEMBER_SETTER<&EventHandler_C::_receiveEvents>);
 
-// The channels the manager listens on, after the input manager (priority 10) has updated the
-// key and button states it reads.
+// The manager listens on every input channel, from key down to right button up, after the input
+// manager (priority 10) has updated the key and button states it reads.
 constexpr float WINDOW_EVENT_PRIORITY = 0.0f;
-constexpr int INPUT_CHANNELS[] = {
-    CHANNEL_KEY_DOWN,
-    CHANNEL_KEY_UP,
-    CHANNEL_MOUSE_MOVE,
-    CHANNEL_WHEEL,
-    CHANNEL_LEFT_DOUBLE_CLICK,
-    CHANNEL_LEFT_DOWN,
-    CHANNEL_LEFT_UP,
-    CHANNEL_MIDDLE_DOUBLE_CLICK,
-    CHANNEL_MIDDLE_DOWN,
-    CHANNEL_MIDDLE_UP,
-    CHANNEL_RIGHT_DOUBLE_CLICK,
-    CHANNEL_RIGHT_DOWN,
-    CHANNEL_RIGHT_UP,
-};
+constexpr int FIRST_INPUT_CHANNEL = CHANNEL_KEY_DOWN;
+constexpr int LAST_INPUT_CHANNEL = CHANNEL_RIGHT_UP;
 
 // The held button as input events number it; 0 when none is held.
 std::int32_t HeldButtonCode(InputManager& input) {
@@ -76,12 +63,16 @@ EventHandlerManager& EventHandlerManager::Get() {
 void EventHandlerManager::OnLoad() {
   listenerCounter = 0;
   EventManager& events = EventManager::Instance();
-  for (int channel : INPUT_CHANNELS) events.channels[channel].Connect(WINDOW_EVENT_PRIORITY, this, HandleWindowEvent);
+  for (int channel = FIRST_INPUT_CHANNEL; channel <= LAST_INPUT_CHANNEL; ++channel) {
+    events.channels[channel].Connect(WINDOW_EVENT_PRIORITY, this, HandleWindowEvent);
+  }
 }
 
 void EventHandlerManager::OnUnload() {
   EventManager& events = EventManager::Instance();
-  for (int channel : INPUT_CHANNELS) events.channels[channel].Disconnect(this, HandleWindowEvent);
+  for (int channel = FIRST_INPUT_CHANNEL; channel <= LAST_INPUT_CHANNEL; ++channel) {
+    events.channels[channel].Disconnect(this, HandleWindowEvent);
+  }
 }
 
 void EventHandlerManager::OnFree() {

@@ -273,10 +273,20 @@ TEST_F(EventHandlerTest, ObjectDestroyedDuringTheHitTestIsNotCalledEvenWhenItsSl
   EXPECT_EQ(Names(), (Names_{"first", "successor"}));
 }
 
-TEST_F(EventHandlerTest, UnloadUnsubscribesFromTheWindowChannels) {
+TEST_F(EventHandlerTest, LoadSubscribesToTheThirteenInputChannelsAndUnloadLeavesThem) {
+  const auto subscriptions = [&](int channel) {
+    int count = 0;
+    for (const auto& slot : events.channels[channel].Slots()) count += slot.object == &handlers ? 1 : 0;
+    return count;
+  };
+  for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(subscriptions(channel), channel >= CHANNEL_KEY_DOWN ? 1 : 0);
+  }
   GameObject& object = MakeObject("Deaf");
   Listen(object, INPUT_KEY_PRESSED, 0, "key");
   handlers.Unload();
+  for (int channel = 0; channel < CHANNEL_COUNT; ++channel) EXPECT_EQ(subscriptions(channel), 0);
   Send(WM_KEYDOWN, 'A', KEY_DATA_A);
   EXPECT_TRUE(calls.empty());
 }
