@@ -37,5 +37,8 @@ TestWindow::~TestWindow() {
 
 std::string RelativeResourcePath() {
   const std::filesystem::path resources = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
-  return "/" + std::filesystem::relative(resources, GetExeFolder()).string() + "/";
+  std::string text = "/";
+  text += std::filesystem::relative(resources, GetExeFolder()).string();
+  text += "/";
+  return text;
 }
