@@ -4,6 +4,7 @@
 #include "core/event_manager.h"
 #include "core/input_manager.h"
 #include "core/resource_manager.h"
+#include "render/graphics_wrapper.h"
 #include "engine_test_support.h"
 #include "platform/messages.h"
 #include "temp_folder.h"
@@ -11,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +66,29 @@ TEST(SystemManager, StartsAndShutsTheManagersDownInOrder) {
       "EventManager ShutDown",
   };
   EXPECT_EQ(LogTexts(ReadWholeFile(logPath)), expected);
+}
+
+TEST(SystemManager, AMinimisedWindowKeepsTheViewportAndMousePositionsFinite) {
+  ResourceManager::Instance().SetResourceRoot(RelativeResourcePath());
+  ResourceManager::Instance().StartUp();
+  SystemManager& system = SystemManager::Instance();
+  ASSERT_EQ(system.InitWindow(320, 240, 60), 0);
+  GraphicsWrapper_OpenGL& graphics = GraphicsWrapper_OpenGL::Instance();
+
+  SystemManager::WindowProc(Message{WM_SIZE, SIZE_MINIMIZED, 0});
+  EXPECT_EQ(graphics.ViewportWidth(), 320);
+  EXPECT_EQ(graphics.ViewportHeight(), 240);
+  SystemManager::WindowProc(Message{WM_MOUSEMOVE, 0, MakeLParam(160, 120)});
+  InputManager& input = InputManager::Instance();
+  EXPECT_TRUE(std::isfinite(input.mouseX));
+  EXPECT_TRUE(std::isfinite(input.mouseY));
+  EXPECT_FLOAT_EQ(input.mouseX, 0.0f);
+  EXPECT_FLOAT_EQ(input.mouseY, 0.0f);
+
+  SystemManager::WindowProc(Message{WM_SIZE, SIZE_RESTORED, MakeLParam(640, 480)});
+  EXPECT_EQ(graphics.ViewportWidth(), 640);
+  EXPECT_EQ(graphics.ViewportHeight(), 480);
+  system.ShutDown();
 }
 
 TEST(SystemManager, WindowProcedureForwardsOnlyTheChannelMessages) {
