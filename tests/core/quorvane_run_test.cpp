@@ -216,20 +216,28 @@ int Shell(const std::string& command) { return std::system(command.c_str()); }
 // The clear colour the graphics device starts with: 0.2 grey.
 constexpr std::array<int, 3> CLEAR_COLOUR = {51, 51, 51};
 
-TEST(QuorvaneProgram, OpensItsWindowShowsTheClearColourAndQuitsOnEscapeWithDelete) {
-  XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
-  GameProcess game;
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+// The game started with the shipped configuration, its window found and showing frames.
+class QuorvaneWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+    ASSERT_TRUE(game.Start());
+    window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, CLEAR_COLOUR), CLEAR_COLOUR);
+  }
 
+  XConnection x;
+  GameProcess game;
+  Window window = 0;
+};
+
+TEST_F(QuorvaneWindow, HasTheConfiguredSizeShowsTheClearColourAndQuitsOnEscapeWithDelete) {
   int width = 0;
   int height = 0;
   x.Size(window, width, height);
   EXPECT_EQ(width, 1280);
   EXPECT_EQ(height, 720);
-  EXPECT_EQ(x.WaitForPixel(window, 40, 30, CLEAR_COLOUR), CLEAR_COLOUR);
   EXPECT_EQ(x.WaitForPixel(window, 1000, 600, CLEAR_COLOUR), CLEAR_COLOUR);
 
   const std::string id = std::to_string(window);
@@ -240,14 +248,7 @@ TEST(QuorvaneProgram, OpensItsWindowShowsTheClearColourAndQuitsOnEscapeWithDelet
   EXPECT_EQ(status, 0) << game.Out() << game.Err();
 }
 
-TEST(QuorvaneProgram, QuitsWhenItsWindowIsClosed) {
-  XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
-  GameProcess game;
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  x.WaitForPixel(window, 40, 30, CLEAR_COLOUR);
+TEST_F(QuorvaneWindow, QuitsWhenItsWindowIsClosed) {
   x.Close(window);
   EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
 }
