@@ -1,0 +1,45 @@
+#pragma once
+
+// Stand-ins for core types and helpers that are being written elsewhere; each is replaced by its
+// core header when that lands.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+struct Vector2D {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+struct Rect {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
+
+struct DateTime {
+  uint32_t year = 0;
+  uint32_t month = 0;
+  uint32_t day = 0;
+  uint32_t millisecond = 0;
+  uint32_t second = 0;
+  uint32_t minute = 0;
+  uint32_t hour = 0;
+};
+
+inline std::istream& operator>>(std::istream& in, DateTime& time) {
+  char separator;
+  in >> time.day >> separator >> time.month >> separator >> time.year >> time.hour >> separator >>
+      time.minute >> separator >> time.second >> separator >> time.millisecond;
+  return in;
+}
+
+inline std::string StripFileExtension(const std::string& path, bool keepFolders) {
+  std::string::size_type dot = path.find_last_of('.');
+  std::string stripped = dot == std::string::npos ? path : path.substr(0, dot);
+  if (keepFolders) return stripped;
+  std::string::size_type slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? stripped : stripped.substr(slash + 1);
+}
