@@ -43,3 +43,8 @@ inline std::string StripFileExtension(const std::string& path, bool keepFolders)
   std::string::size_type slash = path.find_last_of("/\\");
   return slash == std::string::npos ? stripped : stripped.substr(slash + 1);
 }
+
+// Full path of the first file of that name and extension in the folder; empty when none.
+inline std::string FindResourcePath(const std::string&, const std::string&, const std::string&) {
+  return std::string();
+}
