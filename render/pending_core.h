@@ -7,6 +7,8 @@
 #include <istream>
 #include <string>
 
+namespace L_Math {
+
 struct Vector2D {
   float x = 0.0f;
   float y = 0.0f;
@@ -18,6 +20,8 @@ struct Rect {
   float right = 0.0f;
   float bottom = 0.0f;
 };
+
+}  // namespace L_Math
 
 struct DateTime {
   uint32_t year = 0;

@@ -2,13 +2,13 @@
 
 #include "core/text_utils.h"
 
-std::string RectToText(const Rect& rect) {
+std::string RectToText(const L_Math::Rect& rect) {
   return "(L:" + FloatToStringFixed(3, rect.left) + ",T:" + FloatToStringFixed(3, rect.top) +
          ",R:" + FloatToStringFixed(3, rect.right) + ",B:" + FloatToStringFixed(3, rect.bottom) +
          ")";
 }
 
-bool RectFromText(const std::string& text, Rect& out) {
+bool RectFromText(const std::string& text, L_Math::Rect& out) {
   float* parts[] = {&out.left, &out.top, &out.right, &out.bottom};
   std::string remaining = text;
   bool allRead = true;

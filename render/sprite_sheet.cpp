@@ -37,8 +37,8 @@ std::vector<SpriteFrame> SpriteSheet::FindSpritesBySuffix(bool exact,
   });
 }
 
-std::vector<Vector2D> SpriteSheet::GetFrameOffsets(bool exact, const std::string& text) const {
-  std::vector<Vector2D> offsets;
+std::vector<L_Math::Vector2D> SpriteSheet::GetFrameOffsets(bool exact, const std::string& text) const {
+  std::vector<L_Math::Vector2D> offsets;
   for (const SpriteFrame& frame : FindSprites(exact, text)) offsets.push_back({frame.x, frame.y});
   return offsets;
 }

@@ -30,7 +30,7 @@ struct SpriteSheet {
   // As FindSprites, but the inexact mode matches keys that end with text.
   std::vector<SpriteFrame> FindSpritesBySuffix(bool exact, const std::string& text) const;
   // The (x, y) of each frame that FindSprites(exact, text) returns.
-  std::vector<Vector2D> GetFrameOffsets(bool exact, const std::string& text) const;
+  std::vector<L_Math::Vector2D> GetFrameOffsets(bool exact, const std::string& text) const;
 };
 
 // Reads the sheet description at path (an empty path means there is none). An empty imagePath

@@ -6,8 +6,8 @@
 
 #include "render/content_reading.h"
 
-bool ParseVector2D(const std::string& text, Vector2D& out) {
-  out = Vector2D{0.0f, 0.0f};
+bool ParseVector2D(const std::string& text, L_Math::Vector2D& out) {
+  out = L_Math::Vector2D{0.0f, 0.0f};
   std::istringstream in(text);
   char separator;
   float x = 0.0f;
@@ -32,7 +32,7 @@ bool ParseColour(const std::string& text, UIColour& out) {
 
 namespace {
 
-std::string Describe(const Vector2D& v) {
+std::string Describe(const L_Math::Vector2D& v) {
   std::ostringstream text;
   text << '(' << v.x << ',' << v.y << ')';
   return text.str();
@@ -45,9 +45,9 @@ std::string Describe(const UIColour& c) {
 }
 
 // A value that does not parse leaves the field whole, as it was, and is reported.
-void ReadVectorAttribute(const tinyxml2::XMLElement& element, const char* name, Vector2D& value,
+void ReadVectorAttribute(const tinyxml2::XMLElement& element, const char* name, L_Math::Vector2D& value,
                          const std::string& path) {
-  Vector2D read;
+  L_Math::Vector2D read;
   if (ParseVector2D(element.Attribute(name), read)) {
     value = read;
   } else {
@@ -95,7 +95,7 @@ void ReadTextAttribute(const tinyxml2::XMLElement& element, const char* name, st
 int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
                   const std::string& path) {
   out.name = element.Name();
-  auto readVector = [&](const char* name, Vector2D& value) {
+  auto readVector = [&](const char* name, L_Math::Vector2D& value) {
     ReadVectorAttribute(element, name, value, path);
   };
   ReadWithGlobalForm(element, "Position", "GPosition", out.position, out.positionFromGPosition,

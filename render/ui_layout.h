@@ -17,8 +17,8 @@ using UIColour = std::array<float, 4>;
 // One interface element of a layout file and, recursively, its children.
 struct UIElementDesc {
   std::string name;  // the element's tag name
-  Vector2D position{0.0f, 0.0f};
-  Vector2D scale{1.0f, 1.0f};
+  L_Math::Vector2D position{0.0f, 0.0f};
+  L_Math::Vector2D scale{1.0f, 1.0f};
   float rotation = 0.0f;  // degrees
   UIColour colour{1.0f, 1.0f, 1.0f, 1.0f};
   std::string text;
@@ -48,8 +48,8 @@ struct UIElementDesc {
 
 // The root of one interface layout.
 struct UILayoutDesc {
-  Vector2D position{0.0f, 0.0f};
-  Vector2D scale{0.0f, 0.0f};
+  L_Math::Vector2D position{0.0f, 0.0f};
+  L_Math::Vector2D scale{0.0f, 0.0f};
   std::string texFile;
   std::string spriteFile;
   bool blocksEvents = false;
@@ -67,7 +67,7 @@ int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
 
 // Reads "(x,y)": one character, x, one character, y, one character. Coordinates that cannot be
 // read are 0, as is every one after them; false when either coordinate could not be read.
-bool ParseVector2D(const std::string& text, Vector2D& out);
+bool ParseVector2D(const std::string& text, L_Math::Vector2D& out);
 
 // Reads "(r,g,b,a)": drops the first and last character and takes four comma-separated numbers.
 // Parts without a number keep out's values; false when any part had none.

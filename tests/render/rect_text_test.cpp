@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using L_Math::Rect;
+
 TEST(RectText, WritesThreeDecimalsAndReadsBackByPosition) {
   EXPECT_EQ(RectToText(Rect{0.0f, 0.0f, 64.0f, 32.0f}), "(L:0.000,T:0.000,R:64.000,B:32.000)");
 

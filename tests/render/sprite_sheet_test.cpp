@@ -79,7 +79,7 @@ TEST(SpriteSheet, FrameOffsetsFollowTheExactQuery) {
   SpriteSheet sheet;
   sheet.frames["Run01"] = SpriteFrame{"Run01", 0.5f, 0.25f, 0.1f, 0.1f};
   sheet.frames["Run02"] = SpriteFrame{"Run02", 0.75f, 0.5f, 0.1f, 0.1f};
-  const std::vector<Vector2D> offsets = sheet.GetFrameOffsets(true, "Run");
+  const std::vector<L_Math::Vector2D> offsets = sheet.GetFrameOffsets(true, "Run");
   ASSERT_EQ(offsets.size(), 2u);
   EXPECT_FLOAT_EQ(offsets[1].x, 0.75f);
   EXPECT_FLOAT_EQ(offsets[1].y, 0.5f);

@@ -153,7 +153,7 @@ TEST(UILayout, ParseVector2DAndParseColour) {
                                 {"", false, 0, 0}};
   for (const VectorCase& c : vectors) {
     SCOPED_TRACE(c.text);
-    Vector2D v{9, 9};
+    L_Math::Vector2D v{9, 9};
     EXPECT_EQ(ParseVector2D(c.text, v), c.ok);
     EXPECT_FLOAT_EQ(v.x, c.x);
     EXPECT_FLOAT_EQ(v.y, c.y);
