@@ -12,6 +12,8 @@ namespace L_Math {
 struct Vector2D {
   float x = 0.0f;
   float y = 0.0f;
+
+  bool operator==(const Vector2D&) const = default;
 };
 
 struct Rect {
@@ -19,6 +21,8 @@ struct Rect {
   float top = 0.0f;
   float right = 0.0f;
   float bottom = 0.0f;
+
+  bool operator==(const Rect&) const = default;
 };
 
 }  // namespace L_Math
@@ -31,6 +35,8 @@ struct DateTime {
   uint32_t second = 0;
   uint32_t minute = 0;
   uint32_t hour = 0;
+
+  bool operator==(const DateTime&) const = default;
 };
 
 inline std::istream& operator>>(std::istream& in, DateTime& time) {
