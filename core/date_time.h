@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+// A calendar time or a duration; no checks on the values. Every field starts at 0.
+struct DateTime {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  std::uint32_t millisecond = 0;
+  std::uint32_t second = 0;
+  std::uint32_t minute = 0;
+  std::uint32_t hour = 0;
+
+  bool operator==(const DateTime&) const = default;
+};
+
+// Reads day, separator, month, separator, year, hour, separator, minute, separator, second,
+// separator, millisecond; each separator is any one character. Fields after the point where the
+// text ends or stops being a number keep their values.
+std::istream& operator>>(std::istream& in, DateTime& time);
+
+// day/month/year, two blanks, hour:minute:second:millisecond, e.g. "7/3/2014  16:5:9:250".
+std::ostream& operator<<(std::ostream& out, const DateTime& time);

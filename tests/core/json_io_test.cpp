@@ -1,0 +1,190 @@
+#include "core/json_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/enum_types.h"
+
+using L_Collision::Trigger;
+using L_Math::IVector2D;
+using L_Math::Rect;
+using L_Math::Vector2D;
+
+TEST(JsonIo, Vector2DIsWrittenAsTypedObjectOfReals) {
+  Json::Value object;
+  WriteJsonVector2D(object, "_position", {1.5f, -2.0f});
+  const Json::Value& member = object["_position"];
+  EXPECT_EQ(member["Type"].asString(), "Vector2D");
+  EXPECT_TRUE(member["X"].isDouble());
+  EXPECT_TRUE(member["Y"].isDouble());
+  EXPECT_EQ(member["X"].asDouble(), 1.5);
+  EXPECT_EQ(member["Y"].asDouble(), -2.0);
+}
+
+TEST(JsonIo, CompoundFormsHaveTheirKeysAndTypeTexts) {
+  Json::Value object;
+  WriteJsonIVector2D(object, "i", {3, 5});
+  WriteJsonRect(object, "r", {1, 2, 3, 4});
+  WriteJsonAABB(object, "a", L_Math::AABB({0, 0}, {1, 2}));
+  WriteJsonTrigger(object, "t", Trigger{{1, 2, 3, 4}, 7, true});
+  WriteJsonEnum(object, "e", TEAM_ENEMY);
+  EXPECT_EQ(object["i"]["Type"].asString(), "IVector2D");
+  EXPECT_TRUE(object["i"]["X"].isInt());
+  EXPECT_EQ(object["r"]["Type"].asString(), "Rect");
+  EXPECT_EQ(object["r"]["Top"].asFloat(), 2.0f);
+  EXPECT_EQ(object["r"]["Bottom"].asFloat(), 4.0f);
+  EXPECT_EQ(object["a"].getMemberNames(), (std::vector<std::string>{"MaxPos", "MinPos", "Type"}));
+  EXPECT_EQ(object["a"]["MinPos"]["Y"].asFloat(), -2.0f);
+  EXPECT_EQ(object["t"].getMemberNames(), (std::vector<std::string>{"Active", "Area", "Layer"}));
+  EXPECT_EQ(object["t"]["Area"]["Type"].asString(), "Rect");
+  EXPECT_EQ(object["e"]["Enum"].asString(), "TEAM");
+  EXPECT_EQ(object["e"]["Index"].asInt(), 1);
+  EXPECT_EQ(object["e"]["Value"].asString(), "ENEMY");
+}
+
+TEST(JsonIo, VectorTypeTextsAreFixed) {
+  Json::Value object;
+  WriteJsonVector<Rect>(object, "r", {});
+  WriteJsonVector<Trigger>(object, "t", {});
+  WriteJsonVector<IVector2D>(object, "i", {});
+  WriteJsonVector<Vector2D>(object, "v", {});
+  WriteJsonVector<std::string>(object, "s", {});
+  struct Case { const char* key; const char* type; };
+  const Case cases[] = {
+      {"r", "Vector::struct L_Math::Rect"},
+      {"t", "Vector::struct L_Collision::Trigger"},
+      {"i", "Vector::union L_Math::IVector2D"},
+      {"v", "Vector::union L_Math::Vector2D"},
+      {"s", "Vector::class std::basic_string<char,struct std::char_traits<char>,class std::allocator<char> >"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(object[c.key]["Type"].asString(), c.type);
+    // An empty vector has a size of 0 and no elements.
+    EXPECT_EQ(object[c.key].getMemberNames(), (std::vector<std::string>{"Size", "Type"}));
+    EXPECT_EQ(object[c.key]["Size"].asUInt(), 0u);
+  }
+}
+
+TEST(JsonIo, VectorsRoundTripThroughText) {
+  Json::Value object;
+  const std::vector<std::string> texts = {"a", "b", "c"};
+  const std::vector<IVector2D> points = {{1, 2}, {-3, 4}};
+  const std::vector<Trigger> triggers = {{{0, 1, 2, 3}, 4, true}, {{5, 6, 7, 8}, 9, false}};
+  WriteJsonVector(object, "_texts", texts);
+  WriteJsonVector(object, "_points", points);
+  WriteJsonVector(object, "_triggers", triggers);
+  EXPECT_EQ(object["_texts"]["Elements"]["2"].asString(), "c");
+  Json::Value parsed = ParseJson(ToStyledJson(object));
+  EXPECT_EQ(ReadJsonVector<std::string>(parsed, "_texts", {}), texts);
+  EXPECT_EQ(ReadJsonVector<IVector2D>(parsed, "_points", {}), points);
+  EXPECT_EQ(ReadJsonVector<Trigger>(parsed, "_triggers", {}), triggers);
+}
+
+TEST(JsonIo, ScalarReaders) {
+  Json::Value object = ParseJson(R"({"i": -4, "u": 7, "f": 0.5, "b": true, "s": "x", "n": null})");
+  EXPECT_EQ(ReadJsonInt(object, "i", 1), -4);
+  EXPECT_EQ(ReadJsonUInt(object, "u", 1), 7u);
+  EXPECT_EQ(ReadJsonFloat(object, "f", 1), 0.5f);
+  EXPECT_EQ(ReadJsonBool(object, "b", false), true);
+  EXPECT_EQ(ReadJsonString(object, "s", "d"), "x");
+  // Absent: the default; present but null: jsoncpp's conversion of null.
+  EXPECT_EQ(ReadJsonInt(object, "missing", 9), 9);
+  EXPECT_EQ(ReadJsonInt(object, "n", 9), 0);
+  EXPECT_EQ(ReadJsonString(object, "n", "d"), "");
+  EXPECT_FALSE(object.isMember("missing"));
+  const Json::Value null;
+  EXPECT_EQ(ReadJsonFloat(null, "f", 2.5f), 2.5f);
+}
+
+TEST(JsonIo, AbsentCompoundMemberGivesDefaultAndIsLeftNull) {
+  Json::Value object(Json::objectValue);
+  EXPECT_EQ(ReadJsonVector2D(object, "_position", {1, 2}), (Vector2D{1, 2}));
+  ASSERT_TRUE(object.isMember("_position"));
+  EXPECT_TRUE(object["_position"].isNull());
+}
+
+TEST(JsonIo, MissingFieldsTakeTheDefaultsFields) {
+  Json::Value object = ParseJson(R"({"v": {"X": 3}, "r": {"Left": 5}, "t": {"Layer": 2}})");
+  EXPECT_EQ(ReadJsonVector2D(object, "v", {1, 2}), (Vector2D{3, 2}));
+  EXPECT_EQ(ReadJsonIVector2D(object, "v", {1, 2}), (IVector2D{3, 2}));
+  EXPECT_EQ(ReadJsonRect(object, "r", {1, 2, 3, 4}), (Rect{5, 2, 3, 4}));
+  EXPECT_EQ(ReadJsonTrigger(object, "t", {{1, 2, 3, 4}, 0, true}), (Trigger{{1, 2, 3, 4}, 2, true}));
+  Json::Value null;
+  EXPECT_EQ(ReadJsonRect(null, "r", {1, 2, 3, 4}), (Rect{1, 2, 3, 4}));
+}
+
+TEST(JsonIo, VectorReaderDefaults) {
+  Json::Value object = ParseJson(
+      R"({"v": {"Size": 3, "Elements": {"0": {"X": 1, "Y": 2}, "2": {"X": 5, "Y": 6}}}, "n": {"Type": "x"}})");
+  const std::vector<Vector2D> defaults = {{7, 8}};
+  // Absent: empty, not the default.
+  EXPECT_TRUE(ReadJsonVector(object, "absent", defaults).empty());
+  // Element 1 is beyond the default: zeroed.
+  EXPECT_EQ(ReadJsonVector(object, "v", defaults), (std::vector<Vector2D>{{1, 2}, {0, 0}, {5, 6}}));
+  // No "Size": nothing.
+  EXPECT_TRUE(ReadJsonVector(object, "n", defaults).empty());
+  Json::Value null;
+  EXPECT_EQ(ReadJsonVector(null, "v", defaults), defaults);
+}
+
+TEST(JsonIo, AbsurdVectorSizeReadsOnlyWhatIsThere) {
+  Json::Value object =
+      ParseJson(R"({"v": {"Size": 4000000000, "Elements": {"0": {"X": 1, "Y": 2}}}})");
+  testing::internal::CaptureStdout();
+  const std::vector<Vector2D> values = ReadJsonVector(object, "v", std::vector<Vector2D>{});
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(values, (std::vector<Vector2D>{{1, 2}}));
+  EXPECT_NE(printed.find("\"v\""), std::string::npos);
+}
+
+TEST(JsonIo, EnumReaderLooksTheValueUpInTheDefaultsType) {
+  Json::Value object = ParseJson(
+      R"({"_team": {"Enum": "TEAM", "Index": 2, "Value": "ENEMY"}, "_bad": {"Value": "ENEMIES"}, "_none": {}})");
+  const EnumValue team = ReadJsonEnumValue(object, "_team", TEAM_PRISONER);
+  EXPECT_EQ(team, TEAM_ENEMY);
+  EXPECT_EQ(team.GetIndex(), 1);
+  EXPECT_EQ(team.GetName(), "ENEMY");
+  EXPECT_EQ(ReadJsonEnumValue(object, "_absent", TEAM_PLAYER), TEAM_PLAYER);
+  EXPECT_EQ(ReadJsonEnumValue(object, "_none", TEAM_PLAYER), TEAM_PLAYER);
+  const EnumValue bad = ReadJsonEnumValue(object, "_bad", TEAM_PLAYER);
+  EXPECT_EQ(bad.GetIndex(), -1);
+  EXPECT_EQ(bad.GetName(), "");
+}
+
+TEST(JsonIo, WrongShapesRaiseJsoncppErrors) {
+  Json::Value object = ParseJson(R"({"f": "text", "n": 3})");
+  EXPECT_THROW(ReadJsonFloat(object, "f", 0), Json::LogicError);
+  EXPECT_THROW(ReadJsonVector2D(object["n"], "x", {}), Json::LogicError);
+  Json::Value number(3);
+  EXPECT_THROW(WriteJsonInt(number, "x", 1), Json::LogicError);
+}
+
+TEST(JsonIo, ParseFailuresAreTellingValues) {
+  const Json::Value broken = ParseJson("{");
+  EXPECT_TRUE(broken.isInt());
+  EXPECT_EQ(broken.asInt(), 0);
+  EXPECT_TRUE(ParseJsonFile("/nonexistent/quorvane.object").isNull());
+
+  const std::string path = testing::TempDir() + "json_io_test.object";
+  {
+    std::ofstream file(path);
+    file << R"({"ObjectName": "Door"})";
+  }
+  EXPECT_EQ(ParseJsonFile(path)["ObjectName"].asString(), "Door");
+  {
+    std::ofstream file(path);
+    file << "{ not json";
+  }
+  EXPECT_TRUE(ParseJsonFile(path).isNull());
+  std::remove(path.c_str());
+}
+
+TEST(JsonIo, StyledTextIndentsByThreeAndSortsKeys) {
+  Json::Value object;
+  WriteJsonInt(object, "b", 1);
+  WriteJsonBool(object, "a", true);
+  EXPECT_EQ(ToStyledJson(object), "{\n   \"a\" : true,\n   \"b\" : 1\n}\n");
+}
