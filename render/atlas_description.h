@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/pending_core.h"
+#include "core/rect.h"
 
 struct AtlasItem {
   std::string name;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/pending_core.h"
+#include "core/rect.h"
 
 // Pages are square RGBA textures of this many pixels a side.
 constexpr uint32_t ATLAS_PAGE_SIZE = 4096;

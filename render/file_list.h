@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/pending_core.h"
+#include "core/date_time.h"
 
 // One listed file: its key (folder + name + "." + extension) and its recorded modification time.
 using TimedFileEntry = std::pair<std::string, DateTime>;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "render/pending_core.h"
+#include "core/rect.h"
 
 // "(L:left,T:top,R:right,B:bottom)" with three decimals.
 std::string RectToText(const L_Math::Rect& rect);

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "render/content_reading.h"
+#include "render/pending_core.h"
 
 namespace {
 

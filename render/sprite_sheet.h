@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/pending_core.h"
+#include "core/vector2d.h"
 
 // One named frame of a sprite sheet, as fractions of the sheet's size.
 struct SpriteFrame {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/pending_core.h"
+#include "core/vector2d.h"
 
 namespace tinyxml2 {
 class XMLElement;
