@@ -56,7 +56,7 @@ AtlasNode* AtlasNodeInsert(AtlasNode& node, unsigned width, unsigned height,
   return AtlasNodeInsert(*node.children[0], width, height, name);
 }
 
-bool InsertImage(AtlasPage& page, const std::string& name, std::vector<unsigned char> pixels,
+bool InsertImage(AtlasPage& page, const std::string& name, std::vector<unsigned char>&& pixels,
                  unsigned width, unsigned height) {
   if (!page.packingTree) return false;
   AtlasNode* node = AtlasNodeInsert(*page.packingTree, width, height, name);

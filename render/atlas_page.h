@@ -45,6 +45,7 @@ AtlasPage MakeBuildPage(int32_t pageId);
 AtlasNode* AtlasNodeInsert(AtlasNode& node, unsigned width, unsigned height,
                            const std::string& name);
 
-// Packs the image onto the page and keeps its rectangle and pixels; false when it does not fit.
-bool InsertImage(AtlasPage& page, const std::string& name, std::vector<unsigned char> pixels,
+// Packs the image onto the page and takes its pixels; false (pixels left alone) when it does not
+// fit.
+bool InsertImage(AtlasPage& page, const std::string& name, std::vector<unsigned char>&& pixels,
                  unsigned width, unsigned height);
