@@ -1,0 +1,156 @@
+#include "components/component_system_manager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "components/limits.h"
+
+namespace EngineManagers {
+
+namespace {
+
+int OrderKey(const std::string& name) {
+  if (name == "Physics_C") return -11;
+  if (name == "Collision_C") return -10;
+  if (name == "TileOccupant_C") return -9;
+  if (name == "Behavior_C") return -8;
+  if (name == "UI_C") return 101;
+  if (name == "Animation_C") return 102;
+  if (name == "Renderer_C") return 103;
+  return 0;
+}
+
+bool AnswerInitialised(void* object) { return static_cast<GameObject*>(object)->initialised; }
+
+}  // namespace
+
+bool CompareComponentOrder(const std::string& a, const std::string& b) {
+  int keyA = OrderKey(a);
+  int keyB = OrderKey(b);
+  if (keyA != 0 || keyB != 0) return keyA < keyB;
+  return a < b;
+}
+
+ComponentSystemManager& ComponentSystemManager::Instance() {
+  static ComponentSystemManager instance;
+  return instance;
+}
+
+ComponentSystemManager::~ComponentSystemManager() { ShutDown(); }
+
+int ComponentSystemManager::StartUp() {
+  objects = std::vector<GameObject>(OBJECT_SLOTS);
+  return 0;
+}
+
+int ComponentSystemManager::ShutDown() {
+  for (auto& [name, manager] : managers) delete manager;
+  managers.clear();
+  // The type tables would otherwise point at deleted managers.
+  typeIds.clear();
+  managersByType.clear();
+  classNames.clear();
+  return 0;
+}
+
+ObjectHandle ComponentSystemManager::CreateObject(bool initialise, const std::string& name, const std::string& type,
+                                                  const std::string& tag) {
+  for (std::size_t slot = 0; slot < objects.size(); ++slot) {
+    GameObject& object = objects[slot];
+    if (object.inUse) continue;
+    // 1..255, never 0: the none handle's generation.
+    std::uint8_t generation = object.handle.generation == 255 ? 1 : object.handle.generation + 1;
+    object.handle = {static_cast<std::int32_t>(slot), generation};
+    object.id = ++idCounter;
+    object.type = type;
+    object.name = name;
+    object.tag.clear();
+    object.inUse = true;
+    object.eventSignal.combiner = {&object, AnswerInitialised};
+    object.SetObjectTag(tag);
+    ObjectHandle handle = object.handle;
+    if (initialise) object.Initialise();
+    return handle;
+  }
+  return NONE_OBJECT;
+}
+
+bool ComponentSystemManager::IsValid(ObjectHandle handle) const {
+  if (handle.slot < 0 || handle.slot >= static_cast<std::int32_t>(objects.size())) return false;
+  const GameObject& object = objects[static_cast<std::size_t>(handle.slot)];
+  return object.initialised && object.handle.generation == handle.generation;
+}
+
+GameObject* ComponentSystemManager::GetObject(ObjectHandle handle) {
+  if (handle.slot < 0 || handle.slot >= static_cast<std::int32_t>(objects.size())) return nullptr;
+  GameObject& object = objects[static_cast<std::size_t>(handle.slot)];
+  if (!object.inUse || object.handle.generation != handle.generation) return nullptr;
+  return &object;
+}
+
+ObjectHandle ComponentSystemManager::FindObject(const std::string& name) const {
+  for (const GameObject& object : objects) {
+    if (object.initialised && object.name == name) return object.handle;
+  }
+  return NONE_OBJECT;
+}
+
+ComponentManager_Interface* ComponentSystemManager::GetManager(const std::string& typeName) const {
+  auto it = managers.find(typeName);
+  return it == managers.end() ? nullptr : it->second;
+}
+
+ComponentManager_Interface* ComponentSystemManager::FindManagerById(std::int32_t typeId) const {
+  for (const auto& [name, manager] : managers) {
+    if (manager->id == typeId) return manager;
+  }
+  return nullptr;
+}
+
+ComponentManager_Interface* ComponentSystemManager::FindManagerByTypeHash(std::uint32_t typeHash) const {
+  auto it = managersByType.find(typeHash);
+  return it == managersByType.end() ? nullptr : it->second;
+}
+
+std::int32_t ComponentSystemManager::RegisterManager(std::uint32_t typeHash, const char* className,
+                                                     ComponentManager_Interface* manager) {
+  auto known = classNames.find(typeHash);
+  if (known != classNames.end() && known->second != className) {
+    std::fprintf(stderr, "Component types %s and %s have the same type hash %u; rename one of them\n",
+                 known->second.c_str(), className, typeHash);
+    std::abort();
+  }
+  classNames[typeHash] = className;
+  managers[manager->name] = manager;
+  typeIds[typeHash] = manager->id;
+  managersByType[typeHash] = manager;
+  return manager->id;
+}
+
+void ComponentSystemManager::CallManagersLoad() {
+  for (auto& [name, manager] : managers) manager->Load();
+}
+
+void ComponentSystemManager::CallManagersInit() {
+  for (auto& [name, manager] : managers) manager->Init();
+}
+
+void ComponentSystemManager::CallManagersUpdate() {
+  for (auto& [name, manager] : managers) manager->Update();
+}
+
+void ComponentSystemManager::CallManagersFree() {
+  for (auto& [name, manager] : managers) manager->Free();
+}
+
+void ComponentSystemManager::CallManagersUnload() {
+  for (auto& [name, manager] : managers) manager->Unload();
+}
+
+void ComponentSystemManager::DestroyInitialisedObjects() {
+  for (GameObject& object : objects) {
+    if (object.initialised) DestroyObject(object);
+  }
+}
+
+}  // namespace EngineManagers

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "components/component_manager_interface.h"
+#include "components/game_object.h"
+#include "components/object_handle.h"
+#include "components/type_hash.h"
+#include "core/core_manager.h"
+
+namespace EngineManagers {
+
+// The order of every manager pass: physics, collision, tile occupancy and behaviour first; user
+// interface, animation and rendering (whose update draws the frame) last; the others by name.
+bool CompareComponentOrder(const std::string& a, const std::string& b);
+
+struct ComponentOrder {
+  bool operator()(const std::string& a, const std::string& b) const { return CompareComponentOrder(a, b); }
+};
+
+// Owns the object table and every component manager for the whole run, and runs the passes.
+class ComponentSystemManager : public ICoreManager {
+ public:
+  // Created on first use, which is the first type registration during static initialisation.
+  static ComponentSystemManager& Instance();
+
+  // Sizes the object table (1024 fresh slots).
+  int StartUp() override;
+  void Update() override {}
+  // Deletes every component manager.
+  int ShutDown() override;
+
+  // A new object in the first free slot, without components; the none handle (and nothing
+  // written) when every slot is in use.
+  ObjectHandle CreateObject(bool initialise, const std::string& name, const std::string& type, const std::string& tag);
+  // The slot is initialised and its occupant is the handle's generation.
+  bool IsValid(ObjectHandle handle) const;
+  // The object in use under the handle, initialised or not; null for a stale or none handle.
+  GameObject* GetObject(ObjectHandle handle);
+  // First initialised object of that exact name, in table order; the none handle if none.
+  ObjectHandle FindObject(const std::string& name) const;
+
+  ComponentManager_Interface* GetManager(const std::string& typeName) const;
+  ComponentManager_Interface* FindManagerById(std::int32_t typeId) const;
+  ComponentManager_Interface* FindManagerByTypeHash(std::uint32_t typeHash) const;
+  // M's manager, or null when M's component type never registered.
+  template <typename M>
+  M* GetComponentManager() const {
+    auto it = typeIds.find(TypeHash<typename M::ComponentType>());
+    if (it == typeIds.end()) return nullptr;
+    return dynamic_cast<M*>(FindManagerById(it->second));
+  }
+
+  // Enters a manager in the three tables and takes ownership; returns its type id. Two different
+  // classes with the same type hash stop the program here, before anything runs.
+  std::int32_t RegisterManager(std::uint32_t typeHash, const char* className, ComponentManager_Interface* manager);
+
+  void CallManagersLoad();
+  void CallManagersInit();
+  void CallManagersUpdate();
+  void CallManagersFree();
+  void CallManagersUnload();
+  void DestroyInitialisedObjects();
+
+  // While a level is current, the level system destroys objects through this hook (it drops the
+  // handle from its lists, then releases the object); null releases directly.
+  void (*levelDestroyHook)(ObjectHandle handle) = nullptr;
+
+  // Numbers objects (incremented first) and component wrappers (taken, then incremented); the
+  // main loop sets it to 0 when a game state starts and ends.
+  std::int32_t idCounter = 0;
+
+ private:
+  ComponentSystemManager() = default;
+  ~ComponentSystemManager();
+
+  std::vector<GameObject> objects;
+  std::unordered_map<std::uint32_t, std::int32_t> typeIds;
+  std::unordered_map<std::uint32_t, ComponentManager_Interface*> managersByType;
+  // Run-time class name under each hash, to catch collisions.
+  std::unordered_map<std::uint32_t, std::string> classNames;
+  std::map<std::string, ComponentManager_Interface*, ComponentOrder> managers;
+};
+
+// Registers component type T under its type name (base name + "_C") by creating its manager M;
+// called from a static initialiser of T's module. Returns the type id.
+template <typename T, typename M = typename T::Manager>
+std::int32_t RegisterComponentType(const std::string& typeName) {
+  return ComponentSystemManager::Instance().RegisterManager(TypeHash<T>(), typeid(T).name(), new M(typeName));
+}
+
+}  // namespace EngineManagers
