@@ -1,0 +1,55 @@
+#include "core/atomic_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool WriteAll(int fd, const std::string& contents) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    ssize_t written = write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+  std::string pattern = path + ".XXXXXX";
+  std::vector<char> tempPath(pattern.begin(), pattern.end());
+  tempPath.push_back('\0');
+  int fd = mkstemp(tempPath.data());
+  if (fd < 0) {
+    std::printf("ERROR: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  // mkstemp makes the file private to its owner; the file it replaces was an ordinary one.
+  bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, contents) && fsync(fd) == 0;
+  int writeError = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    writeError = errno;
+  }
+  if (ok && std::rename(tempPath.data(), path.c_str()) != 0) {
+    ok = false;
+    writeError = errno;
+  }
+  if (!ok) {
+    std::remove(tempPath.data());
+    std::printf("ERROR: cannot write %s: %s; the old file is kept\n", path.c_str(),
+                std::strerror(writeError));
+  }
+  return ok;
+}

@@ -1,0 +1,189 @@
+#include "core/global_attrib_manager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/documents_folder.h"
+#include "core/text_utils.h"
+
+namespace EngineManagers {
+
+namespace {
+
+const std::string CONFIG_TABLE = "Config";
+const std::string LEVELS_TABLE = "Levels";
+
+}  // namespace
+
+GlobalAttribManager& GlobalAttribManager::Instance() {
+  static GlobalAttribManager instance;
+  return instance;
+}
+
+const std::string* GlobalAttribManager::Find(const std::string& key,
+                                             const std::string& table) const {
+  auto foundTable = tables.find(table);
+  if (foundTable != tables.end()) {
+    auto foundKey = foundTable->second.find(key);
+    if (foundKey != foundTable->second.end()) return &foundKey->second;
+  }
+  // Only "Config" falls back to the other tables, in table-name order.
+  if (table != CONFIG_TABLE) return nullptr;
+  for (const auto& [name, entries] : tables) {
+    auto foundKey = entries.find(key);
+    if (foundKey != entries.end()) return &foundKey->second;
+  }
+  return nullptr;
+}
+
+const std::string* GlobalAttribManager::FindOrReport(const std::string& key,
+                                                     const std::string& table) const {
+  const std::string* text = Find(key, table);
+  if (!text) {
+    std::printf("ERROR: no attribute %s in table %s; using an empty value\n", key.c_str(),
+                table.c_str());
+  }
+  return text;
+}
+
+template <>
+std::string GlobalAttribManager::GetAttribute<std::string>(const std::string& key,
+                                                           const std::string& table) const {
+  const std::string* text = FindOrReport(key, table);
+  return text ? *text : std::string();
+}
+
+template <>
+int GlobalAttribManager::GetAttribute<int>(const std::string& key,
+                                           const std::string& table) const {
+  const std::string* text = FindOrReport(key, table);
+  return text ? FromString<int>(*text) : 0;
+}
+
+template <>
+float GlobalAttribManager::GetAttribute<float>(const std::string& key,
+                                               const std::string& table) const {
+  const std::string* text = FindOrReport(key, table);
+  return text ? FromString<float>(*text) : 0.0f;
+}
+
+template <>
+bool GlobalAttribManager::GetAttribute<bool>(const std::string& key,
+                                             const std::string& table) const {
+  const std::string* text = FindOrReport(key, table);
+  return text && StringToBool(*text);
+}
+
+void GlobalAttribManager::Set(const std::string& key, const std::string& value,
+                              const std::string& table) {
+  tables[table][key] = value;
+}
+
+template <>
+void GlobalAttribManager::SetAttribute<int>(const std::string& key, int value,
+                                            const std::string& table) {
+  Set(key, IntToString(value), table);
+}
+
+template <>
+void GlobalAttribManager::SetAttribute<float>(const std::string& key, float value,
+                                              const std::string& table) {
+  Set(key, FloatToString(value), table);
+}
+
+template <>
+void GlobalAttribManager::SetAttribute<bool>(const std::string& key, bool value,
+                                             const std::string& table) {
+  Set(key, BoolToString(value), table);
+}
+
+bool GlobalAttribManager::HasAttribute(const std::string& key) const {
+  for (const auto& [name, entries] : tables) {
+    if (entries.count(key)) return true;
+  }
+  return false;
+}
+
+bool GlobalAttribManager::LoadFile(const std::string& path) { return ReadAttributeFile(path, tables); }
+
+bool GlobalAttribManager::SaveFile(const std::string& path) const {
+  return WriteAttributeFile(path, tables);
+}
+
+bool GlobalAttribManager::Save() const {
+  if (userFilePath.empty()) {
+    std::printf("ERROR: no per-user attribute file; settings are not saved\n");
+    return false;
+  }
+  return SaveFile(userFilePath);
+}
+
+void GlobalAttribManager::InitUserConfig() {
+  userFilePath.clear();
+  std::string documents = GetDocumentsFolder();
+  if (documents.empty()) {
+    std::printf("ERROR: no Documents folder (HOME is not set); running on the defaults, "
+                "settings will not be saved\n");
+    LoadFile(defaultFilePath);
+    return;
+  }
+  std::string folder = documents + "/Quorvane";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::printf("ERROR: cannot make the folder %s; running on the defaults, settings will not "
+                "be saved\n",
+                folder.c_str());
+    LoadFile(defaultFilePath);
+    return;
+  }
+  std::string path = folder + "/Config.xml";
+  if (!LoadFile(path)) {
+    if (LoadFile(defaultFilePath)) {
+      std::printf("Attribute file %s: not readable or not there yet; starting from the defaults "
+                  "in %s\n",
+                  path.c_str(), defaultFilePath.c_str());
+      // An unreadable file may still hold the player's results: keep it for repair by hand.
+      if (std::filesystem::exists(path, error)) {
+        std::string kept = path + ".unreadable";
+        std::filesystem::rename(path, kept, error);
+        if (!error) std::printf("The unreadable attribute file is kept as %s\n", kept.c_str());
+      }
+      SaveFile(path);
+    } else {
+      // Writing empty tables there would hide the defaults at every later start.
+      std::printf("ERROR: neither %s nor the default attribute file %s can be read; nothing "
+                  "is written\n",
+                  path.c_str(), defaultFilePath.c_str());
+    }
+  }
+  userFilePath = path;
+}
+
+void GlobalAttribManager::ResetToDefault(const std::string& key, const std::string& table) {
+  Tables defaults;
+  if (!ReadAttributeFile(defaultFilePath, defaults)) {
+    std::printf("ERROR: default attribute file %s cannot be read; %s keeps its value\n",
+                defaultFilePath.c_str(), key.c_str());
+    defaults = tables;
+  }
+  std::string value;
+  auto foundTable = defaults.find(table);
+  if (foundTable != defaults.end()) {
+    auto foundKey = foundTable->second.find(key);
+    if (foundKey != foundTable->second.end()) value = foundKey->second;
+  }
+  tables[table][key] = value;
+}
+
+void GlobalAttribManager::ResetSettings() {
+  for (const char* key : {"AUTO_SAVE", "BGM_MUTED", "BGM_VOLUME", "FULL_SCREEN", "PAN_SPEED",
+                          "SFX_MUTED", "SFX_VOLUME"}) {
+    ResetToDefault(key, CONFIG_TABLE);
+  }
+}
+
+void GlobalAttribManager::ClearLevels() { tables.erase(LEVELS_TABLE); }
+
+}  // namespace EngineManagers

@@ -1,0 +1,26 @@
+#include "core/image_file.h"
+
+#include <lodepng.h>
+
+#include <cstdio>
+
+#include "core/bmp_file.h"
+
+std::vector<unsigned char> LoadPngFile(const std::string& path, unsigned& width,
+                                       unsigned& height) {
+  std::vector<unsigned char> pixels;
+  unsigned error = lodepng::decode(pixels, width, height, path);
+  if (error != 0) {
+    std::printf("ERROR: PNG %s: %s; using an empty image\n", path.c_str(),
+                lodepng_error_text(error));
+    pixels.clear();
+  }
+  return pixels;
+}
+
+std::vector<unsigned char> LoadImagePixels(const ResourceFile& file, unsigned& width,
+                                           unsigned& height) {
+  if (file.extension == "bmp") return LoadBmp(file.fullPath, width, height);
+  if (file.extension == "png") return LoadPngFile(file.fullPath, width, height);
+  return {};
+}

@@ -1,0 +1,115 @@
+#include "core/bmp_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/core/temp_folder.h"
+
+namespace bmp_file_test {
+
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A 54-byte header followed by the given pixel bytes.
+std::string Bmp(std::int32_t width, std::int32_t height, const std::string& pixels,
+                std::uint32_t offset = 54, std::uint32_t imageSize = 0) {
+  std::string bytes(54, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(bytes, 2, static_cast<std::uint32_t>(54 + pixels.size()));
+  PutU32(bytes, 10, offset);
+  PutU32(bytes, 14, 40);
+  PutU32(bytes, 18, static_cast<std::uint32_t>(width));
+  PutU32(bytes, 22, static_cast<std::uint32_t>(height));
+  bytes[26] = 1;
+  bytes[28] = 24;
+  PutU32(bytes, 34, imageSize);
+  return bytes + pixels;
+}
+
+std::string Sequence(std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(i));
+  return bytes;
+}
+
+TEST(LoadBmp, ReadsUnpaddedRowsInFileOrder) {
+  TempFolder temp;
+  std::string path = temp.Write("a.bmp", Bmp(4, 2, Sequence(24)));
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> pixels = LoadBmp(path, width, height);
+  EXPECT_EQ(width, 4u);
+  EXPECT_EQ(height, 2u);
+  ASSERT_EQ(pixels.size(), 24u);
+  for (unsigned i = 0; i < 24; ++i) EXPECT_EQ(pixels[i], i);
+}
+
+TEST(LoadBmp, DropsRowPadding) {
+  TempFolder temp;
+  // 1 x 2: three bytes per row, each row padded to four in the file.
+  std::string path = temp.Write("p.bmp", Bmp(1, 2, std::string("\x01\x02\x03\xEE\x04\x05\x06", 7)));
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> pixels = LoadBmp(path, width, height);
+  EXPECT_EQ(pixels, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(width, 1u);
+  EXPECT_EQ(height, 2u);
+}
+
+TEST(LoadBmp, HostileHeadersGiveAnEmptyImage) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    // Whether width and height are set to 0 (else they keep 99).
+    bool zeroed;
+  };
+  const std::int32_t INT_MIN_VALUE = INT32_MIN;
+  const Case cases[] = {
+      {"empty file", "", false},
+      {"shorter than the header", Bmp(4, 2, "").substr(0, 30), false},
+      {"not BM", "XM" + Bmp(4, 2, Sequence(24)).substr(2), true},
+      {"zero width", Bmp(0, 2, Sequence(24)), true},
+      {"zero height", Bmp(4, 0, Sequence(24)), true},
+      {"negative width", Bmp(-4, 2, Sequence(24)), true},
+      {"negative height", Bmp(4, -2, Sequence(24)), true},
+      {"most negative width", Bmp(INT_MIN_VALUE, 1, Sequence(24)), true},
+      {"absurd size", Bmp(0x7FFFFFFF, 0x7FFFFFFF, Sequence(24)), true},
+      {"pixels cut short", Bmp(4, 2, Sequence(23)), false},
+      {"padded rows cut short", Bmp(1, 3, Sequence(10)), false},
+      {"offset past the end", Bmp(4, 2, Sequence(24), 0xFFFFFFF0u), false},
+      {"offset near the end", Bmp(4, 2, Sequence(24), 60), false},
+  };
+  TempFolder temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string path = temp.Write("bad.bmp", c.bytes);
+    unsigned width = 99, height = 99;
+    testing::internal::CaptureStdout();
+    std::vector<unsigned char> pixels = LoadBmp(path, width, height);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(pixels.empty());
+    EXPECT_NE(printed.find("bad.bmp"), std::string::npos) << printed;
+    EXPECT_EQ(width, c.zeroed ? 0u : 99u);
+    EXPECT_EQ(height, c.zeroed ? 0u : 99u);
+  }
+}
+
+TEST(LoadBmp, ImageSizeFieldNeverGrowsTheRead) {
+  TempFolder temp;
+  std::string path = temp.Write("big.bmp", Bmp(1, 1, Sequence(3), 54, 0xFFFFFFFFu));
+  unsigned width = 0, height = 0;
+  EXPECT_EQ(LoadBmp(path, width, height).size(), 3u);
+}
+
+TEST(LoadBmp, MissingFileGivesAnEmptyImage) {
+  unsigned width = 5, height = 5;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(LoadBmp("/nonexistent/x.bmp", width, height).empty());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(width, 5u);
+}
+
+}  // namespace bmp_file_test

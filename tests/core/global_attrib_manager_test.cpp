@@ -1,0 +1,331 @@
+#include "core/global_attrib_manager.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "tests/core/temp_folder.h"
+
+namespace global_attrib_manager_test {
+
+using EngineManagers::GlobalAttribManager;
+
+const char* DEFAULTS =
+    "<GlobalAttribTable>\n"
+    "    <Config>\n"
+    "        <AUTO_SAVE>true</AUTO_SAVE>\n"
+    "        <BGM_VOLUME>0.5</BGM_VOLUME>\n"
+    "        <WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH>\n"
+    "    </Config>\n"
+    "</GlobalAttribTable>\n";
+
+// Each test starts from a temporary HOME, a default file and an empty set of tables.
+class GlobalAttribTest : public ::testing::Test {
+ protected:
+  GlobalAttribTest()
+      : home("HOME", (temp.path / "home").string()), configHome("XDG_CONFIG_HOME", std::nullopt) {
+    std::filesystem::create_directories(temp.path / "home");
+    defaultPath = temp.Write("Resources/Config.xml", DEFAULTS);
+    attribs.LoadFile(temp.Write("empty.xml", "<GlobalAttribTable/>"));
+    attribs.SetDefaultFilePath(defaultPath);
+  }
+
+  std::string UserPath() const { return (temp.path / "home/Documents/Quorvane/Config.xml").string(); }
+
+  TempFolder temp;
+  ScopedEnvironment home;
+  ScopedEnvironment configHome;
+  std::string defaultPath;
+  GlobalAttribManager& attribs = GlobalAttribManager::Instance();
+};
+
+TEST_F(GlobalAttribTest, FirstStartLoadsDefaultsAndWritesThemToTheUserFolder) {
+  testing::internal::CaptureStdout();
+  attribs.InitUserConfig();
+  std::string printed = testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(attribs.GetUserFilePath(), UserPath());
+  EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
+  ASSERT_TRUE(std::filesystem::exists(UserPath()));
+  EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
+  EXPECT_NE(printed.find(UserPath()), std::string::npos) << printed;
+}
+
+TEST_F(GlobalAttribTest, LaterStartReadsTheUserFile) {
+  temp.Write("home/Documents/Quorvane/Config.xml",
+             "<GlobalAttribTable><Config><WIN_SIZE_WIDTH>800</WIN_SIZE_WIDTH></Config>"
+             "<Levels><Stage_A_SCORE>77</Stage_A_SCORE></Levels></GlobalAttribTable>");
+  attribs.InitUserConfig();
+  EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 800);
+  EXPECT_EQ(attribs.GetAttribute<int>("Stage_A_SCORE", "Levels"), 77);
+  EXPECT_FALSE(attribs.HasAttribute("BGM_VOLUME"));
+}
+
+TEST_F(GlobalAttribTest, DocumentsFolderComesFromTheXdgUserDirs) {
+  temp.Write("home/.config/user-dirs.dirs",
+             "# written by xdg-user-dirs-update\r\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\r\n");
+  attribs.InitUserConfig();
+  EXPECT_EQ(attribs.GetUserFilePath(), (temp.path / "home/Papers/Quorvane/Config.xml").string());
+  EXPECT_TRUE(std::filesystem::exists(attribs.GetUserFilePath()));
+}
+
+TEST_F(GlobalAttribTest, CorruptUserFileFallsBackToTheDefaults) {
+  temp.Write("home/Documents/Quorvane/Config.xml", "<GlobalAttribTable><Config><WIN_SIZE");
+  testing::internal::CaptureStdout();
+  attribs.InitUserConfig();
+  std::string printed = testing::internal::GetCapturedStdout();
+
+  EXPECT_NE(printed.find("cannot be read"), std::string::npos) << printed;
+  EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
+  EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
+  EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), "<GlobalAttribTable><Config><WIN_SIZE");
+}
+
+TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> home;
+  };
+  // A HOME below a regular file can never be made.
+  std::string blocked = temp.Write("not_a_folder", "x") + "/home";
+  const Case cases[] = {{"HOME unset", std::nullopt}, {"HOME below a file", blocked}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScopedEnvironment noHome("HOME", c.home);
+    testing::internal::CaptureStdout();
+    attribs.InitUserConfig();
+    attribs.SetAttribute<int>("WIN_SIZE_WIDTH", 640);
+    EXPECT_FALSE(attribs.Save());
+    std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(printed.find("running on the defaults"), std::string::npos) << printed;
+    EXPECT_TRUE(attribs.GetUserFilePath().empty());
+    EXPECT_EQ(ReadWholeFile(defaultPath), DEFAULTS) << "the shipped defaults were overwritten";
+  }
+}
+
+TEST_F(GlobalAttribTest, MissingDefaultsAndUserFileWriteNothing) {
+  attribs.SetDefaultFilePath((temp.path / "nowhere.xml").string());
+  testing::internal::CaptureStdout();
+  attribs.InitUserConfig();
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(std::filesystem::exists(UserPath()));
+}
+
+TEST_F(GlobalAttribTest, TypedGettersConvertTheText) {
+  attribs.SetAttribute<int>("N", 7);
+  ASSERT_TRUE(attribs.LoadFile(temp.Write("typed.xml",
+                                          "<Root><Config>"
+                                          "<A> 42abc</A><F>0.25</F><Neg>-3</Neg>"
+                                          "<T>true</T><T1>True</T1><T2>TRUE</T2><T3>1</T3>"
+                                          "<T4>yes</T4><Word>hello</Word><Empty/>"
+                                          "</Config></Root>")));
+  EXPECT_FALSE(attribs.HasAttribute("N")) << "loading replaces every table";
+  EXPECT_EQ(attribs.GetAttribute<int>("A"), 42);
+  EXPECT_EQ(attribs.GetAttribute<int>("Neg"), -3);
+  EXPECT_FLOAT_EQ(attribs.GetAttribute<float>("F"), 0.25f);
+  EXPECT_EQ(attribs.GetAttribute<std::string>("Word"), "hello");
+  EXPECT_EQ(attribs.GetAttribute<std::string>("Empty"), "");
+  EXPECT_TRUE(attribs.GetAttribute<bool>("T"));
+  for (const char* key : {"T1", "T2", "T3", "T4", "Word"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(attribs.GetAttribute<bool>(key));
+  }
+  EXPECT_THROW(attribs.GetAttribute<int>("Word"), std::invalid_argument);
+  EXPECT_THROW(attribs.GetAttribute<float>("Empty"), std::invalid_argument);
+}
+
+TEST_F(GlobalAttribTest, ConfigFallsBackToEveryTableOtherTablesDoNot) {
+  attribs.SetAttribute<int>("Stage_A_TIME", 31, "Levels");
+  attribs.SetAttribute<int>("SPACE", 57, "MEVK_MAP");
+  EXPECT_EQ(attribs.GetAttribute<int>("Stage_A_TIME"), 31);
+  EXPECT_EQ(attribs.GetAttribute<int>("SPACE", "Config"), 57);
+  EXPECT_TRUE(attribs.HasAttribute("Stage_A_TIME"));
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(attribs.GetAttribute<std::string>("Stage_A_TIME", "MEVK_MAP"), "");
+  EXPECT_EQ(attribs.GetAttribute<int>("NOWHERE"), 0);
+  EXPECT_FALSE(attribs.GetAttribute<bool>("NOWHERE", "Levels"));
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("no attribute Stage_A_TIME in table MEVK_MAP"), std::string::npos)
+      << printed;
+}
+
+TEST_F(GlobalAttribTest, SaveRoundTripKeepsEveryTableInByteOrder) {
+  attribs.SetAttribute<float>("BGM_VOLUME", 0.333333f);
+  attribs.SetAttribute<bool>("AUTO_SAVE", false);
+  attribs.SetAttribute<int>("Stage_B_SCORE", 120, "Levels");
+  attribs.SetAttribute<bool>("Seen", true, "NewTable");
+  attribs.SetAttribute<int>("ENTER", 28, "MEVK_MAP");
+  std::string path = (temp.path / "saved.xml").string();
+  ASSERT_TRUE(attribs.SaveFile(path));
+
+  std::string text = ReadWholeFile(path);
+  EXPECT_EQ(text.rfind("<GlobalAttribTable>", 0), 0u) << "no declaration before the root";
+  std::size_t config = text.find("<Config>"), levels = text.find("<Levels>"),
+              mevk = text.find("<MEVK_MAP>"), added = text.find("<NewTable>");
+  EXPECT_LT(config, levels);
+  EXPECT_LT(levels, mevk);
+  EXPECT_LT(mevk, added);
+  EXPECT_NE(text.find("<BGM_VOLUME>0.333</BGM_VOLUME>"), std::string::npos) << text;
+
+  GlobalAttribManager::Tables saved = attribs.GetTables();
+  attribs.ClearLevels();
+  ASSERT_TRUE(attribs.LoadFile(path));
+  EXPECT_EQ(attribs.GetTables(), saved);
+}
+
+TEST_F(GlobalAttribTest, AnyRootNameLoadsAndSavesAsGlobalAttribTable) {
+  std::string path = temp.Write("other.xml",
+                                "<!-- hand made -->\n<Settings><Config>note<K>v</K><!--c--><K>w</K>"
+                                "</Config><Config><L/></Config></Settings>");
+  ASSERT_TRUE(attribs.LoadFile(path));
+  EXPECT_EQ(attribs.GetAttribute<std::string>("K"), "w") << "a repeated key keeps the later text";
+  EXPECT_TRUE(attribs.HasAttribute("L")) << "a repeated table adds to the same table";
+  ASSERT_TRUE(attribs.SaveFile(path));
+  EXPECT_EQ(ReadWholeFile(path).rfind("<GlobalAttribTable>", 0), 0u);
+
+  ASSERT_TRUE(attribs.LoadFile(temp.Write("bare.xml", "<Root/>")));
+  EXPECT_TRUE(attribs.GetTables().empty());
+}
+
+TEST_F(GlobalAttribTest, UnreadableFilesLeaveTheTablesAlone) {
+  attribs.SetAttribute<int>("KEEP", 1);
+  const char* texts[] = {"", "<!-- only a comment -->", "<A><B></A>", "plain text"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(attribs.LoadFile(temp.Write("bad.xml", text)));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(attribs.HasAttribute("KEEP"));
+  }
+  EXPECT_FALSE(attribs.LoadFile((temp.path / "missing.xml").string()));
+  EXPECT_TRUE(attribs.HasAttribute("KEEP"));
+}
+
+TEST_F(GlobalAttribTest, KeysThatAreNotElementNamesAreSkippedWhenSaving) {
+  attribs.SetAttribute<int>("GOOD", 1);
+  attribs.SetAttribute<int>("", 2, "MEVK_MAP");
+  attribs.SetAttribute<int>("1ST", 3, "MEVK_MAP");
+  attribs.SetAttribute<int>("CTRL+A", 4, "MEVK_MAP");
+  attribs.SetAttribute<int>("RIGHT_CTRL", 5, "MEVK_MAP");
+  attribs.SetAttribute<int>("X", 6, "bad table");
+  std::string path = (temp.path / "names.xml").string();
+
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(attribs.SaveFile(path));
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("\"CTRL+A\" in table MEVK_MAP is not a valid element name"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("\"bad table\""), std::string::npos) << printed;
+
+  ASSERT_TRUE(attribs.LoadFile(path)) << "the file stays readable";
+  EXPECT_EQ(attribs.GetAttribute<int>("GOOD"), 1);
+  EXPECT_EQ(attribs.GetAttribute<int>("RIGHT_CTRL", "MEVK_MAP"), 5);
+  for (const char* key : {"", "1ST", "CTRL+A", "X"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(attribs.HasAttribute(key));
+  }
+}
+
+TEST_F(GlobalAttribTest, SaveThatFailsPartWayKeepsTheOldFile) {
+  attribs.InitUserConfig();
+  std::string before = ReadWholeFile(UserPath());
+  for (int i = 0; i < 200; ++i) attribs.SetAttribute<int>("Stage_" + std::to_string(i) + "_SCORE", i, "Levels");
+
+  // Writes beyond 1 KiB fail with "file too large" instead of raising the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  testing::internal::CaptureStdout();
+  bool saved = attribs.Save();
+  std::string printed = testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(saved);
+  EXPECT_NE(printed.find("the old file is kept"), std::string::npos) << printed;
+  EXPECT_EQ(ReadWholeFile(UserPath()), before);
+  int filesInFolder = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path / "home/Documents/Quorvane")) {
+    (void)entry;
+    ++filesInFolder;
+  }
+  EXPECT_EQ(filesInFolder, 1) << "no temporary file is left behind";
+
+  EXPECT_TRUE(attribs.Save());
+  ASSERT_TRUE(attribs.LoadFile(UserPath()));
+  EXPECT_EQ(attribs.GetAttribute<int>("Stage_199_SCORE", "Levels"), 199);
+}
+
+TEST_F(GlobalAttribTest, SaveIntoAMissingFolderReportsFailure) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(attribs.SaveFile((temp.path / "no/such/folder/Config.xml").string()));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot write"), std::string::npos);
+}
+
+TEST_F(GlobalAttribTest, ResetToDefaultChangesOnlyThatEntry) {
+  attribs.InitUserConfig();
+  attribs.SetAttribute<float>("BGM_VOLUME", 0.1f);
+  attribs.SetAttribute<int>("WIN_SIZE_WIDTH", 640);
+  attribs.SetAttribute<int>("ONLY_HERE", 9);
+
+  attribs.ResetToDefault("BGM_VOLUME");
+  EXPECT_FLOAT_EQ(attribs.GetAttribute<float>("BGM_VOLUME"), 0.5f);
+  EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 640);
+
+  attribs.ResetToDefault("ONLY_HERE");
+  EXPECT_EQ(attribs.GetAttribute<std::string>("ONLY_HERE"), "");
+
+  attribs.SetAttribute<bool>("AUTO_SAVE", false);
+  attribs.ResetSettings();
+  EXPECT_TRUE(attribs.GetAttribute<bool>("AUTO_SAVE"));
+  EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 640);
+}
+
+TEST_F(GlobalAttribTest, ClearLevelsRemovesTheTableAndCanRunTwice) {
+  attribs.SetAttribute<int>("Stage_A_SCORE", 5, "Levels");
+  attribs.SetAttribute<int>("KEEP", 1);
+  attribs.ClearLevels();
+  EXPECT_FALSE(attribs.HasAttribute("Stage_A_SCORE"));
+  attribs.ClearLevels();
+  EXPECT_TRUE(attribs.HasAttribute("KEEP"));
+  EXPECT_EQ(attribs.GetTables().count("Levels"), 0u);
+}
+
+TEST_F(GlobalAttribTest, ShippedDefaultsHoldEveryConfigKey) {
+  std::string shipped = std::string(QUORVANE_SOURCE_DIR) + "/Holbrax/Resources/Config.xml";
+  ASSERT_TRUE(attribs.LoadFile(shipped));
+  const char* numbers[] = {"DEFAULT_FPS",    "WIN_SIZE_WIDTH",   "WIN_SIZE_HEIGHT", "BGM_VOLUME",
+                           "SFX_VOLUME",     "PAN_SPEED",        "PAN_BORDER",      "MINLOADTIME",
+                           "FADETOLEVEL_TIME", "FADEOUT_TIME",   "SURVIVOR_BONUS",  "TIME_BONUS",
+                           "GRAVITY",        "WIND_SPEED",       "FIRE_TIME",       "FIRE_TIME_CHAR",
+                           "ELECTRIC_TIME",  "ELECTRIC_TIME_CHAR"};
+  for (const char* key : numbers) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(attribs.HasAttribute(key));
+    EXPECT_NO_THROW(attribs.GetAttribute<float>(key));
+  }
+  const char* switches[] = {"FULL_SCREEN", "AUTO_SAVE", "BGM_MUTED", "SFX_MUTED", "DEBUG_MODE",
+                            "CHEAT_MODE"};
+  for (const char* key : switches) {
+    SCOPED_TRACE(key);
+    std::string text = attribs.GetAttribute<std::string>(key);
+    EXPECT_TRUE(text == "true" || text == "false") << text;
+  }
+  EXPECT_EQ(attribs.GetAttribute<std::string>("RELATIVE_RESOURCE_PATH"), "/../Holbrax/Resources/");
+  EXPECT_EQ(attribs.GetAttribute<std::string>("STARTING_LEVEL"), "Stage_MainMenu");
+  EXPECT_EQ(attribs.GetTables().at("Config").size(), 26u);
+  EXPECT_EQ(AttributeFileText(attribs.GetTables()), ReadWholeFile(shipped))
+      << "the shipped file is in the form the game writes, so the first copy is identical";
+}
+
+}  // namespace global_attrib_manager_test
