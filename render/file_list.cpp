@@ -28,7 +28,19 @@ int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out)
                 << (file == nullptr ? "File" : "Time") << "; skipped" << std::endl;
       continue;
     }
-    out.emplace_back(file, ReadFileTimeStamp(time));
+    out.push_back(TimedFileEntry{file, ReadFileTimeStamp(time)});
   }
   return 0;
 }
+
+namespace {
+
+void ReadStoredFileList(const std::string& path, std::vector<TimedFileEntry>& entries) {
+  ReadTimedFileList(path, entries);
+}
+
+// Plugged in before the entry point runs, so the first start-up already compares times.
+const bool FILE_LIST_READER_SET =
+    (EngineManagers::ResourceManager::Instance().SetFileListReader(&ReadStoredFileList), true);
+
+}  // namespace

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/date_time.h"
-
-// One listed file: its key (folder + name + "." + extension) and its recorded modification time.
-using TimedFileEntry = std::pair<std::string, DateTime>;
+#include "core/resource_manager.h"
 
 // Appends one entry per child element of the file's first element ("File" and "Time"
-// attributes). 1 when the file has no element, otherwise 0.
+// attributes). 1 when the file has no element, otherwise 0. The resource manager reads its
+// stored file list "Files" with it.
 int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out);
 
 // A time in the text form day/month/year hour:minute:second:millisecond; fields the text does not

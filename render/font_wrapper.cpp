@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "render/pending_core.h"
+#include "core/resource_manager.h"
 
 namespace EngineManagers {
 
@@ -72,16 +72,25 @@ int FontWrapper::ShutDown() {
   return 0;
 }
 
+namespace {
+
+std::string FindFontPath(const std::string& name) {
+  const ResourceFile file = ResourceManager::Instance().FindFile(name, "ttf", "Fonts");
+  return file.id == 0 ? std::string() : file.fullPath;
+}
+
+}  // namespace
+
 void FontWrapper::LoadFont(FontBitmap& record) {
   std::string name = "arial";
   int size = 12;
   std::string path;
   if (!record.name.empty() && record.pixelSize != 0) {
     size = record.pixelSize;
-    path = FindResourcePath(record.name, "ttf", "Fonts");
+    path = FindFontPath(record.name);
     if (!path.empty()) name = record.name;
   }
-  if (path.empty()) path = FindResourcePath("arial", "ttf", "Fonts");
+  if (path.empty()) path = FindFontPath("arial");
   RasteriseFont(path, name, size, record);
 }
 

@@ -4,8 +4,9 @@
 
 #include <iostream>
 
+#include "core/paths.h"
+#include "core/resource_manager.h"
 #include "render/content_reading.h"
-#include "render/pending_core.h"
 
 namespace {
 
@@ -110,4 +111,10 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
                                     static_cast<float>(h) / sheetHeight};
   }
   return sheet;
+}
+
+SpriteSheet LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath) {
+  const ResourceFile file =
+      EngineManagers::ResourceManager::Instance().FindFile(sheetName, "xml", "SpriteSheets");
+  return LoadSpriteSheetFile(file.id == 0 ? std::string() : file.fullPath, sheetName, imagePath);
 }

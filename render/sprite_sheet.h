@@ -33,6 +33,11 @@ struct SpriteSheet {
   std::vector<L_Math::Vector2D> GetFrameOffsets(bool exact, const std::string& text) const;
 };
 
+// The sheet described by sheetName in "SpriteSheets"; without a description the name is empty and
+// the sheet has no frames. An empty imagePath takes the description's "imagePath" without its
+// extension.
+SpriteSheet LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath);
+
 // Reads the sheet description at path (an empty path means there is none). An empty imagePath
 // takes the description's "imagePath" without its extension.
 SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& sheetName,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(AnimationDescription, ADeclarationOrCommentBeforeTheRootDoesNotHideTheSets)
 TEST(AnimationDescription, NoFileOrNoElementReturnsTrueAndAppendsNothing) {
   TempFolder folder;
   struct Case { std::string path; };
-  const Case cases[] = {{(folder.Path() / "missing.xml").string()},
+  const Case cases[] = {{(folder.path / "missing.xml").string()},
                         {folder.Write("Empty.xml", "")},
                         {folder.Write("Comment.xml", "<!-- nothing -->")}};
   for (const Case& c : cases) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 using L_Math::Rect;
 
@@ -22,7 +22,7 @@ std::string ReadAll(const std::string& path) {
 
 TEST(AtlasDescription, WritesTheDocumentedFormAndReadsItBack) {
   TempFolder folder;
-  const std::string path = (folder.Path() / "Atlas0.xml").string();
+  const std::string path = (folder.path / "Atlas0.xml").string();
   AtlasDescription written;
   written.pageId = 0;
   written.itemCount = 2;
@@ -48,7 +48,7 @@ TEST(AtlasDescription, WritesTheDocumentedFormAndReadsItBack) {
 
 TEST(AtlasDescription, NamesThatCannotBeElementNamesSurviveTheRoundTrip) {
   TempFolder folder;
-  const std::string path = (folder.Path() / "Atlas0.xml").string();
+  const std::string path = (folder.path / "Atlas0.xml").string();
   AtlasDescription written;
   const char* const names[] = {"2x door", "a&b", "plain", "<tag>", "caf\xc3\xa9", "-dash"};
   for (const char* name : names) written.items.push_back({name, Rect{1, 2, 3, 4}});
@@ -69,7 +69,7 @@ TEST(AtlasDescription, MissingAndMalformedParts) {
   std::string printed;
   AtlasDescription read;
   read.pageId = 5;
-  EXPECT_EQ(ReadAtlasDescription((folder.Path() / "none.xml").string(), read), 1);
+  EXPECT_EQ(ReadAtlasDescription((folder.path / "none.xml").string(), read), 1);
   EXPECT_EQ(read.pageId, 5);
 
   const std::string path = folder.Write(
@@ -93,7 +93,7 @@ TEST(AtlasDescription, MissingAndMalformedParts) {
 TEST(AtlasDescription, AFailedWriteIsReported) {
   TempFolder folder;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(WriteAtlasDescription((folder.Path() / "no" / "such" / "Atlas0.xml").string(),
+  EXPECT_EQ(WriteAtlasDescription((folder.path / "no" / "such" / "Atlas0.xml").string(),
                                   AtlasDescription{}),
             1);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not write"), std::string::npos);

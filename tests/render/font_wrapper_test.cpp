@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
+#include "tests/render/resource_root.h"
 
 using EngineManagers::FontBitmap;
 using EngineManagers::FontWrapper;
@@ -178,7 +179,7 @@ TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
   struct Case { std::string path; int size; const char* printed; };
   const Case cases[] = {
       {folder.Write("text.ttf", "not a font"), 12, "Font: BAD FORMAT: test\n"},
-      {(folder.Path() / "missing.ttf").string(), 12, "Font: Loading ERROR: test: "},
+      {(folder.path / "missing.ttf").string(), 12, "Font: Loading ERROR: test: "},
       {folder.Write("tiny.bdf", TINY_BDF), 13, "Font: Char size 13 ERROR: test : "},
   };
   for (const Case& c : cases) {
@@ -190,4 +191,42 @@ TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
     EXPECT_EQ(bitmap.imageWidth, 0);
     EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
   }
+}
+
+TEST_F(FontWrapperTest, FontsAreFoundInFontsAndArialStandsInForMissingOnes) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.path / "Fonts");
+  std::filesystem::copy_file(LIBERATION_SANS, folder.path / "Fonts" / "arial.ttf");
+  std::filesystem::copy_file(folder.path / "Fonts" / "arial.ttf", folder.path / "Fonts" / "Serif.ttf");
+  ScopedResourceRoot listing(folder.path);
+  const std::string arialPath = (folder.path / "Fonts" / "arial.ttf").string();
+
+  struct Case { const char* name; int size; int expectedSize; };
+  const Case cases[] = {{"Serif", 20, 20}, {"nosuch", 21, 21}, {"", 20, 12}, {"Serif", 0, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.size);
+    FontBitmap bitmap;
+    bitmap.name = c.name;
+    bitmap.pixelSize = c.size;
+    testing::internal::CaptureStdout();
+    FontWrapper::Instance().LoadFont(bitmap);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(bitmap.name, c.name);
+    EXPECT_EQ(bitmap.pixelSize, c.size);
+    ExpectMatchesFreeType(library, arialPath.c_str(), c.expectedSize, bitmap);
+  }
+}
+
+TEST_F(FontWrapperTest, WithoutArialAMissingFontReportsTheFallbacksFailure) {
+  TempFolder folder;
+  folder.Write("Fonts/readme.txt", "");
+  ScopedResourceRoot listing(folder.path);
+  FontBitmap bitmap;
+  bitmap.name = "nosuch";
+  bitmap.pixelSize = 20;
+  testing::internal::CaptureStdout();
+  FontWrapper::Instance().LoadFont(bitmap);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.rfind("Font: Loading ERROR: arial: ", 0), 0u) << printed;
+  EXPECT_TRUE(bitmap.glyphs.empty());
 }

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
+#include "tests/render/resource_root.h"
 
 namespace {
 
@@ -130,4 +131,24 @@ TEST(SpriteSheet, NoDescriptionGivesAnEmptyNameAndKeepsTheImagePath) {
   EXPECT_EQ(sheet.imagePath, "Hero.png");
   EXPECT_EQ(sheet.width, 0u);
   EXPECT_TRUE(sheet.frames.empty());
+}
+
+TEST(SpriteSheet, DescriptionsAreFoundByNameInSpriteSheets) {
+  TempFolder folder;
+  folder.Write("SpriteSheets/Units/Hero.xml",
+               R"(<TextureAtlas imagePath="Hero.png" width="10" height="10">)"
+               R"(<sprite n="Idle0001.png" x="5"/></TextureAtlas>)");
+  folder.Write("Hero.xml", "<TextureAtlas width=\"1\" height=\"1\"/>");
+  ScopedResourceRoot listing(folder.path);
+
+  const SpriteSheet hero = LoadSpriteSheet("Hero", "");
+  EXPECT_EQ(hero.name, "Hero");
+  EXPECT_EQ(hero.imagePath, "Hero");
+  ASSERT_EQ(hero.frames.count("Idle0001"), 1u);
+  EXPECT_FLOAT_EQ(hero.frames.at("Idle0001").x, 0.5f);
+
+  const SpriteSheet missing = LoadSpriteSheet("Villain", "Villain.png");
+  EXPECT_EQ(missing.name, "");
+  EXPECT_EQ(missing.imagePath, "Villain.png");
+  EXPECT_TRUE(missing.frames.empty());
 }

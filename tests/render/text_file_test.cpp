@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 TEST(TextFile, FirstLineAndTheRestWithWindowsLineEnds) {
   TempFolder folder;
@@ -18,7 +18,7 @@ TEST(TextFile, EmptyAndMissingFilesLeaveBothStrings) {
   std::string rest = "r";
   std::string first = "f";
   EXPECT_FALSE(ReadTextFile(folder.Write("empty.txt", ""), rest, first));
-  EXPECT_TRUE(ReadTextFile((folder.Path() / "missing.txt").string(), rest, first));
+  EXPECT_TRUE(ReadTextFile((folder.path / "missing.txt").string(), rest, first));
   EXPECT_EQ(rest, "r");
   EXPECT_EQ(first, "f");
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/render/temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(UILayout, NoFileLeavesTheRecordAndReturnsTrue) {
   TempFolder folder;
   UILayoutDesc layout;
   layout.texFile = "kept";
-  EXPECT_TRUE(ReadUILayout((folder.Path() / "missing.xml").string(), layout));
+  EXPECT_TRUE(ReadUILayout((folder.path / "missing.xml").string(), layout));
   EXPECT_EQ(layout.texFile, "kept");
   EXPECT_TRUE(layout.elements.empty());
 }
