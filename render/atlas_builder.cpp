@@ -7,6 +7,8 @@
 #include <iostream>
 #include <utility>
 
+#include "core/file_write_time.h"
+#include "core/resource_manager.h"
 #include "render/atlas_description.h"
 
 namespace {
@@ -58,7 +60,7 @@ bool WritePageImage(const AtlasPage& page, const std::string& path) {
 
 }  // namespace
 
-bool BuildAtlasPages(const std::vector<AtlasSource>& sources, const std::string& folder,
+bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
                      std::vector<AtlasPage>& pages) {
   std::cout << "Graphics: Begin processing atlases" << std::endl;
   const size_t firstPage = pages.size();
@@ -82,8 +84,11 @@ bool BuildAtlasPages(const std::vector<AtlasSource>& sources, const std::string&
       InsertImage(pages.back(), source->name, std::move(pixels), width, height);
     }
     std::cout << "Graphics: Processing: " << source->name << std::endl;
-    if (source->modified) {
-      std::cout << "Time modified: " << source->timeText << std::endl;
+    DateTime written;
+    if (source->modified && GetFileWriteTime(*source, written)) {
+      std::cout << "Time modified: " << written << std::endl;
+    } else if (source->modified) {
+      std::cout << "Time modified: unknown" << std::endl;
     } else {
       std::cout << "No modification" << std::endl;
     }
@@ -110,6 +115,32 @@ bool BuildAtlasPages(const std::vector<AtlasSource>& sources, const std::string&
   }
   std::cout << "Graphics: Created atlases!" << std::endl;
   return allWritten;
+}
+
+void LoadAtlasPages(std::vector<AtlasPage>& pages) {
+  if (EngineManagers::ResourceManager::Instance().CountFolderFiles("Atlases") == 0) {
+    BuildAtlases(pages);
+  } else {
+    ReadAtlases(pages);
+  }
+}
+
+bool BuildAtlases(std::vector<AtlasPage>& pages) {
+  const EngineManagers::ResourceManager& resources = EngineManagers::ResourceManager::Instance();
+  const ResourceFolder* atlases = resources.FindFolder("Atlases");
+  // Without the folder (a fresh checkout keeps none), the pages go into a new one at the root.
+  const std::string folder = atlases->id != 0 ? atlases->fullPath
+                                              : (std::filesystem::path(resources.GetResourceRoot()) / "Atlases").string();
+  return BuildAtlasPages(resources.GetFilesByExtension("png", "Textures"), folder, pages);
+}
+
+void ReadAtlases(std::vector<AtlasPage>& pages) {
+  std::vector<std::string> paths;
+  for (const ResourceFile& file :
+       EngineManagers::ResourceManager::Instance().GetFilesByExtension("png", "Atlases")) {
+    paths.push_back(file.fullPath);
+  }
+  ReadAtlasPages(paths, pages);
 }
 
 void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasPage>& pages) {

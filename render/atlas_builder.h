@@ -4,21 +4,24 @@
 #include <vector>
 
 #include "core/rect.h"
+#include "core/resource_tree.h"
 #include "render/atlas_page.h"
 
-// One source image file for the atlas builder.
-struct AtlasSource {
-  std::string name;      // without extension; the image's name on its page
-  std::string fullPath;  // the file it is loaded from
-  bool modified = true;
-  std::string timeText;  // its last-write time as text, printed for modified files
-};
+// At start-up: builds the pages from "Textures" when the folder "Atlases" holds no file, otherwise
+// reads them from "Atlases" (needs the GL context and the listed resource tree).
+void LoadAtlasPages(std::vector<AtlasPage>& pages);
 
-// Packs every source (from the last to the first) onto pages appended to pages, uploads them and
-// writes each as "Atlas" + index + ".png" with its description "Atlas" + index + ".xml" into
-// folder (made when missing). Sources whose PNG cannot be decoded are skipped with a line. False
-// when a page or a description could not be written; the pages stay usable in memory.
-bool BuildAtlasPages(const std::vector<AtlasSource>& sources, const std::string& folder,
+// Packs every PNG under "Textures" and writes the pages into "Atlases" (made when missing).
+bool BuildAtlases(std::vector<AtlasPage>& pages);
+// Reads every PNG of "Atlases" with its description.
+void ReadAtlases(std::vector<AtlasPage>& pages);
+
+// Packs every source image (from the last to the first, each from its own path) onto pages
+// appended to pages, uploads them and writes each as "Atlas" + index + ".png" with its
+// description "Atlas" + index + ".xml" into folder (made when missing). Sources whose PNG cannot
+// be decoded are skipped with a line. False when a page or a description could not be written;
+// the pages stay usable in memory.
+bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
                      std::vector<AtlasPage>& pages);
 
 // Reads each atlas PNG with the description of the same name beside it and appends a page.
