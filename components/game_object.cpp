@@ -4,6 +4,7 @@
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
 #include "components/factory.h"
+#include "components/object_description.h"
 #include "core/json_io.h"
 
 namespace EngineManagers {
@@ -23,9 +24,14 @@ void GameObject::SetObjectTag(const std::string& newTag) {
 void GameObject::AddObjectComponent(const std::string& typeName, const std::string& descriptionText) {
   Json::Value parsed;
   if (!descriptionText.empty()) parsed = ParseJson(descriptionText);
+  AddObjectComponentJson(typeName, parsed);
+}
+
+void GameObject::AddObjectComponentJson(const std::string& typeName, const Json::Value& componentDescription) {
   ComponentManager_Interface* manager = ComponentSystemManager::Instance().GetManager(typeName);
   if (manager == nullptr) return;
-  ComponentHandle wrapper = manager->CreateComponent(this, parsed);
+  const Json::Value& usable = UsableComponentDescription(*this, typeName, componentDescription);
+  ComponentHandle wrapper = manager->CreateComponent(this, usable);
   if (!wrapper.IsNone()) Attach(*manager, wrapper);
 }
 
