@@ -1,5 +1,7 @@
 #include "components/game_object.h"
 
+#include <iostream>
+
 #include "components/component.h"
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
@@ -31,7 +33,15 @@ void GameObject::AddObjectComponentJson(const std::string& typeName, const Json:
   ComponentManager_Interface* manager = ComponentSystemManager::Instance().GetManager(typeName);
   if (manager == nullptr) return;
   const Json::Value& usable = UsableComponentDescription(*this, typeName, componentDescription);
-  ComponentHandle wrapper = manager->CreateComponent(this, usable);
+  ComponentHandle wrapper;
+  try {
+    wrapper = manager->CreateComponent(this, usable);
+  } catch (const Json::Exception& error) {
+    // A member of the wrong JSON type is a content error, not a reason to stop the game.
+    std::cout << "ERROR: Object " << name << " (" << type << "): " << typeName << " has a member of the wrong type ("
+              << error.what() << "); its defaults are used\n";
+    wrapper = manager->CreateComponent(this, Json::Value::nullSingleton());
+  }
   if (!wrapper.IsNone()) Attach(*manager, wrapper);
 }
 

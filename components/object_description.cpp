@@ -53,6 +53,28 @@ IComponent* LastComponentNamed(GameObject& object, const std::string& typeName) 
   return nullptr;
 }
 
+// An identity key ("ObjectName", "ObjectLayer", ...) of the wrong JSON type keeps the fallback.
+template <typename T, typename Reader>
+T ReadIdentityKey(const GameObject& object, const Json::Value& objectDescription, const char* key,
+                  const T& fallback, Reader read) {
+  try {
+    return read(objectDescription, key, fallback);
+  } catch (const Json::Exception&) {
+    std::cout << "ERROR: Object " << object.name << " (" << object.type << "): \"" << key
+              << "\" has the wrong type; " << fallback << " is kept\n";
+    return fallback;
+  }
+}
+
+std::string IdentityText(const GameObject& object, const Json::Value& objectDescription, const char* key,
+                         const std::string& fallback) {
+  return ReadIdentityKey<std::string>(object, objectDescription, key, fallback, ReadJsonString);
+}
+
+int IdentityInt(const GameObject& object, const Json::Value& objectDescription, const char* key, int fallback) {
+  return ReadIdentityKey<int>(object, objectDescription, key, fallback, ReadJsonInt);
+}
+
 }  // namespace
 
 std::int32_t GetObjectSortKey(const GameObject& object) {
@@ -95,26 +117,26 @@ void CleanStoredDescription(Json::Value& description, const std::string& path) {
 
 void GameObject::LoadObjectDescription(const Json::Value& objectDescription) {
   overrides = Json::Value();
-  name = ReadJsonString(objectDescription, "ObjectName", "");
+  name = IdentityText(*this, objectDescription, "ObjectName", "");
   description["ObjectName"] = name;
-  std::string file = ReadJsonString(objectDescription, "File", "");
-  type = file.empty() ? ReadJsonString(objectDescription, "ObjectType", "NOTYPE") : StripFileExtension(file, false);
+  std::string file = IdentityText(*this, objectDescription, "File", "");
+  type = file.empty() ? IdentityText(*this, objectDescription, "ObjectType", "NOTYPE") : StripFileExtension(file, false);
   description["ObjectType"] = type;
-  tag = ReadJsonString(objectDescription, "ObjectTag", "");
+  tag = IdentityText(*this, objectDescription, "ObjectTag", "");
   description["ObjectTag"] = tag;
   const Json::Value& described = ComponentsOf(*this, objectDescription);
   for (const std::string& typeName : ComponentNames(described)) AddObjectComponentJson(typeName, described[typeName]);
-  layer = ReadJsonInt(objectDescription, "ObjectLayer", GetObjectSortKey(*this));
+  layer = IdentityInt(*this, objectDescription, "ObjectLayer", GetObjectSortKey(*this));
   description["ObjectLayer"] = layer;
 }
 
 void GameObject::LoadObjectOverride(const Json::Value& objectDescription) {
   overrides = Json::Value();
-  name = ReadJsonString(objectDescription, "ObjectName", name);
+  name = IdentityText(*this, objectDescription, "ObjectName", name);
   description["ObjectName"] = name;
-  type = ReadJsonString(objectDescription, "ObjectType", type);
+  type = IdentityText(*this, objectDescription, "ObjectType", type);
   description["ObjectType"] = type;
-  tag = ReadJsonString(objectDescription, "ObjectTag", tag);
+  tag = IdentityText(*this, objectDescription, "ObjectTag", tag);
   description["ObjectTag"] = tag;
   const Json::Value& described = ComponentsOf(*this, objectDescription);
   for (const std::string& typeName : ComponentNames(described)) {
@@ -123,10 +145,15 @@ void GameObject::LoadObjectOverride(const Json::Value& objectDescription) {
     if (existing == nullptr) {
       AddObjectComponentJson(typeName, value);
     } else if (!value.isNull()) {
-      existing->Override(value);
+      try {
+        existing->Override(value);
+      } catch (const Json::Exception& error) {
+        std::cout << "ERROR: Object " << name << " (" << type << "): an override of " << typeName
+                  << " has a member of the wrong type (" << error.what() << "); it is applied only in part\n";
+      }
     }
   }
-  layer = ReadJsonInt(objectDescription, "ObjectLayer", layer);
+  layer = IdentityInt(*this, objectDescription, "ObjectLayer", layer);
   description["ObjectLayer"] = layer;
 }
 

@@ -10,6 +10,7 @@
 #include "core/file_write_time.h"
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
+#include "render/gl_check.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ constexpr size_t RGBA = 4;
 
 GLuint MakePageTexture(const AtlasPage& page, const unsigned char* pixels) {
   GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(page.width),
-               static_cast<GLsizei>(page.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  GL_CHECK(glGenTextures(1, &texture));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(page.width),
+                        static_cast<GLsizei>(page.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
   return texture;
 }
 
@@ -38,9 +39,9 @@ void UploadImages(const AtlasPage& page, int index) {
                 << std::endl;
       continue;
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(rect.left),
-                    static_cast<int>(page.height - rect.top), width, height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels->second.data());
+    GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(rect.left),
+                             static_cast<int>(page.height - rect.top), width, height, GL_RGBA,
+                             GL_UNSIGNED_BYTE, pixels->second.data()));
     std::cout << "Graphics: Subimaged " << name << index << std::endl;
   }
 }
@@ -48,7 +49,7 @@ void UploadImages(const AtlasPage& page, int index) {
 // Reads the bound page texture back and writes it as a PNG; false (with a line) on failure.
 bool WritePageImage(const AtlasPage& page, const std::string& path) {
   std::vector<unsigned char> buffer(static_cast<size_t>(page.width) * page.height * RGBA);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
+  GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data()));
   const unsigned error = lodepng_encode32_file(path.c_str(), buffer.data(), page.width, page.height);
   if (error != 0) {
     std::cout << "Graphics: Could not write atlas image " << path << ": "
@@ -111,7 +112,7 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
     AtlasDescription description{page.pageId, page.itemCount, page.width, page.height, {}};
     for (const auto& [name, rect] : page.rectangles) description.items.push_back({name, rect});
     allWritten = WriteAtlasDescription(base + ".xml", description) == 0 && allWritten;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
   }
   std::cout << "Graphics: Created atlases!" << std::endl;
   return allWritten;
@@ -160,7 +161,7 @@ void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasP
       continue;
     }
     page.texture = MakePageTexture(page, pixels.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
     for (const AtlasItem& item : description.items) page.rectangles[item.name] = item.rect;
     pages.push_back(std::move(page));
   }
@@ -189,7 +190,7 @@ const AtlasPage* FindAtlasPage(const std::vector<AtlasPage>& pages, int pageId) 
 
 void ReleaseAtlasPages(std::vector<AtlasPage>& pages) {
   for (AtlasPage& page : pages) {
-    if (page.texture != 0) glDeleteTextures(1, &page.texture);
+    if (page.texture != 0) GL_CHECK(glDeleteTextures(1, &page.texture));
   }
   pages.clear();
 }

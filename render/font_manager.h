@@ -2,22 +2,11 @@
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "core/core_manager.h"
-#include "render/font_wrapper.h"
+#include "render/font_record.h"
 
 namespace EngineManagers {
-
-// One font of the table: its glyphs and its single-channel coverage texture.
-struct FontRecord {
-  std::string name;
-  int pixelSize = 0;  // also the line height
-  std::vector<Glyph> glyphs;
-  unsigned texture = 0;  // GL texture name; 0 until made
-  int textureWidth = 0;
-  int textureHeight = 0;
-};
 
 // Every font asked for, by name and pixel size, each built once on first request.
 class FontManager : public ICoreManager {

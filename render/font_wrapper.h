@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "core/core_manager.h"
+#include "render/font_record.h"
 
 struct FT_LibraryRec_;
 
 namespace EngineManagers {
-
-// One character of a rasterised font, in pixels. Wider than bytes so that large sizes do not wrap.
-struct Glyph {
-  uint16_t code = 0;  // 32..126
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t advance = 0;
-  int32_t bearingX = 0;
-  int32_t bearingY = 0;  // baseline up to the bitmap's top
-  int32_t textureX = 0;  // left column in the font image
-  int32_t textureY = 0;  // top row in the font image: always 0
-};
 
 // A font rasterised at one pixel size: its glyphs and a one-row 8-bit coverage image.
 struct FontBitmap {

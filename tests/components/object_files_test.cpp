@@ -237,6 +237,25 @@ TEST_F(ObjectFilesTest, FaultyOverrideOfAComponentChangesNothing) {
   EXPECT_NE(output.find("Overrides of object Crate (Crate) are not a JSON object"), std::string::npos) << output;
 }
 
+TEST_F(ObjectFilesTest, MembersAndKeysOfTheWrongTypeKeepTheirDefaults) {
+  const int plainLayer = Create("Crate").layer;
+  testing::internal::CaptureStdout();
+  GameObject& crate = Create("Crate", ParseJson(R"({"ObjectName": ["not", "text"], "ObjectLayer": "high",
+      "Components": {"Transform_C": {"_position": {"X": "left", "Y": 8}}}})"));
+  GameObject& direct = Make("Direct", true);
+  direct.AddObjectComponent("Transform_C", R"({"_scale": {"X": "wide", "Y": 2}})");
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(crate.name, "Crate");
+  EXPECT_EQ(crate.layer, plainLayer);
+  EXPECT_EQ(crate.GetComponent<Transform_C>()->_scale, (Vector2D{3, 3}));
+  ASSERT_NE(direct.GetComponent<Transform_C>(), nullptr);
+  EXPECT_EQ(direct.GetComponent<Transform_C>()->_scale, (Vector2D{1, 1}));
+  EXPECT_NE(output.find("\"ObjectName\" has the wrong type"), std::string::npos) << output;
+  EXPECT_NE(output.find("\"ObjectLayer\" has the wrong type"), std::string::npos) << output;
+  EXPECT_NE(output.find("an override of Transform_C has a member of the wrong type"), std::string::npos) << output;
+  EXPECT_NE(output.find("Transform_C has a member of the wrong type"), std::string::npos) << output;
+}
+
 TEST_F(ObjectFilesTest, DefaultLayerComesFromTheComponents) {
   const Lines& standIns = StandInNames();
   struct Case {
