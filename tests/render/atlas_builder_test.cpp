@@ -5,12 +5,14 @@
 #include <lodepng.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "core/file_write_time.h"
 #include "render/atlas_description.h"
 #include "tests/core/temp_folder.h"
 #include "tests/render/gl_context_test.h"
+#include "tests/render/render_fixture.h"
 
 using L_Math::Rect;
 
@@ -231,4 +233,95 @@ TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) 
   EXPECT_EQ(pageId, -1);
   EXPECT_EQ(rect, (Rect{0, 16, 4, 14}));
   EXPECT_EQ(FindAtlasPage({}, 0), nullptr);
+}
+
+namespace {
+
+// A full graphics device on a resource tree of its own, started as the game starts.
+class AtlasDeviceTest : public RenderTest::RenderFixture {
+ protected:
+  // Top half one colour, bottom half another, so that a flipped or shifted image shows.
+  static Image TwoTone(const std::string& name, unsigned size, RenderTest::Rgba top,
+                       RenderTest::Rgba bottom) {
+    Image image{name, size, size, std::vector<unsigned char>(size_t{size} * size * 4)};
+    for (unsigned y = 0; y < size; ++y) {
+      const RenderTest::Rgba c = y < size / 2 ? top : bottom;
+      for (unsigned x = 0; x < size; ++x) {
+        unsigned char* p = &image.pixels[(size_t{y} * size + x) * 4];
+        p[0] = static_cast<unsigned char>(c.r);
+        p[1] = static_cast<unsigned char>(c.g);
+        p[2] = static_cast<unsigned char>(c.b);
+        p[3] = static_cast<unsigned char>(c.a);
+      }
+    }
+    return image;
+  }
+
+  void Restart() {
+    device.ShutDown();
+    started = false;
+    ASSERT_EQ(StartDevice(), 0);
+  }
+
+  // Draws the image over the whole viewport, from its atlas page or from its own texture.
+  L_Shader::FramePixels DrawImage(GLuint texture, int atlasIndex, const std::string& name) {
+    device.BeginFrame();
+    device.SetProgram(EngineManagers::PROGRAM_BASIC);
+    device.currentTransform = RenderTest::Placement(0, 0, 2, 2);
+    device.SetSpriteUniforms(texture, {0, 0}, {1, 1}, atlasIndex, name);
+    device.currentColor = {0, 0, 0, 1};
+    device.SetAlpha(1);
+    device.Draw();
+    return Frame();
+  }
+};
+
+}  // namespace
+
+TEST_F(AtlasDeviceTest, TheFirstStartBuildsThePagesAndTheNextStartReadsThem) {
+  const std::vector<Image> images = {TwoTone("Red", 64, {255, 0, 0, 255}, {0, 255, 0, 255}),
+                                     TwoTone("Blue", 32, {0, 0, 255, 255}, {255, 255, 0, 255}),
+                                     MakeImage("Noise", 37, 23, 9)};
+  for (const Image& image : images) WritePng(image.name, image.pixels, image.width, image.height);
+
+  ASSERT_EQ(StartDevice(), 0);
+  EXPECT_NE(startUpOutput.find("Graphics: Created atlases!"), std::string::npos) << startUpOutput;
+  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.png"));
+  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.xml"));
+  ASSERT_EQ(device.AtlasPages().size(), 1u);
+  const std::map<std::string, Rect> built = device.AtlasPages()[0].rectangles;
+
+  Restart();
+  EXPECT_EQ(startUpOutput.find("Graphics: Begin processing atlases"), std::string::npos)
+      << startUpOutput;
+  ASSERT_EQ(device.AtlasPages().size(), 1u);
+  const AtlasPage& read = device.AtlasPages()[0];
+  EXPECT_EQ(read.rectangles, built);
+  EXPECT_EQ(device.FindAtlasPage(0), &read);
+  const std::vector<unsigned char> texture = ReadTexture(read.texture, read.width, read.height);
+  for (const Image& image : images) {
+    SCOPED_TRACE(image.name);
+    ExpectImageOnPage(texture, read.width, read.height, read.rectangles.at(image.name), image);
+  }
+
+  // A sprite drawn from its page looks as the same image drawn from its own texture.
+  for (const char* name : {"Red", "Blue"}) {
+    SCOPED_TRACE(name);
+    GLuint pageTexture = 0;
+    int pageId = -1;
+    Rect rect;
+    device.FindImage(name, pageTexture, pageId, rect);
+    ASSERT_EQ(pageTexture, read.texture);
+    const L_Shader::FramePixels fromAtlas = DrawImage(pageTexture, pageId, name);
+    unsigned width = 0;
+    unsigned height = 0;
+    const L_Shader::FramePixels fromFile =
+        DrawImage(device.LoadTexture(name, "png", width, height), -1, "");
+    for (auto [x, y] : {std::pair{400, 100}, {400, 500}, {100, 300}, {700, 200}}) {
+      const RenderTest::Rgba expected = PixelAt(fromFile, x, y);
+      ExpectPixel(fromAtlas, x, y, expected);
+    }
+    // The two halves differ, so a flipped image would show.
+    EXPECT_NE(PixelAt(fromFile, 400, 100).g, PixelAt(fromFile, 400, 500).g);
+  }
 }

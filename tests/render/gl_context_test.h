@@ -11,6 +11,9 @@
 class GlContextTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Video stays up for the whole process, so the GL driver is not unloaded before the leak
+    // check (see the render fixture).
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     window = new Platform::GlWindow();
     ASSERT_TRUE(window->Create("render tests", 64, 64, true)) << window->LastError();
     glewExperimental = GL_TRUE;
@@ -21,7 +24,6 @@ class GlContextTest : public testing::Test {
   static void TearDownTestSuite() {
     delete window;
     window = nullptr;
-    SDL_Quit();
   }
 
   static inline Platform::GlWindow* window = nullptr;
