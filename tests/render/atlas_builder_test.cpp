@@ -169,6 +169,21 @@ TEST_F(AtlasBuilderTest, AnImageLargerThanAPageOpensAnEmptySecondPage) {
   EXPECT_TRUE(description.items.empty());
 }
 
+TEST_F(AtlasBuilderTest, EachSourceIsLoadedFromItsOwnFile) {
+  const Image door = MakeImage("Door", 4, 4, 10);
+  const Image oldDoor = MakeImage("Door", 8, 8, 11);
+  const ResourceFile first = WriteSource(door);
+  const std::string oldPath = (folder.path / "Textures" / "Old" / "Door.png").string();
+  std::filesystem::create_directories(folder.path / "Textures" / "Old");
+  ASSERT_EQ(lodepng::encode(oldPath, oldDoor.pixels, 8, 8), 0u);
+  // The later source is handled first; the earlier one's placement then replaces it.
+  Build({first, ResourceFile{2, "Door", "png", "/Textures/Old/", oldPath, false}});
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].itemCount, 2);
+  ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
+                    pages[0].rectangles.at("Door"), door);
+}
+
 TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
   const std::string broken = folder.Write("Textures/Broken.png", "not a png");
   const std::string printed =
@@ -303,6 +318,10 @@ TEST_F(AtlasDeviceTest, TheFirstStartBuildsThePagesAndTheNextStartReadsThem) {
     SCOPED_TRACE(image.name);
     ExpectImageOnPage(texture, read.width, read.height, read.rectangles.at(image.name), image);
   }
+
+  // An image the page does not hold draws the whole page and adds no rectangle.
+  DrawImage(read.texture, 0, "Unknown");
+  EXPECT_EQ(read.rectangles.size(), images.size());
 
   // A sprite drawn from its page looks as the same image drawn from its own texture.
   for (const char* name : {"Red", "Blue"}) {
