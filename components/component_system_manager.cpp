@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <utility>
 
 #include "components/limits.h"
+#include "components/object_description.h"
+#include "core/json_io.h"
+#include "core/resource_manager.h"
 
 namespace EngineManagers {
 
@@ -40,16 +45,30 @@ ComponentSystemManager::~ComponentSystemManager() { ShutDown(); }
 
 int ComponentSystemManager::StartUp() {
   objects = std::vector<GameObject>(OBJECT_SLOTS);
+  descriptions.clear();
+  const std::pair<const char*, const char*> kinds[] = {{"Objects", "object"}, {"Prefabs", "prefab"}};
+  for (const auto& [folder, extension] : kinds) {
+    for (const ResourceFile& file : ResourceManager::Instance().GetFolderFiles(folder)) {
+      if (file.extension != extension) continue;
+      Json::Value description = ParseJsonFile(file.fullPath);
+      CleanStoredDescription(description, file.fullPath);
+      description["ObjectType"] = file.name;
+      descriptions[file.name] = std::move(description);
+    }
+  }
   return 0;
 }
 
 int ComponentSystemManager::ShutDown() {
+  // Components live in their managers' pools: objects let go of them while the pools exist.
+  for (GameObject& object : objects) object.Release();
   for (auto& [name, manager] : managers) delete manager;
   managers.clear();
   // The type tables would otherwise point at deleted managers.
   typeIds.clear();
   managersByType.clear();
   classNames.clear();
+  for (auto& [type, description] : descriptions) description = Json::Value();
   return 0;
 }
 
@@ -65,6 +84,10 @@ ObjectHandle ComponentSystemManager::CreateObject(bool initialise, const std::st
     object.type = type;
     object.name = name;
     object.tag.clear();
+    // A reused slot must not show its previous occupant's identity.
+    object.layer = 0;
+    object.description = Json::Value();
+    object.overrides = Json::Value();
     object.inUse = true;
     object.eventSignal.combiner = {&object, AnswerInitialised};
     object.SetObjectTag(tag);
@@ -73,6 +96,47 @@ ObjectHandle ComponentSystemManager::CreateObject(bool initialise, const std::st
     return handle;
   }
   return NONE_OBJECT;
+}
+
+ObjectHandle ComponentSystemManager::CreateFromDescription(bool initialise, const std::string& type,
+                                                           const std::string& name, const std::string& tag,
+                                                           const Json::Value& overrides) {
+  const Json::Value& stored = descriptions[type];
+  ObjectHandle handle = CreateObject(false, name, type, tag);
+  GameObject* object = GetObject(handle);
+  if (object == nullptr) return NONE_OBJECT;
+  // Components copy what they keep, so the stored description never changes and objects share
+  // nothing.
+  object->LoadObjectDescription(stored);
+  if (!overrides.isNull()) {
+    if (overrides.isObject()) {
+      object->LoadObjectOverride(overrides);
+    } else {
+      std::cout << "ERROR: Overrides of object " << object->name << " (" << type
+                << ") are not a JSON object; they are ignored\n";
+    }
+  }
+  if (!name.empty()) object->SetName(name);
+  if (!tag.empty()) object->SetObjectTag(tag);
+  if (initialise) object->Initialise();
+  return handle;
+}
+
+void ComponentSystemManager::LoadObjectFromText(const std::string& text, ObjectHandle handle, bool overrideForm) {
+  GameObject* object = GetObject(handle);
+  if (object == nullptr) return;
+  Json::Value parsed = ParseJson(text);
+  if (!parsed.isObject() && !parsed.isNull()) return;
+  if (overrideForm) {
+    object->LoadObjectOverride(parsed);
+  } else {
+    object->LoadObjectDescription(parsed);
+  }
+}
+
+const Json::Value& ComponentSystemManager::GetDescription(const std::string& type) const {
+  auto it = descriptions.find(type);
+  return it == descriptions.end() ? Json::Value::nullSingleton() : it->second;
 }
 
 bool ComponentSystemManager::IsValid(ObjectHandle handle) const {

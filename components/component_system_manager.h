@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/json.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,15 +30,29 @@ class ComponentSystemManager : public ICoreManager {
   // Created on first use, which is the first type registration during static initialisation.
   static ComponentSystemManager& Instance();
 
-  // Sizes the object table (1024 fresh slots).
+  // Sizes the object table (1024 fresh slots) and stores, from the listed resource tree, the
+  // description of every "object" file of the folder "Objects", then of every "prefab" file of
+  // "Prefabs", under the file's name (also written into its "ObjectType"); a prefab replaces an
+  // object of the same name.
   int StartUp() override;
   void Update() override {}
-  // Deletes every component manager.
+  // Releases every object, then deletes every component manager and forgets them; the stored
+  // descriptions are emptied.
   int ShutDown() override;
 
-  // A new object in the first free slot, without components; the none handle (and nothing
-  // written) when every slot is in use.
+  // A new object in the first free slot, without components, with layer 0 and no description or
+  // overrides; the none handle (and nothing written) when every slot is in use.
   ObjectHandle CreateObject(bool initialise, const std::string& name, const std::string& type, const std::string& tag);
+  // A new object built from the stored description of type (a type without one gets an empty
+  // entry and makes a bare "NOTYPE" object), then patched by overrides in the override form when
+  // they are not null. A non-empty name or tag wins over the description's and is recorded.
+  ObjectHandle CreateFromDescription(bool initialise, const std::string& type, const std::string& name,
+                                     const std::string& tag, const Json::Value& overrides);
+  // Parses the text and loads it into the handle's object in the full or the override form; a
+  // text that does not parse to a JSON object (or null) changes nothing.
+  void LoadObjectFromText(const std::string& text, ObjectHandle handle, bool overrideForm);
+  // The stored description of a type; null when there is none.
+  const Json::Value& GetDescription(const std::string& type) const;
   // The slot is initialised and its occupant is the handle's generation.
   bool IsValid(ObjectHandle handle) const;
   // The object in use under the handle, initialised or not; null for a stale or none handle.
@@ -79,6 +95,8 @@ class ComponentSystemManager : public ICoreManager {
   ~ComponentSystemManager();
 
   std::vector<GameObject> objects;
+  // Stored object and prefab descriptions by object type (the file's resource name).
+  std::map<std::string, Json::Value> descriptions;
   std::unordered_map<std::uint32_t, std::int32_t> typeIds;
   std::unordered_map<std::uint32_t, ComponentManager_Interface*> managersByType;
   // Run-time class name under each hash, to catch collisions.

@@ -34,14 +34,17 @@ class Factory : public Factory_Base {
   template <typename... Args>
   EngineManagers::ComponentHandle Create(Args&&... args) {
     if (IsFull()) return {};
-    ++liveCount;
+    // Built before the pool changes, so a constructor that throws (a bad description) leaves
+    // the pool as it was.
+    T element(std::forward<Args>(args)...);
     std::int32_t index = FirstFree();
     if (index >= 0) {
-      elements[static_cast<std::size_t>(index)] = T(std::forward<Args>(args)...);
+      elements[static_cast<std::size_t>(index)] = std::move(element);
     } else {
       index = static_cast<std::int32_t>(elements.size());
-      elements.emplace_back(std::forward<Args>(args)...);
+      elements.push_back(std::move(element));
     }
+    ++liveCount;
     firstMaybeFree = index + 1;
     AfterCreate(elements[static_cast<std::size_t>(index)]);
     return {index, this};

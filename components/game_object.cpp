@@ -1,9 +1,12 @@
 #include "components/game_object.h"
 
+#include <iostream>
+
 #include "components/component.h"
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
 #include "components/factory.h"
+#include "components/object_description.h"
 #include "core/json_io.h"
 
 namespace EngineManagers {
@@ -23,9 +26,22 @@ void GameObject::SetObjectTag(const std::string& newTag) {
 void GameObject::AddObjectComponent(const std::string& typeName, const std::string& descriptionText) {
   Json::Value parsed;
   if (!descriptionText.empty()) parsed = ParseJson(descriptionText);
+  AddObjectComponentJson(typeName, parsed);
+}
+
+void GameObject::AddObjectComponentJson(const std::string& typeName, const Json::Value& componentDescription) {
   ComponentManager_Interface* manager = ComponentSystemManager::Instance().GetManager(typeName);
   if (manager == nullptr) return;
-  ComponentHandle wrapper = manager->CreateComponent(this, parsed);
+  const Json::Value& usable = UsableComponentDescription(*this, typeName, componentDescription);
+  ComponentHandle wrapper;
+  try {
+    wrapper = manager->CreateComponent(this, usable);
+  } catch (const Json::Exception& error) {
+    // A member of the wrong JSON type is a content error, not a reason to stop the game.
+    std::cout << "ERROR: Object " << name << " (" << type << "): " << typeName << " has a member of the wrong type ("
+              << error.what() << "); its defaults are used\n";
+    wrapper = manager->CreateComponent(this, Json::Value::nullSingleton());
+  }
   if (!wrapper.IsNone()) Attach(*manager, wrapper);
 }
 

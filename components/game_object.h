@@ -31,6 +31,16 @@ class GameObject {
   // Creates a component of the type registered under typeName from a JSON description text and
   // attaches it. Nothing happens for an unknown type or a full pool.
   void AddObjectComponent(const std::string& typeName, const std::string& descriptionText);
+  // The same from a parsed description. A description that is neither null nor a JSON object is
+  // content gone wrong: a line says so and the component gets its defaults.
+  void AddObjectComponentJson(const std::string& typeName, const Json::Value& componentDescription);
+
+  // Applies a description in the full form (a stored object or prefab description): identity
+  // keys, then the components in byte order of their names, then the layer.
+  void LoadObjectDescription(const Json::Value& objectDescription);
+  // Applies one in the override form: only what it names changes; a named component the object
+  // has reads its values through Override, one it lacks is attached.
+  void LoadObjectOverride(const Json::Value& objectDescription);
   // Creates a T with its member defaults and attaches it; the none handle when T is not registered
   // or its pool is full.
   template <typename T>

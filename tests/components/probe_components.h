@@ -57,6 +57,18 @@ class ProbeManager : public ComponentManager_Base<C> {
   void OnUnload() override { Journal().push_back(this->name + " Unload"); }
 };
 
+// A manager whose hooks do nothing, for test component types.
+template <typename C>
+class QuietManager : public ComponentManager_Base<C> {
+ public:
+  explicit QuietManager(std::string typeName) : ComponentManager_Base<C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
+  void OnLoad() override {}
+  void OnInit() override {}
+  void OnUpdate() override {}
+  void OnFree() override {}
+  void OnUnload() override {}
+};
+
 // One probe class per letter, each with its own manager.
 template <char LETTER>
 class ProbeOf : public Probe {
