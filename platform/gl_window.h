@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace Platform {
+
+// One window with an OpenGL 3.2 core context: double buffered, 24 colour bits, 16 depth bits,
+// debug flag. The window owns the context; both go with Destroy.
+class GlWindow {
+ public:
+  GlWindow() = default;
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+  ~GlWindow() { Destroy(); }
+
+  // Creates the window with the given client size and makes its context current. False (and
+  // nothing left open) when SDL, the window or the context fails; LastError says why.
+  bool Create(const std::string& title, int clientWidth, int clientHeight, bool hidden = false);
+  void Destroy();
+
+  bool MakeCurrent();
+  void SwapBuffers();
+  // Sets the client size; the caller tells the graphics device about it.
+  void Resize(int clientWidth, int clientHeight);
+  void ClientSize(int& width, int& height) const;
+
+  bool IsOpen() const { return _window != nullptr; }
+  SDL_Window* Handle() const { return _window; }
+  const std::string& LastError() const { return _lastError; }
+
+ private:
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  bool _ownsVideo = false;
+  std::string _lastError;
+};
+
+}  // namespace Platform

@@ -1,0 +1,290 @@
+#include "render/graphics_wrapper.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/event_manager.h"
+#include "core/geometry.h"
+#include "core/image_file.h"
+#include "core/resource_manager.h"
+#include "platform/gl_window.h"
+#include "platform/messages.h"
+#include "render/basic_render_program.h"
+#include "render/debug_render_program.h"
+#include "render/gl_check.h"
+#include "render/particle_render_program.h"
+#include "render/text_render_program.h"
+#include "render/tilemap_render_program.h"
+#include "render/ui_render_program.h"
+
+namespace EngineManagers {
+
+namespace {
+
+int CeilToInt(float value) { return static_cast<int>(static_cast<float>(std::ceil(static_cast<double>(value)))); }
+
+template <typename Program>
+std::unique_ptr<L_Shader::IRenderProgram> MakeProgram(const std::string& name) {
+  auto program = std::make_unique<Program>(ReadResourceText(name + "VertexShader", ""),
+                                            ReadResourceText(name + "FragmentShader", ""));
+  program->Init();
+  return program;
+}
+
+// BMP pixels come bottom row first, blue before red; textures take RGB rows from the top.
+// Empty when the buffer is too short for the picture.
+std::vector<std::uint8_t> BmpToRgbRows(const std::vector<std::uint8_t>& bmp, unsigned width, unsigned height) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  if (bmp.size() < rowBytes * height) return {};
+  std::vector<std::uint8_t> rgb(rowBytes * height);
+  for (unsigned row = 0; row < height; ++row) {
+    const std::uint8_t* src = bmp.data() + rowBytes * (height - 1 - row);
+    std::uint8_t* dst = rgb.data() + rowBytes * row;
+    for (unsigned x = 0; x < width; ++x) {
+      dst[x * 3 + 0] = src[x * 3 + 2];
+      dst[x * 3 + 1] = src[x * 3 + 1];
+      dst[x * 3 + 2] = src[x * 3 + 0];
+    }
+  }
+  return rgb;
+}
+
+}  // namespace
+
+GraphicsWrapper_OpenGL& GraphicsWrapper_OpenGL::Instance() {
+  static GraphicsWrapper_OpenGL instance;
+  return instance;
+}
+
+int GraphicsWrapper_OpenGL::CreateContext() {
+  if (_window == nullptr || !_window->MakeCurrent()) return 1;
+  // Core contexts need the experimental path for GLEW to load every entry point.
+  glewExperimental = GL_TRUE;
+  if (glewInit() != GLEW_OK) return 1;
+  // glewInit may leave an error behind on a core context; it is not ours.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!GLEW_VERSION_3_2) return 1;
+  GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  GL_CHECK(glEnable(GL_BLEND));
+  // RGB rows need not be four-byte aligned.
+  GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+  GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  return 0;
+}
+
+int GraphicsWrapper_OpenGL::StartUp(Platform::GlWindow& window, int left, int top, int right, int bottom) {
+  _window = &window;
+  if (CreateContext() != 0) {
+    _window = nullptr;
+    return -1;
+  }
+  _designWidth = _viewportWidth = right - left;
+  _designHeight = _viewportHeight = bottom - top;
+  _offsetX = _offsetY = 0;
+  SetViewport(left, top, right, bottom, false);
+  GL_CHECK(glClearColor(0.2f, 0.2f, 0.2f, 1.0f));
+  MakePrograms();
+  _currentProgram = PROGRAM_UI;
+  _boundTextureKnown = false;
+  LoadAtlases();
+  auto& events = EventManager::Instance();
+  events.channels[CHANNEL_MOVE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  events.channels[CHANNEL_SIZE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  return 0;
+}
+
+void GraphicsWrapper_OpenGL::MakePrograms() {
+  using namespace L_Shader;
+  _programs[PROGRAM_BASIC] = MakeProgram<BasicRenderProgram>("Basic");
+  _programs[PROGRAM_TILEMAP] = MakeProgram<TilemapRenderProgram>("Tilemap");
+  _programs[PROGRAM_UI] = MakeProgram<UIRenderProgram>("UI");
+  _programs[PROGRAM_DEBUG] = MakeProgram<DebugRenderProgram>("Debug");
+  _programs[PROGRAM_TEXT] = MakeProgram<TextRenderProgram>("Text");
+  _programs[PROGRAM_PARTICLE] = MakeProgram<ParticleRenderProgram>("Particle");
+  GL_CHECK(glUseProgram(0));
+}
+
+void GraphicsWrapper_OpenGL::LoadAtlases() {
+  _whiteTexture = CreateTexture({255, 255, 255, 255}, 1, 1, true);
+  _fileTextures.clear();
+}
+
+int GraphicsWrapper_OpenGL::ShutDown() {
+  for (auto& program : _programs) {
+    if (program == nullptr) continue;
+    program->Release();
+    GL_CHECK(glDeleteProgram(program->Program()));
+    program.reset();
+  }
+  // The window keeps its context for whoever owns it, so the textures go here.
+  for (const FileTexture& entry : _fileTextures) {
+    if (entry.texture != 0) GL_CHECK(glDeleteTextures(1, &entry.texture));
+  }
+  _fileTextures.clear();
+  if (_whiteTexture != 0) GL_CHECK(glDeleteTextures(1, &_whiteTexture));
+  _whiteTexture = 0;
+  _boundTextureKnown = false;
+  _currentProgram = PROGRAM_UI;
+  _window = nullptr;
+  auto& events = EventManager::Instance();
+  events.channels[CHANNEL_MOVE].Disconnect(this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  events.channels[CHANNEL_SIZE].Disconnect(this, &GraphicsWrapper_OpenGL::OnWindowEvent);
+  return 0;
+}
+
+void GraphicsWrapper_OpenGL::SetViewport(int left, int top, int right, int bottom, bool centre) {
+  const L_Math::Rect bounds = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                               static_cast<float>(bottom)};
+  const L_Math::Rect design = {0, 0, static_cast<float>(_designWidth), static_cast<float>(_designHeight)};
+  const L_Math::Rect fitted = L_Math::FitRectKeepAspect(bounds, design);
+  _viewportWidth = CeilToInt(std::fabs(fitted.right - fitted.left));
+  _viewportHeight = CeilToInt(std::fabs(fitted.top - fitted.bottom));
+  _viewportLeft = left;
+  _viewportTop = top;
+  if (centre) {
+    _offsetX = (std::abs(right - left) - _viewportWidth) / 2;
+    _offsetY = (std::abs(top - bottom) - _viewportHeight) / 2;
+  }
+  GL_CHECK(glViewport(_offsetX, _offsetY, std::abs(_viewportWidth), std::abs(_viewportHeight)));
+  EventManager::Instance().SetViewportSize(_viewportWidth, _viewportHeight);
+}
+
+void GraphicsWrapper_OpenGL::OnWindowEvent(void* device, WindowEvent e) {
+  auto& self = *static_cast<GraphicsWrapper_OpenGL*>(device);
+  if (e.message == WM_MOVE) {
+    self.SetViewport(static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(self._viewportWidth + e.x),
+                     static_cast<int>(self._viewportHeight + e.y), false);
+  } else if (e.message == WM_SIZE) {
+    self.SetViewport(self._viewportLeft, self._viewportTop, static_cast<int>(self._viewportLeft + e.x),
+                     static_cast<int>(self._viewportTop + e.y), true);
+  }
+}
+
+L_Shader::IRenderProgram* GraphicsWrapper_OpenGL::GetProgram(int index) const {
+  if (index < 0 || index >= PROGRAM_COUNT) return nullptr;
+  return _programs[index].get();
+}
+
+void GraphicsWrapper_OpenGL::BeginFrame() {
+  GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  Current()->Use();
+  // The use operation may have bound the program's own texture to unit 0.
+  _boundTextureKnown = false;
+  if (_currentProgram == PROGRAM_BASIC) {
+    Current()->SetUniform("uColor", L_Shader::Uniform4FVsInfo(1), currentColor.data());
+  }
+  L_Math::Matrix4Identity(currentTransform);
+}
+
+void GraphicsWrapper_OpenGL::SetProgram(int index) {
+  if (index == _currentProgram || GetProgram(index) == nullptr) return;
+  if (!Current()->InUse()) {
+    _currentProgram = index;
+    return;
+  }
+  Current()->Unuse();
+  _currentProgram = index;
+  Current()->Use();
+  if (_boundTextureKnown) {
+    Current()->BindTexture(0, _boundTexture);
+  }
+}
+
+void GraphicsWrapper_OpenGL::BindUnitZero(GLuint texture) {
+  _boundTexture = texture;
+  _boundTextureKnown = true;
+  Current()->BindTexture(0, texture);
+}
+
+void GraphicsWrapper_OpenGL::Draw() {
+  if (_currentProgram == PROGRAM_BASIC || _currentProgram == PROGRAM_TILEMAP) {
+    const L_Math::Matrix4 transform = currentTransform;
+    Current()->SetUniform("uTransMtx", L_Shader::UniformMatrix4FVsInfo(1, true), transform.m.data());
+  }
+  Current()->DrawBound();
+}
+
+void GraphicsWrapper_OpenGL::SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize,
+                                               int atlasIndex, const std::string& imageName) {
+  L_Shader::IRenderProgram* program = Current();
+  program->SetUniform("uHasTex", L_Shader::Uniform1iInfo(1), nullptr);
+  program->SetUniform("uTexOffset", L_Shader::Uniform2FVsInfo(1), &uvOffset.x);
+  program->SetUniform("uTexSize", L_Shader::Uniform2FVsInfo(1), &uvSize.x);
+  if (!_boundTextureKnown || texture != _boundTexture) BindUnitZero(texture);
+  if (_currentProgram != PROGRAM_BASIC) return;
+  // Atlas pages are not loaded yet: every image is treated as a texture of its own.
+  (void)atlasIndex;
+  (void)imageName;
+  const float atlasOffset[2] = {0, 0};
+  const float atlasSize[2] = {1, 1};
+  program->SetUniform("uTexAtlasOffset", L_Shader::Uniform2FVsInfo(1), atlasOffset);
+  program->SetUniform("uTexAtlasSize", L_Shader::Uniform2FVsInfo(1), atlasSize);
+}
+
+void GraphicsWrapper_OpenGL::SetUntextured() {
+  Current()->SetUniform("uHasTex", L_Shader::Uniform1iInfo(0), nullptr);
+}
+
+void GraphicsWrapper_OpenGL::SetAlpha(float alpha) {
+  currentColor[3] = alpha;
+  Current()->SetUniform("uColor", L_Shader::Uniform4FVsInfo(1), currentColor.data());
+}
+
+void GraphicsWrapper_OpenGL::SwapBuffers() {
+  if (_window != nullptr) _window->SwapBuffers();
+}
+
+GLuint GraphicsWrapper_OpenGL::CreateTexture(std::vector<std::uint8_t> pixels, unsigned width, unsigned height,
+                                             bool alpha) {
+  const GLenum format = alpha ? GL_RGBA : GL_RGB;
+  GLuint texture = 0;
+  GL_CHECK(glGenTextures(1, &texture));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height), 0, format, GL_UNSIGNED_BYTE, pixels.data()));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  // Unit 0 now holds this texture, whatever the record said.
+  _boundTextureKnown = false;
+  return texture;
+}
+
+GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::string& extension,
+                                           unsigned& width, unsigned& height) {
+  const ResourceFile file = ResourceManager::Instance().FindFile(name, extension);
+  for (const FileTexture& entry : _fileTextures) {
+    if (entry.fileId != file.id) continue;
+    if (entry.texture != 0) {
+      width = entry.width;
+      height = entry.height;
+    }
+    return entry.texture;
+  }
+
+  GLuint texture = 0;
+  unsigned w = 0;
+  unsigned h = 0;
+  const bool known = file.extension == "png" || file.extension == "bmp";
+  if (file.id != 0 && known) {
+    std::vector<std::uint8_t> pixels = LoadImagePixels(file, w, h);
+    if (!pixels.empty() && file.extension == "bmp") pixels = BmpToRgbRows(pixels, w, h);
+    const std::size_t expected = static_cast<std::size_t>(w) * h * (file.extension == "png" ? 4 : 3);
+    // The image readers print their own failures; an empty answer makes no texture.
+    if (!pixels.empty() && (w == 0 || h == 0 || pixels.size() < expected)) {
+      std::cout << "ERROR: Image " << file.fullPath << " holds fewer pixels than its size; no texture made"
+                << std::endl;
+    } else if (!pixels.empty()) {
+      texture = CreateTexture(std::move(pixels), w, h, file.extension == "png");
+      width = w;
+      height = h;
+    }
+  }
+  _fileTextures.push_back({file.id, texture, w, h});
+  return texture;
+}
+
+}  // namespace EngineManagers

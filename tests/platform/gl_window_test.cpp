@@ -1,0 +1,58 @@
+#include "platform/gl_window.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Video stays up for the whole program so that the GL driver is not unloaded before the leak
+// check.
+class GlWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+};
+
+TEST_F(GlWindowTest, CreatesACurrentCoreContextOfTheAskedSize) {
+  Platform::GlWindow window;
+  ASSERT_TRUE(window.Create("gl window test", 320, 240)) << window.LastError();
+  EXPECT_TRUE(window.IsOpen());
+  int w = 0;
+  int h = 0;
+  window.ClientSize(w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  EXPECT_EQ(SDL_GL_GetCurrentWindow(), window.Handle());
+  int major = 0;
+  int minor = 0;
+  int profile = 0;
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+  EXPECT_EQ(major * 10 + minor, 32);
+  EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+  // The driver gives at least what was asked for.
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version, nullptr);
+  EXPECT_GE(std::strcmp(version, "3.2"), 0) << version;
+  window.SwapBuffers();
+}
+
+TEST_F(GlWindowTest, DestroyClosesAndCanBeRepeated) {
+  Platform::GlWindow window;
+  ASSERT_TRUE(window.Create("gl window test", 64, 64, true)) << window.LastError();
+  window.Destroy();
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_FALSE(window.MakeCurrent());
+  window.Destroy();
+  int w = -1;
+  int h = -1;
+  window.ClientSize(w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+}
+
+}  // namespace
