@@ -194,19 +194,19 @@ void Renderer_C::SetLayerImage(const SpriteInfo& image, const std::string& layer
 }
 
 void Renderer_C::SetLayerUVOffsetX(const std::string& layerName, float value) {
-  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvOffset[0] = value;
+  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvOffset.x = value;
 }
 
 void Renderer_C::SetLayerUVOffsetY(const std::string& layerName, float value) {
-  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvOffset[1] = value;
+  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvOffset.y = value;
 }
 
 void Renderer_C::SetLayerUVSizeX(const std::string& layerName, float value) {
-  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvSize[0] = value;
+  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvSize.x = value;
 }
 
 void Renderer_C::SetLayerUVSizeY(const std::string& layerName, float value) {
-  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvSize[1] = value;
+  if (RenderLayer* layer = FindLayer(layerName)) layer->sprite.uvSize.y = value;
 }
 
 void Renderer_C::LoadLayerImage(bool useAtlases, const std::string& imageName, const std::string& extension,

@@ -39,6 +39,16 @@ void SetDeviceColour(float r, float g, float b, float a) {
   device.SetAlpha(a);
 }
 
+// The first atlas page holding the image: its texture, id and the image's rectangle in page
+// pixels; page id -1 when no page holds it.
+void FindAtlasImage(const std::string& imageName, unsigned& texture, int& pageId, L_Math::Rect& rect) {
+  // The device holds no atlas pages yet: every image comes from its own file.
+  (void)imageName;
+  (void)rect;
+  texture = 0;
+  pageId = -1;
+}
+
 }  // namespace
 
 RendererManager& RendererManager::Get() {
@@ -62,7 +72,7 @@ SpriteInfo RendererManager::GetImageInfo(bool useAtlases, const std::string& ima
     unsigned pageTexture = 0;
     int pageId = -1;
     L_Math::Rect rect;
-    device.FindImage(imageName, pageTexture, pageId, rect);
+    FindAtlasImage(imageName, pageTexture, pageId, rect);
     if (pageId != -1) {
       if (const SpriteInfo* cached = FindCached(imageName, pageId)) return *cached;
       const SpriteInfo image =
@@ -153,11 +163,10 @@ void RendererManager::DrawRenderer(RenderLayer& layer) {
   L_Math::Matrix4Identity(depth);
   depth(2, 3) = static_cast<float>(layer.zOrder);
   L_Math::Matrix4Multiply(model, depth);
-  device.currentTransform = Product(ViewProjection(), model).m;
+  device.currentTransform = Product(ViewProjection(), model);
   const SpriteInfo& sprite = layer.sprite;
   if (sprite.textureId != 0) {
-    device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset.data(), sprite.uvSize.data(), sprite.atlasIndex,
-                             sprite.imageName);
+    device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset, sprite.uvSize, sprite.atlasIndex, sprite.imageName);
   } else {
     device.SetUntextured();
   }
@@ -196,7 +205,7 @@ void RendererManager::DrawDebugRect(const DebugRect& rect) {
   model(1, 1) = rect.y1 - rect.y2;
   model(0, 3) = (rect.x1 + rect.x2) * 0.5f;
   model(1, 3) = (rect.y1 + rect.y2) * 0.5f;
-  device.currentTransform = Product(ViewProjection(), model).m;
+  device.currentTransform = Product(ViewProjection(), model);
   device.SetUntextured();
   SetDeviceColour(rect.r, rect.g, rect.b, rect.a);
   device.Draw();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/vector2d.h"
+
 namespace ComponentManagers {
 
 // One image as the renderer draws it: which texture, which part of it, how large, which colour.
@@ -11,8 +13,8 @@ struct SpriteInfo {
   // RGBA, sent as the shader colour.
   std::array<float, 4> colour{0.0f, 0.0f, 0.0f, 1.0f};
   // Drawn part of the image, in fractions of the image (0..1).
-  std::array<float, 2> uvOffset{0.0f, 0.0f};
-  std::array<float, 2> uvSize{1.0f, 1.0f};
+  L_Math::Vector2D uvOffset{0.0f, 0.0f};
+  L_Math::Vector2D uvSize{1.0f, 1.0f};
   // Pixels.
   float width = 0.0f;
   float height = 0.0f;

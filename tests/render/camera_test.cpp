@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "components/component_manager_base.h"
+#include "components/member_reflection.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
@@ -12,6 +14,7 @@
 #include "core/time_manager.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
+#include "render/renderer.h"
 #include "tests/render/component_fixture.h"
 
 namespace RenderTest {
@@ -27,6 +30,31 @@ namespace {
 // The test's clock, in milliseconds.
 std::int64_t ticks = 0;
 std::int64_t ReadTicks() { return ticks; }
+
+// The interface component's stand-in where no real one is linked: only its presence matters.
+class UiProbe_C : public EngineManagers::ReflectedComponent<UiProbe_C> {
+ public:
+  class Manager : public EngineManagers::ComponentManager_Base<UiProbe_C> {
+   public:
+    explicit Manager(std::string typeName)
+        : ComponentManager_Base(std::move(typeName), EngineManagers::COMPONENT_POOL_CAPACITY) {}
+    void OnLoad() override {}
+    void OnInit() override {}
+    void OnUpdate() override {}
+    void OnFree() override {}
+    void OnUnload() override {}
+  };
+  void Init(GameObject*) override {}
+  void Shutdown() override {}
+  void Load(const Json::Value&) override {}
+  void Override(const Json::Value&) override {}
+  void Save(Json::Value&) override {}
+};
+
+void RegisterUiStandIn() {
+  auto& system = EngineManagers::ComponentSystemManager::Instance();
+  if (system.GetManager("UI_C") == nullptr) EngineManagers::RegisterComponentType<UiProbe_C>("UI_C");
+}
 
 L_Math::Rect levelLimits;
 bool HaveLevel(L_Math::Rect& limits) {
@@ -264,6 +292,17 @@ TEST_F(CameraTest, LastInitialisedCameraIsActiveAndAnotherTakesOver) {
   EngineManagers::DestroyObject(*first.owner);
   EXPECT_EQ(cameras.GetActiveCamera(), nullptr);
   ExpectNear(cameras.WorldToScreen(400, 0), {0.5f, 0});
+}
+
+TEST_F(CameraTest, CameraCarryingTheInterfaceHidesItsInterfaceLayer) {
+  RegisterUiStandIn();
+  GameObject& plain = MakeObject({{"Transform_C", "{}"}, {"Renderer_C", R"({"R_UI": 0})"}, {"Camera_C", "{}"}});
+  EXPECT_TRUE(plain.GetComponent<ComponentManagers::Renderer_C>()->IsLayerVisible("UI"));
+  GameObject& withUi =
+      MakeObject({{"Transform_C", "{}"}, {"Renderer_C", R"({"R_UI": 0})"}, {"UI_C", "{}"}, {"Camera_C", "{}"}});
+  auto* renderer = withUi.GetComponent<ComponentManagers::Renderer_C>();
+  EXPECT_FALSE(renderer->IsLayerVisible("UI"));
+  EXPECT_TRUE(renderer->IsLayerVisible("Default"));
 }
 
 TEST_F(CameraTest, PanBorderComesFromTheConfiguration) {

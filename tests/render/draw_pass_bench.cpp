@@ -19,7 +19,6 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
-#include "render/resource_access.h"
 
 namespace {
 
@@ -52,7 +51,6 @@ void DrawThousandSprites(benchmark::State& state) {
   auto& resources = EngineManagers::ResourceManager::Instance();
   resources.SetResourceRoot("/" + std::filesystem::relative(root, GetExeFolder()).string() + "/");
   resources.StartUp();
-  EngineManagers::SetResourceRootForDevice(root.string());
 
   Platform::GlWindow window;
   if (!window.Create("draw pass benchmark", WIDTH, HEIGHT)) {

@@ -10,8 +10,6 @@
 #include "components/component_system_manager.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
-#include "core/paths.h"
-#include "core/resource_manager.h"
 #include "render/camera.h"
 #include "render/camera_manager.h"
 #include "render/renderer.h"
@@ -62,11 +60,9 @@ class DrawPass : public RenderFixture {
     WriteObject("Marker", R"("Components": {)" + Placed(400, 0, 40) + R"(, "Renderer_C": {"_imageFile": "Red"}})");
     WriteObject("Eye", R"("Components": {)" + Placed(0, 0, 1) + R"(, "Camera_C": {"_zoom": 1}})");
     WriteObject("Ghost", R"("Components": {"Renderer_C": {"_imageFile": "Green"}})");
-    const std::string relative = std::filesystem::relative(root, GetExeFolder()).string();
-    resources.SetResourceRoot("/" + relative + "/");
-    resources.StartUp();
-    system.StartUp();
     ASSERT_EQ(StartDevice(), 0);
+    // Reads the object files of the tree the device start listed.
+    system.StartUp();
     attributes.SetAttribute<int>("WIN_SIZE_WIDTH", WIDTH);
     attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", HEIGHT);
     system.CallManagersLoad();
@@ -77,7 +73,6 @@ class DrawPass : public RenderFixture {
     system.DestroyInitialisedObjects();
     system.CallManagersUnload();
     system.StartUp();
-    resources.ShutDown();
     RenderFixture::TearDown();
   }
 
@@ -114,7 +109,6 @@ class DrawPass : public RenderFixture {
   }
 
   ComponentSystemManager& system = ComponentSystemManager::Instance();
-  EngineManagers::ResourceManager& resources = EngineManagers::ResourceManager::Instance();
   EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
   RendererManager& renderers = RendererManager::Get();
 };
@@ -231,7 +225,9 @@ TEST_F(DrawPass, TextLayerIsPlacedByItsKeyAndDrawnByTheTextProgram) {
         style.colour[1] = 1;
         style.colour[2] = 1;
         style.colour[3] = 1;
-        text->SetTransform(L_Shader::IdentityMatrix());
+        L_Math::Matrix4 identity;
+        L_Math::Matrix4Identity(identity);
+        text->SetTransform(identity);
         text->UploadText(*static_cast<EngineManagers::FontRecord*>(context), style, "A", 0, 0);
         device.Draw();
         device.SetProgram(EngineManagers::PROGRAM_BASIC);

@@ -36,8 +36,8 @@ class RendererTest : public ComponentFixture {
 TEST(SpriteInfo, MadeImagesAreBlackAndOpaque) {
   const SpriteInfo sprite = MakeSpriteInfo(7, "Crate", 32, 16, 0.25f, 0.5f, 0.5f, 0.25f, 3);
   EXPECT_EQ(sprite.colour, (std::array<float, 4>{0, 0, 0, 1}));
-  EXPECT_EQ(sprite.uvOffset, (std::array<float, 2>{0.25f, 0.5f}));
-  EXPECT_EQ(sprite.uvSize, (std::array<float, 2>{0.5f, 0.25f}));
+  EXPECT_EQ(sprite.uvOffset, (L_Math::Vector2D{0.25f, 0.5f}));
+  EXPECT_EQ(sprite.uvSize, (L_Math::Vector2D{0.5f, 0.25f}));
   EXPECT_EQ(sprite.textureId, 7u);
   EXPECT_EQ(sprite.atlasIndex, 3);
   EXPECT_EQ(sprite.GetImageName(), "Crate");
@@ -107,8 +107,8 @@ TEST_F(RendererTest, LayerOperationsChangeOnlyTheNamedLayer) {
   renderer.SetLayerUVSizeY("Shadow", 0.75f);
   const SpriteInfo& shadow = renderer.FindLayer("Shadow")->sprite;
   EXPECT_EQ(shadow.colour, (std::array<float, 4>{1, 0, 0, 0.5f}));
-  EXPECT_EQ(shadow.uvOffset, (std::array<float, 2>{0.25f, 0.5f}));
-  EXPECT_EQ(shadow.uvSize, (std::array<float, 2>{0.125f, 0.75f}));
+  EXPECT_EQ(shadow.uvOffset, (L_Math::Vector2D{0.25f, 0.5f}));
+  EXPECT_EQ(shadow.uvSize, (L_Math::Vector2D{0.125f, 0.75f}));
   EXPECT_EQ(renderer.FindLayer("Default")->sprite, renderer.defaultImage);
 
   (*renderer.GetLayerColor("Default"))[1] = 1.0f;
