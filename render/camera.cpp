@@ -41,10 +41,6 @@ float WindowHeight() {
   return static_cast<float>(EngineManagers::GlobalAttribManager::Instance().GetAttribute<int>("WIN_SIZE_HEIGHT"));
 }
 
-Vector2D Transformed(const Matrix4& m, float x, float y) {
-  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
-}
-
 Matrix4 Product(const Matrix4& a, const Matrix4& b) {
   Matrix4 result;
   L_Math::Matrix4Product(result, a, b);
@@ -68,6 +64,10 @@ float CheckedZoom(float zoom, float fallback) {
 }
 
 }  // namespace
+
+Vector2D TransformPoint(const Matrix4& m, float x, float y) {
+  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
+}
 
 Matrix4 CameraViewMatrix(Vector2D position, float zoom) {
   Matrix4 view;
@@ -142,14 +142,14 @@ Matrix4 Camera_C::GetInverseProjectionMatrix() const {
 }
 
 Vector2D Camera_C::WorldToScreen(float x, float y) const {
-  return Transformed(Product(GetProjectionMatrix(), GetViewMatrix()), x, y);
+  return TransformPoint(Product(GetProjectionMatrix(), GetViewMatrix()), x, y);
 }
 
 Vector2D Camera_C::ScreenToWorld(float x, float y) const {
-  return Transformed(Product(GetInverseViewMatrix(), GetInverseProjectionMatrix()), x, y);
+  return TransformPoint(Product(GetInverseViewMatrix(), GetInverseProjectionMatrix()), x, y);
 }
 
-Vector2D Camera_C::ScreenToViewSpace(float x, float y) const { return Transformed(GetInverseProjectionMatrix(), x, y); }
+Vector2D Camera_C::ScreenToViewSpace(float x, float y) const { return TransformPoint(GetInverseProjectionMatrix(), x, y); }
 
 Vector2D Camera_C::WorldToScreenClamped(EngineManagers::ObjectHandle object) const {
   const Vector2D centre = GetPosition();

@@ -1,7 +1,5 @@
 #include "render/camera_manager.h"
 
-#include <cassert>
-
 #include "components/component_system_manager.h"
 
 namespace ComponentManagers {
@@ -11,17 +9,18 @@ namespace {
 // Without a camera: an identity view and the projection of zoom 1.
 const Camera_C* Active(CameraManager& manager) { return manager.GetActiveCamera(); }
 
-L_Math::Vector2D Transformed(const L_Math::Matrix4& m, float x, float y) {
-  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
+L_Math::Matrix4 Identity() {
+  L_Math::Matrix4 identity;
+  L_Math::Matrix4Identity(identity);
+  return identity;
 }
 
 }  // namespace
 
 CameraManager& CameraManager::Get() {
-  static CameraManager* manager =
-      EngineManagers::ComponentSystemManager::Instance().GetComponentManager<CameraManager>();
-  assert(manager != nullptr);
-  return *manager;
+  // Registered during static initialisation, so it exists whenever code runs.
+  static CameraManager& manager = *EngineManagers::ComponentSystemManager::Instance().GetComponentManager<CameraManager>();
+  return manager;
 }
 
 Camera_C* CameraManager::GetActiveCamera() {
@@ -32,9 +31,7 @@ Camera_C* CameraManager::GetActiveCamera() {
 
 L_Math::Matrix4 CameraManager::GetViewMatrix() {
   if (const Camera_C* camera = Active(*this)) return camera->GetViewMatrix();
-  L_Math::Matrix4 view;
-  L_Math::Matrix4Identity(view);
-  return view;
+  return Identity();
 }
 
 L_Math::Matrix4 CameraManager::GetProjectionMatrix() {
@@ -44,9 +41,7 @@ L_Math::Matrix4 CameraManager::GetProjectionMatrix() {
 
 L_Math::Matrix4 CameraManager::GetInverseViewMatrix() {
   if (const Camera_C* camera = Active(*this)) return camera->GetInverseViewMatrix();
-  L_Math::Matrix4 view;
-  L_Math::Matrix4Identity(view);
-  return view;
+  return Identity();
 }
 
 L_Math::Matrix4 CameraManager::GetInverseProjectionMatrix() {
@@ -59,17 +54,17 @@ L_Math::Matrix4 CameraManager::GetInverseProjectionMatrix() {
 L_Math::Vector2D CameraManager::WorldToScreen(float x, float y) {
   L_Math::Matrix4 viewProjection;
   L_Math::Matrix4Product(viewProjection, GetProjectionMatrix(), GetViewMatrix());
-  return Transformed(viewProjection, x, y);
+  return TransformPoint(viewProjection, x, y);
 }
 
 L_Math::Vector2D CameraManager::ScreenToWorld(float x, float y) {
   L_Math::Matrix4 inverse;
   L_Math::Matrix4Product(inverse, GetInverseViewMatrix(), GetInverseProjectionMatrix());
-  return Transformed(inverse, x, y);
+  return TransformPoint(inverse, x, y);
 }
 
 L_Math::Vector2D CameraManager::ScreenToViewSpace(float x, float y) {
-  return Transformed(GetInverseProjectionMatrix(), x, y);
+  return TransformPoint(GetInverseProjectionMatrix(), x, y);
 }
 
 void CameraManager::SetActiveCamera(Camera_C* camera) {

@@ -1,12 +1,12 @@
 #include "render/renderer_manager.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/rect.h"
+#include "render/camera.h"
 #include "render/camera_manager.h"
 #include "render/debug_render_program.h"
 #include "render/graphics_wrapper.h"
@@ -52,10 +52,9 @@ void FindAtlasImage(const std::string& imageName, unsigned& texture, int& pageId
 }  // namespace
 
 RendererManager& RendererManager::Get() {
-  static RendererManager* manager =
-      EngineManagers::ComponentSystemManager::Instance().GetComponentManager<RendererManager>();
-  assert(manager != nullptr);
-  return *manager;
+  // Registered during static initialisation, so it exists whenever code runs.
+  static RendererManager& manager = *EngineManagers::ComponentSystemManager::Instance().GetComponentManager<RendererManager>();
+  return manager;
 }
 
 const SpriteInfo* RendererManager::FindCached(const std::string& imageName, std::int32_t atlasIndex) const {
@@ -214,8 +213,8 @@ void RendererManager::DrawDebugRect(const DebugRect& rect) {
 void RendererManager::AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const {
   const L_Math::Matrix4 c = ViewProjection();
   for (const L_Math::Vector2D& p : {line.line.start, line.line.end}) {
-    vertices.insert(vertices.end(), {c(0, 0) * p.x + c(0, 1) * p.y + c(0, 3), c(1, 0) * p.x + c(1, 1) * p.y + c(1, 3),
-                                     line.r, line.g, line.b, line.a});
+    const L_Math::Vector2D clip = TransformPoint(c, p.x, p.y);
+    vertices.insert(vertices.end(), {clip.x, clip.y, line.r, line.g, line.b, line.a});
   }
 }
 

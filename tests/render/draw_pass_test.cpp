@@ -60,6 +60,8 @@ class DrawPass : public RenderFixture {
     WriteObject("Marker", R"("Components": {)" + Placed(400, 0, 40) + R"(, "Renderer_C": {"_imageFile": "Red"}})");
     WriteObject("Eye", R"("Components": {)" + Placed(0, 0, 1) + R"(, "Camera_C": {"_zoom": 1}})");
     WriteObject("Ghost", R"("Components": {"Renderer_C": {"_imageFile": "Green"}})");
+    // Each test has a device of its own, so textures cached by an earlier one are gone.
+    renderers.imageCache.clear();
     ASSERT_EQ(StartDevice(), 0);
     // Reads the object files of the tree the device start listed.
     system.StartUp();
@@ -73,6 +75,7 @@ class DrawPass : public RenderFixture {
     system.DestroyInitialisedObjects();
     system.CallManagersUnload();
     system.StartUp();
+    renderers.imageCache.clear();
     RenderFixture::TearDown();
   }
 
