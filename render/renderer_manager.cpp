@@ -127,6 +127,7 @@ void RendererManager::Draw() {
 void RendererManager::DrawFrame() {
   if (!DeviceReady()) return;
   GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  viewProjection = ViewProjection();
   frameLayers.clear();
   for (int i = 0; i < wrappers.Used(); ++i) {
     Wrapper& wrapper = wrappers.At(i);
@@ -162,7 +163,7 @@ void RendererManager::DrawRenderer(RenderLayer& layer) {
   L_Math::Matrix4Identity(depth);
   depth(2, 3) = static_cast<float>(layer.zOrder);
   L_Math::Matrix4Multiply(model, depth);
-  device.currentTransform = Product(ViewProjection(), model);
+  device.currentTransform = Product(viewProjection, model);
   const SpriteInfo& sprite = layer.sprite;
   if (sprite.textureId != 0) {
     device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset, sprite.uvSize, sprite.atlasIndex, sprite.imageName);

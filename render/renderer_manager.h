@@ -8,6 +8,7 @@
 #include "components/component_manager_base.h"
 #include "components/limits.h"
 #include "core/collision_shapes.h"
+#include "core/matrix.h"
 #include "render/render_layer.h"
 #include "render/renderer.h"
 #include "render/sprite_info.h"
@@ -58,6 +59,7 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   static std::int32_t LayerKey(const RenderLayer& layer);
   // a is drawn before b: larger keys are further back.
   static bool CompareLayers(const RenderLayer* a, const RenderLayer* b) { return LayerKey(*a) > LayerKey(*b); }
+  // One layer, inside DrawFrame: its program made current, then its callback or its sprite.
   void DrawRenderer(RenderLayer& layer);
 
   void OnLoad() override;
@@ -84,6 +86,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const;
   const SpriteInfo* FindCached(const std::string& imageName, std::int32_t atlasIndex) const;
 
+  // Projection x view of the frame being drawn.
+  L_Math::Matrix4 viewProjection;
   // The frame's sorted layers, kept to reuse its storage.
   std::vector<RenderLayer*> frameLayers;
 };
