@@ -1,6 +1,6 @@
 # The subsystem libraries, in link order: each links the one before it, so the last one brings
 # all of them.
-set(QUORVANE_SUBSYSTEMS platform core components render)
+set(QUORVANE_SUBSYSTEMS platform core components render engine game)
 
 # Static self-registration (enum types, component types, members) lives in objects that nothing
 # else references, so every subsystem archive is linked whole into programs. Linking only the top

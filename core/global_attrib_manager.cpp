@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/documents_folder.h"
@@ -13,6 +14,18 @@ namespace {
 
 const std::string CONFIG_TABLE = "Config";
 const std::string LEVELS_TABLE = "Levels";
+
+// A number attribute that is not a number stops the program; the error says which one.
+template <typename T>
+T ConvertNumber(const std::string& key, const std::string& table, const std::string& text) {
+  try {
+    return FromString<T>(text);
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument("attribute " + key + " (table " + table + "): \"" + text + "\" is not a number");
+  } catch (const std::out_of_range&) {
+    throw std::out_of_range("attribute " + key + " (table " + table + "): \"" + text + "\" is out of range");
+  }
+}
 
 }  // namespace
 
@@ -58,14 +71,14 @@ template <>
 int GlobalAttribManager::GetAttribute<int>(const std::string& key,
                                            const std::string& table) const {
   const std::string* text = FindOrReport(key, table);
-  return text ? FromString<int>(*text) : 0;
+  return text ? ConvertNumber<int>(key, table, *text) : 0;
 }
 
 template <>
 float GlobalAttribManager::GetAttribute<float>(const std::string& key,
                                                const std::string& table) const {
   const std::string* text = FindOrReport(key, table);
-  return text ? FromString<float>(*text) : 0.0f;
+  return text ? ConvertNumber<float>(key, table, *text) : 0.0f;
 }
 
 template <>

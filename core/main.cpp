@@ -1,2 +1,36 @@
-// Placeholder entry point until the engine start-up lands.
-int main() { return 0; }
+#include "core/engine_startup.h"
+#include "core/game_loop.h"
+#include "core/system_manager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+// The process ends with this status when an error escapes the game (the system keeps only its
+// low eight bits).
+constexpr int ESCAPED_ERROR_EXIT_CODE = 328;
+
+[[noreturn]] void EndAfterEscapedError(const char* what) {
+  std::cout.flush();
+  std::cerr << "Quorvane stopped: " << what << std::endl;
+  std::_Exit(ESCAPED_ERROR_EXIT_CODE);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    Message message;
+    if (EngineStartUp() != 0) return EXIT_FAILURE;
+    GameLoop(message);
+    EngineManagers::SystemManager::Instance().ShutDown();
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    EndAfterEscapedError(error.what());
+  } catch (...) {
+    EndAfterEscapedError("an unknown error");
+  }
+}

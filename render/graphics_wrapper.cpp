@@ -135,6 +135,9 @@ int GraphicsWrapper_OpenGL::ShutDown() {
 }
 
 void GraphicsWrapper_OpenGL::SetViewport(int left, int top, int right, int bottom, bool centre) {
+  // A minimised window has no client area: the viewport keeps its size until the window returns,
+  // so that mouse positions, scaled across it, never divide by zero.
+  if (right == left || bottom == top) return;
   const L_Math::Rect bounds = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                                static_cast<float>(bottom)};
   const L_Math::Rect design = {0, 0, static_cast<float>(_designWidth), static_cast<float>(_designHeight)};

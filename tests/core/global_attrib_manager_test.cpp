@@ -137,6 +137,11 @@ TEST_F(GlobalAttribTest, TypedGettersConvertTheText) {
   }
   EXPECT_THROW(attribs.GetAttribute<int>("Word"), std::invalid_argument);
   EXPECT_THROW(attribs.GetAttribute<float>("Empty"), std::invalid_argument);
+  try {
+    attribs.GetAttribute<int>("Word");
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "attribute Word (table Config): \"hello\" is not a number");
+  }
 }
 
 TEST_F(GlobalAttribTest, ConfigFallsBackToEveryTableOtherTablesDoNot) {

@@ -1,0 +1,40 @@
+#include "core/engine_startup.h"
+
+#include "core/game_loop.h"
+#include "core/game_state.h"
+#include "core/global_attrib_manager.h"
+#include "core/paths.h"
+#include "core/resource_manager.h"
+#include "core/system_manager.h"
+#include "game/game_callbacks.h"
+
+#include <string>
+
+using EngineManagers::GlobalAttribManager;
+
+int EngineStartUp() {
+  GlobalAttribManager& attributes = GlobalAttribManager::Instance();
+  attributes.SetDefaultFilePath(GetExeFolder() + "/../Holbrax/Resources/Config.xml");
+  attributes.InitUserConfig();
+
+  EngineManagers::ResourceManager& resources = EngineManagers::ResourceManager::Instance();
+  resources.SetResourceRoot(attributes.GetAttribute<std::string>("RELATIVE_RESOURCE_PATH"));
+  resources.StartUp();
+
+  const int frameRate = attributes.GetAttribute<int>("DEFAULT_FPS");
+  const int windowHeight = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
+  const int windowWidth = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
+  EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  // Nothing of the game can run without its window and drawing context.
+  if (system.InitWindow(windowWidth, windowHeight, frameRate) != 0) return 1;
+
+  if (attributes.HasAttribute("FULL_SCREEN") && attributes.GetAttribute<bool>("FULL_SCREEN", "Config")) {
+    system.ToggleFullScreen();
+  }
+
+  GameStateMachine& states = GameStateMachine::Instance();
+  states.current = states.next = states.previous = GAME_STATE_GAME;
+  states.gameCallbacks = StageCallbacks{GameLoad, GameInit, GameUpdate, DoNothing, GameFree, DoNothing};
+  InstallStageCallbacks();
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "core/game_loop.h"
+
+#include "components/component_system_manager.h"
+#include "core/debug_manager.h"
+#include "core/game_state.h"
+#include "core/input_manager.h"
+#include "core/system_manager.h"
+#include "core/time_manager.h"
+#include "platform/message_queue.h"
+#include "platform/virtual_keys.h"
+
+using EngineManagers::ComponentSystemManager;
+using EngineManagers::InputManager;
+using EngineManagers::SystemManager;
+using EngineManagers::TimeManager;
+
+namespace {
+
+// One frame. False when a WM_QUIT was taken: the state's frames end at once.
+bool RunFrame(Message& message) {
+  GameStateMachine& states = GameStateMachine::Instance();
+  SystemManager& system = SystemManager::Instance();
+
+  Message taken;
+  if (MessageQueue::Instance().Peek(taken)) {
+    message = taken;
+    if (message.message == WM_QUIT) return false;
+    system.DispatchMessage(message);
+  }
+
+  system.Update();
+  TimeManager::Instance().Update();
+  states.callbacks.update();
+
+  InputManager& input = InputManager::Instance();
+  if ((input.IsKeyDown(VK_ESCAPE) && input.IsKeyDown(VK_DELETE)) || !system.IsWindowEnabled()) {
+    states.next = GAME_STATE_QUIT;
+  }
+  input.Update();
+  EngineManagers::DebugManager::Instance().Update();
+  states.callbacks.draw();
+  return true;
+}
+
+}  // namespace
+
+void InstallStageCallbacks() {
+  GameStateMachine& states = GameStateMachine::Instance();
+  if (states.current != GAME_STATE_GAME) return;
+  states.callbacks = states.gameCallbacks;
+}
+
+void GameLoop(Message& message) {
+  GameStateMachine& states = GameStateMachine::Instance();
+  ComponentSystemManager& components = ComponentSystemManager::Instance();
+
+  while (states.current != GAME_STATE_QUIT) {
+    if (states.current == GAME_STATE_RESTART) {
+      states.current = states.next = states.previous;
+    } else {
+      if (states.current == GAME_STATE_GAME) InstallStageCallbacks();
+      components.CallManagersLoad();
+      states.callbacks.load();
+    }
+    states.callbacks.init();
+    components.idCounter = 0;
+    components.CallManagersInit();
+    // The first frame's time counts from here, not from the end of the previous state.
+    TimeManager::Instance().Update();
+
+    while (states.next == states.current) {
+      if (!RunFrame(message)) break;
+    }
+
+    states.callbacks.free();
+    components.CallManagersFree();
+    components.DestroyInitialisedObjects();
+    components.idCounter = 0;
+    if (states.next != GAME_STATE_RESTART) {
+      states.callbacks.unload();
+      components.CallManagersUnload();
+    }
+    states.previous = states.current;
+    states.current = states.next;
+  }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The callbacks of game state 0.
+
+// The graphics viewport fills the window's client area, and that size becomes the design size.
+void GameLoad();
+// Stand-ins until levels and stages exist: no level to start, update or free.
+void GameInit();
+void GameUpdate();
+void GameFree();

@@ -1,0 +1,10 @@
+#include "render/font_manager.h"
+
+namespace EngineManagers {
+
+FontManager& FontManager::Instance() {
+  static FontManager manager;
+  return manager;
+}
+
+}  // namespace EngineManagers

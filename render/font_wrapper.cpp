@@ -1,0 +1,10 @@
+#include "render/font_wrapper.h"
+
+namespace EngineManagers {
+
+FontWrapper& FontWrapper::Instance() {
+  static FontWrapper wrapper;
+  return wrapper;
+}
+
+}  // namespace EngineManagers

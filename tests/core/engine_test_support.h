@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a game-state test saw, in order.
+std::vector<std::string>& Journal();
+
+// Brings up the window system and a small game window with its event and input managers; takes
+// them down again at the end of the test.
+class TestWindow {
+ public:
+  TestWindow();
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+
+  bool ok = false;
+};
+
+// The resource root of the source tree, relative to the test program's folder, as the
+// configuration gives it.
+std::string RelativeResourcePath();
