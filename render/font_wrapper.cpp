@@ -1,10 +1,168 @@
 #include "render/font_wrapper.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <iostream>
+
+#include "core/resource_manager.h"
+
 namespace EngineManagers {
 
+namespace {
+
+// Space between glyphs in the font image, and per-slot padding of its width and height.
+constexpr int GLYPH_SPACING = 6;
+constexpr int SLOT_PADDING = 12;
+constexpr int FIRST_CHAR = 32;
+constexpr int LAST_CHAR = 126;
+// One slot fewer than characters, as the image has always been sized.
+constexpr int IMAGE_SLOTS = LAST_CHAR - FIRST_CHAR;
+
+// Loads and renders one character; a character the font has no glyph for counts as a failure
+// (FreeType would otherwise hand back the font's "missing" box).
+bool LoadChar(FT_Face face, int code) {
+  if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0 ||
+      FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
+    std::cout << "Font: ERROR, couldn't load char " << static_cast<char>(code) << std::endl;
+    return false;
+  }
+  return true;
+}
+
+// Coverage of one bitmap pixel, 0..255, for the gray and the one-bit (embedded strike) forms.
+uint8_t Coverage(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
+  // A negative pitch stores the rows bottom-up.
+  const long pitch = bitmap.pitch;
+  const long rowStart = pitch >= 0 ? static_cast<long>(row) * pitch
+                                   : static_cast<long>(bitmap.rows - 1 - row) * -pitch;
+  const unsigned char* line = bitmap.buffer + rowStart;
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+    return (line[column / 8] & (0x80 >> (column % 8))) != 0 ? 255 : 0;
+  }
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return line[column];
+  return 0;
+}
+
+int32_t Pixels(FT_Pos fixed26_6) { return static_cast<int32_t>(fixed26_6 >> 6); }
+
+}  // namespace
+
 FontWrapper& FontWrapper::Instance() {
-  static FontWrapper wrapper;
-  return wrapper;
+  static FontWrapper instance;
+  return instance;
+}
+
+int FontWrapper::StartUp() {
+  FT_Library library = nullptr;
+  const FT_Error error = FT_Init_FreeType(&library);
+  if (error != 0) {
+    std::cout << "ERROR IN INSTALLATION: " << error << std::endl;
+    return 1;
+  }
+  library_ = library;
+  std::cout << "Font: Successful loading!" << std::endl;
+  return 0;
+}
+
+int FontWrapper::ShutDown() {
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+  library_ = nullptr;
+  return 0;
+}
+
+namespace {
+
+std::string FindFontPath(const std::string& name) {
+  const ResourceFile file = ResourceManager::Instance().FindFile(name, "ttf", "Fonts");
+  return file.id == 0 ? std::string() : file.fullPath;
+}
+
+}  // namespace
+
+void FontWrapper::LoadFont(FontBitmap& record) {
+  std::string name = "arial";
+  int size = 12;
+  std::string path;
+  if (!record.name.empty() && record.pixelSize != 0) {
+    size = record.pixelSize;
+    path = FindFontPath(record.name);
+    if (!path.empty()) name = record.name;
+  }
+  if (path.empty()) path = FindFontPath("arial");
+  RasteriseFont(path, name, size, record);
+}
+
+void FontWrapper::RasteriseFont(const std::string& path, const std::string& name, int size,
+                                FontBitmap& record) {
+  FT_Face face = nullptr;
+  FT_Error error = library_ == nullptr ? FT_Err_Invalid_Library_Handle
+                                       : FT_New_Face(library_, path.c_str(), 0, &face);
+  if (error == FT_Err_Unknown_File_Format) {
+    std::cout << "Font: BAD FORMAT: " << name << std::endl;
+    return;
+  }
+  if (error != 0) {
+    std::cout << "Font: Loading ERROR: " << name << ": " << error << std::endl;
+    return;
+  }
+  error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(size, 0)));
+  if (error != 0) {
+    std::cout << "Font: Char size " << size << " ERROR: " << name << " : " << error << std::endl;
+    FT_Done_Face(face);
+    return;
+  }
+
+  // First pass: the largest glyph, and how far the pen reaches, so that the image holds every
+  // glyph whatever the advances add up to.
+  int largestWidth = 0;
+  int largestHeight = 0;
+  long penEnd = 0;
+  long pen = 0;
+  for (int code = FIRST_CHAR; code <= LAST_CHAR; ++code) {
+    if (!LoadChar(face, code)) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    const int bitmapWidth = static_cast<int>(slot->bitmap.width);
+    const int bitmapRows = static_cast<int>(slot->bitmap.rows);
+    largestWidth = std::max({largestWidth, Pixels(slot->metrics.width), bitmapWidth});
+    largestHeight = std::max({largestHeight, Pixels(slot->metrics.height), bitmapRows});
+    penEnd = std::max(penEnd, pen + bitmapWidth);
+    pen = std::max(0L, pen + Pixels(slot->metrics.horiAdvance) + GLYPH_SPACING);
+  }
+  record.imageWidth = static_cast<int>(
+      std::max(static_cast<long>(largestWidth + SLOT_PADDING) * IMAGE_SLOTS, penEnd));
+  record.imageHeight = largestHeight + SLOT_PADDING;
+  record.image.assign(static_cast<size_t>(record.imageWidth) * record.imageHeight, 0);
+
+  // Second pass: glyphs side by side along the image's top row.
+  pen = 0;
+  for (int code = FIRST_CHAR; code <= LAST_CHAR; ++code) {
+    if (!LoadChar(face, code)) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    Glyph glyph;
+    glyph.code = static_cast<uint16_t>(code);
+    glyph.width = Pixels(slot->metrics.width);
+    glyph.height = Pixels(slot->metrics.height);
+    glyph.advance = Pixels(slot->metrics.horiAdvance);
+    glyph.bearingX = Pixels(slot->metrics.horiBearingX);
+    glyph.bearingY = Pixels(slot->metrics.horiBearingY);
+    glyph.textureX = static_cast<int32_t>(pen);
+    glyph.textureY = 0;
+
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const unsigned rows = std::min(bitmap.rows, static_cast<unsigned>(record.imageHeight));
+    const long columns = std::min(static_cast<long>(bitmap.width), record.imageWidth - pen);
+    for (unsigned i = 0; i < rows; ++i) {
+      for (long j = 0; j < columns; ++j) {
+        record.image[static_cast<size_t>(i) * record.imageWidth + pen + j] =
+            Coverage(bitmap, i, static_cast<unsigned>(j));
+      }
+    }
+    record.glyphs.push_back(glyph);
+    pen = std::max(0L, pen + glyph.advance + GLYPH_SPACING);
+  }
+  FT_Done_Face(face);
 }
 
 }  // namespace EngineManagers

@@ -10,6 +10,7 @@
 #include "core/resource_manager.h"
 #include "platform/gl_window.h"
 #include "platform/messages.h"
+#include "render/atlas_builder.h"
 #include "render/basic_render_program.h"
 #include "render/debug_render_program.h"
 #include "render/gl_check.h"
@@ -109,6 +110,16 @@ void GraphicsWrapper_OpenGL::MakePrograms() {
 void GraphicsWrapper_OpenGL::LoadAtlases() {
   _whiteTexture = CreateTexture({255, 255, 255, 255}, 1, 1, true);
   _fileTextures.clear();
+  LoadAtlasPages(_atlasPages);
+}
+
+void GraphicsWrapper_OpenGL::FindImage(const std::string& name, GLuint& texture, int& pageId,
+                                       L_Math::Rect& rect) const {
+  ::FindImage(_atlasPages, name, texture, pageId, rect);
+}
+
+const AtlasPage* GraphicsWrapper_OpenGL::FindAtlasPage(int pageId) const {
+  return ::FindAtlasPage(_atlasPages, pageId);
 }
 
 int GraphicsWrapper_OpenGL::ShutDown() {
@@ -123,6 +134,7 @@ int GraphicsWrapper_OpenGL::ShutDown() {
     if (entry.texture != 0) GL_CHECK(glDeleteTextures(1, &entry.texture));
   }
   _fileTextures.clear();
+  ReleaseAtlasPages(_atlasPages);
   if (_whiteTexture != 0) GL_CHECK(glDeleteTextures(1, &_whiteTexture));
   _whiteTexture = 0;
   _boundTextureKnown = false;
@@ -217,11 +229,19 @@ void GraphicsWrapper_OpenGL::SetSpriteUniforms(GLuint texture, L_Math::Vector2D 
   program->SetUniform("uTexSize", L_Shader::Uniform2FVsInfo(1), &uvSize.x);
   if (!_boundTextureKnown || texture != _boundTexture) BindUnitZero(texture);
   if (_currentProgram != PROGRAM_BASIC) return;
-  // Atlas pages are not loaded yet: every image is treated as a texture of its own.
-  (void)atlasIndex;
-  (void)imageName;
-  const float atlasOffset[2] = {0, 0};
-  const float atlasSize[2] = {1, 1};
+  // An image with a texture of its own, or one its page does not hold, uses the whole texture.
+  float atlasOffset[2] = {0, 0};
+  float atlasSize[2] = {1, 1};
+  const AtlasPage* page = atlasIndex == -1 ? nullptr : FindAtlasPage(atlasIndex);
+  const L_Math::Rect* r = page == nullptr ? nullptr : page->FindRect(imageName);
+  if (r != nullptr) {
+    const float w = static_cast<float>(page->width);
+    const float h = static_cast<float>(page->height);
+    atlasOffset[0] = r->left / w;
+    atlasOffset[1] = (h - r->top) / h;
+    atlasSize[0] = (r->right - r->left) / w;
+    atlasSize[1] = (r->top - r->bottom) / h;
+  }
   program->SetUniform("uTexAtlasOffset", L_Shader::Uniform2FVsInfo(1), atlasOffset);
   program->SetUniform("uTexAtlasSize", L_Shader::Uniform2FVsInfo(1), atlasSize);
 }

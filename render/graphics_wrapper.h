@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/core_manager.h"
+#include "core/rect.h"
+#include "render/atlas_page.h"
 #include "core/vector2d.h"
 #include "core/window_event.h"
 #include "core/matrix.h"
@@ -51,6 +53,13 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   void Draw();
   void SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize, int atlasIndex,
                          const std::string& imageName);
+
+  // The first atlas page holding the image gives its texture, page id and rectangle; on a miss
+  // texture 0 and page id -1, and rect is not written.
+  void FindImage(const std::string& name, GLuint& texture, int& pageId, L_Math::Rect& rect) const;
+  // The first page with that id, else the first page; null when there are no pages.
+  const AtlasPage* FindAtlasPage(int pageId) const;
+  const std::vector<AtlasPage>& AtlasPages() const { return _atlasPages; }
   void SetUntextured();
   void SetAlpha(float alpha);
   // Ends the frame on the window.
@@ -115,6 +124,8 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   GLuint _boundTexture = 0;
   bool _boundTextureKnown = false;
   std::vector<FileTexture> _fileTextures;
+  // Built or read once at start-up, in that order; sprites name their page by its id.
+  std::vector<AtlasPage> _atlasPages;
   // The fitted viewport size in pixels and the rectangle last given to SetViewport.
   int _viewportWidth = 0;
   int _viewportHeight = 0;

@@ -39,16 +39,6 @@ void SetDeviceColour(float r, float g, float b, float a) {
   device.SetAlpha(a);
 }
 
-// The first atlas page holding the image: its texture, id and the image's rectangle in page
-// pixels; page id -1 when no page holds it.
-void FindAtlasImage(const std::string& imageName, unsigned& texture, int& pageId, L_Math::Rect& rect) {
-  // The device holds no atlas pages yet: every image comes from its own file.
-  (void)imageName;
-  (void)rect;
-  texture = 0;
-  pageId = -1;
-}
-
 }  // namespace
 
 RendererManager& RendererManager::Get() {
@@ -68,10 +58,10 @@ SpriteInfo RendererManager::GetImageInfo(bool useAtlases, const std::string& ima
   if (imageName.empty()) return defaultImage;
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   if (useAtlases) {
-    unsigned pageTexture = 0;
+    GLuint pageTexture = 0;
     int pageId = -1;
     L_Math::Rect rect;
-    FindAtlasImage(imageName, pageTexture, pageId, rect);
+    device.FindImage(imageName, pageTexture, pageId, rect);
     if (pageId != -1) {
       if (const SpriteInfo* cached = FindCached(imageName, pageId)) return *cached;
       const SpriteInfo image =

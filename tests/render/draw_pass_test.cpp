@@ -41,16 +41,18 @@ std::string Placed(float x, float y, float size) {
          std::to_string(size) + "}}";
 }
 
-// Objects of a resource tree of its own, drawn through the renderer manager's pass. Images live
-// outside "Textures", so they are served from their files. World units are 2 per pixel without a
-// camera (design size 800 x 600).
+// Objects of a resource tree of its own, drawn through the renderer manager's pass. The coloured
+// images live outside "Textures", so they are served from their files; "Crate" is packed onto an
+// atlas page. World units are 2 per pixel without a camera (design size 800 x 600).
 class DrawPass : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    WriteImage("Red", RED);
-    WriteImage("Green", GREEN);
-    WriteImage("Blue", BLUE);
+    WriteImage("Images", "Red", RED);
+    WriteImage("Images", "Green", GREEN);
+    WriteImage("Images", "Blue", BLUE);
+    // Images under "Textures" are packed onto an atlas page when the device starts.
+    WriteImage("Textures", "Crate", {200, 200, 200, 255}, 24, 10);
     WriteObject("Back", R"("ObjectLayer": 1, "Components": {)" + Placed(0, 0, 200) +
                             R"(, "Renderer_C": {"_imageFile": "Red"}})");
     WriteObject("Middle", R"("Components": {)" + Placed(100, 0, 200) +
@@ -59,6 +61,7 @@ class DrawPass : public RenderFixture {
                              R"(, "Renderer_C": {"_imageFile": "Blue", "_defaultZOrder": 5}})");
     WriteObject("Marker", R"("Components": {)" + Placed(400, 0, 40) + R"(, "Renderer_C": {"_imageFile": "Red"}})");
     WriteObject("Eye", R"("Components": {)" + Placed(0, 0, 1) + R"(, "Camera_C": {"_zoom": 1}})");
+    WriteObject("Boxed", R"("Components": {)" + Placed(0, 0, 200) + R"(, "Renderer_C": {"_imageFile": "Crate"}})");
     WriteObject("Ghost", R"("Components": {"Renderer_C": {"_imageFile": "Green"}})");
     // Each test has a device of its own, so textures cached by an earlier one are gone.
     renderers.imageCache.clear();
@@ -79,14 +82,14 @@ class DrawPass : public RenderFixture {
     RenderFixture::TearDown();
   }
 
-  void WriteImage(const std::string& name, Rgba c) {
+  void WriteImage(const std::string& folder, const std::string& name, Rgba c, unsigned w = 4, unsigned h = 4) {
     std::vector<std::uint8_t> pixels;
-    for (int i = 0; i < 16; ++i) {
+    for (unsigned i = 0; i < w * h; ++i) {
       pixels.insert(pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                    static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
     }
-    std::filesystem::create_directories(root / "Images");
-    ASSERT_EQ(lodepng::encode((root / "Images" / (name + ".png")).string(), pixels, 4, 4), 0u);
+    std::filesystem::create_directories(root / folder);
+    ASSERT_EQ(lodepng::encode((root / folder / (name + ".png")).string(), pixels, w, h), 0u);
   }
   void WriteObject(const std::string& name, const std::string& body) {
     std::filesystem::create_directories(root / "Objects");
@@ -291,6 +294,28 @@ TEST_F(DrawPass, FileImageAskedWithAtlasesPreferredHasOneCacheEntry) {
 
   EXPECT_EQ(renderers.GetImageInfo(true, "Missing", "png"), renderers.defaultImage);
   EXPECT_EQ(renderers.imageCache.size(), before + 1);
+}
+
+TEST_F(DrawPass, AtlasImageAskedTwiceHasOneCacheEntry) {
+  const std::size_t before = renderers.imageCache.size();
+  const ComponentManagers::SpriteInfo first = renderers.GetImageInfo(true, "Crate", "png");
+  const ComponentManagers::SpriteInfo second = renderers.GetImageInfo(true, "Crate", "png");
+  EXPECT_GE(first.atlasIndex, 0);
+  EXPECT_NE(first.textureId, 0u);
+  EXPECT_EQ(first.width, 24.0f);
+  EXPECT_EQ(first.height, 10.0f);
+  EXPECT_EQ(first.uvOffset, (L_Math::Vector2D{0, 0}));
+  EXPECT_EQ(first.uvSize, (L_Math::Vector2D{1, 1}));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(renderers.imageCache.size(), before + 1);
+
+  Create("Boxed");
+  ExpectPixel(DrawAndRead(), 400, 300, {200, 200, 200, 255});
+
+  const ComponentManagers::SpriteInfo own = renderers.GetImageInfo(false, "Crate", "png");
+  EXPECT_EQ(own.atlasIndex, -1) << "not preferring atlases, the image comes from its file";
+  EXPECT_NE(own.textureId, first.textureId);
+  EXPECT_EQ(renderers.imageCache.size(), before + 2);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One animation of an animation description.
+struct AnimationDesc {
+  AnimationDesc(std::string name, int32_t type, std::string frameName, std::string descFile,
+                float time);
+
+  std::string animName;
+  std::string animFrameName;
+  std::string animDescFile;
+  int32_t animType = 0;  // 0 "LOOP", 1 "CLAMP", 2 "RESET"
+  float animTime = 0.0f;
+  std::string activeTriggers = "ALL";
+};
+
+// One animation set: its name, the render layer it drives and its animations in file order.
+struct AnimationSetDesc {
+  std::string animSetName;
+  std::string renderTarget;
+  std::vector<AnimationDesc> animDataVec;
+};
+
+// Appends one set per child element of the file's first element. True (nothing appended) when
+// the file has no element.
+bool ReadAnimationDescription(const std::string& path, std::vector<AnimationSetDesc>& out);

@@ -1,0 +1,196 @@
+#include "render/atlas_builder.h"
+
+#include <GL/glew.h>
+#include <lodepng.h>
+
+#include <filesystem>
+#include <iostream>
+#include <utility>
+
+#include "core/file_write_time.h"
+#include "core/resource_manager.h"
+#include "render/atlas_description.h"
+#include "render/gl_check.h"
+
+namespace {
+
+constexpr size_t RGBA = 4;
+
+GLuint MakePageTexture(const AtlasPage& page, const unsigned char* pixels) {
+  GLuint texture = 0;
+  GL_CHECK(glGenTextures(1, &texture));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+  GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(page.width),
+                        static_cast<GLsizei>(page.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
+  return texture;
+}
+
+// Copies each placed image into the bound page texture at its rectangle.
+void UploadImages(const AtlasPage& page, int index) {
+  for (const auto& [name, rect] : page.rectangles) {
+    const int width = static_cast<int>(rect.right - rect.left);
+    const int height = static_cast<int>(rect.top - rect.bottom);
+    auto pixels = page.pixels.find(name);
+    if (pixels == page.pixels.end() ||
+        pixels->second.size() < static_cast<size_t>(width) * height * RGBA) {
+      std::cout << "Graphics: No pixels for " << name << " on atlas " << index << "; left empty"
+                << std::endl;
+      continue;
+    }
+    GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(rect.left),
+                             static_cast<int>(page.height - rect.top), width, height, GL_RGBA,
+                             GL_UNSIGNED_BYTE, pixels->second.data()));
+    std::cout << "Graphics: Subimaged " << name << index << std::endl;
+  }
+}
+
+// Reads the bound page texture back and writes it as a PNG; false (with a line) on failure.
+bool WritePageImage(const AtlasPage& page, const std::string& path) {
+  std::vector<unsigned char> buffer(static_cast<size_t>(page.width) * page.height * RGBA);
+  GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data()));
+  const unsigned error = lodepng_encode32_file(path.c_str(), buffer.data(), page.width, page.height);
+  if (error != 0) {
+    std::cout << "Graphics: Could not write atlas image " << path << ": "
+              << lodepng_error_text(error) << std::endl;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
+                     std::vector<AtlasPage>& pages) {
+  std::cout << "Graphics: Begin processing atlases" << std::endl;
+  const size_t firstPage = pages.size();
+  pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage)));
+  for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<unsigned char> pixels;
+    if (lodepng::decode(pixels, width, height, source->fullPath) != 0 || pixels.empty()) {
+      std::cout << "Graphics: Skipped " << source->fullPath << ": not a readable PNG"
+                << std::endl;
+      continue;
+    }
+    bool placed = false;
+    for (size_t i = firstPage; i < pages.size() && !placed; ++i) {
+      placed = InsertImage(pages[i], source->name, std::move(pixels), width, height);
+    }
+    if (!placed) {
+      // An image larger than a page still gets its own empty page, and stays on none.
+      pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage)));
+      InsertImage(pages.back(), source->name, std::move(pixels), width, height);
+    }
+    std::cout << "Graphics: Processing: " << source->name << std::endl;
+    DateTime written;
+    if (source->modified && GetFileWriteTime(*source, written)) {
+      std::cout << "Time modified: " << written << std::endl;
+    } else if (source->modified) {
+      std::cout << "Time modified: unknown" << std::endl;
+    } else {
+      std::cout << "No modification" << std::endl;
+    }
+  }
+
+  std::cout << "Graphics: Begin creating atlases!" << std::endl;
+  std::error_code folderError;
+  std::filesystem::create_directories(folder, folderError);
+  bool allWritten = true;
+  for (size_t i = firstPage; i < pages.size(); ++i) {
+    AtlasPage& page = pages[i];
+    const int index = static_cast<int>(i - firstPage);
+    std::cout << "Graphics: Creating atlas " << index << std::endl;
+    page.packingTree.reset();
+    page.texture = MakePageTexture(page, nullptr);
+    UploadImages(page, index);
+
+    const std::string base = (std::filesystem::path(folder) / ("Atlas" + std::to_string(index))).string();
+    allWritten = WritePageImage(page, base + ".png") && allWritten;
+    AtlasDescription description{page.pageId, page.itemCount, page.width, page.height, {}};
+    for (const auto& [name, rect] : page.rectangles) description.items.push_back({name, rect});
+    allWritten = WriteAtlasDescription(base + ".xml", description) == 0 && allWritten;
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  }
+  std::cout << "Graphics: Created atlases!" << std::endl;
+  return allWritten;
+}
+
+void LoadAtlasPages(std::vector<AtlasPage>& pages) {
+  if (EngineManagers::ResourceManager::Instance().CountFolderFiles("Atlases") == 0) {
+    BuildAtlases(pages);
+  } else {
+    ReadAtlases(pages);
+  }
+}
+
+bool BuildAtlases(std::vector<AtlasPage>& pages) {
+  const EngineManagers::ResourceManager& resources = EngineManagers::ResourceManager::Instance();
+  const ResourceFolder* atlases = resources.FindFolder("Atlases");
+  // Without the folder (a fresh checkout keeps none), the pages go into a new one at the root.
+  const std::string folder = atlases->id != 0 ? atlases->fullPath
+                                              : (std::filesystem::path(resources.GetResourceRoot()) / "Atlases").string();
+  return BuildAtlasPages(resources.GetFilesByExtension("png", "Textures"), folder, pages);
+}
+
+void ReadAtlases(std::vector<AtlasPage>& pages) {
+  std::vector<std::string> paths;
+  for (const ResourceFile& file :
+       EngineManagers::ResourceManager::Instance().GetFilesByExtension("png", "Atlases")) {
+    paths.push_back(file.fullPath);
+  }
+  ReadAtlasPages(paths, pages);
+}
+
+void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasPage>& pages) {
+  for (const std::string& path : pngPaths) {
+    const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
+    AtlasDescription description;
+    if (ReadAtlasDescription(descriptionPath, description) != 0) {
+      std::cout << "Graphics: No atlas description " << descriptionPath
+                << "; the page has no images" << std::endl;
+    }
+    AtlasPage page;
+    page.pageId = description.pageId;
+    page.itemCount = description.itemCount;
+    std::vector<unsigned char> pixels;
+    if (lodepng::decode(pixels, page.width, page.height, path) != 0 || pixels.empty()) {
+      std::cout << "Graphics: Skipped atlas " << path << ": not a readable PNG" << std::endl;
+      continue;
+    }
+    page.texture = MakePageTexture(page, pixels.data());
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+    for (const AtlasItem& item : description.items) page.rectangles[item.name] = item.rect;
+    pages.push_back(std::move(page));
+  }
+}
+
+void FindImage(const std::vector<AtlasPage>& pages, const std::string& name, unsigned& texture,
+               int& pageId, L_Math::Rect& rect) {
+  for (const AtlasPage& page : pages) {
+    if (const L_Math::Rect* found = page.FindRect(name)) {
+      texture = page.texture;
+      pageId = page.pageId;
+      rect = *found;
+      return;
+    }
+  }
+  texture = 0;
+  pageId = -1;
+}
+
+const AtlasPage* FindAtlasPage(const std::vector<AtlasPage>& pages, int pageId) {
+  for (const AtlasPage& page : pages) {
+    if (page.pageId == pageId) return &page;
+  }
+  return pages.empty() ? nullptr : &pages.front();
+}
+
+void ReleaseAtlasPages(std::vector<AtlasPage>& pages) {
+  for (AtlasPage& page : pages) {
+    if (page.texture != 0) GL_CHECK(glDeleteTextures(1, &page.texture));
+  }
+  pages.clear();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/rect.h"
+#include "core/resource_tree.h"
+#include "render/atlas_page.h"
+
+// At start-up: builds the pages from "Textures" when the folder "Atlases" holds no file, otherwise
+// reads them from "Atlases" (needs the GL context and the listed resource tree).
+void LoadAtlasPages(std::vector<AtlasPage>& pages);
+
+// Packs every PNG under "Textures" and writes the pages into "Atlases" (made when missing).
+bool BuildAtlases(std::vector<AtlasPage>& pages);
+// Reads every PNG of "Atlases" with its description.
+void ReadAtlases(std::vector<AtlasPage>& pages);
+
+// Packs every source image (from the last to the first, each from its own path) onto pages
+// appended to pages, uploads them and writes each as "Atlas" + index + ".png" with its
+// description "Atlas" + index + ".xml" into folder (made when missing). Sources whose PNG cannot
+// be decoded are skipped with a line. False when a page or a description could not be written;
+// the pages stay usable in memory.
+bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
+                     std::vector<AtlasPage>& pages);
+
+// Reads each atlas PNG with the description of the same name beside it and appends a page.
+// A PNG that cannot be decoded is skipped with a line.
+void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasPage>& pages);
+
+// The first page that holds the image gives its texture, page id and rectangle; on a miss the
+// texture is 0, the page id -1 and rect is not written.
+void FindImage(const std::vector<AtlasPage>& pages, const std::string& name, unsigned& texture,
+               int& pageId, L_Math::Rect& rect);
+
+// The first page with that id; the first page when none has it; null when there are no pages.
+const AtlasPage* FindAtlasPage(const std::vector<AtlasPage>& pages, int pageId);
+
+// Deletes the page textures and empties the list (needs the GL context).
+void ReleaseAtlasPages(std::vector<AtlasPage>& pages);

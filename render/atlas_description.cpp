@@ -1,0 +1,95 @@
+#include "render/atlas_description.h"
+
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "render/content_reading.h"
+#include "render/rect_text.h"
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Image names come from file names, which may hold spaces, leading digits or other characters
+// that an XML element name cannot.
+bool IsElementName(const std::string& name) {
+  if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == '_')) return false;
+  for (char c : name) {
+    if (!(IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int WriteAtlasDescription(const std::string& path, const AtlasDescription& description) {
+  tinyxml2::XMLDocument document;
+  tinyxml2::XMLElement* root = document.NewElement("Atlas");
+  root->SetAttribute("AtlasID", description.pageId);
+  root->SetAttribute("Height", description.height);
+  root->SetAttribute("Width", description.width);
+  root->SetAttribute("ItemNum", description.itemCount);
+  document.InsertEndChild(root);
+  for (const AtlasItem& item : description.items) {
+    tinyxml2::XMLElement* element;
+    if (IsElementName(item.name)) {
+      element = document.NewElement(item.name.c_str());
+    } else {
+      element = document.NewElement("Image");
+      element->SetAttribute("Name", item.name.c_str());
+    }
+    element->SetAttribute("Rect", RectToText(item.rect).c_str());
+    root->InsertEndChild(element);
+  }
+
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    std::cout << "Graphics: Could not write atlas description " << path << std::endl;
+    return 1;
+  }
+  tinyxml2::XMLPrinter printer(file);
+  document.Print(&printer);
+  const bool failed = std::ferror(file) != 0;
+  if (std::fclose(file) != 0 || failed) {
+    std::cout << "Graphics: Could not write atlas description " << path << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+int ReadAtlasDescription(const std::string& path, AtlasDescription& out) {
+  tinyxml2::XMLDocument document;
+  document.LoadFile(path.c_str());
+  const tinyxml2::XMLElement* root = document.FirstChildElement();
+  if (root == nullptr) return 1;
+
+  out.pageId = 0;
+  out.itemCount = 0;
+  int width = 0;
+  int height = 0;
+  ReadNumberAttribute(*root, "AtlasID", out.pageId, path);
+  ReadNumberAttribute(*root, "Height", height, path);
+  ReadNumberAttribute(*root, "Width", width, path);
+  ReadNumberAttribute(*root, "ItemNum", out.itemCount, path);
+  out.width = static_cast<uint32_t>(width);
+  out.height = static_cast<uint32_t>(height);
+
+  for (const tinyxml2::XMLElement* element = root->FirstChildElement(); element != nullptr;
+       element = element->NextSiblingElement()) {
+    const char* name = element->Attribute("Name");
+    AtlasItem item;
+    item.name = name != nullptr ? name : element->Name();
+    const char* rect = element->Attribute("Rect");
+    if (rect == nullptr || !RectFromText(rect, item.rect)) {
+      std::cout << "Graphics: " << path << ": image " << item.name << " has no readable Rect \""
+                << (rect == nullptr ? "" : rect) << "\"; skipped" << std::endl;
+      continue;
+    }
+    out.items.push_back(item);
+  }
+  return 0;
+}

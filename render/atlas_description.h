@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/rect.h"
+
+struct AtlasItem {
+  std::string name;
+  L_Math::Rect rect;  // page pixels, y upward
+};
+
+// The contents of one atlas description file.
+struct AtlasDescription {
+  int32_t pageId = -1;
+  int32_t itemCount = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<AtlasItem> items;
+};
+
+// Writes the root "Atlas" (AtlasID, Height, Width, ItemNum) and one element per item named after
+// the image with its "Rect"; a name that cannot be an element name is written as an "Image"
+// element with a "Name" attribute. 0 when written; 1 (with a printed line) when it could not be.
+int WriteAtlasDescription(const std::string& path, const AtlasDescription& description);
+
+// 0 when the file had a root element, 1 when it had none (out is then left as it was). Items
+// without a readable "Rect" are skipped with a printed line.
+int ReadAtlasDescription(const std::string& path, AtlasDescription& out);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/rect.h"
+
+// Pages are square RGBA textures of this many pixels a side.
+constexpr uint32_t ATLAS_PAGE_SIZE = 4096;
+
+// One node of a page's packing tree: a free or taken rectangle, or two children that split it.
+struct AtlasNode {
+  L_Math::Rect rect;  // page pixels, y upward (top > bottom)
+  std::string name;   // the image placed here
+  bool taken = false;
+  std::unique_ptr<AtlasNode> children[2];
+};
+
+// One texture atlas: a page texture and where each image lies on it.
+struct AtlasPage {
+  unsigned texture = 0;  // GL texture name; 0 until made
+  int32_t pageId = -1;   // sprites refer to their page by it
+  int32_t itemCount = 0;
+  uint32_t width = 0;   // pixels
+  uint32_t height = 0;  // pixels
+  std::string extension = "png";
+  // Page pixels, y upward; the image's first row lies at texture row (height - top).
+  std::map<std::string, L_Math::Rect> rectangles;
+  // RGBA pixels of each placed image, rows from the top; filled only while building.
+  std::map<std::string, std::vector<unsigned char>> pixels;
+  std::unique_ptr<AtlasNode> packingTree;  // only while building
+
+  // The image's rectangle, or null when the page does not hold it.
+  const L_Math::Rect* FindRect(const std::string& name) const;
+};
+
+// An empty page of ATLAS_PAGE_SIZE pixels a side, ready for packing.
+AtlasPage MakeBuildPage(int32_t pageId);
+
+// Places an image of width x height in the free space below node, splitting free leaves in two.
+// The node that took it, or null when it fits nowhere.
+AtlasNode* AtlasNodeInsert(AtlasNode& node, unsigned width, unsigned height,
+                           const std::string& name);
+
+// Packs the image onto the page and takes its pixels; false (pixels left alone) when it does not
+// fit.
+bool InsertImage(AtlasPage& page, const std::string& name, std::vector<unsigned char>&& pixels,
+                 unsigned width, unsigned height);

@@ -1,0 +1,35 @@
+#include "render/content_reading.h"
+
+#include <tinyxml2.h>
+
+#include <iostream>
+
+const char* ElementText(const tinyxml2::XMLElement& element) {
+  const tinyxml2::XMLNode* first = element.FirstChild();
+  if (first == nullptr || first->ToText() == nullptr) return nullptr;
+  return first->Value();
+}
+
+std::string ElementTextOrEmpty(const tinyxml2::XMLElement& element) {
+  const char* text = ElementText(element);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+void ReportBadNumber(const std::string& file, const std::string& key, const std::string& text,
+                     const std::string& kept) {
+  std::cout << "Content: " << file << ": " << key << " \"" << text << "\" is not a number; kept "
+            << kept << std::endl;
+}
+
+template <typename T>
+bool ReadNumberAttribute(const tinyxml2::XMLElement& element, const char* name, T& value,
+                         const std::string& file) {
+  const char* text = element.Attribute(name);
+  if (text == nullptr) return true;
+  return ReadNumber(text, value, file, std::string(element.Name()) + " " + name);
+}
+
+template bool ReadNumberAttribute<int>(const tinyxml2::XMLElement&, const char*, int&,
+                                       const std::string&);
+template bool ReadNumberAttribute<float>(const tinyxml2::XMLElement&, const char*, float&,
+                                         const std::string&);

@@ -1,0 +1,163 @@
+#include "render/ui_layout.h"
+
+#include <tinyxml2.h>
+
+#include <sstream>
+
+#include "render/content_reading.h"
+
+bool ParseVector2D(const std::string& text, L_Math::Vector2D& out) {
+  out = L_Math::Vector2D{0.0f, 0.0f};
+  std::istringstream in(text);
+  char separator;
+  float x = 0.0f;
+  float y = 0.0f;
+  if (!(in >> separator >> x)) return false;
+  out.x = x;
+  if (!(in >> separator >> y)) return false;
+  out.y = y;
+  return true;
+}
+
+bool ParseColour(const std::string& text, UIColour& out) {
+  std::string remaining = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
+  bool allRead = true;
+  for (float& part : out) {
+    const std::string::size_type comma = remaining.find(',');
+    if (!TryFromString(remaining.substr(0, comma), part)) allRead = false;
+    remaining = comma == std::string::npos ? std::string() : remaining.substr(comma + 1);
+  }
+  return allRead;
+}
+
+namespace {
+
+std::string Describe(const L_Math::Vector2D& v) {
+  std::ostringstream text;
+  text << '(' << v.x << ',' << v.y << ')';
+  return text.str();
+}
+
+std::string Describe(const UIColour& c) {
+  std::ostringstream text;
+  text << '(' << c[0] << ',' << c[1] << ',' << c[2] << ',' << c[3] << ')';
+  return text.str();
+}
+
+// A value that does not parse leaves the field whole, as it was, and is reported.
+void ReadVectorAttribute(const tinyxml2::XMLElement& element, const char* name, L_Math::Vector2D& value,
+                         const std::string& path) {
+  L_Math::Vector2D read;
+  if (ParseVector2D(element.Attribute(name), read)) {
+    value = read;
+  } else {
+    ReportBadNumber(path, std::string(element.Name()) + " " + name, element.Attribute(name),
+                    Describe(value));
+  }
+}
+
+void ReadColourAttribute(const tinyxml2::XMLElement& element, const char* name, UIColour& value,
+                         const std::string& path) {
+  if (element.Attribute(name) == nullptr) return;
+  UIColour read = value;
+  if (ParseColour(element.Attribute(name), read)) {
+    value = read;
+  } else {
+    ReportBadNumber(path, std::string(element.Name()) + " " + name, element.Attribute(name),
+                    Describe(value));
+  }
+}
+
+// Reads name, else its G-prefixed form, whose use is recorded in fromG.
+template <typename T, typename Read>
+void ReadWithGlobalForm(const tinyxml2::XMLElement& element, const char* name,
+                        const char* globalName, T& value, bool& fromG, Read read) {
+  if (element.Attribute(name) != nullptr) {
+    read(name, value);
+  } else if (element.Attribute(globalName) != nullptr) {
+    read(globalName, value);
+    fromG = true;
+  }
+}
+
+void ReadBoolAttribute(const tinyxml2::XMLElement& element, const char* name, bool& value) {
+  const char* text = element.Attribute(name);
+  if (text != nullptr) value = std::string(text) == "true";
+}
+
+void ReadTextAttribute(const tinyxml2::XMLElement& element, const char* name, std::string& value) {
+  const char* text = element.Attribute(name);
+  if (text != nullptr) value = text;
+}
+
+}  // namespace
+
+int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
+                  const std::string& path) {
+  out.name = element.Name();
+  auto readVector = [&](const char* name, L_Math::Vector2D& value) {
+    ReadVectorAttribute(element, name, value, path);
+  };
+  ReadWithGlobalForm(element, "Position", "GPosition", out.position, out.positionFromGPosition,
+                     readVector);
+  ReadWithGlobalForm(element, "Scale", "GScale", out.scale, out.scaleFromGScale, readVector);
+  ReadWithGlobalForm(element, "Rotation", "GRotation", out.rotation, out.rotationFromGRotation,
+                     [&](const char* name, float& value) {
+                       ReadNumberAttribute(element, name, value, path);
+                     });
+  ReadColourAttribute(element, "Colour", out.colour, path);
+  ReadTextAttribute(element, "TextureName", out.textureName);
+  ReadBoolAttribute(element, "Visible", out.visible);
+  ReadBoolAttribute(element, "ReceiveEvents", out.receiveEvents);
+  ReadBoolAttribute(element, "ShowTex", out.showTex);
+  ReadBoolAttribute(element, "ExternalTex", out.externalTex);
+  ReadBoolAttribute(element, "AutoImageChange", out.autoImageChange);
+  if (const char* text = ElementText(element)) out.text = text;
+  ReadTextAttribute(element, "Font", out.font);
+  ReadNumberAttribute(element, "FontSize", out.fontSize, path);
+  ReadColourAttribute(element, "FontColour", out.fontColour, path);
+  ReadNumberAttribute(element, "FontLineSize", out.fontLineSize, path);
+  out.tabIndex = -1;
+  ReadNumberAttribute(element, "TabIndex", out.tabIndex, path);
+  ReadTextAttribute(element, "OnClick", out.onClick);
+  ReadTextAttribute(element, "OnEnter", out.onEnter);
+  ReadTextAttribute(element, "OnExit", out.onExit);
+  if (const char* animation = element.Attribute("Animation")) {
+    out.animation = animation;
+    out.animFrameRate = 1.0f;
+    ReadNumberAttribute(element, "AnimFrameRate", out.animFrameRate, path);
+    out.animLoop = true;
+    ReadBoolAttribute(element, "AnimLoop", out.animLoop);
+  }
+  ReadBoolAttribute(element, "IgnoreCutscene", out.ignoreCutscene);
+
+  for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    UIElementDesc childDesc;
+    ReadUIElement(*child, childDesc, path);
+    out.children.push_back(std::move(childDesc));
+  }
+  return 0;
+}
+
+bool ReadUILayout(const std::string& path, UILayoutDesc& out) {
+  tinyxml2::XMLDocument document;
+  document.LoadFile(path.c_str());
+  const tinyxml2::XMLElement* root = document.FirstChildElement();
+  if (root == nullptr) return true;
+
+  if (root->Attribute("Position") != nullptr) ReadVectorAttribute(*root, "Position", out.position, path);
+  if (root->Attribute("Scale") != nullptr) ReadVectorAttribute(*root, "Scale", out.scale, path);
+  ReadTextAttribute(*root, "TexFile", out.texFile);
+  ReadTextAttribute(*root, "SpriteFile", out.spriteFile);
+  ReadBoolAttribute(*root, "BlocksEvents", out.blocksEvents);
+  ReadBoolAttribute(*root, "StartsHidden", out.startsHidden);
+
+  for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    UIElementDesc element;
+    ReadUIElement(*child, element, path);
+    out.elements.push_back(std::move(element));
+  }
+  return false;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/vector2d.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// r, g, b, a in 0..1.
+using UIColour = std::array<float, 4>;
+
+// One interface element of a layout file and, recursively, its children.
+struct UIElementDesc {
+  std::string name;  // the element's tag name
+  L_Math::Vector2D position{0.0f, 0.0f};
+  L_Math::Vector2D scale{1.0f, 1.0f};
+  float rotation = 0.0f;  // degrees
+  UIColour colour{1.0f, 1.0f, 1.0f, 1.0f};
+  std::string text;
+  std::string font;
+  int32_t fontSize = 0;
+  UIColour fontColour{0.0f, 0.0f, 0.0f, 1.0f};
+  int32_t fontLineSize = 0;
+  std::string textureName;
+  std::string animation;
+  float animFrameRate = 0.0f;
+  bool animLoop = false;
+  bool showTex = false;
+  bool externalTex = false;
+  bool visible = false;
+  bool receiveEvents = false;
+  int32_t tabIndex = -1;
+  bool autoImageChange = true;
+  bool positionFromGPosition = false;
+  bool scaleFromGScale = false;
+  bool rotationFromGRotation = false;
+  bool ignoreCutscene = false;
+  std::string onClick;
+  std::string onEnter;
+  std::string onExit;
+  std::vector<UIElementDesc> children;
+};
+
+// The root of one interface layout.
+struct UILayoutDesc {
+  L_Math::Vector2D position{0.0f, 0.0f};
+  L_Math::Vector2D scale{0.0f, 0.0f};
+  std::string texFile;
+  std::string spriteFile;
+  bool blocksEvents = false;
+  bool startsHidden = false;
+  std::vector<UIElementDesc> elements;
+};
+
+// Fills out from the file's first element and appends one element per child of it; attributes
+// that are absent keep out's values. True (out untouched) when the file has no element.
+bool ReadUILayout(const std::string& path, UILayoutDesc& out);
+
+// Fills out from element and its descendants; path names the file in messages. Always 0.
+int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
+                  const std::string& path);
+
+// Reads "(x,y)": one character, x, one character, y, one character. Coordinates that cannot be
+// read are 0, as is every one after them; false when either coordinate could not be read.
+bool ParseVector2D(const std::string& text, L_Math::Vector2D& out);
+
+// Reads "(r,g,b,a)": drops the first and last character and takes four comma-separated numbers.
+// Parts without a number keep out's values; false when any part had none.
+bool ParseColour(const std::string& text, UIColour& out);

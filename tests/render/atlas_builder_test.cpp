@@ -1,0 +1,346 @@
+#include "render/atlas_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <lodepng.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "core/file_write_time.h"
+#include "render/atlas_description.h"
+#include "tests/core/temp_folder.h"
+#include "tests/render/gl_context_test.h"
+#include "tests/render/render_fixture.h"
+
+using L_Math::Rect;
+
+namespace {
+
+struct Image {
+  std::string name;
+  unsigned width;
+  unsigned height;
+  std::vector<unsigned char> pixels;
+};
+
+// An image whose every pixel differs from its neighbours and from other images' pixels.
+Image MakeImage(const std::string& name, unsigned width, unsigned height, unsigned seed) {
+  Image image{name, width, height, std::vector<unsigned char>(size_t{width} * height * 4)};
+  for (unsigned y = 0; y < height; ++y) {
+    for (unsigned x = 0; x < width; ++x) {
+      unsigned char* p = &image.pixels[(size_t{y} * width + x) * 4];
+      p[0] = static_cast<unsigned char>(x * 7 + seed);
+      p[1] = static_cast<unsigned char>(y * 13 + seed * 3);
+      p[2] = static_cast<unsigned char>(seed * 31);
+      p[3] = static_cast<unsigned char>(255 - (x + y) % 7);
+    }
+  }
+  return image;
+}
+
+// Every pixel of the image, at its rectangle of a page image whose rows start at the texture's
+// first row, equals the source.
+void ExpectImageOnPage(const std::vector<unsigned char>& page, unsigned pageWidth,
+                       unsigned pageHeight, const Rect& rect, const Image& image) {
+  ASSERT_EQ(rect.right - rect.left, static_cast<float>(image.width));
+  ASSERT_EQ(rect.top - rect.bottom, static_cast<float>(image.height));
+  const unsigned left = static_cast<unsigned>(rect.left);
+  const unsigned firstRow = pageHeight - static_cast<unsigned>(rect.top);
+  for (unsigned y = 0; y < image.height; ++y) {
+    for (unsigned x = 0; x < image.width; ++x) {
+      const unsigned char* expected = &image.pixels[(size_t{y} * image.width + x) * 4];
+      const unsigned char* actual = &page[((size_t{firstRow} + y) * pageWidth + left + x) * 4];
+      ASSERT_TRUE(std::equal(expected, expected + 4, actual))
+          << image.name << " pixel (" << x << ", " << y << ")";
+    }
+  }
+}
+
+std::vector<unsigned char> ReadTexture(unsigned texture, unsigned width, unsigned height) {
+  std::vector<unsigned char> pixels(size_t{width} * height * 4);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return pixels;
+}
+
+class AtlasBuilderTest : public GlContextTest {
+ protected:
+  void TearDown() override { ReleaseAtlasPages(pages); }
+
+  ResourceFile WriteSource(const Image& image) {
+    const std::string path = (folder.path / "Textures" / (image.name + ".png")).string();
+    std::filesystem::create_directories(folder.path / "Textures");
+    EXPECT_EQ(lodepng::encode(path, image.pixels, image.width, image.height), 0u);
+    return ResourceFile{1, image.name, "png", "/Textures/", path, false};
+  }
+
+  std::string Build(const std::vector<ResourceFile>& sources, bool expectWritten = true) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(BuildAtlasPages(sources, atlasFolder(), pages), expectWritten);
+    return testing::internal::GetCapturedStdout();
+  }
+  std::string atlasFolder() const { return (folder.path / "Atlases").string(); }
+
+  TempFolder folder;
+  std::vector<AtlasPage> pages;
+};
+
+}  // namespace
+
+TEST_F(AtlasBuilderTest, BuiltPagesHoldEveryImageAndAreReadBackAtTheNextStart) {
+  const std::vector<Image> images = {MakeImage("Door", 100, 50, 1), MakeImage("Wall", 100, 50, 2),
+                                     MakeImage("Bar", 200, 10, 3), MakeImage("a", 3, 5, 4)};
+  std::vector<ResourceFile> sources;
+  // Sources are handled from the last to the first.
+  for (auto image = images.rbegin(); image != images.rend(); ++image) {
+    sources.push_back(WriteSource(*image));
+  }
+  sources.front().modified = true;
+  DateTime modifiedAt;
+  ASSERT_TRUE(GetFileWriteTime(sources.front(), modifiedAt));
+  std::ostringstream time;
+  time << modifiedAt;
+  const std::string printed = Build(sources);
+  EXPECT_EQ(printed.rfind("Graphics: Begin processing atlases\nGraphics: Processing: Door\n"
+                          "No modification\n", 0), 0u) << printed;
+  EXPECT_NE(printed.find("Graphics: Processing: a\nTime modified: " + time.str() + "\n"),
+            std::string::npos) << printed;
+  EXPECT_NE(printed.find("Graphics: Creating atlas 0\n"), std::string::npos);
+  EXPECT_NE(printed.find("Graphics: Subimaged Door0\n"), std::string::npos);
+  EXPECT_NE(printed.find("Graphics: Created atlases!\n"), std::string::npos);
+
+  ASSERT_EQ(pages.size(), 1u);
+  const AtlasPage& built = pages[0];
+  EXPECT_EQ(built.pageId, 0);
+  EXPECT_EQ(built.itemCount, 4);
+  EXPECT_FALSE(built.packingTree);
+  EXPECT_EQ(built.rectangles.at("Door"), (Rect{0, 4096, 100, 4046}));
+  EXPECT_EQ(built.rectangles.at("Wall"), (Rect{100, 4096, 200, 4046}));
+  EXPECT_EQ(built.rectangles.at("Bar"), (Rect{200, 4096, 400, 4086}));
+
+  const std::vector<unsigned char> texture = ReadTexture(built.texture, 4096, 4096);
+  std::vector<unsigned char> written;
+  unsigned width = 0;
+  unsigned height = 0;
+  ASSERT_EQ(lodepng::decode(written, width, height, atlasFolder() + "/Atlas0.png"), 0u);
+  ASSERT_EQ(width, 4096u);
+  ASSERT_EQ(height, 4096u);
+  for (const Image& image : images) {
+    SCOPED_TRACE(image.name);
+    ExpectImageOnPage(texture, 4096, 4096, built.rectangles.at(image.name), image);
+    ExpectImageOnPage(written, 4096, 4096, built.rectangles.at(image.name), image);
+  }
+
+  // The description lists the images in byte order of their names: capitals first.
+  AtlasDescription description;
+  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas0.xml", description), 0);
+  ASSERT_EQ(description.items.size(), 4u);
+  EXPECT_EQ(description.items[0].name, "Bar");
+  EXPECT_EQ(description.items[3].name, "a");
+
+  std::vector<AtlasPage> read;
+  ReadAtlasPages({atlasFolder() + "/Atlas0.png"}, read);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].pageId, 0);
+  EXPECT_EQ(read[0].itemCount, 4);
+  EXPECT_EQ(read[0].width, 4096u);
+  EXPECT_EQ(read[0].rectangles, built.rectangles);
+  const std::vector<unsigned char> readTexture = ReadTexture(read[0].texture, 4096, 4096);
+  for (const Image& image : images) {
+    SCOPED_TRACE(image.name);
+    ExpectImageOnPage(readTexture, 4096, 4096, read[0].rectangles.at(image.name), image);
+  }
+  ReleaseAtlasPages(read);
+}
+
+TEST_F(AtlasBuilderTest, AnImageLargerThanAPageOpensAnEmptySecondPage) {
+  const std::string printed = Build({WriteSource(MakeImage("Huge", 4097, 10, 5))});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1].pageId, 1);
+  EXPECT_EQ(pages[0].itemCount + pages[1].itemCount, 0);
+  EXPECT_TRUE(std::filesystem::exists(atlasFolder() + "/Atlas1.png"));
+  AtlasDescription description;
+  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas1.xml", description), 0);
+  EXPECT_EQ(description.pageId, 1);
+  EXPECT_EQ(description.itemCount, 0);
+  EXPECT_TRUE(description.items.empty());
+}
+
+TEST_F(AtlasBuilderTest, EachSourceIsLoadedFromItsOwnFile) {
+  const Image door = MakeImage("Door", 4, 4, 10);
+  const Image oldDoor = MakeImage("Door", 8, 8, 11);
+  const ResourceFile first = WriteSource(door);
+  const std::string oldPath = (folder.path / "Textures" / "Old" / "Door.png").string();
+  std::filesystem::create_directories(folder.path / "Textures" / "Old");
+  ASSERT_EQ(lodepng::encode(oldPath, oldDoor.pixels, 8, 8), 0u);
+  // The later source is handled first; the earlier one's placement then replaces it.
+  Build({first, ResourceFile{2, "Door", "png", "/Textures/Old/", oldPath, false}});
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].itemCount, 2);
+  ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
+                    pages[0].rectangles.at("Door"), door);
+}
+
+TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
+  const std::string broken = folder.Write("Textures/Broken.png", "not a png");
+  const std::string printed =
+      Build({WriteSource(MakeImage("Good", 4, 4, 6)), ResourceFile{2, "Broken", "png", "/Textures/", broken, true}});
+  EXPECT_NE(printed.find("Graphics: Skipped " + broken), std::string::npos) << printed;
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].itemCount, 1);
+  EXPECT_EQ(pages[0].FindRect("Broken"), nullptr);
+}
+
+TEST_F(AtlasBuilderTest, AFailedWriteIsReportedAndThePagesStayUsable) {
+  // A file where the atlas folder should be: nothing can be written below it.
+  folder.Write("Atlases", "in the way");
+  const Image image = MakeImage("Door", 8, 8, 7);
+  const std::string printed = Build({WriteSource(image)}, false);
+  EXPECT_NE(printed.find("Could not write atlas image"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Could not write atlas description"), std::string::npos) << printed;
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_NE(pages[0].texture, 0u);
+  ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
+                    pages[0].rectangles.at("Door"), image);
+}
+
+TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) {
+  const Image image = MakeImage("Door", 4, 2, 8);
+  std::vector<unsigned char> page(16 * 16 * 4, 0);
+  for (unsigned y = 0; y < 2; ++y) {
+    std::copy_n(&image.pixels[y * 4 * 4], 16, &page[(size_t{y} * 16 + 0) * 4]);
+  }
+  const std::string seven = (folder.path / "Atlases" / "Atlas0.png").string();
+  std::filesystem::create_directories(folder.path / "Atlases" / "Old");
+  ASSERT_EQ(lodepng::encode(seven, page, 16, 16), 0u);
+  folder.Write("Atlases/Atlas0.xml",
+               "<Atlas AtlasID=\"7\" Height=\"16\" Width=\"16\" ItemNum=\"1\">"
+               "<Door Rect=\"(L:0.000,T:16.000,R:4.000,B:14.000)\"/></Atlas>");
+  const std::string bare = (folder.path / "Atlases" / "Old" / "Atlas0.png").string();
+  ASSERT_EQ(lodepng::encode(bare, page, 16, 16), 0u);
+  const std::string broken = folder.Write("Atlases/Atlas2.png", "not a png");
+
+  testing::internal::CaptureStdout();
+  ReadAtlasPages({seven, bare, broken}, pages);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(FindAtlasPage(pages, 7), &pages[0]);
+  EXPECT_EQ(pages[1].pageId, -1);
+  EXPECT_TRUE(pages[1].rectangles.empty());
+  EXPECT_EQ(FindAtlasPage(pages, 3), &pages[0]);
+  EXPECT_NE(printed.find("No atlas description"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Skipped atlas " + broken), std::string::npos) << printed;
+  ExpectImageOnPage(ReadTexture(pages[0].texture, 16, 16), 16, 16, pages[0].rectangles.at("Door"),
+                    image);
+
+  unsigned texture = 99;
+  int pageId = 99;
+  Rect rect{1, 2, 3, 4};
+  FindImage(pages, "Door", texture, pageId, rect);
+  EXPECT_EQ(texture, pages[0].texture);
+  EXPECT_EQ(pageId, 7);
+  EXPECT_EQ(rect, (Rect{0, 16, 4, 14}));
+  FindImage(pages, "Window", texture, pageId, rect);
+  EXPECT_EQ(texture, 0u);
+  EXPECT_EQ(pageId, -1);
+  EXPECT_EQ(rect, (Rect{0, 16, 4, 14}));
+  EXPECT_EQ(FindAtlasPage({}, 0), nullptr);
+}
+
+namespace {
+
+// A full graphics device on a resource tree of its own, started as the game starts.
+class AtlasDeviceTest : public RenderTest::RenderFixture {
+ protected:
+  // Top half one colour, bottom half another, so that a flipped or shifted image shows.
+  static Image TwoTone(const std::string& name, unsigned size, RenderTest::Rgba top,
+                       RenderTest::Rgba bottom) {
+    Image image{name, size, size, std::vector<unsigned char>(size_t{size} * size * 4)};
+    for (unsigned y = 0; y < size; ++y) {
+      const RenderTest::Rgba c = y < size / 2 ? top : bottom;
+      for (unsigned x = 0; x < size; ++x) {
+        unsigned char* p = &image.pixels[(size_t{y} * size + x) * 4];
+        p[0] = static_cast<unsigned char>(c.r);
+        p[1] = static_cast<unsigned char>(c.g);
+        p[2] = static_cast<unsigned char>(c.b);
+        p[3] = static_cast<unsigned char>(c.a);
+      }
+    }
+    return image;
+  }
+
+  void Restart() {
+    device.ShutDown();
+    started = false;
+    ASSERT_EQ(StartDevice(), 0);
+  }
+
+  // Draws the image over the whole viewport, from its atlas page or from its own texture.
+  L_Shader::FramePixels DrawImage(GLuint texture, int atlasIndex, const std::string& name) {
+    device.BeginFrame();
+    device.SetProgram(EngineManagers::PROGRAM_BASIC);
+    device.currentTransform = RenderTest::Placement(0, 0, 2, 2);
+    device.SetSpriteUniforms(texture, {0, 0}, {1, 1}, atlasIndex, name);
+    device.currentColor = {0, 0, 0, 1};
+    device.SetAlpha(1);
+    device.Draw();
+    return Frame();
+  }
+};
+
+}  // namespace
+
+TEST_F(AtlasDeviceTest, TheFirstStartBuildsThePagesAndTheNextStartReadsThem) {
+  const std::vector<Image> images = {TwoTone("Red", 64, {255, 0, 0, 255}, {0, 255, 0, 255}),
+                                     TwoTone("Blue", 32, {0, 0, 255, 255}, {255, 255, 0, 255}),
+                                     MakeImage("Noise", 37, 23, 9)};
+  for (const Image& image : images) WritePng(image.name, image.pixels, image.width, image.height);
+
+  ASSERT_EQ(StartDevice(), 0);
+  EXPECT_NE(startUpOutput.find("Graphics: Created atlases!"), std::string::npos) << startUpOutput;
+  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.png"));
+  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.xml"));
+  ASSERT_EQ(device.AtlasPages().size(), 1u);
+  const std::map<std::string, Rect> built = device.AtlasPages()[0].rectangles;
+
+  Restart();
+  EXPECT_EQ(startUpOutput.find("Graphics: Begin processing atlases"), std::string::npos)
+      << startUpOutput;
+  ASSERT_EQ(device.AtlasPages().size(), 1u);
+  const AtlasPage& read = device.AtlasPages()[0];
+  EXPECT_EQ(read.rectangles, built);
+  EXPECT_EQ(device.FindAtlasPage(0), &read);
+  const std::vector<unsigned char> texture = ReadTexture(read.texture, read.width, read.height);
+  for (const Image& image : images) {
+    SCOPED_TRACE(image.name);
+    ExpectImageOnPage(texture, read.width, read.height, read.rectangles.at(image.name), image);
+  }
+
+  // An image the page does not hold draws the whole page and adds no rectangle.
+  DrawImage(read.texture, 0, "Unknown");
+  EXPECT_EQ(read.rectangles.size(), images.size());
+
+  // A sprite drawn from its page looks as the same image drawn from its own texture.
+  for (const char* name : {"Red", "Blue"}) {
+    SCOPED_TRACE(name);
+    GLuint pageTexture = 0;
+    int pageId = -1;
+    Rect rect;
+    device.FindImage(name, pageTexture, pageId, rect);
+    ASSERT_EQ(pageTexture, read.texture);
+    const L_Shader::FramePixels fromAtlas = DrawImage(pageTexture, pageId, name);
+    unsigned width = 0;
+    unsigned height = 0;
+    const L_Shader::FramePixels fromFile =
+        DrawImage(device.LoadTexture(name, "png", width, height), -1, "");
+    for (auto [x, y] : {std::pair{400, 100}, {400, 500}, {100, 300}, {700, 200}}) {
+      const RenderTest::Rgba expected = PixelAt(fromFile, x, y);
+      ExpectPixel(fromAtlas, x, y, expected);
+    }
+    // The two halves differ, so a flipped image would show.
+    EXPECT_NE(PixelAt(fromFile, 400, 100).g, PixelAt(fromFile, 400, 500).g);
+  }
+}

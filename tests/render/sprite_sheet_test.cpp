@@ -1,0 +1,154 @@
+#include "render/sprite_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/core/temp_folder.h"
+#include "tests/render/resource_root.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<SpriteFrame>& frames) {
+  std::vector<std::string> names;
+  for (const SpriteFrame& frame : frames) names.push_back(frame.name);
+  return names;
+}
+
+SpriteSheet SheetWithKeys(std::initializer_list<const char*> keys) {
+  SpriteSheet sheet;
+  for (const char* key : keys) sheet.frames[key] = SpriteFrame{key, 0.0f, 0.0f, 0.0f, 0.0f};
+  return sheet;
+}
+
+}  // namespace
+
+TEST(SpriteSheet, ReadsFramesAsFractionsOfTheSheet) {
+  TempFolder folder;
+  const std::string path = folder.Write(
+      "Hero.xml",
+      R"(<TextureAtlas imagePath="Sprites/Hero.png" width="256" height="128">)"
+      R"(<sprite n="Walk0001.png" x="64" y="32" w="32" h="32"/></TextureAtlas>)");
+
+  SpriteSheet sheet = LoadSpriteSheetFile(path, "Hero", "");
+  EXPECT_EQ(sheet.name, "Hero");
+  EXPECT_EQ(sheet.imagePath, "Sprites/Hero");
+  EXPECT_EQ(sheet.width, 256u);
+  EXPECT_EQ(sheet.height, 128u);
+  ASSERT_EQ(sheet.frames.size(), 1u);
+  const SpriteFrame& frame = sheet.frames.at("Walk0001");
+  EXPECT_EQ(frame.name, "Walk0001");
+  EXPECT_FLOAT_EQ(frame.x, 0.25f);
+  EXPECT_FLOAT_EQ(frame.y, 0.25f);
+  EXPECT_FLOAT_EQ(frame.w, 0.125f);
+  EXPECT_FLOAT_EQ(frame.h, 0.25f);
+
+  EXPECT_EQ(LoadSpriteSheetFile(path, "Hero", "Hero.png").imagePath, "Hero.png");
+}
+
+TEST(SpriteSheet, FramesStartAtTheFirstSpriteAndLaterKeysReplaceEarlier) {
+  TempFolder folder;
+  const std::string path = folder.Write(
+      "S.xml",
+      R"(<TextureAtlas imagePath="S.png" width="100" height="100">)"
+      R"(<frame n="Before.png" x="1"/><sprite n="A.png" x="10"/><other n="After.png" x="20"/>)"
+      R"(<sprite n="A.bmp" x="50"/></TextureAtlas>)");
+
+  SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "");
+  EXPECT_EQ(sheet.frames.count("Before"), 0u);
+  ASSERT_EQ(sheet.frames.count("After"), 1u);
+  EXPECT_FLOAT_EQ(sheet.frames.at("After").x, 0.2f);
+  ASSERT_EQ(sheet.frames.count("A"), 1u);
+  EXPECT_FLOAT_EQ(sheet.frames.at("A").x, 0.5f);
+}
+
+TEST(SpriteSheet, FrameQueriesByPrefixSuffixAndExactName) {
+  const SpriteSheet sheet = SheetWithKeys({"Walk0001", "Walk0002", "Walk1", "WalkFast0001"});
+  using Names_t = std::vector<std::string>;
+  EXPECT_EQ(Names(sheet.FindSprites(true, "Walk")), (Names_t{"Walk0001", "Walk0002"}));
+  EXPECT_EQ(Names(sheet.FindSprites(false, "Walk")),
+            (Names_t{"Walk0001", "Walk0002", "Walk1", "WalkFast0001"}));
+  EXPECT_EQ(Names(sheet.FindSpritesBySuffix(false, "0001")), (Names_t{"Walk0001", "WalkFast0001"}));
+  EXPECT_EQ(Names(sheet.FindSprites(false, "")).size(), 4u);
+
+  const SpriteSheet numbered = SheetWithKeys({"Walk1001", "Walk1"});
+  EXPECT_TRUE(numbered.FindSprites(true, "Walk").empty());
+  EXPECT_EQ(Names(numbered.FindSprites(true, "Walk1")), (Names_t{"Walk1", "Walk1001"}));
+}
+
+TEST(SpriteSheet, FrameOffsetsFollowTheExactQuery) {
+  SpriteSheet sheet;
+  sheet.frames["Run01"] = SpriteFrame{"Run01", 0.5f, 0.25f, 0.1f, 0.1f};
+  sheet.frames["Run02"] = SpriteFrame{"Run02", 0.75f, 0.5f, 0.1f, 0.1f};
+  const std::vector<L_Math::Vector2D> offsets = sheet.GetFrameOffsets(true, "Run");
+  ASSERT_EQ(offsets.size(), 2u);
+  EXPECT_FLOAT_EQ(offsets[1].x, 0.75f);
+  EXPECT_FLOAT_EQ(offsets[1].y, 0.5f);
+}
+
+TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
+  TempFolder folder;
+  struct Case {
+    const char* text;
+    const char* expectedName;
+    size_t frames;
+    const char* printed;  // part of the printed line; empty for none
+  };
+  const Case cases[] = {
+      {"", "", 0, "no TextureAtlas"},
+      {R"(<Other width="4" height="4"><sprite n="A.png"/></Other>)", "", 0, "no TextureAtlas"},
+      {R"(<TextureAtlas imagePath="a.png" height="4"><sprite n="A.png" x="1"/></TextureAtlas>)",
+       "S", 0, "not positive"},
+      {R"(<TextureAtlas imagePath="a.png" width="4" height="0"><sprite n="A.png"/></TextureAtlas>)",
+       "S", 0, "not positive"},
+      {R"(<TextureAtlas imagePath="a.png" width="4" height="4"><sprite x="1"/>)"
+       R"(<sprite n="B.png" x="2"/></TextureAtlas>)",
+       "S", 1, "no n attribute"},
+      {R"(<TextureAtlas imagePath="a.png" width="4" height="4"><sprite n="B.png" x="two"/>)"
+       R"(</TextureAtlas>)",
+       "S", 1, "sprite x \"two\" is not a number"},
+      {R"(<TextureAtlas width="4" height="4"/>)", "S", 0, "no imagePath"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = folder.Write("S.xml", c.text);
+    testing::internal::CaptureStdout();
+    const SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sheet.name, c.expectedName);
+    EXPECT_EQ(sheet.frames.size(), c.frames);
+    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    EXPECT_NE(printed.find(path), std::string::npos) << printed;
+    for (const auto& [key, frame] : sheet.frames) {
+      EXPECT_TRUE(std::isfinite(frame.x) && std::isfinite(frame.w));
+    }
+  }
+}
+
+TEST(SpriteSheet, NoDescriptionGivesAnEmptyNameAndKeepsTheImagePath) {
+  const SpriteSheet sheet = LoadSpriteSheetFile("", "Hero", "Hero.png");
+  EXPECT_EQ(sheet.name, "");
+  EXPECT_EQ(sheet.imagePath, "Hero.png");
+  EXPECT_EQ(sheet.width, 0u);
+  EXPECT_TRUE(sheet.frames.empty());
+}
+
+TEST(SpriteSheet, DescriptionsAreFoundByNameInSpriteSheets) {
+  TempFolder folder;
+  folder.Write("SpriteSheets/Units/Hero.xml",
+               R"(<TextureAtlas imagePath="Hero.png" width="10" height="10">)"
+               R"(<sprite n="Idle0001.png" x="5"/></TextureAtlas>)");
+  folder.Write("Hero.xml", "<TextureAtlas width=\"1\" height=\"1\"/>");
+  ScopedResourceRoot listing(folder.path);
+
+  const SpriteSheet hero = LoadSpriteSheet("Hero", "");
+  EXPECT_EQ(hero.name, "Hero");
+  EXPECT_EQ(hero.imagePath, "Hero");
+  ASSERT_EQ(hero.frames.count("Idle0001"), 1u);
+  EXPECT_FLOAT_EQ(hero.frames.at("Idle0001").x, 0.5f);
+
+  const SpriteSheet missing = LoadSpriteSheet("Villain", "Villain.png");
+  EXPECT_EQ(missing.name, "");
+  EXPECT_EQ(missing.imagePath, "Villain.png");
+  EXPECT_TRUE(missing.frames.empty());
+}

@@ -1,0 +1,168 @@
+#include "render/ui_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/temp_folder.h"
+
+namespace {
+
+UILayoutDesc ReadLayout(const std::string& text, std::string* printed = nullptr) {
+  TempFolder folder;
+  UILayoutDesc layout;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(ReadUILayout(folder.Write("Layout.xml", text), layout));
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (printed != nullptr) *printed = out;
+  return layout;
+}
+
+}  // namespace
+
+TEST(UILayout, ReadsTheRootAndEveryElementAttribute) {
+  const UILayoutDesc layout = ReadLayout(
+      R"~(<?xml version="1.0"?><Menu Position="(0.5,-0.25)" TexFile="Menu.png" SpriteFile="SS_Menu")~"
+      R"~( BlocksEvents="true" StartsHidden="yes">)~"
+      R"~(<BtnPlay Position="(1,2)" Scale="(3,4)" Rotation="45" Colour="(0.1,0.2,0.3,0.4)")~"
+      R"~( TextureName="Play" Visible="true" ReceiveEvents="true" ShowTex="true" ExternalTex="true")~"
+      R"~( Font="arial" FontSize="20" FontColour="(1,0,0,1)" FontLineSize="24" TabIndex="3")~"
+      R"~( OnClick="Load Stage" OnEnter="Glow" OnExit="Dim" Animation="Pulse" AnimFrameRate="12")~"
+      R"~( AnimLoop="false" IgnoreCutscene="true">Play</BtnPlay></Menu>)~");
+  EXPECT_FLOAT_EQ(layout.position.x, 0.5f);
+  EXPECT_FLOAT_EQ(layout.position.y, -0.25f);
+  EXPECT_FLOAT_EQ(layout.scale.x, 0.0f);  // no Scale on the root
+  EXPECT_FLOAT_EQ(layout.scale.y, 0.0f);
+  EXPECT_EQ(layout.texFile, "Menu.png");
+  EXPECT_EQ(layout.spriteFile, "SS_Menu");
+  EXPECT_TRUE(layout.blocksEvents);
+  EXPECT_FALSE(layout.startsHidden);
+  ASSERT_EQ(layout.elements.size(), 1u);
+
+  const UIElementDesc& e = layout.elements[0];
+  EXPECT_EQ(e.name, "BtnPlay");
+  EXPECT_FLOAT_EQ(e.position.y, 2.0f);
+  EXPECT_FLOAT_EQ(e.scale.x, 3.0f);
+  EXPECT_FLOAT_EQ(e.rotation, 45.0f);
+  EXPECT_EQ(e.colour, (UIColour{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(e.textureName, "Play");
+  EXPECT_TRUE(e.visible && e.receiveEvents && e.showTex && e.externalTex && e.autoImageChange);
+  EXPECT_EQ(e.text, "Play");
+  EXPECT_EQ(e.font, "arial");
+  EXPECT_EQ(e.fontSize, 20);
+  EXPECT_EQ(e.fontColour, (UIColour{1.0f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(e.fontLineSize, 24);
+  EXPECT_EQ(e.tabIndex, 3);
+  EXPECT_EQ(e.onClick, "Load Stage");
+  EXPECT_EQ(e.onEnter, "Glow");
+  EXPECT_EQ(e.onExit, "Dim");
+  EXPECT_EQ(e.animation, "Pulse");
+  EXPECT_FLOAT_EQ(e.animFrameRate, 12.0f);
+  EXPECT_FALSE(e.animLoop);
+  EXPECT_TRUE(e.ignoreCutscene);
+  EXPECT_FALSE(e.positionFromGPosition || e.scaleFromGScale || e.rotationFromGRotation);
+}
+
+TEST(UILayout, ElementEdgeCases) {
+  const UILayoutDesc layout = ReadLayout(
+      R"~(<L><Both Position="(1,1)" GPosition="(2,2)"/>)~"
+      R"~(<Global GPosition="(2,3)" GScale="(4,5)" GRotation="90"/>)~"
+      R"~(<RateOnly AnimFrameRate="5" AnimLoop="true"/><AnimOnly Animation="Spin"/>)~"
+      R"~(<Bare/><AutoYes AutoImageChange="yes" Visible=""/></L>)~");
+  ASSERT_EQ(layout.elements.size(), 6u);
+  const UIElementDesc& both = layout.elements[0];
+  EXPECT_FLOAT_EQ(both.position.x, 1.0f);
+  EXPECT_FALSE(both.positionFromGPosition);
+
+  const UIElementDesc& global = layout.elements[1];
+  EXPECT_FLOAT_EQ(global.position.y, 3.0f);
+  EXPECT_FLOAT_EQ(global.scale.x, 4.0f);
+  EXPECT_FLOAT_EQ(global.rotation, 90.0f);
+  EXPECT_TRUE(global.positionFromGPosition && global.scaleFromGScale &&
+              global.rotationFromGRotation);
+
+  EXPECT_FLOAT_EQ(layout.elements[2].animFrameRate, 0.0f);
+  EXPECT_FALSE(layout.elements[2].animLoop);
+  EXPECT_FLOAT_EQ(layout.elements[3].animFrameRate, 1.0f);
+  EXPECT_TRUE(layout.elements[3].animLoop);
+
+  const UIElementDesc& bare = layout.elements[4];
+  EXPECT_EQ(bare.tabIndex, -1);
+  EXPECT_FALSE(bare.visible);
+  EXPECT_TRUE(bare.autoImageChange);
+  EXPECT_FLOAT_EQ(bare.scale.x, 1.0f);
+  EXPECT_EQ(bare.colour, (UIColour{1.0f, 1.0f, 1.0f, 1.0f}));
+
+  EXPECT_FALSE(layout.elements[5].autoImageChange);
+  EXPECT_FALSE(layout.elements[5].visible);
+}
+
+TEST(UILayout, NestedElementsAndTextBeforeChildren) {
+  const UILayoutDesc layout = ReadLayout(
+      "<L><A>Title<B><C/><C2/></B></A><D><!-- note -->late<E/></D></L>");
+  ASSERT_EQ(layout.elements.size(), 2u);
+  const UIElementDesc& a = layout.elements[0];
+  EXPECT_EQ(a.text, "Title");
+  ASSERT_EQ(a.children.size(), 1u);
+  ASSERT_EQ(a.children[0].children.size(), 2u);
+  EXPECT_EQ(a.children[0].children[0].name, "C");
+  EXPECT_EQ(a.children[0].children[1].name, "C2");
+  // Text after a comment is not the element's text.
+  EXPECT_EQ(layout.elements[1].text, "");
+  EXPECT_EQ(layout.elements[1].children.size(), 1u);
+}
+
+TEST(UILayout, NumbersThatDoNotParseAreReportedAndKeepTheirDefaults) {
+  struct Case { const char* attribute; };
+  const Case cases[] = {{R"~(Rotation="left")~"}, {R"~(FontSize="big")~"},
+                        {R"~(TabIndex="")~"},     {R"~(Colour="(1,x,1,1)")~"},
+                        {R"~(Scale="(a,b)")~"},   {R"~(FontColour="red")~"},
+                        {R"~(Animation="Spin" AnimFrameRate="fast")~"},
+                        {R"~(GScale="(2,)")~"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    std::string printed;
+    const UILayoutDesc layout = ReadLayout(std::string("<L><Btn ") + c.attribute + "/></L>",
+                                           &printed);
+    ASSERT_EQ(layout.elements.size(), 1u);
+    const UIElementDesc& e = layout.elements[0];
+    EXPECT_FLOAT_EQ(e.rotation, 0.0f);
+    EXPECT_EQ(e.fontSize, 0);
+    EXPECT_EQ(e.tabIndex, -1);
+    EXPECT_EQ(e.colour, (UIColour{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(e.fontColour, (UIColour{0.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(e.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(e.scale.y, 1.0f);
+    EXPECT_NE(printed.find("Layout.xml"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("not a number"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  }
+}
+
+TEST(UILayout, NoFileLeavesTheRecordAndReturnsTrue) {
+  TempFolder folder;
+  UILayoutDesc layout;
+  layout.texFile = "kept";
+  EXPECT_TRUE(ReadUILayout((folder.path / "missing.xml").string(), layout));
+  EXPECT_EQ(layout.texFile, "kept");
+  EXPECT_TRUE(layout.elements.empty());
+}
+
+TEST(UILayout, ParseVector2DAndParseColour) {
+  struct VectorCase { const char* text; bool ok; float x; float y; };
+  const VectorCase vectors[] = {{"(1.5,-2)", true, 1.5f, -2.0f}, {" ( 3 , 4 )", true, 3, 4},
+                                {"(a,4)", false, 0, 0},          {"(3,b)", false, 3, 0},
+                                {"", false, 0, 0}};
+  for (const VectorCase& c : vectors) {
+    SCOPED_TRACE(c.text);
+    L_Math::Vector2D v{9, 9};
+    EXPECT_EQ(ParseVector2D(c.text, v), c.ok);
+    EXPECT_FLOAT_EQ(v.x, c.x);
+    EXPECT_FLOAT_EQ(v.y, c.y);
+  }
+
+  UIColour colour{9, 9, 9, 9};
+  EXPECT_TRUE(ParseColour("(0.5,1,0,0.25)", colour));
+  EXPECT_EQ(colour, (UIColour{0.5f, 1.0f, 0.0f, 0.25f}));
+  colour = {9, 9, 9, 9};
+  EXPECT_FALSE(ParseColour("(0.5,1)", colour));
+  EXPECT_EQ(colour, (UIColour{0.5f, 1.0f, 9.0f, 9.0f}));
+}
