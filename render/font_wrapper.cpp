@@ -19,6 +19,9 @@ constexpr int FIRST_CHAR = 32;
 constexpr int LAST_CHAR = 126;
 // One slot fewer than characters, as the image has always been sized.
 constexpr int IMAGE_SLOTS = LAST_CHAR - FIRST_CHAR;
+// FreeType takes sizes up to 65535 pixels, but a one-row image of such glyphs would need hundreds of
+// gigabytes; far below that it is already wider than any GL texture.
+constexpr int MAX_FONT_PIXELS = 512;
 
 // Loads and renders one character; a character the font has no glyph for counts as a failure
 // (FreeType would otherwise hand back the font's "missing" box).
@@ -106,6 +109,11 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
   if (error != 0) {
     std::cout << "Font: Loading ERROR: " << name << ": " << error << std::endl;
     return;
+  }
+  if (size > MAX_FONT_PIXELS) {
+    std::cout << "Font: size " << size << " of " << name << " is too large; " << MAX_FONT_PIXELS
+              << " is used" << std::endl;
+    size = MAX_FONT_PIXELS;
   }
   error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(size, 0)));
   if (error != 0) {

@@ -145,6 +145,13 @@ TEST_F(FontWrapperTest, LargeSizesKeepTheirMetricsAndStayInsideTheImage) {
   EXPECT_GT(widest->width, 127);
 }
 
+TEST_F(FontWrapperTest, AbsurdSizesAreCappedInsteadOfExhaustingMemory) {
+  std::string printed;
+  const FontBitmap bitmap = Rasterise(LIBERATION_SANS, 60000, &printed);
+  EXPECT_NE(printed.find("Font: size 60000 of test is too large; 512 is used"), std::string::npos) << printed;
+  ExpectMatchesFreeType(library, LIBERATION_SANS, 512, bitmap);
+}
+
 TEST_F(FontWrapperTest, CharactersWithoutAGlyphAreSkippedWithoutMovingThePen) {
   TempFolder folder;
   const std::string path = folder.Write("tiny.bdf", TINY_BDF);
