@@ -92,7 +92,6 @@ bool SystemManager::StartUpWindow() {
     std::cerr << "Graphics: no usable OpenGL 3.2 context on the window" << std::endl;
     return false;
   }
-  graphicsStarted = true;
   Log("GraphicsWrapper StartUp");
   FontWrapper::Instance().StartUp();
   Log("FontWrapper StartUp");
@@ -122,12 +121,8 @@ void SystemManager::Update() {
   if (window.IsEnabled() && title != SDL_GetWindowTitle(window.Handle())) {
     SDL_SetWindowTitle(window.Handle(), title.c_str());
   }
+  // The renderer's manager updates last and draws the frame.
   ComponentSystemManager::Instance().CallManagersUpdate();
-  // Until the renderer component draws the frame, the frame is cleared and shown here.
-  if (graphicsStarted && window.IsEnabled()) {
-    GraphicsWrapper_OpenGL::Instance().BeginFrame();
-    GraphicsWrapper_OpenGL::Instance().SwapBuffers();
-  }
   GameManagers::LevelSystemManager::Instance().Update();
 }
 
@@ -144,7 +139,6 @@ int SystemManager::ShutDown() {
   FontWrapper::Instance().ShutDown();
   Log("FontWrapper ShutDown");
   GraphicsWrapper_OpenGL::Instance().ShutDown();
-  graphicsStarted = false;
   Log("GraphicsWrapper ShutDown");
   InputManager::Instance().ShutDown();
   Log("InputManager ShutDown");

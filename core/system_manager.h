@@ -76,7 +76,6 @@ class SystemManager final : public ICoreManager {
   void FitOuterSize();
 
   bool classRegistered = false;
-  bool graphicsStarted = false;
 };
 
 }  // namespace EngineManagers

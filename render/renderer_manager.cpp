@@ -1,0 +1,226 @@
+#include "render/renderer_manager.h"
+
+#include <algorithm>
+
+#include "components/component_system_manager.h"
+#include "components/game_object.h"
+#include "components/transform.h"
+#include "core/rect.h"
+#include "render/camera.h"
+#include "render/camera_manager.h"
+#include "render/debug_render_program.h"
+#include "render/graphics_wrapper.h"
+
+namespace ComponentManagers {
+
+namespace {
+
+using EngineManagers::GraphicsWrapper_OpenGL;
+
+L_Math::Matrix4 Product(const L_Math::Matrix4& a, const L_Math::Matrix4& b) {
+  L_Math::Matrix4 result;
+  L_Math::Matrix4Product(result, a, b);
+  return result;
+}
+
+L_Math::Matrix4 ViewProjection() {
+  CameraManager& cameras = CameraManager::Get();
+  return Product(cameras.GetProjectionMatrix(), cameras.GetViewMatrix());
+}
+
+// Only a started device has programs to draw with.
+bool DeviceReady() { return GraphicsWrapper_OpenGL::Instance().GetProgram(EngineManagers::PROGRAM_BASIC) != nullptr; }
+
+void SetDeviceColour(float r, float g, float b, float a) {
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.currentColor[0] = r;
+  device.currentColor[1] = g;
+  device.currentColor[2] = b;
+  device.SetAlpha(a);
+}
+
+}  // namespace
+
+RendererManager& RendererManager::Get() {
+  // Registered during static initialisation, so it exists whenever code runs.
+  static RendererManager& manager = *EngineManagers::ComponentSystemManager::Instance().GetComponentManager<RendererManager>();
+  return manager;
+}
+
+const SpriteInfo* RendererManager::FindCached(const std::string& imageName, std::int32_t atlasIndex) const {
+  for (const CachedImage& entry : imageCache) {
+    if (entry.name == imageName && entry.image.atlasIndex == atlasIndex) return &entry.image;
+  }
+  return nullptr;
+}
+
+SpriteInfo RendererManager::GetImageInfo(bool useAtlases, const std::string& imageName, const std::string& extension) {
+  if (imageName.empty()) return defaultImage;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  if (useAtlases) {
+    GLuint pageTexture = 0;
+    int pageId = -1;
+    L_Math::Rect rect;
+    device.FindImage(imageName, pageTexture, pageId, rect);
+    if (pageId != -1) {
+      if (const SpriteInfo* cached = FindCached(imageName, pageId)) return *cached;
+      const SpriteInfo image =
+          MakeSpriteInfo(pageTexture, imageName, rect.right - rect.left, rect.top - rect.bottom, 0, 0, 1, 1, pageId);
+      imageCache.push_back({imageName, image});
+      return image;
+    }
+  }
+  // Requests that preferred atlases share the file's entry too, so its decoded size is kept.
+  if (const SpriteInfo* cached = FindCached(imageName, -1)) return *cached;
+  unsigned width = 0;
+  unsigned height = 0;
+  const unsigned texture = device.LoadTexture(imageName, extension, width, height);
+  if (texture == 0) return defaultImage;
+  const SpriteInfo image = MakeSpriteInfo(texture, imageName, static_cast<float>(width), static_cast<float>(height),
+                                          0, 0, 1, 1, -1);
+  imageCache.push_back({imageName, image});
+  return image;
+}
+
+void RendererManager::AddDebugRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+  debugRects.push_back({x1, y1, x2, y2, r, g, b, a});
+}
+
+void RendererManager::AddDebugBoxOutline(float cx, float cy, float r, float g, float b, float a, float width,
+                                         float height) {
+  const float hw = width * 0.5f;
+  const float hh = height * 0.5f;
+  const L_Math::Vector2D topLeft{cx - hw, cy + hh};
+  const L_Math::Vector2D topRight{cx + hw, cy + hh};
+  const L_Math::Vector2D bottomLeft{cx - hw, cy - hh};
+  const L_Math::Vector2D bottomRight{cx + hw, cy - hh};
+  for (const auto& [start, end] : {std::pair{topLeft, topRight}, std::pair{topLeft, bottomLeft},
+                                   std::pair{bottomLeft, bottomRight}, std::pair{topRight, bottomRight}}) {
+    debugLines.push_back({L_Math::Line2D(start, end), r, g, b, a});
+  }
+}
+
+std::int32_t RendererManager::LayerKey(const RenderLayer& layer) {
+  std::int32_t objectLayer = 0;
+  if (layer.owner != nullptr && layer.owner->owner != nullptr) objectLayer = layer.owner->owner->layer;
+  // Unsigned arithmetic wraps as the 32-bit key does, without overflow.
+  const std::uint32_t key = static_cast<std::uint32_t>(layer.zOrder) + 10u * static_cast<std::uint32_t>(layer.programIndex) +
+                            100u * static_cast<std::uint32_t>(objectLayer);
+  return static_cast<std::int32_t>(key);
+}
+
+void RendererManager::Draw() {
+  DrawFrame();
+  EndFrame();
+}
+
+void RendererManager::DrawFrame() {
+  if (!DeviceReady()) return;
+  GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  viewProjection = ViewProjection();
+  frameLayers.clear();
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (!wrapper.IsActive()) continue;
+    for (RenderLayer* layer : wrapper.Component()->GetVisibleLayers()) frameLayers.push_back(layer);
+  }
+  std::stable_sort(frameLayers.begin(), frameLayers.end(), CompareLayers);
+  for (RenderLayer* layer : frameLayers) DrawRenderer(*layer);
+  frameLayers.clear();
+  DrawDebugShapes();
+}
+
+void RendererManager::EndFrame() {
+  if (!DeviceReady()) return;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.GetProgram(device.CurrentProgram())->Unuse();
+  device.SwapBuffers();
+}
+
+void RendererManager::DrawRenderer(RenderLayer& layer) {
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.SetProgram(layer.programIndex);
+  if (layer.drawCallback) {
+    layer.drawCallback(layer.callbackContext, layer);
+    return;
+  }
+  EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
+  const Transform_C* transform = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
+  // Without a place in the world there is nothing to draw.
+  if (transform == nullptr) return;
+  L_Math::Matrix4 model = transform->GetMatrix();
+  L_Math::Matrix4 depth;
+  L_Math::Matrix4Identity(depth);
+  depth(2, 3) = static_cast<float>(layer.zOrder);
+  L_Math::Matrix4Multiply(model, depth);
+  device.currentTransform = Product(viewProjection, model);
+  const SpriteInfo& sprite = layer.sprite;
+  if (sprite.textureId != 0) {
+    device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset, sprite.uvSize, sprite.atlasIndex, sprite.imageName);
+  } else {
+    device.SetUntextured();
+  }
+  SetDeviceColour(sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.colour[3]);
+  device.Draw();
+}
+
+void RendererManager::DrawDebugShapes() {
+  if (debugRects.empty() && debugLines.empty()) return;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.SetProgram(EngineManagers::PROGRAM_BASIC);
+  while (!debugRects.empty()) {
+    DrawDebugRect(debugRects.front());
+    debugRects.pop_front();
+  }
+  if (debugLines.empty()) return;
+  device.SetUntextured();
+  SetDeviceColour(0.0f, 0.0f, 0.0f, 1.0f);
+  device.SetProgram(EngineManagers::PROGRAM_DEBUG);
+  std::vector<float> vertices;
+  vertices.reserve(debugLines.size() * 12);
+  while (!debugLines.empty()) {
+    AppendDebugLineVertices(debugLines.front(), vertices);
+    debugLines.pop_front();
+  }
+  device.GetProgram<L_Shader::DebugRenderProgram>(EngineManagers::PROGRAM_DEBUG)
+      ->UploadVertices(vertices.data(), static_cast<int>(vertices.size() / 6));
+  device.Draw();
+}
+
+void RendererManager::DrawDebugRect(const DebugRect& rect) {
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  L_Math::Matrix4 model;
+  L_Math::Matrix4Identity(model);
+  model(0, 0) = rect.x2 - rect.x1;
+  model(1, 1) = rect.y1 - rect.y2;
+  model(0, 3) = (rect.x1 + rect.x2) * 0.5f;
+  model(1, 3) = (rect.y1 + rect.y2) * 0.5f;
+  device.currentTransform = Product(ViewProjection(), model);
+  device.SetUntextured();
+  SetDeviceColour(rect.r, rect.g, rect.b, rect.a);
+  device.Draw();
+}
+
+void RendererManager::AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const {
+  const L_Math::Matrix4 c = ViewProjection();
+  for (const L_Math::Vector2D& p : {line.line.start, line.line.end}) {
+    const L_Math::Vector2D clip = TransformPoint(c, p.x, p.y);
+    vertices.insert(vertices.end(), {clip.x, clip.y, line.r, line.g, line.b, line.a});
+  }
+}
+
+void RendererManager::OnLoad() {
+  if (!DeviceReady()) return;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  for (int index : {EngineManagers::PROGRAM_BASIC, EngineManagers::PROGRAM_TILEMAP, EngineManagers::PROGRAM_UI,
+                    EngineManagers::PROGRAM_DEBUG, EngineManagers::PROGRAM_TEXT}) {
+    device.GetProgram(index)->SetDefaultUniforms();
+  }
+}
+
+void RendererManager::ClearDebugShapes() {
+  debugLines.clear();
+  debugRects.clear();
+}
+
+}  // namespace ComponentManagers

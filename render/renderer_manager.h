@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "components/component_manager_base.h"
+#include "components/limits.h"
+#include "core/collision_shapes.h"
+#include "core/matrix.h"
+#include "render/render_layer.h"
+#include "render/renderer.h"
+#include "render/sprite_info.h"
+
+namespace ComponentManagers {
+
+// A filled rectangle in world units; (x1, y1) and (x2, y2) are opposite corners, (x1, y1) the
+// upper left one when given the usual way.
+struct DebugRect {
+  float x1, y1, x2, y2;
+  float r, g, b, a;
+};
+
+struct DebugLine {
+  L_Math::Line2D line;
+  float r, g, b, a;
+};
+
+// Owns every renderer, the image cache and the debug shapes of the frame; its update draws the
+// frame and swaps the buffers.
+class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C> {
+ public:
+  explicit RendererManager(std::string typeName)
+      : ComponentManager_Base(std::move(typeName), EngineManagers::COMPONENT_POOL_CAPACITY) {}
+
+  // The registered manager.
+  static RendererManager& Get();
+
+  // The image of that name: from the atlases first when preferred, else from its file with that
+  // extension; the default image (not cached) when the name is empty or nothing holds the image.
+  // Every answer found is cached for the whole run.
+  SpriteInfo GetImageInfo(bool useAtlases, const std::string& imageName, const std::string& extension);
+
+  // Shapes queued before this frame's draw pass appear in this frame, later ones in the next.
+  void AddDebugRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+  // The four edges of an axis-aligned box as debug lines.
+  void AddDebugBoxOutline(float centreX, float centreY, float r, float g, float b, float a, float width,
+                          float height);
+
+  // One frame: DrawFrame, then EndFrame.
+  void Draw();
+  // Clears, draws every visible layer of every renderer back to front, then the debug shapes.
+  void DrawFrame();
+  // Leaves no program in use and swaps the window's buffers.
+  void EndFrame();
+
+  // z-order + 10 x program + 100 x the owning object's layer, wrapping as 32-bit ints.
+  static std::int32_t LayerKey(const RenderLayer& layer);
+  // a is drawn before b: larger keys are further back.
+  static bool CompareLayers(const RenderLayer* a, const RenderLayer* b) { return LayerKey(*a) > LayerKey(*b); }
+  // One layer, inside DrawFrame: its program made current, then its callback or its sprite.
+  void DrawRenderer(RenderLayer& layer);
+
+  void OnLoad() override;
+  void OnInit() override { ClearDebugShapes(); }
+  void OnUpdate() override { Draw(); }
+  void OnFree() override { ClearDebugShapes(); }
+  void OnUnload() override {}
+
+  struct CachedImage {
+    std::string name;
+    SpriteInfo image;
+  };
+
+  const SpriteInfo defaultImage = DefaultSpriteInfo();
+  // Searched front to back; never emptied.
+  std::vector<CachedImage> imageCache;
+  std::deque<DebugLine> debugLines;
+  std::deque<DebugRect> debugRects;
+
+ private:
+  void ClearDebugShapes();
+  void DrawDebugShapes();
+  void DrawDebugRect(const DebugRect& rect);
+  void AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const;
+  const SpriteInfo* FindCached(const std::string& imageName, std::int32_t atlasIndex) const;
+
+  // Projection x view of the frame being drawn.
+  L_Math::Matrix4 viewProjection;
+  // The frame's sorted layers, kept to reuse its storage.
+  std::vector<RenderLayer*> frameLayers;
+};
+
+}  // namespace ComponentManagers

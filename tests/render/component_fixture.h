@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "components/component_system_manager.h"
+#include "components/game_object.h"
+
+namespace RenderTest {
+
+// A fresh object table per test; every pool is emptied afterwards.
+class ComponentFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { system.StartUp(); }
+  void TearDown() override {
+    system.CallManagersFree();
+    system.DestroyInitialisedObjects();
+    system.StartUp();
+  }
+
+  // An object with the named components, each from its JSON text, then initialised.
+  EngineManagers::GameObject& MakeObject(std::initializer_list<std::pair<const char*, const char*>> components,
+                                         bool initialise = true) {
+    const EngineManagers::ObjectHandle handle = system.CreateObject(false, "Thing", "Test", "");
+    EngineManagers::GameObject* object = system.GetObject(handle);
+    EXPECT_NE(object, nullptr);
+    for (const auto& [typeName, json] : components) object->AddObjectComponent(typeName, json);
+    if (initialise) object->Initialise();
+    return *object;
+  }
+
+  EngineManagers::ComponentSystemManager& system = EngineManagers::ComponentSystemManager::Instance();
+};
+
+}  // namespace RenderTest

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <lodepng.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "components/component_system_manager.h"
+#include "components/transform.h"
+#include "core/global_attrib_manager.h"
+#include "render/camera.h"
+#include "render/camera_manager.h"
+#include "render/renderer.h"
+#include "render/renderer_manager.h"
+#include "render/text_render_program.h"
+#include "tests/render/render_fixture.h"
+
+namespace RenderTest {
+namespace {
+
+using ComponentManagers::Camera_C;
+using ComponentManagers::CameraManager;
+using ComponentManagers::RenderLayer;
+using ComponentManagers::Renderer_C;
+using ComponentManagers::RendererManager;
+using EngineManagers::ComponentSystemManager;
+using EngineManagers::GameObject;
+
+constexpr Rgba CLEAR = {51, 51, 51, 255};
+constexpr Rgba RED = {255, 0, 0, 255};
+constexpr Rgba GREEN = {0, 255, 0, 255};
+constexpr Rgba BLUE = {0, 0, 255, 255};
+constexpr Rgba YELLOW = {255, 255, 0, 255};
+constexpr Rgba WHITE = {255, 255, 255, 255};
+
+std::string Placed(float x, float y, float size) {
+  return R"("Transform_C": {"_position": {"Type": "Vector2D", "X": )" + std::to_string(x) + R"(, "Y": )" +
+         std::to_string(y) + R"(}, "_scale": {"Type": "Vector2D", "X": )" + std::to_string(size) + R"(, "Y": )" +
+         std::to_string(size) + "}}";
+}
+
+// Objects of a resource tree of its own, drawn through the renderer manager's pass. The coloured
+// images live outside "Textures", so they are served from their files; "Crate" is packed onto an
+// atlas page. World units are 2 per pixel without a camera (design size 800 x 600).
+class DrawPass : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    WriteImage("Images", "Red", RED);
+    WriteImage("Images", "Green", GREEN);
+    WriteImage("Images", "Blue", BLUE);
+    // Images under "Textures" are packed onto an atlas page when the device starts.
+    WriteImage("Textures", "Crate", {200, 200, 200, 255}, 24, 10);
+    WriteObject("Back", R"("ObjectLayer": 1, "Components": {)" + Placed(0, 0, 200) +
+                            R"(, "Renderer_C": {"_imageFile": "Red"}})");
+    WriteObject("Middle", R"("Components": {)" + Placed(100, 0, 200) +
+                              R"(, "Renderer_C": {"_imageFile": "Green", "_defaultZOrder": 15}})");
+    WriteObject("Front", R"("Components": {)" + Placed(200, 0, 200) +
+                             R"(, "Renderer_C": {"_imageFile": "Blue", "_defaultZOrder": 5}})");
+    WriteObject("Marker", R"("Components": {)" + Placed(400, 0, 40) + R"(, "Renderer_C": {"_imageFile": "Red"}})");
+    WriteObject("Eye", R"("Components": {)" + Placed(0, 0, 1) + R"(, "Camera_C": {"_zoom": 1}})");
+    WriteObject("Boxed", R"("Components": {)" + Placed(0, 0, 200) + R"(, "Renderer_C": {"_imageFile": "Crate"}})");
+    WriteObject("Ghost", R"("Components": {"Renderer_C": {"_imageFile": "Green"}})");
+    // Each test has a device of its own, so textures cached by an earlier one are gone.
+    renderers.imageCache.clear();
+    ASSERT_EQ(StartDevice(), 0);
+    // Reads the object files of the tree the device start listed.
+    system.StartUp();
+    attributes.SetAttribute<int>("WIN_SIZE_WIDTH", WIDTH);
+    attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", HEIGHT);
+    system.CallManagersLoad();
+    system.CallManagersInit();
+  }
+  void TearDown() override {
+    system.CallManagersFree();
+    system.DestroyInitialisedObjects();
+    system.CallManagersUnload();
+    system.StartUp();
+    renderers.imageCache.clear();
+    RenderFixture::TearDown();
+  }
+
+  void WriteImage(const std::string& folder, const std::string& name, Rgba c, unsigned w = 4, unsigned h = 4) {
+    std::vector<std::uint8_t> pixels;
+    for (unsigned i = 0; i < w * h; ++i) {
+      pixels.insert(pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                   static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+    }
+    std::filesystem::create_directories(root / folder);
+    ASSERT_EQ(lodepng::encode((root / folder / (name + ".png")).string(), pixels, w, h), 0u);
+  }
+  void WriteObject(const std::string& name, const std::string& body) {
+    std::filesystem::create_directories(root / "Objects");
+    WriteFile("Objects/" + name + ".object", R"({"ObjectName": ")" + name + R"(", )" + body + "}");
+  }
+  GameObject& Create(const std::string& type) {
+    const EngineManagers::ObjectHandle handle = system.CreateFromDescription(true, type, "", "", Json::Value());
+    GameObject* object = system.GetObject(handle);
+    EXPECT_NE(object, nullptr) << type;
+    return *object;
+  }
+  // Draws one frame through the pass and reads it back before the swap.
+  L_Shader::FramePixels DrawAndRead() {
+    renderers.DrawFrame();
+    L_Shader::FramePixels frame = Frame();
+    renderers.EndFrame();
+    return frame;
+  }
+  // The pixel (from the top left) under a normalised screen point.
+  static void ScreenToPixel(L_Math::Vector2D screen, int& x, int& y) {
+    x = static_cast<int>((screen.x + 1.0f) * 0.5f * WIDTH);
+    y = static_cast<int>((1.0f - screen.y) * 0.5f * HEIGHT);
+  }
+
+  ComponentSystemManager& system = ComponentSystemManager::Instance();
+  EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
+  RendererManager& renderers = RendererManager::Get();
+};
+
+TEST_F(DrawPass, OverlappingSpritesFollowTheKeyOrder) {
+  // Keys: Back 0 + 20 + 100 = 120 (furthest back), Middle 15 + 20 = 35, Front 5 + 20 = 25.
+  Create("Front");
+  Create("Back");
+  Create("Middle");
+  const L_Shader::FramePixels frame = DrawAndRead();
+  ExpectPixel(frame, 375, 300, RED);
+  ExpectPixel(frame, 425, 300, GREEN);
+  ExpectPixel(frame, 475, 300, BLUE);
+  ExpectPixel(frame, 525, 300, BLUE);
+  ExpectPixel(frame, 575, 300, CLEAR);
+}
+
+TEST_F(DrawPass, EqualKeysDrawInCollectionOrder) {
+  GameObject& first = Create("Middle");
+  GameObject& second = Create("Front");
+  second.GetComponent<Renderer_C>()->SetLayerZOrder(15, "Default");
+  // Same key: the renderer created later is drawn later, on top.
+  ExpectPixel(DrawAndRead(), 475, 300, BLUE);
+  first.GetComponent<Renderer_C>()->AddLayer("Over", first.GetComponent<Renderer_C>()->defaultImage, 15);
+  // Layers of earlier renderers come first.
+  ExpectPixel(DrawAndRead(), 475, 300, BLUE);
+}
+
+TEST_F(DrawPass, CameraPanAndZoomMoveSpritesWhereWorldToScreenSays) {
+  GameObject& eye = Create("Eye");
+  Create("Marker");
+  Camera_C& camera = *eye.GetComponent<Camera_C>();
+  ASSERT_EQ(CameraManager::Get().GetActiveCamera(), &camera);
+
+  int x = 0, y = 0;
+  ScreenToPixel(CameraManager::Get().WorldToScreen(400, 0), x, y);
+  EXPECT_EQ(x, 600);
+  ExpectPixel(DrawAndRead(), x, y, RED);
+
+  camera.PanTo(0.0, 200, 100);
+  CameraManager::Get().OnUpdate();
+  int panX = 0, panY = 0;
+  ScreenToPixel(CameraManager::Get().WorldToScreen(400, 0), panX, panY);
+  EXPECT_EQ(panX, 500);
+  EXPECT_EQ(panY, 350);
+  L_Shader::FramePixels frame = DrawAndRead();
+  ExpectPixel(frame, panX, panY, RED);
+  ExpectPixel(frame, x, y, CLEAR);
+
+  camera._zoom = 2.0f;
+  int zoomX = 0, zoomY = 0;
+  ScreenToPixel(CameraManager::Get().WorldToScreen(400, 0), zoomX, zoomY);
+  EXPECT_EQ(zoomX, 600);
+  EXPECT_EQ(zoomY, 400);
+  frame = DrawAndRead();
+  // Forty world units are now forty pixels across.
+  ExpectPixel(frame, zoomX - 18, zoomY, RED);
+  ExpectPixel(frame, zoomX + 18, zoomY, RED);
+  ExpectPixel(frame, zoomX + 23, zoomY, CLEAR);
+  ExpectPixel(frame, panX, panY, CLEAR);
+}
+
+TEST_F(DrawPass, DebugShapesLastOneFrameOverEverything) {
+  Create("Back");
+  renderers.AddDebugRect(-40, 40, 40, -40, 1, 1, 0, 1);
+  renderers.AddDebugBoxOutline(0, 0, 1, 1, 1, 1, 400, 100);
+  L_Shader::FramePixels frame = DrawAndRead();
+  ExpectPixel(frame, 400, 300, YELLOW);
+  ExpectPixel(frame, 360, 300, RED);
+  // The outline's top edge lies on the row of world y 50, over the sprite.
+  bool lineSeen = false;
+  for (int row = 273; row <= 277; ++row) lineSeen = lineSeen || PixelAt(frame, 360, row).g == 255;
+  EXPECT_TRUE(lineSeen);
+  EXPECT_TRUE(renderers.debugRects.empty());
+  EXPECT_TRUE(renderers.debugLines.empty());
+
+  frame = DrawAndRead();
+  ExpectPixel(frame, 400, 300, RED);
+  for (int row = 273; row <= 277; ++row) ExpectPixel(frame, 360, row, RED);
+}
+
+TEST_F(DrawPass, TextLayerIsPlacedByItsKeyAndDrawnByTheTextProgram) {
+  GameObject& back = Create("Back");
+  // An 80 x 60 font image: "A" covers its left half, 40 x 60 pixels.
+  std::vector<std::uint8_t> coverage(80 * 60, 0);
+  for (int row = 0; row < 60; ++row) {
+    for (int column = 0; column < 40; ++column) coverage[row * 80 + column] = 255;
+  }
+  EngineManagers::FontRecord font;
+  glGenTextures(1, &font.texture);
+  glBindTexture(GL_TEXTURE_2D, font.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 80, 60, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  font.pixelSize = 60;
+  font.textureWidth = 80;
+  font.textureHeight = 60;
+  font.glyphs = {{'A', 40, 60, 50, 0, 60, 0, 0}};
+
+  Renderer_C& renderer = *back.GetComponent<Renderer_C>();
+  renderer.AddLayer("Text", renderer.defaultImage, 0);
+  int calls = 0;
+  int programInCallback = -1;
+  void* contextSeen = nullptr;
+  renderer.SetLayerDrawCallback(
+      EngineManagers::PROGRAM_TEXT, &font,
+      [&](void* context, RenderLayer&) {
+        ++calls;
+        contextSeen = context;
+        programInCallback = device.CurrentProgram();
+        auto* text = device.GetProgram<L_Shader::TextRenderProgram>(EngineManagers::PROGRAM_TEXT);
+        L_Shader::TextStyle style;
+        style.colour[0] = 1;
+        style.colour[1] = 1;
+        style.colour[2] = 1;
+        style.colour[3] = 1;
+        L_Math::Matrix4 identity;
+        L_Math::Matrix4Identity(identity);
+        text->SetTransform(identity);
+        text->UploadText(*static_cast<EngineManagers::FontRecord*>(context), style, "A", 0, 0);
+        device.Draw();
+        device.SetProgram(EngineManagers::PROGRAM_BASIC);
+      },
+      "Text");
+  // Key 0 + 10 + 100 = 110: in front of the sprite of the same object (key 120).
+  L_Shader::FramePixels frame = DrawAndRead();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(programInCallback, EngineManagers::PROGRAM_TEXT);
+  EXPECT_EQ(contextSeen, &font);
+  ExpectPixel(frame, 410, 285, WHITE);
+  ExpectPixel(frame, 380, 285, RED);
+
+  // Behind it (key 200 + 10 + 100) the sprite covers the text.
+  renderer.SetLayerZOrder(200, "Text");
+  frame = DrawAndRead();
+  ExpectPixel(frame, 410, 285, RED);
+  glDeleteTextures(1, &font.texture);
+}
+
+TEST_F(DrawPass, LayerAddedDuringTheFrameLeavesTheFrameIntact) {
+  GameObject& back = Create("Back");
+  Create("Front");
+  Renderer_C& renderer = *back.GetComponent<Renderer_C>();
+  renderer.AddLayer("Grower", renderer.defaultImage, 500);
+  renderer.SetLayerDrawCallback(
+      EngineManagers::PROGRAM_BASIC, nullptr,
+      [&](void*, RenderLayer&) {
+        for (int i = 0; i < 64; ++i) renderer.AddLayer("Late", renderer.defaultImage, 0)->visible = false;
+      },
+      "Grower");
+  L_Shader::FramePixels frame = DrawAndRead();
+  ExpectPixel(frame, 375, 300, RED);
+  ExpectPixel(frame, 475, 300, BLUE);
+  EXPECT_EQ(renderer.GetLayers().size(), 66u);
+}
+
+TEST_F(DrawPass, ObjectWithoutTransformIsSkipped) {
+  Create("Ghost");
+  Create("Front");
+  const L_Shader::FramePixels frame = DrawAndRead();
+  ExpectPixel(frame, 400, 300, CLEAR);
+  ExpectPixel(frame, 500, 300, BLUE);
+}
+
+TEST_F(DrawPass, FileImageAskedWithAtlasesPreferredHasOneCacheEntry) {
+  const std::size_t before = renderers.imageCache.size();
+  const ComponentManagers::SpriteInfo first = renderers.GetImageInfo(true, "Green", "png");
+  const ComponentManagers::SpriteInfo second = renderers.GetImageInfo(true, "Green", "png");
+  const ComponentManagers::SpriteInfo third = renderers.GetImageInfo(false, "Green", "png");
+  EXPECT_NE(first.textureId, 0u);
+  EXPECT_EQ(first.width, 4.0f);
+  EXPECT_EQ(first.height, 4.0f);
+  EXPECT_EQ(first.atlasIndex, -1);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(third, first);
+  EXPECT_EQ(renderers.imageCache.size(), before + 1);
+
+  EXPECT_EQ(renderers.GetImageInfo(true, "Missing", "png"), renderers.defaultImage);
+  EXPECT_EQ(renderers.imageCache.size(), before + 1);
+}
+
+TEST_F(DrawPass, AtlasImageAskedTwiceHasOneCacheEntry) {
+  const std::size_t before = renderers.imageCache.size();
+  const ComponentManagers::SpriteInfo first = renderers.GetImageInfo(true, "Crate", "png");
+  const ComponentManagers::SpriteInfo second = renderers.GetImageInfo(true, "Crate", "png");
+  EXPECT_GE(first.atlasIndex, 0);
+  EXPECT_NE(first.textureId, 0u);
+  EXPECT_EQ(first.width, 24.0f);
+  EXPECT_EQ(first.height, 10.0f);
+  EXPECT_EQ(first.uvOffset, (L_Math::Vector2D{0, 0}));
+  EXPECT_EQ(first.uvSize, (L_Math::Vector2D{1, 1}));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(renderers.imageCache.size(), before + 1);
+
+  Create("Boxed");
+  ExpectPixel(DrawAndRead(), 400, 300, {200, 200, 200, 255});
+
+  const ComponentManagers::SpriteInfo own = renderers.GetImageInfo(false, "Crate", "png");
+  EXPECT_EQ(own.atlasIndex, -1) << "not preferring atlases, the image comes from its file";
+  EXPECT_NE(own.textureId, first.textureId);
+  EXPECT_EQ(renderers.imageCache.size(), before + 2);
+}
+
+}  // namespace
+}  // namespace RenderTest
