@@ -54,11 +54,13 @@ TEST_F(GraphicsWrapper, StartUpBuildsEveryProgramWithoutErrors) {
 }
 
 TEST_F(GraphicsWrapper, StartUpWithoutAContextFailsAndMakesNothing) {
+  const auto& sizeChannel = EngineManagers::EventManager::Instance().channels[EngineManagers::CHANNEL_SIZE];
+  const std::uint32_t slotsBefore = sizeChannel.SlotCount();
   Platform::GlWindow closed;
   EXPECT_EQ(device.StartUp(closed, 0, 0, WIDTH, HEIGHT), -1);
   for (int i = 0; i < PROGRAM_COUNT; ++i) EXPECT_EQ(device.GetProgram(i), nullptr);
   EXPECT_EQ(device.WhiteTexture(), 0u);
-  EXPECT_EQ(EngineManagers::EventManager::Instance().channels[EngineManagers::CHANNEL_SIZE].SlotCount(), 0u);
+  EXPECT_EQ(sizeChannel.SlotCount(), slotsBefore);
   ASSERT_TRUE(window->MakeCurrent());
 }
 
