@@ -9,6 +9,20 @@
 
 namespace RenderTest {
 
+// The component passes the main loop runs when a game state starts and when it ends; the end also
+// empties the object table for the next test.
+inline void EnterGameState(EngineManagers::ComponentSystemManager& system) {
+  system.CallManagersLoad();
+  system.CallManagersInit();
+}
+
+inline void LeaveGameState(EngineManagers::ComponentSystemManager& system) {
+  system.CallManagersFree();
+  system.DestroyInitialisedObjects();
+  system.CallManagersUnload();
+  system.StartUp();
+}
+
 // A fresh object table per test; every pool is emptied afterwards.
 class ComponentFixture : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "render/text_render_program.h"
+#include "tests/render/component_fixture.h"
 #include "tests/render/render_fixture.h"
 
 namespace RenderTest {
@@ -70,14 +71,10 @@ class DrawPass : public RenderFixture {
     system.StartUp();
     attributes.SetAttribute<int>("WIN_SIZE_WIDTH", WIDTH);
     attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", HEIGHT);
-    system.CallManagersLoad();
-    system.CallManagersInit();
+    EnterGameState(system);
   }
   void TearDown() override {
-    system.CallManagersFree();
-    system.DestroyInitialisedObjects();
-    system.CallManagersUnload();
-    system.StartUp();
+    LeaveGameState(system);
     renderers.imageCache.clear();
     RenderFixture::TearDown();
   }

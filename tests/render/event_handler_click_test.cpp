@@ -27,6 +27,7 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/render/component_fixture.h"
 
 namespace event_handler_click_test {
 
@@ -114,15 +115,9 @@ class ClickOnSprite : public ::testing::Test {
     MessageQueue::Instance().Clear();
     InputManager::Instance().ResetKeys();
     system.StartUp();
-    system.CallManagersLoad();
-    system.CallManagersInit();
+    RenderTest::EnterGameState(system);
   }
-  void TearDown() override {
-    system.CallManagersFree();
-    system.DestroyInitialisedObjects();
-    system.CallManagersUnload();
-    system.StartUp();
-  }
+  void TearDown() override { RenderTest::LeaveGameState(system); }
 
   // A red square sprite of that world size that records the presses on it.
   GameObject& MakeSprite(L_Math::Vector2D position, float size, int programIndex = PROGRAM_BASIC) {
