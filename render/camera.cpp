@@ -11,6 +11,7 @@
 #include "core/input_manager.h"
 #include "core/json_io.h"
 #include "core/random.h"
+#include "core/system_manager.h"
 #include "core/time_manager.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
@@ -33,13 +34,10 @@ constexpr double SHAKE_EPSILON = 1e-7;
 float DesignWidth() { return static_cast<float>(EngineManagers::GraphicsWrapper_OpenGL::Instance().DesignWidth()); }
 float DesignHeight() { return static_cast<float>(EngineManagers::GraphicsWrapper_OpenGL::Instance().DesignHeight()); }
 
-// The configured window size in pixels, which the system manager opens the window with.
-float WindowWidth() {
-  return static_cast<float>(EngineManagers::GlobalAttribManager::Instance().GetAttribute<int>("WIN_SIZE_WIDTH"));
-}
-float WindowHeight() {
-  return static_cast<float>(EngineManagers::GlobalAttribManager::Instance().GetAttribute<int>("WIN_SIZE_HEIGHT"));
-}
+// The window size the system manager holds (the size it opened the window with), read each time
+// so that a later change of the configured size does not move the view mid-run.
+float WindowWidth() { return static_cast<float>(EngineManagers::SystemManager::Instance().width); }
+float WindowHeight() { return static_cast<float>(EngineManagers::SystemManager::Instance().height); }
 
 Matrix4 Product(const Matrix4& a, const Matrix4& b) {
   Matrix4 result;

@@ -344,3 +344,23 @@ TEST_F(AtlasDeviceTest, TheFirstStartBuildsThePagesAndTheNextStartReadsThem) {
     EXPECT_NE(PixelAt(fromFile, 400, 100).g, PixelAt(fromFile, 400, 500).g);
   }
 }
+
+TEST_F(AtlasDeviceTest, AnyFileInAtlasesPreventsBuildingAndWithoutPngsNoPageIsRead) {
+  const Image image = MakeImage("Door", 8, 8, 12);
+  WritePng(image.name, image.pixels, image.width, image.height);
+  std::filesystem::create_directories(root / "Atlases");
+  WriteFile("Atlases/readme.txt", "packed by hand");
+
+  ASSERT_EQ(StartDevice(), 0);
+  EXPECT_EQ(startUpOutput.find("Graphics: Begin processing atlases"), std::string::npos) << startUpOutput;
+  EXPECT_FALSE(std::filesystem::exists(root / "Atlases" / "Atlas0.png"));
+  EXPECT_TRUE(device.AtlasPages().empty());
+
+  // No image is found in an atlas.
+  GLuint texture = 99;
+  int pageId = 5;
+  Rect rect;
+  device.FindImage("Door", texture, pageId, rect);
+  EXPECT_EQ(texture, 0u);
+  EXPECT_EQ(pageId, -1);
+}

@@ -11,6 +11,7 @@
 #include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "core/json_io.h"
+#include "core/system_manager.h"
 #include "core/time_manager.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
@@ -70,9 +71,8 @@ class CameraTest : public ComponentFixture {
   void SetUp() override {
     ComponentFixture::SetUp();
     device.SetDesignSize(800, 600);
-    auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-    attributes.SetAttribute<int>("WIN_SIZE_WIDTH", 800);
-    attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", 600);
+    EngineManagers::SystemManager::Instance().width = 800;
+    EngineManagers::SystemManager::Instance().height = 600;
     ticks = 0;
     time.SetClock(ReadTicks, 1000);
     time.Update();
@@ -213,6 +213,17 @@ TEST_F(CameraTest, FitZoomTakesTheNextTenth) {
   SetLevel(-5000, 5000, 5000, -5000);
   camera.FitZoom();
   EXPECT_FLOAT_EQ(camera._zoom, 2.7f) << "a view that fits is left alone";
+}
+
+TEST_F(CameraTest, HalfViewFollowsTheWindowTheSystemManagerHolds) {
+  // A configured size changed during the run (for the next start) does not move the view.
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  attributes.SetAttribute<int>("WIN_SIZE_WIDTH", 1600);
+  attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", 1200);
+  Camera_C& camera = MakeCamera(0, 0);
+  SetLevel(-300, 400, 300, -400);
+  camera.FitZoom();
+  EXPECT_FLOAT_EQ(camera._zoom, 2.7f);
 }
 
 TEST_F(CameraTest, EdgePanStepsTowardTheMouseOutsideTheBorder) {

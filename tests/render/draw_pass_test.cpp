@@ -10,6 +10,7 @@
 #include "components/component_system_manager.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
+#include "core/system_manager.h"
 #include "render/camera.h"
 #include "render/camera_manager.h"
 #include "render/renderer.h"
@@ -69,8 +70,8 @@ class DrawPass : public RenderFixture {
     ASSERT_EQ(StartDevice(), 0);
     // Reads the object files of the tree the device start listed.
     system.StartUp();
-    attributes.SetAttribute<int>("WIN_SIZE_WIDTH", WIDTH);
-    attributes.SetAttribute<int>("WIN_SIZE_HEIGHT", HEIGHT);
+    EngineManagers::SystemManager::Instance().width = WIDTH;
+    EngineManagers::SystemManager::Instance().height = HEIGHT;
     EnterGameState(system);
   }
   void TearDown() override {

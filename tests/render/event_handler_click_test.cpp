@@ -110,8 +110,8 @@ class ClickOnSprite : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(SystemManager::Instance().window.IsEnabled());
-    GlobalAttribManager::Instance().SetAttribute<int>("WIN_SIZE_WIDTH", WIDTH);
-    GlobalAttribManager::Instance().SetAttribute<int>("WIN_SIZE_HEIGHT", HEIGHT);
+    SystemManager::Instance().width = WIDTH;
+    SystemManager::Instance().height = HEIGHT;
     MessageQueue::Instance().Clear();
     InputManager::Instance().ResetKeys();
     system.StartUp();

@@ -39,7 +39,8 @@ class InstancedProgram : public RenderFixture {
   }
 
   // Draws the text at the viewport centre with the text transform identity.
-  L_Shader::FramePixels DrawText(const std::string& text, unsigned charsPerLine, int& instances) {
+  L_Shader::FramePixels DrawText(const std::string& text, unsigned charsPerLine, int& instances,
+                                 int extraAdvance = 0) {
     device.SetProgram(PROGRAM_TEXT);
     device.BeginFrame();
     auto* program = device.GetProgram<L_Shader::TextRenderProgram>(PROGRAM_TEXT);
@@ -50,6 +51,7 @@ class InstancedProgram : public RenderFixture {
     style.colour[2] = 0;
     style.colour[3] = 1;
     style.charsPerLine = charsPerLine;
+    style.extraAdvance = extraAdvance;
     L_Math::Matrix4 identity;
     L_Math::Matrix4Identity(identity);
     program->SetTransform(identity);
@@ -101,6 +103,28 @@ TEST_F(InstancedProgram, LineFeedsAndWrappingStartNewLines) {
     ExpectPixel(frame, 460, 285, CLEAR);
     device.GetProgram(device.CurrentProgram())->Unuse();
   }
+}
+
+TEST_F(InstancedProgram, ExtraAdvanceFollowsEachGlyphAndAWrapStartsTheFourthOnANewLine) {
+  ASSERT_EQ(StartDevice(), 0);
+  MakeFont();
+  int instances = 0;
+  // Three glyphs per line; each step is (50 + 10) / 800 of the view, 30 pixels: "A" at 400..419,
+  // 430..449 and 460..479, and the fourth back at 400 one line (30 pixels) lower.
+  const L_Shader::FramePixels frame = DrawText("AAAA", 3, instances, 10);
+  EXPECT_EQ(instances, 4);
+  for (int x : {400, 419, 430, 449, 460, 479}) {
+    SCOPED_TRACE(x);
+    ExpectPixel(frame, x, 285, RED);
+  }
+  for (int x : {425, 455, 490}) {
+    SCOPED_TRACE(x);
+    ExpectPixel(frame, x, 285, CLEAR);
+  }
+  ExpectPixel(frame, 400, 315, RED);
+  ExpectPixel(frame, 419, 315, RED);
+  ExpectPixel(frame, 399, 315, CLEAR);
+  ExpectPixel(frame, 430, 315, CLEAR);
 }
 
 TEST_F(InstancedProgram, EmptyTextAndUnknownBytesPlaceNothing) {

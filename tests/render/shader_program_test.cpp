@@ -9,6 +9,7 @@ namespace RenderTest {
 namespace {
 
 using EngineManagers::PROGRAM_BASIC;
+using EngineManagers::PROGRAM_DEBUG;
 using EngineManagers::PROGRAM_PARTICLE;
 using EngineManagers::PROGRAM_TILEMAP;
 
@@ -61,6 +62,19 @@ TEST_F(ShaderProgram, EmptyParticleListDrawsNothing) {
   EXPECT_EQ(particles->ParticleCount(), 0);
   device.Draw();
   ExpectPixel(Frame(), 400, 300, CLEAR);
+}
+
+TEST_F(ShaderProgram, DebugProgramBindsNoTexture) {
+  ASSERT_EQ(StartDevice(), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, device.WhiteTexture());
+  device.GetProgram(PROGRAM_DEBUG)->BindTexture(1, 0);
+  GLint unit = 0;
+  GLint bound = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(unit, GL_TEXTURE0);
+  EXPECT_EQ(static_cast<GLuint>(bound), device.WhiteTexture());
 }
 
 TEST_F(ShaderProgram, BasicLineModeDrawsTheUnitLine) {
