@@ -59,14 +59,28 @@ GraphicsWrapper_OpenGL& GraphicsWrapper_OpenGL::Instance() {
 }
 
 int GraphicsWrapper_OpenGL::CreateContext() {
-  if (_window == nullptr || !_window->MakeCurrent()) return 1;
+  if (_window == nullptr) return 1;
+  if (!_window->MakeCurrent()) {
+    std::cerr << "Graphics: the OpenGL context cannot be made current: " << _window->LastError() << std::endl;
+    return 1;
+  }
   // Core contexts need the experimental path for GLEW to load every entry point.
   glewExperimental = GL_TRUE;
-  if (glewInit() != GLEW_OK) return 1;
+  const GLenum glewStatus = glewInit();
+  if (glewStatus != GLEW_OK) {
+    std::cerr << "Graphics: GLEW cannot load OpenGL: " << glewGetErrorString(glewStatus) << std::endl;
+    return 1;
+  }
   // glewInit may leave an error behind on a core context; it is not ours.
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!GLEW_VERSION_3_2) return 1;
+  if (!GLEW_VERSION_3_2) {
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::cerr << "Graphics: the context offers OpenGL "
+              << (version != nullptr ? reinterpret_cast<const char*>(version) : "of no known version") << ", not 3.2"
+              << std::endl;
+    return 1;
+  }
   GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
   GL_CHECK(glEnable(GL_BLEND));
   // RGB rows need not be four-byte aligned.
