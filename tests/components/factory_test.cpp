@@ -170,6 +170,18 @@ TEST_F(ObjectsTest, ManagerHandsOutWrappersAndDestroysByAddress) {
   object.initSignal.DisconnectAll();
 }
 
+TEST_F(ObjectsTest, WrapperAndComponentIndicesComeFromTwoPools) {
+  auto* manager = system.GetComponentManager<Gamma_C::Manager>();
+  // A component with no wrapper takes the first component element.
+  ComponentHandle loose = manager->components.Create();
+  GameObject& object = Make("Holder");
+  ComponentHandle wrapper = object.AddComponent<Gamma_C>();
+  EXPECT_EQ(wrapper.index, 0);
+  EXPECT_EQ(manager->wrappers.At(wrapper.index).handle.index, 1);
+  EXPECT_EQ(object.GetComponent<Gamma_C>(), &manager->components.At(1));
+  manager->components.Release(loose);
+}
+
 TEST(ComponentManager, DestructionReleasesLiveWrappersBeforeTheirComponents) {
   Journal().clear();
   // Not registered: deleting it is this test's business.
