@@ -6,6 +6,18 @@
 
 #include "core/text_utils.h"
 
+namespace {
+
+// A compound form replaces whatever the member held, so no key of an earlier form (elements of
+// a longer vector) survives and a member of another JSON type does not make the write fail.
+Json::Value& FreshMember(Json::Value& object, const std::string& name) {
+  Json::Value& member = object[name];
+  member = Json::Value(Json::objectValue);
+  return member;
+}
+
+}  // namespace
+
 void WriteJsonInt(Json::Value& object, const std::string& name, int value) { object[name] = value; }
 
 void WriteJsonUInt(Json::Value& object, const std::string& name, unsigned value) {
@@ -23,28 +35,28 @@ void WriteJsonString(Json::Value& object, const std::string& name, const std::st
 }
 
 void WriteJsonVector2D(Json::Value& object, const std::string& name, const L_Math::Vector2D& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Type"] = "Vector2D";
   WriteJsonFloat(member, "X", value.x);
   WriteJsonFloat(member, "Y", value.y);
 }
 
 void WriteJsonIVector2D(Json::Value& object, const std::string& name, const L_Math::IVector2D& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Type"] = "IVector2D";
   WriteJsonInt(member, "X", value.x);
   WriteJsonInt(member, "Y", value.y);
 }
 
 void WriteJsonAABB(Json::Value& object, const std::string& name, const L_Math::AABB& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Type"] = "AABB";
   WriteJsonVector2D(member, "MinPos", value.minPos);
   WriteJsonVector2D(member, "MaxPos", value.maxPos);
 }
 
 void WriteJsonRect(Json::Value& object, const std::string& name, const L_Math::Rect& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Type"] = "Rect";
   WriteJsonFloat(member, "Left", value.left);
   WriteJsonFloat(member, "Right", value.right);
@@ -53,14 +65,14 @@ void WriteJsonRect(Json::Value& object, const std::string& name, const L_Math::R
 }
 
 void WriteJsonTrigger(Json::Value& object, const std::string& name, const L_Collision::Trigger& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   WriteJsonInt(member, "Layer", value.layer);
   WriteJsonRect(member, "Area", value.area);
   WriteJsonBool(member, "Active", value.active);
 }
 
 void WriteJsonEnum(Json::Value& object, const std::string& name, const EnumValue& value) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Enum"] = value.GetTypeName();
   member["Index"] = value.GetIndex();
   member["Value"] = value.GetName();
@@ -130,7 +142,7 @@ std::string ReadElement(Json::Value& object, const std::string& key, const std::
 
 template <typename T>
 void WriteJsonVector(Json::Value& object, const std::string& name, const std::vector<T>& values) {
-  Json::Value& member = object[name];
+  Json::Value& member = FreshMember(object, name);
   member["Type"] = VectorTypeText<T>::TEXT;
   WriteJsonUInt(member, "Size", static_cast<unsigned>(values.size()));
   if (values.empty()) return;

@@ -68,6 +68,41 @@ TEST(JsonIo, VectorTypeTextsAreFixed) {
   }
 }
 
+TEST(JsonIo, WritingAFormReplacesWhatTheMemberHeld) {
+  struct Case {
+    const char* label;
+    const char* before;
+    void (*write)(Json::Value&);
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"shorter vector", R"({"Size": 3, "Elements": {"0": "a", "1": "b", "2": "c"}})",
+       [](Json::Value& o) { WriteJsonVector<std::string>(o, "m", {"x"}); }, {"Elements", "Size", "Type"}},
+      {"empty vector", R"({"Size": 1, "Elements": {"0": "a"}})",
+       [](Json::Value& o) { WriteJsonVector<std::string>(o, "m", {}); }, {"Size", "Type"}},
+      {"vector over a number", "7", [](Json::Value& o) { WriteJsonVector<Rect>(o, "m", {}); }, {"Size", "Type"}},
+      {"Vector2D over stale keys", R"({"Z": 1})", [](Json::Value& o) { WriteJsonVector2D(o, "m", {1, 2}); },
+       {"Type", "X", "Y"}},
+      {"Rect over an array", "[1, 2]", [](Json::Value& o) { WriteJsonRect(o, "m", {}); },
+       {"Bottom", "Left", "Right", "Top", "Type"}},
+      {"Trigger over text", R"("t")", [](Json::Value& o) { WriteJsonTrigger(o, "m", {}); },
+       {"Active", "Area", "Layer"}},
+      {"enum over stale keys", R"({"Old": 1})", [](Json::Value& o) { WriteJsonEnum(o, "m", TEAM_ENEMY); },
+       {"Enum", "Index", "Value"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Json::Value object;
+    object["m"] = ParseJson(c.before);
+    c.write(object);
+    EXPECT_EQ(object["m"].getMemberNames(), c.keys);
+  }
+  Json::Value object;
+  object["m"] = ParseJson(R"({"Size": 3, "Elements": {"0": "a", "1": "b", "2": "c"}})");
+  WriteJsonVector<std::string>(object, "m", {"x"});
+  EXPECT_EQ(object["m"]["Elements"].getMemberNames(), std::vector<std::string>{"0"});
+}
+
 TEST(JsonIo, VectorsRoundTripThroughText) {
   Json::Value object;
   const std::vector<std::string> texts = {"a", "b", "c"};
