@@ -27,6 +27,12 @@ class ComponentManager_Base : public ComponentManager_Interface {
 
   ComponentManager_Base(std::string typeName, int capacity)
       : ComponentManager_Interface(std::move(typeName)), wrappers(capacity), components(capacity), typeId(id) {}
+  // A live wrapper releases its component through the component pool, so the wrappers go first:
+  // left to the member destructors, the component pool would already be gone.
+  ~ComponentManager_Base() override {
+    wrappers.Clear();
+    components.Clear();
+  }
 
   ComponentHandle CloneComponent(GameObject* owner, ComponentHandle source) override {
     if (components.IsFull() || wrappers.IsFull()) return {};

@@ -34,15 +34,15 @@ class Factory : public Factory_Base {
   template <typename... Args>
   EngineManagers::ComponentHandle Create(Args&&... args) {
     if (IsFull()) return {};
-    // Built before the pool changes, so a constructor that throws (a bad description) leaves
-    // the pool as it was.
-    T element(std::forward<Args>(args)...);
+    // Either way a constructor that throws (a bad description) leaves the pool as it was.
     std::int32_t index = FirstFree();
     if (index >= 0) {
+      T element(std::forward<Args>(args)...);
       elements[static_cast<std::size_t>(index)] = std::move(element);
     } else {
+      // Built in place: a type's copy constructor may keep only part of its source.
       index = static_cast<std::int32_t>(elements.size());
-      elements.push_back(std::move(element));
+      elements.emplace_back(std::forward<Args>(args)...);
     }
     ++liveCount;
     firstMaybeFree = index + 1;

@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json_io.h"
 #include "probe_components.h"
 
 namespace components_test {
+
+// Its copy keeps nothing of the source (as some component types keep only part), and is counted.
+class Partial_C : public Probe {
+ public:
+  using Manager = ProbeManager<Partial_C>;
+  Partial_C() = default;
+  explicit Partial_C(const Json::Value& json) : Probe(json) {}
+  Partial_C(const Partial_C&) : Probe() { ++copies; }
+  Partial_C& operator=(const Partial_C&) = default;
+
+  static inline int copies = 0;
+};
 
 TEST(Factory, HoldsAtMostCapacityLessOneAndKeepsAddresses) {
   L_Factory::Factory<Alpha_C> pool(COMPONENT_POOL_CAPACITY);
@@ -69,6 +82,25 @@ TEST(Factory, CopyCarriesTheSourceAndOnCreateSeesIt) {
 
   ComponentHandle fresh = pool.Create();
   EXPECT_FALSE(pool.At(fresh.index).createdWithOwner);
+}
+
+TEST(Factory, AppendedElementsAreBuiltInPlace) {
+  L_Factory::Factory<Partial_C> pool(16);
+  Partial_C::copies = 0;
+  ComponentHandle described = pool.Create(ParseJson(R"({"_value": 3})"));
+  EXPECT_EQ(pool.At(described.index).value, 3);
+  EXPECT_EQ(Partial_C::copies, 0);
+
+  Partial_C source;
+  source.value = 5;
+  ComponentHandle copy = pool.CreateCopy(source);
+  EXPECT_EQ(Partial_C::copies, 1) << "the type's copy constructor runs once";
+  EXPECT_EQ(pool.At(copy.index).value, 7) << "and the element is what it makes";
+
+  pool.Release(described);
+  ComponentHandle reused = pool.Create(ParseJson(R"({"_value": 4})"));
+  EXPECT_EQ(reused.index, described.index);
+  EXPECT_EQ(pool.At(reused.index).value, 4);
 }
 
 TEST(Component, DefaultsAndSelfAssignment) {
@@ -136,6 +168,28 @@ TEST_F(ObjectsTest, ManagerHandsOutWrappersAndDestroysByAddress) {
   object.components.clear();
   object.eventSignal.DisconnectAll();
   object.initSignal.DisconnectAll();
+}
+
+TEST_F(ObjectsTest, WrapperAndComponentIndicesComeFromTwoPools) {
+  auto* manager = system.GetComponentManager<Gamma_C::Manager>();
+  // A component with no wrapper takes the first component element.
+  ComponentHandle loose = manager->components.Create();
+  GameObject& object = Make("Holder");
+  ComponentHandle wrapper = object.AddComponent<Gamma_C>();
+  EXPECT_EQ(wrapper.index, 0);
+  EXPECT_EQ(manager->wrappers.At(wrapper.index).handle.index, 1);
+  EXPECT_EQ(object.GetComponent<Gamma_C>(), &manager->components.At(1));
+  manager->components.Release(loose);
+}
+
+TEST(ComponentManager, DestructionReleasesLiveWrappersBeforeTheirComponents) {
+  Journal().clear();
+  // Not registered: deleting it is this test's business.
+  auto* manager = new Partial_C::Manager("Partial_C");
+  GameObject owner;
+  ASSERT_FALSE(manager->CreateComponent(&owner).IsNone());
+  delete manager;
+  EXPECT_EQ(Journal(), std::vector<std::string>{"Partial_C Shutdown"});
 }
 
 }  // namespace components_test
