@@ -101,7 +101,8 @@ ObjectHandle ComponentSystemManager::CreateObject(bool initialise, const std::st
 ObjectHandle ComponentSystemManager::CreateFromDescription(bool initialise, const std::string& type,
                                                            const std::string& name, const std::string& tag,
                                                            const Json::Value& overrides) {
-  const Json::Value& stored = descriptions[type];
+  // A lookup, not an insertion: unknown type names must not grow the table.
+  const Json::Value& stored = GetDescription(type);
   ObjectHandle handle = CreateObject(false, name, type, tag);
   GameObject* object = GetObject(handle);
   if (object == nullptr) return NONE_OBJECT;
