@@ -1,18 +1,11 @@
 #include "core/system_manager.h"
 
-#include "components/component_system_manager.h"
 #include "core/debug_manager.h"
-#include "core/editor_manager.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
-#include "game/cutscene_manager.h"
-#include "game/level_system_manager.h"
 #include "platform/message_box.h"
-#include "render/font_manager.h"
-#include "render/font_wrapper.h"
-#include "render/graphics_wrapper.h"
 
 #include <SDL.h>
 
@@ -83,26 +76,7 @@ bool SystemManager::StartUpWindow() {
   InputManager::Instance().StartUp();
   Log("InputManager StartUp");
 
-  // The pixel format (double-buffered RGBA, 24 colour and 16 depth bits) was requested with the
-  // window's context.
-  int clientWidth = 0;
-  int clientHeight = 0;
-  window.Gl().ClientSize(clientWidth, clientHeight);
-  if (GraphicsWrapper_OpenGL::Instance().StartUp(window.Gl(), 0, 0, clientWidth, clientHeight) == -1) {
-    std::cerr << "Graphics: no usable OpenGL 3.2 context on the window" << std::endl;
-    return false;
-  }
-  Log("GraphicsWrapper StartUp");
-  FontWrapper::Instance().StartUp();
-  Log("FontWrapper StartUp");
-  Log("FontManager StartUp");
-  Log("EditorManager StartUp");
-  ComponentSystemManager::Instance().StartUp();
-  Log("ComponentSystemManager StartUp");
-  GameManagers::LevelSystemManager::Instance().StartUp();
-  Log("LevelSystem StartUp");
-  GameManagers::CutsceneManager::Instance().StartUp();
-  Log("CutsceneSystem StartUp");
+  if (upperManagers.startUp != nullptr && !upperManagers.startUp()) return false;
   SDL_ShowWindow(window.Handle());
   return true;
 }
@@ -121,25 +95,11 @@ void SystemManager::Update() {
   if (window.IsEnabled() && title != SDL_GetWindowTitle(window.Handle())) {
     SDL_SetWindowTitle(window.Handle(), title.c_str());
   }
-  // The renderer's manager updates last and draws the frame.
-  ComponentSystemManager::Instance().CallManagersUpdate();
-  GameManagers::LevelSystemManager::Instance().Update();
+  if (upperManagers.update != nullptr) upperManagers.update();
 }
 
 int SystemManager::ShutDown() {
-  GameManagers::CutsceneManager::Instance().ShutDown();
-  Log("CutsceneSystem ShutDown");
-  GameManagers::LevelSystemManager::Instance().ShutDown();
-  Log("LevelSystem ShutDown");
-  ComponentSystemManager::Instance().ShutDown();
-  Log("ComponentSystemManager ShutDown");
-  Log("EditorManager ShutDown");
-  FontManager::Instance().ClearFonts();
-  Log("FontManager ShutDown");
-  FontWrapper::Instance().ShutDown();
-  Log("FontWrapper ShutDown");
-  GraphicsWrapper_OpenGL::Instance().ShutDown();
-  Log("GraphicsWrapper ShutDown");
+  if (upperManagers.shutDown != nullptr) upperManagers.shutDown();
   InputManager::Instance().ShutDown();
   Log("InputManager ShutDown");
   ResourceManager::Instance().ShutDown();

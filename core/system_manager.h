@@ -20,10 +20,22 @@ constexpr const char* WINDOW_CLASS_NAME = "Holbrax_Quorvane";
 constexpr const char* GAME_TITLE = "Quorvane";
 constexpr const char* DEBUG_TITLE = "Quorvane (Debug)";
 
+// The managers above the core ones (graphics, fonts, components, level system, cutscenes). The
+// top of the engine hands them over before the window starts, so that this layer need not know
+// them.
+struct UpperManagers {
+  // After the core managers; false when the graphics device could not be made.
+  bool (*startUp)() = nullptr;
+  // Each frame, after the title.
+  void (*update)() = nullptr;
+  // First of the shut-down, in their reverse order.
+  void (*shutDown)() = nullptr;
+};
+
 // Owns the game's one window: makes it, keeps its title, switches it to and from full screen,
 // and holds the window procedure that turns its messages into input state and events. Starts
-// the other core managers once the window exists and shuts them down at the end; its update is
-// the per-frame engine update (component managers and level system).
+// the core managers once the window exists, then the upper managers, and shuts them down at the
+// end; its update is the per-frame engine update.
 class SystemManager final : public ICoreManager {
  public:
   static SystemManager& Instance();
@@ -68,6 +80,7 @@ class SystemManager final : public ICoreManager {
   bool wasMaximised = false;
   ClientRect savedRect;
   std::string title = GAME_TITLE;
+  UpperManagers upperManagers;
 
  private:
   SystemManager() = default;

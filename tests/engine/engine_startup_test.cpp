@@ -1,10 +1,10 @@
-#include "core/engine_startup.h"
+#include "engine/engine_startup.h"
 
 #include "core/game_state.h"
 #include "core/system_manager.h"
 #include "engine_test_support.h"
 #include "game/game_callbacks.h"
-#include "temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/engine_startup.h"
-#include "core/game_loop.h"
+#include "engine/engine_startup.h"
+#include "engine/game_loop.h"
 #include "core/system_manager.h"
 
 #include <cstdio>

@@ -5,9 +5,10 @@
 #include "core/input_manager.h"
 #include "core/resource_manager.h"
 #include "render/graphics_wrapper.h"
+#include "engine/upper_managers.h"
 #include "engine_test_support.h"
 #include "platform/messages.h"
-#include "temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST(SystemManager, StartsAndShutsTheManagersDownInOrder) {
   ResourceManager::Instance().StartUp();
 
   SystemManager& system = SystemManager::Instance();
+  InstallUpperManagers();
   ASSERT_EQ(system.InitWindow(320, 240, 60), 0);
   EXPECT_TRUE(system.IsWindowEnabled());
   const ClientRect client = system.GetClientRect();
@@ -72,6 +74,7 @@ TEST(SystemManager, AMinimisedWindowKeepsTheViewportAndMousePositionsFinite) {
   ResourceManager::Instance().SetResourceRoot(RelativeResourcePath());
   ResourceManager::Instance().StartUp();
   SystemManager& system = SystemManager::Instance();
+  InstallUpperManagers();
   ASSERT_EQ(system.InitWindow(320, 240, 60), 0);
   GraphicsWrapper_OpenGL& graphics = GraphicsWrapper_OpenGL::Instance();
 

@@ -6,8 +6,8 @@
 // What a game-state test saw, in order.
 std::vector<std::string>& Journal();
 
-// Brings up the window system and a small game window with its event and input managers; takes
-// them down again at the end of the test.
+// Brings up the window system and a small game window with its event and input managers, with
+// the engine's upper managers handed to the system manager; takes them down again at the end of the test.
 class TestWindow {
  public:
   TestWindow();

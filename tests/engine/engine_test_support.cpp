@@ -4,6 +4,7 @@
 #include "core/input_manager.h"
 #include "core/paths.h"
 #include "core/system_manager.h"
+#include "engine/upper_managers.h"
 #include "platform/desktop_window.h"
 #include "platform/message_queue.h"
 
@@ -18,6 +19,7 @@ TestWindow::TestWindow() {
   using namespace EngineManagers;
   std::string error;
   if (!Platform::RegisterWindowClass(error)) return;
+  InstallUpperManagers();
   SystemManager& system = SystemManager::Instance();
   if (!system.window.Create("Quorvane test", 160, 120, SystemManager::WindowProc)) return;
   EventManager::Instance().StartUp();

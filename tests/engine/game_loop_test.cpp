@@ -1,4 +1,4 @@
-#include "core/game_loop.h"
+#include "engine/game_loop.h"
 
 #include "components/component_system_manager.h"
 #include "core/event_manager.h"

@@ -1,11 +1,12 @@
-#include "core/engine_startup.h"
+#include "engine/engine_startup.h"
 
-#include "core/game_loop.h"
+#include "engine/game_loop.h"
 #include "core/game_state.h"
 #include "core/global_attrib_manager.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "core/system_manager.h"
+#include "engine/upper_managers.h"
 #include "game/game_callbacks.h"
 
 #include <string>
@@ -24,6 +25,7 @@ int EngineStartUp() {
   const int frameRate = attributes.GetAttribute<int>("DEFAULT_FPS");
   const int windowHeight = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
   const int windowWidth = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
+  InstallUpperManagers();
   EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   // Nothing of the game can run without its window and drawing context.
   if (system.InitWindow(windowWidth, windowHeight, frameRate) != 0) return 1;

@@ -1,7 +1,7 @@
 // Runs the real game program under the test's X server: it opens its window, draws frames,
 // and quits through the keyboard or the window's close button.
 
-#include "temp_folder.h"
+#include "tests/core/temp_folder.h"
 
 #include <gtest/gtest.h>
 

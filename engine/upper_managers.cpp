@@ -1,0 +1,71 @@
+#include "engine/upper_managers.h"
+
+#include "components/component_system_manager.h"
+#include "core/debug_manager.h"
+#include "core/system_manager.h"
+#include "game/cutscene_manager.h"
+#include "game/level_system_manager.h"
+#include "render/font_manager.h"
+#include "render/font_wrapper.h"
+#include "render/graphics_wrapper.h"
+
+#include <iostream>
+
+using namespace EngineManagers;
+
+namespace {
+
+void Log(const char* text) { DebugManager::Instance().Log(text); }
+
+bool StartUp() {
+  SystemManager& system = SystemManager::Instance();
+  // The pixel format (double-buffered RGBA, 24 colour and 16 depth bits) was requested with the
+  // window's context.
+  int clientWidth = 0;
+  int clientHeight = 0;
+  system.window.Gl().ClientSize(clientWidth, clientHeight);
+  if (GraphicsWrapper_OpenGL::Instance().StartUp(system.window.Gl(), 0, 0, clientWidth, clientHeight) == -1) {
+    std::cerr << "Graphics: no usable OpenGL 3.2 context on the window" << std::endl;
+    return false;
+  }
+  Log("GraphicsWrapper StartUp");
+  FontWrapper::Instance().StartUp();
+  Log("FontWrapper StartUp");
+  Log("FontManager StartUp");
+  Log("EditorManager StartUp");
+  ComponentSystemManager::Instance().StartUp();
+  Log("ComponentSystemManager StartUp");
+  GameManagers::LevelSystemManager::Instance().StartUp();
+  Log("LevelSystem StartUp");
+  GameManagers::CutsceneManager::Instance().StartUp();
+  Log("CutsceneSystem StartUp");
+  return true;
+}
+
+void Update() {
+  // The renderer's manager updates last and draws the frame.
+  ComponentSystemManager::Instance().CallManagersUpdate();
+  GameManagers::LevelSystemManager::Instance().Update();
+}
+
+void ShutDown() {
+  GameManagers::CutsceneManager::Instance().ShutDown();
+  Log("CutsceneSystem ShutDown");
+  GameManagers::LevelSystemManager::Instance().ShutDown();
+  Log("LevelSystem ShutDown");
+  ComponentSystemManager::Instance().ShutDown();
+  Log("ComponentSystemManager ShutDown");
+  Log("EditorManager ShutDown");
+  FontManager::Instance().ClearFonts();
+  Log("FontManager ShutDown");
+  FontWrapper::Instance().ShutDown();
+  Log("FontWrapper ShutDown");
+  GraphicsWrapper_OpenGL::Instance().ShutDown();
+  Log("GraphicsWrapper ShutDown");
+}
+
+}  // namespace
+
+void InstallUpperManagers() {
+  SystemManager::Instance().upperManagers = UpperManagers{StartUp, Update, ShutDown};
+}
