@@ -261,7 +261,7 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
   Json::Value& elements = member["Elements"];
   unsigned otherKeys = 0;
   const std::vector<unsigned> present = ElementIndices(elements, size, otherKeys);
-  const unsigned present32 = static_cast<unsigned>(present.size());
+  const unsigned held = static_cast<unsigned>(present.size());
   const unsigned defaulted = std::min(size, static_cast<unsigned>(defaultValue.size()));
   // Indices that neither the form nor the default holds. Filling them with zeroed elements is
   // believed only while the form holds at least as many elements as it lacks: the result then
@@ -270,7 +270,7 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
   for (unsigned index : present) {
     if (index >= defaulted) --missing;
   }
-  const bool fillGaps = missing <= present32;
+  const bool fillGaps = missing <= held;
 
   // The indices of the result, ascending.
   std::vector<unsigned> indices(fillGaps ? size : defaulted);
@@ -292,11 +292,11 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
     }
   }
 
-  if (present32 != size || otherKeys > 0) {
-    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but \"Elements\" holds " << present32
+  if (held != size || otherKeys > 0) {
+    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but \"Elements\" holds " << held
               << " of the indices 0 to " << size - 1;
     if (otherKeys > 0) std::cout << " and " << otherKeys << " other keys, which are skipped";
-    if (present32 != size) {
+    if (held != size) {
       std::cout << (fillGaps ? "; the missing elements take their defaults"
                              : "; only the elements there and the defaults are read");
     }
