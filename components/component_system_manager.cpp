@@ -127,7 +127,11 @@ void ComponentSystemManager::LoadObjectFromText(const std::string& text, ObjectH
   GameObject* object = GetObject(handle);
   if (object == nullptr) return;
   Json::Value parsed = ParseJson(text);
-  if (!parsed.isObject() && !parsed.isNull()) return;
+  if (!parsed.isObject() && !parsed.isNull()) {
+    std::cout << "ERROR: Object " << object->name << " (" << object->type
+              << "): the text given is not a JSON object (or nested too deep); nothing of it is loaded\n";
+    return;
+  }
   if (overrideForm) {
     object->LoadObjectOverride(parsed);
   } else {

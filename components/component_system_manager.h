@@ -49,7 +49,7 @@ class ComponentSystemManager : public ICoreManager {
   ObjectHandle CreateFromDescription(bool initialise, const std::string& type, const std::string& name,
                                      const std::string& tag, const Json::Value& overrides);
   // Parses the text and loads it into the handle's object in the full or the override form; a
-  // text that does not parse to a JSON object (or null) changes nothing.
+  // text that does not parse to a JSON object (or null) changes nothing and prints a line.
   void LoadObjectFromText(const std::string& text, ObjectHandle handle, bool overrideForm);
   // The stored description of a type; null when there is none.
   const Json::Value& GetDescription(const std::string& type) const;

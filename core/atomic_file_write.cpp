@@ -27,6 +27,13 @@ bool WriteAll(int fd, const std::string& contents) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
+  // The rename would put a regular file in place of a device or a pipe (/dev/full, say) rather
+  // than write to it.
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    std::printf("ERROR: cannot write %s: not a regular file; it is left as it is\n", path.c_str());
+    return false;
+  }
   std::string pattern = path + ".XXXXXX";
   std::vector<char> tempPath(pattern.begin(), pattern.end());
   tempPath.push_back('\0');

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <algorithm>
 
 namespace {
 
 const std::size_t HEADER_SIZE = 54;
+// The info header this reader knows; later versions extend it and keep its fields.
+const std::uint32_t BITMAPINFOHEADER_SIZE = 40;
 // Far beyond any texture this game draws; keeps a hostile header from asking for gigabytes.
 const std::int64_t MAX_SIDE = 16384;
 
@@ -35,6 +38,19 @@ std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, uns
   if (header[0] != 'B' || header[1] != 'M') {
     width = height = 0;
     return Reject(path, "does not begin with BM");
+  }
+
+  // Anything else (32-bit, palettes, run-length or bit-field compression, the old 12-byte
+  // header) would be decoded as garbage.
+  const std::uint32_t headerSize = ReadU32(header, 14);
+  const unsigned bitsPerPixel = static_cast<unsigned>(header[28]) | static_cast<unsigned>(header[29]) << 8;
+  const std::uint32_t compression = ReadU32(header, 30);
+  if (headerSize < BITMAPINFOHEADER_SIZE || bitsPerPixel != 24 || compression != 0) {
+    width = height = 0;
+    const std::string what = "holds " + std::to_string(bitsPerPixel) + " bits per pixel, compression " +
+                             std::to_string(compression) + ", a " + std::to_string(headerSize) +
+                             "-byte header; only uncompressed 24-bit images are read";
+    return Reject(path, what.c_str());
   }
 
   std::uint32_t offset = ReadU32(header, 10);

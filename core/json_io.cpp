@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <numeric>
 
 #include "core/text_utils.h"
 
@@ -224,6 +226,29 @@ EnumValue ReadJsonEnumValue(Json::Value& object, const std::string& name, const 
   return GetEnumType(defaultValue.GetTypeName()).FindEnumEntry(valueName);
 }
 
+namespace {
+
+// The element indices a vector form holds below its size, ascending. Only keys written the way
+// the writer writes them count ("7", not "07" or "+7"), so no index is read twice.
+std::vector<unsigned> ElementIndices(const Json::Value& elements, unsigned size, unsigned& otherKeys) {
+  std::vector<unsigned> indices;
+  otherKeys = 0;
+  if (!elements.isObject()) return indices;
+  for (auto element = elements.begin(); element != elements.end(); ++element) {
+    const std::string key = element.name();
+    long index = -1;
+    if (TryFromString(key, index) && index >= 0 && index < long(size) && std::to_string(index) == key) {
+      indices.push_back(static_cast<unsigned>(index));
+    } else {
+      ++otherKeys;
+    }
+  }
+  std::sort(indices.begin(), indices.end());
+  return indices;
+}
+
+}  // namespace
+
 template <typename T>
 std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
                               const std::vector<T>& defaultValue) {
@@ -231,31 +256,51 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
   Json::Value& member = object[name];
   if (member.isNull()) return {};
   // A form without "Size" reads as empty.
-  unsigned size = ReadJsonUInt(member, "Size", 0);
-  std::vector<T> values;
-  if (size == 0) return values;
+  const unsigned size = ReadJsonUInt(member, "Size", 0);
+  if (size == 0) return {};
   Json::Value& elements = member["Elements"];
-  // A "Size" beyond what the form holds would make us build that many elements (4e9 of them
-  // exhausts memory): read only what is there.
-  unsigned present = 0;  // one past the highest element key
-  if (elements.isObject()) {
-    for (const std::string& key : elements.getMemberNames()) {
-      long index = 0;
-      if (TryFromString(key, index) && index >= 0 && index < long(size)) {
-        present = std::max(present, static_cast<unsigned>(index + 1));
-      }
+  unsigned otherKeys = 0;
+  const std::vector<unsigned> present = ElementIndices(elements, size, otherKeys);
+  const unsigned held = static_cast<unsigned>(present.size());
+  const unsigned defaulted = std::min(size, static_cast<unsigned>(defaultValue.size()));
+  // Indices that neither the form nor the default holds. Filling them with zeroed elements is
+  // believed only while the form holds at least as many elements as it lacks: the result then
+  // never grows from "Size" alone ("Size" 4e9 with one element must not build 4e9 of them).
+  unsigned missing = size - defaulted;
+  for (unsigned index : present) {
+    if (index >= defaulted) --missing;
+  }
+  const bool fillGaps = missing <= held;
+
+  // The indices of the result, ascending.
+  std::vector<unsigned> indices(fillGaps ? size : defaulted);
+  std::iota(indices.begin(), indices.end(), 0u);
+  if (!fillGaps) {
+    indices.insert(indices.end(), present.begin(), present.end());
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  }
+  std::vector<T> values;
+  values.reserve(indices.size());
+  for (unsigned index : indices) {
+    const T fallback = index < defaultValue.size() ? defaultValue[index] : T{};
+    // Only keys that are there are looked up: the creating lookup would add the missing ones.
+    if (std::binary_search(present.begin(), present.end(), index)) {
+      values.push_back(ReadElement(elements, std::to_string(index), fallback));
+    } else {
+      values.push_back(fallback);
     }
   }
-  const unsigned limit = std::max(present, static_cast<unsigned>(defaultValue.size()));
-  if (size > limit) {
-    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but holds elements up to "
-              << present << "; reading " << limit << "\n";
-    size = limit;
-  }
-  values.reserve(size);
-  for (unsigned i = 0; i < size; ++i) {
-    const T fallback = i < defaultValue.size() ? defaultValue[i] : T{};
-    values.push_back(ReadElement(elements, std::to_string(i), fallback));
+
+  if (held != size || otherKeys > 0) {
+    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but \"Elements\" holds " << held
+              << " of the indices 0 to " << size - 1;
+    if (otherKeys > 0) std::cout << " and " << otherKeys << " other keys, which are skipped";
+    if (held != size) {
+      std::cout << (fillGaps ? "; the missing elements take their defaults"
+                             : "; only the elements there and the defaults are read");
+    }
+    std::cout << " (" << values.size() << " read)\n";
   }
   return values;
 }
@@ -270,10 +315,25 @@ QUORVANE_JSON_VECTOR(L_Math::Vector2D)
 QUORVANE_JSON_VECTOR(std::string)
 #undef QUORVANE_JSON_VECTOR
 
+namespace {
+
+// jsoncpp throws, rather than failing the parse, on text nested deeper than its limit (1,000
+// levels); such text is as unusable as any other that does not parse.
+bool ParseText(const std::string& text, Json::Value& root) {
+  try {
+    Json::Reader reader;
+    return reader.parse(text, root);
+  } catch (const Json::Exception&) {
+    root = Json::Value();
+    return false;
+  }
+}
+
+}  // namespace
+
 Json::Value ParseJson(const std::string& text) {
-  Json::Reader reader;
   Json::Value root;
-  if (!reader.parse(text, root)) return Json::Value(0);
+  if (!ParseText(text, root)) return Json::Value(0);
   return root;
 }
 
@@ -282,8 +342,8 @@ std::string ToStyledJson(const Json::Value& value) { return Json::StyledWriter()
 Json::Value ParseJsonFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return Json::Value();
-  Json::Reader reader;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   Json::Value root;
-  if (!reader.parse(file, root)) return Json::Value();
+  if (!ParseText(text, root)) return Json::Value();
   return root;
 }

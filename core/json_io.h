@@ -56,10 +56,17 @@ L_Collision::Trigger ReadJsonTrigger(Json::Value& object, const std::string& nam
 EnumValue ReadJsonEnumValue(Json::Value& object, const std::string& name, const EnumValue& defaultValue);
 
 // An absent or null member gives an empty vector, not the default. Element i defaults to the
-// default's element i, or a zeroed element beyond it.
+// default's element i, or a zeroed element beyond it. "Size" elements are read when the form
+// holds at least as many of the indices below it as it lacks beyond the default, the missing ones
+// taking their defaults; otherwise only the elements held and the default's are read, so "Size"
+// alone never makes a large vector. Keys other than the indices below "Size" are skipped. Any
+// disagreement between "Size" and the keys prints one line.
 template <typename T>
 std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
                               const std::vector<T>& defaultValue);
+
+// The parsers never throw: text nested deeper than jsoncpp's limit (1,000 levels) does not parse
+// either. They print nothing; their callers, which know what the text was for, print the line.
 
 // The parsed document, or the integer 0 when the text does not parse.
 Json::Value ParseJson(const std::string& text);

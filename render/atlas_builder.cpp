@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <utility>
 
+#include "core/atomic_file_write.h"
 #include "core/file_write_time.h"
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
@@ -47,13 +49,20 @@ void UploadImages(const AtlasPage& page, int index) {
 }
 
 // Reads the bound page texture back and writes it as a PNG; false (with a line) on failure.
+// The page replaces the file whole: a game stopped mid-write must not leave a broken page, which
+// every later start would read rather than pack again.
 bool WritePageImage(const AtlasPage& page, const std::string& path) {
   std::vector<unsigned char> buffer(static_cast<size_t>(page.width) * page.height * RGBA);
   GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data()));
-  const unsigned error = lodepng_encode32_file(path.c_str(), buffer.data(), page.width, page.height);
+  std::vector<unsigned char> png;
+  const unsigned error = lodepng::encode(png, buffer.data(), page.width, page.height);
   if (error != 0) {
     std::cout << "Graphics: Could not write atlas image " << path << ": "
               << lodepng_error_text(error) << std::endl;
+    return false;
+  }
+  if (!WriteFileAtomically(path, std::string(png.begin(), png.end()))) {
+    std::cout << "Graphics: Could not write atlas image " << path << std::endl;
     return false;
   }
   return true;

@@ -19,8 +19,8 @@ void ReadAtlases(std::vector<AtlasPage>& pages);
 // Packs every source image (from the last to the first, each from its own path) onto pages
 // appended to pages, uploads them and writes each as "Atlas" + index + ".png" with its
 // description "Atlas" + index + ".xml" into folder (made when missing). Sources whose PNG cannot
-// be decoded are skipped with a line. False when a page or a description could not be written;
-// the pages stay usable in memory.
+// be decoded are skipped with a line. Each file is replaced whole or not at all. False when a
+// page or a description could not be written; the pages stay usable in memory.
 bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
                      std::vector<AtlasPage>& pages);
 

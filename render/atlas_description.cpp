@@ -2,9 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <cstdio>
 #include <iostream>
+#include <string>
 
+#include "core/atomic_file_write.h"
 #include "render/content_reading.h"
 #include "render/rect_text.h"
 
@@ -46,15 +47,10 @@ int WriteAtlasDescription(const std::string& path, const AtlasDescription& descr
     root->InsertEndChild(element);
   }
 
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    std::cout << "Graphics: Could not write atlas description " << path << std::endl;
-    return 1;
-  }
-  tinyxml2::XMLPrinter printer(file);
+  // Replaced whole, as the page it describes.
+  tinyxml2::XMLPrinter printer;
   document.Print(&printer);
-  const bool failed = std::ferror(file) != 0;
-  if (std::fclose(file) != 0 || failed) {
+  if (!WriteFileAtomically(path, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)))) {
     std::cout << "Graphics: Could not write atlas description " << path << std::endl;
     return 1;
   }

@@ -22,7 +22,8 @@ struct AtlasDescription {
 
 // Writes the root "Atlas" (AtlasID, Height, Width, ItemNum) and one element per item named after
 // the image with its "Rect"; a name that cannot be an element name is written as an "Image"
-// element with a "Name" attribute. 0 when written; 1 (with a printed line) when it could not be.
+// element with a "Name" attribute. The file is replaced whole or not at all. 0 when written; 1
+// (with a printed line) when it could not be.
 int WriteAtlasDescription(const std::string& path, const AtlasDescription& description);
 
 // 0 when the file had a root element, 1 when it had none (out is then left as it was). Items

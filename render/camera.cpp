@@ -53,11 +53,12 @@ Transform_C* TransformOf(EngineManagers::ObjectHandle handle) {
   return TransformOf(EngineManagers::ComponentSystemManager::Instance().GetObject(handle));
 }
 
-// A zoom read from content: values of 0 or below would divide the view by zero, so they are
-// refused with a line.
+// A zoom read from content: values of 0 or below would divide the view by zero, and infinity
+// (1e39 read as a float) or NaN would leave no view at all, so they are refused with a line.
 float CheckedZoom(float zoom, float fallback) {
-  if (zoom > 0.0f) return zoom;
-  std::cout << "Camera_C: _zoom " << zoom << " is not above 0; using " << fallback << std::endl;
+  if (std::isfinite(zoom) && zoom > 0.0f) return zoom;
+  std::cout << "Camera_C: _zoom " << zoom << (std::isfinite(zoom) ? " is not above 0" : " is not a finite number above 0")
+            << "; using " << fallback << std::endl;
   return fallback;
 }
 

@@ -63,7 +63,7 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   float HalfWidth() const;
   float HalfHeight() const;
 
-  // Magnification; must stay above 0.
+  // Magnification; must stay finite and above 0.
   float _zoom = 1.0f;
   L_Math::Vector2D panStart;
   L_Math::Vector2D panTarget;

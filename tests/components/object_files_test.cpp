@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +295,56 @@ TEST_F(ObjectFilesTest, TextThatDoesNotParseChangesNothing) {
   system.LoadObjectFromText("[1, 2]", crate.handle, false);
   EXPECT_EQ(crate.name, "Crate");
   EXPECT_EQ(crate.components.size(), 4u);
+}
+
+// Beyond jsoncpp's nesting limit of 1,000 levels; the parser throws on such text.
+std::string NestedTooDeep() { return std::string(1200, '[') + std::string(1200, ']'); }
+
+TEST_F(ObjectFilesTest, TextNestedTooDeepIsPrintedOnceAndSkippedAtEveryEntryPoint) {
+  const std::string deepComponent = R"({"ObjectName": "Deep", "Components": {"Alpha_C": )" + NestedTooDeep() + "}}";
+  struct Case {
+    const char* entry;
+    std::function<void()> act;
+    // What the one line about the text names, and what it says.
+    const char* subject;
+    const char* line;
+  };
+  GameObject* crate = nullptr;
+  const Case cases[] = {
+      {"an object file read at start-up",
+       [&] {
+         temp.Write("Objects/Deep.object", deepComponent);
+         resources.StartUp();
+         system.StartUp();
+       },
+       "Deep.object", "Deep.object does not hold a JSON object"},
+      {"a description given as text", [&] { system.LoadObjectFromText(deepComponent, crate->handle, false); },
+       "Object Crate", "Object Crate (Crate): the text given is not a JSON object"},
+      {"an override given as text", [&] { system.LoadObjectFromText(NestedTooDeep(), crate->handle, true); },
+       "Object Crate", "Object Crate (Crate): the text given is not a JSON object"},
+      {"a component description given as text", [&] { crate->AddObjectComponent("Alpha_C", NestedTooDeep()); },
+       "Object Crate", "Object Crate (Crate): the description of Alpha_C is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    testing::internal::CaptureStdout();
+    ASSERT_NO_THROW(c.act());
+    const std::string output = testing::internal::GetCapturedStdout();
+    // Start-up prints the other faulty files of the tree again; a text entry prints only its own line.
+    std::size_t lines = 0;
+    std::istringstream printed(output);
+    for (std::string line; std::getline(printed, line);) lines += line.find(c.subject) != std::string::npos;
+    EXPECT_EQ(lines, 1u) << output;
+    EXPECT_NE(output.find(c.line), std::string::npos) << output;
+    if (crate == nullptr) crate = &Create("Crate");
+  }
+  // The deep file gave a type without components; the texts changed nothing but the component
+  // added with its defaults.
+  EXPECT_EQ(system.GetDescription("Deep"), ParseJson(R"({"ObjectType": "Deep"})"));
+  EXPECT_TRUE(Create("Deep").components.empty());
+  EXPECT_EQ(crate->name, "Crate");
+  EXPECT_EQ(ComponentNames(*crate), (Lines{"Alpha_C", "Beta_C", "Gamma_C", "Transform_C", "Alpha_C"}));
+  EXPECT_EQ(crate->GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
 }
 
 TEST_F(ObjectFilesTest, ReusedSlotStartsClean) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,17 +17,20 @@ void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
 
 // A 54-byte header followed by the given pixel bytes.
 std::string Bmp(std::int32_t width, std::int32_t height, const std::string& pixels,
-                std::uint32_t offset = 54, std::uint32_t imageSize = 0) {
+                std::uint32_t offset = 54, std::uint32_t imageSize = 0, unsigned bits = 24,
+                std::uint32_t compression = 0, std::uint32_t headerSize = 40) {
   std::string bytes(54, '\0');
   bytes[0] = 'B';
   bytes[1] = 'M';
   PutU32(bytes, 2, static_cast<std::uint32_t>(54 + pixels.size()));
   PutU32(bytes, 10, offset);
-  PutU32(bytes, 14, 40);
+  PutU32(bytes, 14, headerSize);
   PutU32(bytes, 18, static_cast<std::uint32_t>(width));
   PutU32(bytes, 22, static_cast<std::uint32_t>(height));
   bytes[26] = 1;
-  bytes[28] = 24;
+  bytes[28] = static_cast<char>(bits & 0xFF);
+  bytes[29] = static_cast<char>(bits >> 8);
+  PutU32(bytes, 30, compression);
   PutU32(bytes, 34, imageSize);
   return bytes + pixels;
 }
@@ -94,6 +98,40 @@ TEST(LoadBmp, HostileHeadersGiveAnEmptyImage) {
     EXPECT_NE(printed.find("bad.bmp"), std::string::npos) << printed;
     EXPECT_EQ(width, c.zeroed ? 0u : 99u);
     EXPECT_EQ(height, c.zeroed ? 0u : 99u);
+  }
+}
+
+TEST(LoadBmp, OnlyUncompressed24BitImagesAreRead) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {"32-bit", Bmp(2, 2, Sequence(16), 54, 0, 32), "holds 32 bits per pixel, compression 0"},
+      {"32-bit with bit fields", Bmp(2, 2, Sequence(16), 54, 0, 32, 3), "holds 32 bits per pixel, compression 3"},
+      {"8-bit run-length", Bmp(4, 2, Sequence(24), 54, 0, 8, 1), "holds 8 bits per pixel, compression 1"},
+      {"4-bit run-length", Bmp(4, 2, Sequence(24), 54, 0, 4, 2), "holds 4 bits per pixel, compression 2"},
+      {"24-bit marked run-length", Bmp(4, 2, Sequence(24), 54, 0, 24, 1), "holds 24 bits per pixel, compression 1"},
+      {"16-bit", Bmp(4, 2, Sequence(24), 54, 0, 16), "holds 16 bits per pixel"},
+      {"1-bit", Bmp(4, 2, Sequence(24), 54, 0, 1), "holds 1 bits per pixel"},
+      {"bits beyond a byte", Bmp(4, 2, Sequence(24), 54, 0, 0x118), "holds 280 bits per pixel"},
+      {"the old 12-byte header", Bmp(4, 2, Sequence(24), 54, 0, 24, 0, 12), "a 12-byte header"},
+  };
+  TempFolder temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = temp.Write("odd.bmp", c.bytes);
+    unsigned width = 99, height = 99;
+    testing::internal::CaptureStdout();
+    const std::vector<unsigned char> pixels = LoadBmp(path, width, height);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(pixels.empty());
+    EXPECT_EQ(width, 0u);
+    EXPECT_EQ(height, 0u);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find(path), std::string::npos) << printed;
+    EXPECT_NE(printed.find(c.holds), std::string::npos) << printed;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -173,6 +174,93 @@ TEST(JsonIo, AbsurdVectorSizeReadsOnlyWhatIsThere) {
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(values, (std::vector<Vector2D>{{1, 2}}));
   EXPECT_NE(printed.find("\"v\""), std::string::npos);
+}
+
+TEST(JsonIo, SparseVectorsReadOnlyTheElementsThere) {
+  struct Case {
+    const char* label;
+    const char* form;
+    std::vector<Vector2D> defaults;
+    std::vector<Vector2D> expected;
+    bool printed;
+  };
+  const Case cases[] = {
+      {"four billion, last key only", R"({"Size": 4000000000, "Elements": {"3999999999": {"X": 1, "Y": 2}}})",
+       {}, {{1, 2}}, true},
+      {"thirty million, last key only", R"({"Size": 30000001, "Elements": {"30000000": {"X": 1, "Y": 2}}})",
+       {}, {{1, 2}}, true},
+      {"absurd size keeps the defaults in its gaps",
+       R"({"Size": 4000000000, "Elements": {"5": {"X": 1, "Y": 2}}})", {{7, 8}, {9, 9}}, {{7, 8}, {9, 9}, {1, 2}},
+       true},
+      {"no elements at all", R"({"Size": 4000000000})", {{7, 8}}, {{7, 8}}, true},
+      {"more missing than present", R"({"Size": 5, "Elements": {"0": {"X": 1}, "4": {"X": 5}}})", {},
+       {{1, 0}, {5, 0}}, true},
+      {"a small gap takes its default", R"({"Size": 3, "Elements": {"0": {"X": 1}, "2": {"X": 3}}})", {},
+       {{1, 0}, {0, 0}, {3, 0}}, true},
+      {"keys that are no index below Size",
+       R"({"Size": 2, "Elements": {"0": {"X": 1}, "1": {"X": 2}, "01": {"X": 9}, "+1": {"X": 9}, "x": {}, "2": {}}})",
+       {}, {{1, 0}, {2, 0}}, true},
+      {"agreeing form", R"({"Size": 2, "Elements": {"0": {"X": 1}, "1": {"X": 2}}})", {}, {{1, 0}, {2, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Json::Value object;
+    object["v"] = ParseJson(c.form);
+    const std::size_t keysBefore = object["v"]["Elements"].size();
+    testing::internal::CaptureStdout();
+    const std::vector<Vector2D> values = ReadJsonVector(object, "v", c.defaults);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(values, c.expected);
+    // Missing elements are not looked up, so the form does not grow either.
+    EXPECT_EQ(object["v"]["Elements"].size(), keysBefore);
+    if (c.printed) {
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+      EXPECT_EQ(printed.rfind("JSON: \"v\" gives Size ", 0), 0u) << printed;
+    } else {
+      EXPECT_EQ(printed, "");
+    }
+  }
+}
+
+// Text nested beyond jsoncpp's limit of 1,000 levels makes jsoncpp throw rather than fail.
+TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
+  const std::string deepArray = std::string(1200, '[') + std::string(1200, ']');
+  std::string deepObject;
+  for (int i = 0; i < 1200; ++i) deepObject += "{\"a\": ";
+  deepObject += "1" + std::string(1200, '}');
+  struct Case {
+    const char* label;
+    std::string text;
+    bool parses;
+  };
+  const Case cases[] = {
+      {"1,000 bytes of [", std::string(1000, '['), false},
+      {"1,200 closed arrays", deepArray, false},
+      {"1,200 nested objects", deepObject, false},
+      {"a component member holding them", R"({"Components": {"Transform_C": )" + deepArray + "}}", false},
+      {"1,000 closed arrays, within the limit", std::string(1000, '[') + std::string(1000, ']'), true},
+  };
+  const std::string path = testing::TempDir() + "json_io_deep_test.object";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      std::ofstream file(path, std::ios::binary);
+      file << c.text;
+    }
+    Json::Value parsed;
+    Json::Value parsedFile;
+    ASSERT_NO_THROW(parsed = ParseJson(c.text));
+    ASSERT_NO_THROW(parsedFile = ParseJsonFile(path));
+    if (c.parses) {
+      EXPECT_TRUE(parsed.isArray());
+      EXPECT_EQ(parsedFile, parsed);
+    } else {
+      EXPECT_TRUE(parsed.isInt());
+      EXPECT_EQ(parsed.asInt(), 0);
+      EXPECT_TRUE(parsedFile.isNull());
+    }
+  }
+  std::remove(path.c_str());
 }
 
 TEST(JsonIo, EnumReaderLooksTheValueUpInTheDefaultsType) {

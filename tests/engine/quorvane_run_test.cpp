@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -106,7 +107,9 @@ class GameProcess {
 // The test's own connection to the X server, to find, look at and close the game's window.
 class XConnection {
  public:
-  XConnection() : display(XOpenDisplay(nullptr)) {}
+  // A game that ends while its window is looked at must fail the test, not end it: Xlib's own
+  // handler exits on the error about the vanished window.
+  XConnection() : display(XOpenDisplay(nullptr)) { XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; }); }
   ~XConnection() {
     if (display != nullptr) XCloseDisplay(display);
   }
@@ -213,6 +216,16 @@ class XConnection {
 
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// Holds Escape, then Delete, on the game's window; the game's exit status.
+std::optional<int> QuitWithEscapeAndDelete(GameProcess& game, Window window) {
+  const std::string id = std::to_string(window);
+  EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keydown Delete"), 0)
+      << "xdotool is missing: run scripts/install-deps";
+  const std::optional<int> status = game.Wait();
+  Shell("xdotool keyup Delete keyup Escape");
+  return status;
+}
+
 // The clear colour the graphics device starts with: 0.2 grey.
 constexpr std::array<int, 3> CLEAR_COLOUR = {51, 51, 51};
 
@@ -240,17 +253,55 @@ TEST_F(QuorvaneWindow, HasTheConfiguredSizeShowsTheClearColourAndQuitsOnEscapeWi
   EXPECT_EQ(height, 720);
   EXPECT_EQ(x.WaitForPixel(window, 1000, 600, CLEAR_COLOUR), CLEAR_COLOUR);
 
-  const std::string id = std::to_string(window);
-  ASSERT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keydown Delete"), 0)
-      << "xdotool is missing: run scripts/install-deps";
-  const std::optional<int> status = game.Wait();
-  Shell("xdotool keyup Delete keyup Escape");
-  EXPECT_EQ(status, 0) << game.Out() << game.Err();
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
 }
 
 TEST_F(QuorvaneWindow, QuitsWhenItsWindowIsClosed) {
   x.Close(window);
   EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
+}
+
+// The shipped resources copied to a temporary folder with hostile files added; the game is
+// pointed at the copy through the per-user configuration, so the shipped tree stays as it is.
+TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeWithDelete) {
+  const std::filesystem::path exeFolder = std::filesystem::path(QUORVANE_EXECUTABLE).parent_path();
+  const std::filesystem::path shipped = exeFolder / ".." / "Holbrax" / "Resources";
+  TempFolder tree;
+  const std::filesystem::path resources = tree.path / "Resources";
+  std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+  const std::string deep = std::string(1200, '[') + std::string(1200, ']');
+  tree.Write("Resources/Objects/Deep.object",
+             R"({"ObjectName": "Deep", "Components": {"Transform_C": {"_position": )" + deep + "}}}");
+  tree.Write("Resources/Prefabs/Sparse.prefab",
+             R"({"ObjectName": "Sparse", "Components": {"Transform_C": {}, "Points_C": {)"
+             R"("_far": {"Size": 4000000000, "Elements": {"3999999999": {"X": 1, "Y": 2}}},)"
+             R"("_long": {"Size": 30000001, "Elements": {"30000000": {"X": 1, "Y": 2}}}}}})");
+
+  // The shipped configuration with only the resource folder changed.
+  std::string config = ReadWholeFile((shipped / "Config.xml").string());
+  const std::string key = "<RELATIVE_RESOURCE_PATH>";
+  const std::size_t from = config.find(key);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = config.find("</RELATIVE_RESOURCE_PATH>", from);
+  ASSERT_NE(to, std::string::npos);
+  // Appended, not built with operator+: g++ 12 warns falsely about that form (-Wrestrict).
+  std::string relative = "/";
+  relative += std::filesystem::relative(resources, exeFolder).string();
+  relative += "/";
+  config.replace(from + key.size(), to - from - key.size(), relative);
+
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  GameProcess game;
+  game.WriteUserConfig(config);
+  ASSERT_TRUE(game.Start());
+  const Window window = x.FindWindowOf(game.pid);
+  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  EXPECT_EQ(x.WaitForPixel(window, 40, 30, CLEAR_COLOUR), CLEAR_COLOUR);
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  const std::string out = game.Out();
+  EXPECT_NE(out.find("Deep.object does not hold a JSON object"), std::string::npos) << out;
+  EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 
 TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberStopsItSayingWhich) {

@@ -4,6 +4,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -205,6 +206,45 @@ TEST_F(AtlasBuilderTest, AFailedWriteIsReportedAndThePagesStayUsable) {
   ASSERT_NE(pages[0].texture, 0u);
   ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
                     pages[0].rectangles.at("Door"), image);
+}
+
+TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
+  // Earlier pages, each with a second name outside the folder: a file rewritten in place would
+  // change under that name too, a file replaced whole leaves it as it was.
+  struct Case {
+    const char* file;
+    const char* earlier;
+  };
+  const Case cases[] = {{"Atlas0.png", "an earlier page"}, {"Atlas0.xml", "<Atlas AtlasID=\"9\"/>"}};
+  for (const Case& c : cases) {
+    const std::string path = folder.Write("Atlases/" + std::string(c.file), c.earlier);
+    std::filesystem::create_hard_link(path, folder.path / (std::string("earlier-") + c.file));
+  }
+  const Image image = MakeImage("Door", 8, 8, 13);
+  Build({WriteSource(image)});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ReadWholeFile((folder.path / (std::string("earlier-") + c.file)).string()), c.earlier);
+  }
+  std::vector<unsigned char> written;
+  unsigned width = 0;
+  unsigned height = 0;
+  ASSERT_EQ(lodepng::decode(written, width, height, atlasFolder() + "/Atlas0.png"), 0u);
+  ExpectImageOnPage(written, width, height, pages[0].rectangles.at("Door"), image);
+  AtlasDescription description;
+  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas0.xml", description), 0);
+  EXPECT_EQ(description.pageId, 0);
+  ASSERT_EQ(description.items.size(), 1u);
+  EXPECT_EQ(description.items[0].name, "Door");
+
+  // Nothing else is left in the folder: no temporary file would keep the next start from packing.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(atlasFolder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Atlas0.png", "Atlas0.xml"}));
 }
 
 TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) {

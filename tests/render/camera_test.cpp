@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "components/component_manager_base.h"
 #include "components/member_reflection.h"
@@ -292,6 +293,38 @@ TEST_F(CameraTest, ZoomFromContentMustBeAboveZero) {
   Json::Value saved;
   camera.Save(saved);
   EXPECT_EQ(saved, ParseJson(R"({"_zoom": 1.5})"));
+}
+
+TEST_F(CameraTest, ZoomFromContentMustBeAFiniteNumberAboveZero) {
+  auto zoomOf = [](double value) {
+    Json::Value json;
+    json["_zoom"] = value;
+    return json;
+  };
+  struct Case {
+    const char* label;
+    Json::Value json;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1e39, infinite as a float", ParseJson(R"({"_zoom": 1e39})"), "inf is not a finite number above 0"},
+      {"-1e39", ParseJson(R"({"_zoom": -1e39})"), "-inf is not a finite number above 0"},
+      {"infinity", zoomOf(std::numeric_limits<double>::infinity()), "inf is not a finite number above 0"},
+      {"NaN", zoomOf(std::numeric_limits<double>::quiet_NaN()), "nan is not a finite number above 0"},
+      {"too small for a float", ParseJson(R"({"_zoom": 1e-50})"), "0 is not above 0"},
+  };
+  Camera_C& camera = MakeCamera(0, 0, 1.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::internal::CaptureStdout();
+    const Camera_C loaded(c.json);
+    camera.Override(c.json);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded._zoom, 1.0f);
+    EXPECT_EQ(camera._zoom, 1.5f);
+    EXPECT_EQ(output, "Camera_C: _zoom " + std::string(c.shown) + "; using 1\nCamera_C: _zoom " +
+                          std::string(c.shown) + "; using 1.5\n");
+  }
 }
 
 TEST_F(CameraTest, LastInitialisedCameraIsActiveAndAnotherTakesOver) {
