@@ -33,73 +33,74 @@ def sprite(body, x, y, scale, w, h):
 
 
 # Level backgrounds ----------------------------------------------------------------------------------
+# Drawn at a quarter of the screen on whole pixels and stretched by the game: the atlas samples the
+# nearest texel, so the flat shapes stay sharp at a sixteenth of the memory.
+
+BW, BH = 320, 180
+
+
+def crisp(body):
+    return '<g shape-rendering="crispEdges">%s</g>' % body
+
 
 def background_default():
-    body = L([rect(0, 0, SW, SH, "night", outline=False)], 0)
-    parts = []
+    parts = [rect(0, 0, BW, BH, "night", outline=False)]
     for k in range(9):
-        x = k * 150 - 40
-        h = 240 + (k * 97) % 220
-        parts.append(rect(x, SH - h, 120, h, "grey_900", outline=False))
-        for wy in range(SH - h + 30, SH - 40, 60):
-            parts.append(rect(x + 24, wy, 20, 26, "slate_dark", outline=False))
-            parts.append(rect(x + 70, wy, 20, 26, "slate_dark", outline=False))
-    parts.append(circle(1040, 140, 70, "slate_dark", outline=False))
-    parts.append(circle(1020, 125, 60, "grey_900", outline=False))
-    return body + L(parts, 0)
+        x = k * 38 - 10
+        h = 60 + (k * 23) % 55
+        parts.append(rect(x, BH - h, 30, h, "grey_900", outline=False))
+        for wy in range(BH - h + 8, BH - 10, 15):
+            parts.append(rect(x + 6, wy, 5, 7, "slate_dark", outline=False))
+            parts.append(rect(x + 18, wy, 5, 7, "slate_dark", outline=False))
+    return crisp(L(parts, 0))
 
 
 def background_tutorial():
-    body = L([rect(0, 0, SW, SH, "grey_700", outline=False)], 0)
-    parts = []
-    for x in range(0, SW, 80):
-        parts.append(rect(x, 0, 2, SH, "grey_500", outline=False))
-    for y in range(0, SH, 80):
-        parts.append(rect(0, y, SW, 2, "grey_500", outline=False))
-    parts.append(rect(0, SH - 120, SW, 120, "grey_900", outline=False))
-    for x in (160, 560, 960):
-        parts.append(rect(x, 120, 160, 100, "slate_dark", rx=6, outline=False))
-        parts.append(rect(x + 10, 130, 140, 80, "slate", rx=4, outline=False))
-    return body + L(parts, 0)
+    parts = [rect(0, 0, BW, BH, "grey_700", outline=False)]
+    for x in range(0, BW, 20):
+        parts.append(rect(x, 0, 1, BH, "grey_500", outline=False))
+    for y in range(0, BH, 20):
+        parts.append(rect(0, y, BW, 1, "grey_500", outline=False))
+    parts.append(rect(0, BH - 30, BW, 30, "grey_900", outline=False))
+    for x in (40, 140, 240):
+        parts.append(rect(x, 30, 40, 25, "slate_dark", outline=False))
+        parts.append(rect(x + 3, 33, 34, 19, "slate", outline=False))
+    return crisp(L(parts, 0))
 
 
 def background_prison():
-    body = L([rect(0, 0, SW, SH, "concrete_dark", outline=False)], 0)
-    parts = []
-    for row, y in enumerate(range(0, SH, 48)):
-        offset = 0 if row % 2 == 0 else 48
-        for x in range(-offset, SW, 96):
-            parts.append(rect(x + 2, y + 2, 92, 44, "concrete", rx=3, outline=False, opacity=0.22))
-    for x in (200, 640, 1080):
-        parts.append(rect(x - 70, 90, 140, 120, "night", rx=4, outline=False))
+    parts = [rect(0, 0, BW, BH, "concrete_dark", outline=False)]
+    for row, y in enumerate(range(0, BH, 12)):
+        offset = 0 if row % 2 == 0 else 12
+        for x in range(-offset, BW, 24):
+            parts.append(rect(x + 1, y + 1, 22, 10, "concrete", outline=False, opacity=0.22))
+    for x in (50, 160, 270):
+        parts.append(rect(x - 18, 22, 36, 30, "night", outline=False))
         for k in range(5):
-            parts.append(rect(x - 62 + k * 30, 90, 8, 120, "rust_dark", outline=False))
-    parts.append(rect(0, SH - 90, SW, 90, "grey_900", outline=False))
-    parts.append(rect(0, SH - 100, SW, 10, "rust_dark", outline=False))
-    return body + L(parts, 0)
+            parts.append(rect(x - 16 + k * 8, 22, 2, 30, "rust_dark", outline=False))
+    parts.append(rect(0, BH - 22, BW, 22, "grey_900", outline=False))
+    parts.append(rect(0, BH - 25, BW, 3, "rust_dark", outline=False))
+    return crisp(L(parts, 0))
 
 
 def background_mansion():
-    body = L([rect(0, 0, SW, SH, "wine_dark", outline=False)], 0)
-    parts = []
-    for x in range(0, SW, 64):
-        parts.append(rect(x + 28, 0, 8, SH - 240, "wine", outline=False))
-        for y in range(30, SH - 260, 90):
-            parts.append(poly(star(x + 32, y, 10, 4, 4), "wine_light", outline=False, opacity=0.5))
-    parts.append(rect(0, SH - 240, SW, 240, "wood_dark", outline=False))
-    parts.append(rect(0, SH - 250, SW, 14, "wood", outline=False))
-    for x in range(20, SW, 160):
-        parts.append(rect(x, SH - 210, 120, 170, "wood", rx=6, outline=False, opacity=0.25))
-    for x in (320, 960):
-        parts.append(rect(x - 80, 80, 160, 200, "gold_dark", rx=6, outline=False))
-        parts.append(rect(x - 66, 94, 132, 172, "slate_dark", outline=False))
-    return body + L(parts, 0)
+    parts = [rect(0, 0, BW, BH, "wine_dark", outline=False)]
+    for x in range(0, BW, 16):
+        parts.append(rect(x + 7, 0, 2, BH - 60, "wine", outline=False))
+    parts.append(rect(0, BH - 60, BW, 60, "wood_dark", outline=False))
+    parts.append(rect(0, BH - 63, BW, 4, "wood", outline=False))
+    for x in range(5, BW, 40):
+        parts.append(rect(x, BH - 52, 30, 42, "wood", outline=False, opacity=0.25))
+    for x in (80, 240):
+        parts.append(rect(x - 20, 20, 40, 50, "gold_dark", outline=False))
+        parts.append(rect(x - 16, 24, 32, 42, "slate_dark", outline=False))
+    return crisp(L(parts, 0))
 
 
 # Menu background --------------------------------------------------------------------------------
 
 def menu_background():
-    body = background_default()
+    body = group(background_default(), "scale(4)")
     body += L([rect(0, SH - 150, SW, 150, "slate_dark"), rect(0, SH - 150, SW, 12, "slate")], 2.5)
     body += person("Windy", 420, SH - 150, 5.5, dict(mouth="smile", armF=30, phase=1))
     body += person("Firey", 640, SH - 150, 6.0, dict(mouth="smile", armF=60, armB=50))
@@ -232,10 +233,10 @@ def hint(index):
 
 
 def build(out):
-    out.image("", "Background", SW, SH, background_default())
-    out.image("Backgrounds", "Background_Tutorial", SW, SH, background_tutorial())
-    out.image("Backgrounds", "Background_Prison", SW, SH, background_prison())
-    out.image("Backgrounds", "Background_Mansion", SW, SH, background_mansion())
+    out.image("", "Background", BW, BH, background_default())
+    out.image("Backgrounds", "Background_Tutorial", BW, BH, background_tutorial())
+    out.image("Backgrounds", "Background_Prison", BW, BH, background_prison())
+    out.image("Backgrounds", "Background_Mansion", BW, BH, background_mansion())
     out.image("", "DefaultBlack", 32, 32, L([rect(0, 0, 32, 32, "black", outline=False)], 0))
     out.image("GUI", "MenuBackground", SW, SH, menu_background())
     for k, kind in enumerate(("Firey", "Sparky", "Windy")):
@@ -243,4 +244,4 @@ def build(out):
     out.image("Images", "Tutorial1", SW, SH, how_to_1())
     out.image("Images", "Tutorial2", SW, SH, how_to_2())
     for k in range(4):
-        out.image("Images", "Prison_Hint_%02d" % (k + 1), 1024, 576, hint(k))
+        out.image("Images", "Prison_Hint_%02d" % (k + 1), 800, 450, group(hint(k), "scale(0.78125)"))
