@@ -6,10 +6,8 @@ Each animation's first frame carries the bare animation name ("Active"), later o
 finds every frame. Every sheet also holds "NoInteract", a red no-entry mark.
 """
 
-import math
-
-from svgkit import circle, group, layer, line, n, path, poly, polyline, rect, star, stroke_path, zigzag
-from sheets import CLAMP, LOOP, AnimationFile, Sheet
+from svgkit import circle, group, layer, line, n, path, poly, polyline, star, stroke_path, zigzag
+from sheets import LOOP, AnimationFile, Sheet
 
 S = 32
 OW = 1.5

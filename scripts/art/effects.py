@@ -3,7 +3,7 @@ particles and the win spinner."""
 
 import math
 
-from svgkit import (circle, ellipse, flame_body_d, group, layer, line, n, path, poly, polyline, rect,
+from svgkit import (circle, ellipse, flame_body_d, layer, line, n, path, poly, polyline, rect,
                     star, stroke_path, zigzag)
 from sheets import CLAMP, LOOP, AnimationFile, Sheet, anim_frames
 

@@ -10,8 +10,8 @@ parts of one layer share a single outer outline.
 
 import math
 
-from svgkit import (C, Recolour, circle, ellipse, flash_map, group, layer, line, n, path, poly,
-                    polyline, rect, star, stroke_path, zigzag, flame_body_d, grey_map)
+from svgkit import (Recolour, circle, ellipse, flash_map, group, layer, line, n, path, poly,
+                    polyline, rect, star, stroke_path, zigzag, flame_body_d)
 from sheets import CLAMP, LOOP, AnimationFile, Sheet, anim_frames
 
 W, H = 48, 48
@@ -307,7 +307,6 @@ def draw_sparky(p):
     spikes = []
     for i, a in enumerate([196, 222, 247, 272, 298, 326]):
         base1 = a - 13
-        base2 = a + 13
         tip_r = [11.5, 13.5, 14.5, 14.5, 13.5, 11.5][i]
         spikes.append((hx + 7.2 * math.cos(math.radians(base1)), hy + 7.2 * math.sin(math.radians(base1))))
         tip_a = math.radians(a + 16)
@@ -339,8 +338,9 @@ def draw_windy(p):
     hx, hy = f.head
     up = p.up
     ph = p.phase
-    # Scarf tails stream out behind, waving with the phase.
-    for k, (dy, length, amp) in enumerate([(0.0, 18.0, 1.8), (3.0, 13.0, 1.5)]):
+    # Scarf tails stream out behind, waving with the phase (left out of head-and-shoulders pictures).
+    tails = [(0.0, 18.0, 1.8), (3.0, 13.0, 1.5)] if p.get("tails", True) else []
+    for k, (dy, length, amp) in enumerate(tails):
         pts = []
         for i in range(7):
             t = i / 6.0
@@ -614,7 +614,12 @@ def animation_frames(kind):
 
 def portrait(kind, size, recolour=None, pose=None, crop="head"):
     """The figure scaled into a square and cut to it: its head and shoulders, or the whole body."""
-    pose = pose or dict(mouth="smile")
+    pose = dict(pose or dict(mouth="smile"))
+    if crop == "head":
+        # Arms held back keep the bust clear of the near arm.
+        pose.setdefault("tails", False)
+        pose.setdefault("armF", -16)
+        pose.setdefault("armB", -16)
     with Recolour(recolour):
         body = frame(kind, pose)
     box = "9 0 28 28" if crop == "head" else "0 0 48 48"

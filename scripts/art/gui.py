@@ -6,12 +6,9 @@ lighter, the click or active image is pressed down by 2 px. Primary actions have
 Images named X, X_Hover and X_Click are picked up by the interface's automatic state images.
 """
 
-import math
-
 import cursors
-import effects
 import figures
-from svgkit import (circle, ellipse, flame_body_d, grey_map, group, layer, line, n, path, poly, polyline, rect,
+from svgkit import (circle, clipped, flame_body_d, grey_map, group, layer, line, n, path, poly, polyline, rect,
                     rounded_rect_d, star, stroke_path, text, zigzag)
 from sheets import Sheet
 
@@ -209,7 +206,8 @@ def char_icon(kind, state, size=96):
     body = L([path(rounded_rect_d(3, 3, size - 6, size - 6, 16), ring),
               path(rounded_rect_d(8, 8, size - 16, size - 16, 12), frame_fill, outline=False)], ow=2.5)
     pose = dict(mouth="smile") if state != "Dead" else dict(eyes="x", mouth="flat")
-    body += group(head(kind, size - 16, grey_map if state == "Dead" else None, pose), "translate(8 8)")
+    pic = group(head(kind, size - 16, grey_map if state == "Dead" else None, pose), "translate(8 8)")
+    body += clipped(pic, rounded_rect_d(8, 8, size - 16, size - 16, 12))
     if state == "Selected":
         body += L([stroke_path(rounded_rect_d(6, 6, size - 12, size - 12, 14), "gold_light", 3, outline=False)], ow=0)
     return body
@@ -231,7 +229,10 @@ def body_badge(kind, alive, size=128):
         pic = head(kind, size - 28, None, dict(mouth="smile"))
     else:
         pic = head(kind, size - 28, grey_map, dict(eyes="x", mouth="flat"))
-    body += group(pic, "translate(14 10)")
+    r = size / 2 - 11
+    disc = "M %s %s a %s %s 0 1 0 %s 0 a %s %s 0 1 0 %s 0 Z" % (n(size / 2 - r), n(size / 2), n(r), n(r), n(2 * r),
+                                                               n(r), n(r), n(-2 * r))
+    body += clipped(group(pic, "translate(14 14)"), disc)
     if not alive:
         body += group(dead_overlay(96), "translate(%s %s) scale(0.5)" % (n(size - 56), n(size - 56)))
     return body

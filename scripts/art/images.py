@@ -1,14 +1,12 @@
 """Whole images: level backgrounds, the fade image, the menu background, loading screens, the
 how-to pages and the prison hints. Screens are 1280 x 720."""
 
-import math
-
 import cursors
 import effects
 import figures
 import gui
 import items
-from svgkit import circle, group, layer, line, n, path, poly, rect, rounded_rect_d, star, text
+from svgkit import circle, group, layer, n, path, rect, rounded_rect_d, text
 
 SW, SH = 1280, 720
 

@@ -165,6 +165,16 @@ def layer(parts, ow=OUTLINE, ink="ink"):
     return outlines + fills
 
 
+_ids = [0]
+
+
+def clipped(body, shape_d):
+    """body cut to the closed outline shape_d. Ids count up in drawing order, so output is stable."""
+    _ids[0] += 1
+    cid = "k%d" % _ids[0]
+    return '<clipPath id="%s"><path d="%s"/></clipPath><g clip-path="url(#%s)">%s</g>' % (cid, shape_d, cid, body)
+
+
 def group(body, transform=None, opacity=None):
     attrs = ""
     if transform:
@@ -190,17 +200,6 @@ def text(x, y, s, size, fill, anchor="middle", weight="bold", outline=None, ow=3
 
 
 # Stock outlines -------------------------------------------------------------------------------
-
-def flame_d(cx, base, w, h, lean=0.0):
-    """A flame standing on (cx, base): round belly, tip h above, the tip pushed sideways by lean."""
-    tx, ty = cx + lean, base - h
-    r = w / 2.0
-    return ("M %s %s C %s %s %s %s %s %s C %s %s %s %s %s %s Z" % (
-        n(cx - r), n(base - r * 0.9),
-        n(cx - r), n(base - h * 0.55), n(tx - r * 0.3), n(ty + h * 0.25), n(tx), n(ty),
-        n(tx + r * 0.35), n(ty + h * 0.3), n(cx + r), n(base - h * 0.5), n(cx + r), n(base - r * 0.9))
-        + " A %s %s 0 0 1 %s %s Z" % (n(r), n(r * 0.9), n(cx - r), n(base - r * 0.9)))
-
 
 def flame_body_d(cx, base, w, h, lean=0.0):
     """A flame as one closed outline: belly arc at the bottom and a curved tip."""
@@ -235,21 +234,6 @@ def star(cx, cy, r_out, r_in, count, rotation=-90.0):
         a = math.radians(rotation + i * 180.0 / count)
         points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return points
-
-
-def arc_d(cx, cy, r, start_deg, end_deg):
-    """An open circular arc, angles in degrees, clockwise in screen terms."""
-    a0, a1 = math.radians(start_deg), math.radians(end_deg)
-    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
-    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
-    large = 1 if abs(end_deg - start_deg) % 360 > 180 else 0
-    sweep = 1 if end_deg > start_deg else 0
-    return "M %s %s A %s %s 0 %d %d %s %s" % (n(x0), n(y0), n(r), n(r), large, sweep, n(x1), n(y1))
-
-
-def polar(cx, cy, r, deg):
-    a = math.radians(deg)
-    return cx + r * math.cos(a), cy + r * math.sin(a)
 
 
 def rounded_rect_d(x, y, w, h, r):
