@@ -273,7 +273,13 @@ QUORVANE_JSON_VECTOR(std::string)
 Json::Value ParseJson(const std::string& text) {
   Json::Reader reader;
   Json::Value root;
-  if (!reader.parse(text, root)) return Json::Value(0);
+  try {
+    if (!reader.parse(text, root)) return Json::Value(0);
+  } catch (const Json::Exception& error) {
+    // The reader throws instead of failing on text nested deeper than its stack limit.
+    std::cout << "JSON: a text could not be read (" << error.what() << "); nothing is used\n";
+    return Json::Value(0);
+  }
   return root;
 }
 
@@ -284,6 +290,11 @@ Json::Value ParseJsonFile(const std::string& path) {
   if (!file) return Json::Value();
   Json::Reader reader;
   Json::Value root;
-  if (!reader.parse(file, root)) return Json::Value();
+  try {
+    if (!reader.parse(file, root)) return Json::Value();
+  } catch (const Json::Exception& error) {
+    std::cout << "JSON: " << path << " could not be read (" << error.what() << "); nothing is used\n";
+    return Json::Value();
+  }
   return root;
 }

@@ -217,6 +217,26 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   std::remove(path.c_str());
 }
 
+TEST(JsonIo, TextNestedBeyondTheReadersStackIsAFailureWithALine) {
+  const std::string deep = "{\"ObjectName\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
+  testing::internal::CaptureStdout();
+  const Json::Value parsed = ParseJson(deep);
+  const std::string textLine = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(parsed.isInt());
+  EXPECT_NE(textLine.find("could not be read"), std::string::npos) << textLine;
+
+  const std::string path = testing::TempDir() + "json_io_deep_test.object";
+  {
+    std::ofstream file(path);
+    file << deep;
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(ParseJsonFile(path).isNull());
+  const std::string fileLine = testing::internal::GetCapturedStdout();
+  EXPECT_NE(fileLine.find(path), std::string::npos) << fileLine;
+  std::remove(path.c_str());
+}
+
 TEST(JsonIo, StyledTextIndentsByThreeAndSortsKeys) {
   Json::Value object;
   WriteJsonInt(object, "b", 1);
