@@ -7,6 +7,8 @@
 
 #include "components/transform.h"
 #include "core/json_io.h"
+#include "render/camera_manager.h"
+#include "render/graphics_wrapper.h"
 #include "tests/world/world_fixture.h"
 
 namespace WorldTest {
@@ -115,6 +117,20 @@ TEST_F(TriggerTest, ListGapsTakeTheDefaultElement) {
   EXPECT_FALSE(trigger._triggersEnabled);
   EXPECT_FALSE(trigger._inWorldSpace);
   EXPECT_TRUE(triggers.Entries().empty());
+}
+
+TEST_F(TriggerTest, AScreenSpaceComponentTestsThePointThroughTheCamera) {
+  EngineManagers::GraphicsWrapper_OpenGL::Instance().SetDesignSize(800, 600);
+  // Without a camera the world point (200, 150) is the screen point (0.25, 0.25).
+  Trigger_C& trigger = MakeTrigger(Placed(0, 0, 1, 1), Areas(1, Area(0, 0, 0.5f), R"(, "_inWorldSpace": false)"));
+  const L_Math::Vector2D screen = ComponentManagers::CameraManager::Get().WorldToScreen(200, 150);
+  ASSERT_FLOAT_EQ(screen.x, 0.25f);
+  ASSERT_FLOAT_EQ(screen.y, 0.25f);
+  int index = -1;
+  EXPECT_EQ(Find(200, 150, index), &trigger);
+  EXPECT_EQ(Find(0.25f, 0.25f, index), &trigger) << "near the origin in the world, near the centre on screen";
+  EXPECT_EQ(Find(500, 150, index), nullptr);
+  EngineManagers::GraphicsWrapper_OpenGL::Instance().SetDesignSize(0, 0);
 }
 
 TEST_F(TriggerTest, EqualLayersKeepTheirOrderPastThirtyTwoEntries) {
