@@ -67,7 +67,9 @@ void Trigger_C::OnMemberChanged(std::string) { Refresh(); }
 void Trigger_C::Refresh() {
   TriggerManager& triggers = TriggerManager::Get();
   triggers.Unregister(*this);
-  triggers.Register(*this);
+  // Only a component on an object lives in its pool; one that is not would be listed by a
+  // pointer that goes stale.
+  if (owner != nullptr) triggers.Register(*this);
 }
 
 int Trigger_C::FirstActiveArea() const {

@@ -35,7 +35,7 @@ class Trigger_C : public EngineManagers::ReflectedComponent<Trigger_C> {
   // Any member: the areas are entered again.
   void OnMemberChanged(std::string member) override;
 
-  // Unregister, then Register, of this component.
+  // Unregister, then Register (only on an object), of this component.
   void Refresh();
   // Index of the first active area in list order; -1 when none is active.
   int FirstActiveArea() const;
@@ -58,6 +58,11 @@ class TriggerManager : public EngineManagers::ComponentManager_Base<Trigger_C> {
   };
 
   explicit TriggerManager(std::string typeName);
+  // Components still live shut down while the lookup list they leave exists.
+  ~TriggerManager() override {
+    wrappers.Clear();
+    components.Clear();
+  }
 
   // The registered manager.
   static TriggerManager& Get();
