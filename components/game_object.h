@@ -72,6 +72,20 @@ class GameObject {
   void Release();
   bool IsReleasePending() const { return releasePending; }
 
+  // Counts as one of the object's own calls for as long as it lives: a component that keeps
+  // working on its own data after sending an event (whose handler may destroy the object) holds
+  // one, and the release waits until the scope ends.
+  class CallScope {
+   public:
+    explicit CallScope(GameObject& held) : object(held) { object.BeginCall(); }
+    ~CallScope() { object.EndCall(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    GameObject& object;
+  };
+
   std::string name = "_BADOBJECT_";
   std::string type;
   std::string tag;

@@ -100,6 +100,28 @@ TEST_F(ObjectsTest, NestedEventDestroyingTheObjectWaitsForTheOuterCall) {
   EXPECT_FALSE(system.IsValid(handle));
 }
 
+TEST_F(ObjectsTest, CallScopeHoldsAReleaseAskedForByAnEventUntilTheScopeEnds) {
+  GameObject& object = Make("Held", true);
+  object.AddComponent<Alpha_C>();
+  object.AddComponent<Beta_C>();
+  object.GetComponent<Alpha_C>()->destroyOnEvent = true;
+  const ObjectHandle handle = object.handle;
+  Journal().clear();
+  {
+    GameObject::CallScope scope(object);
+    object.GetComponent<Beta_C>()->SendEvent(0, "Ended");
+    // The emission has returned; the sender still works on its own data.
+    EXPECT_FALSE(system.IsValid(handle));
+    EXPECT_TRUE(object.inUse);
+    ASSERT_NE(object.GetComponent<Beta_C>(), nullptr);
+    EXPECT_TRUE(object.GetComponent<Beta_C>()->inUse);
+    EXPECT_EQ(Journal(), (Lines{"Beta_C Beta_C:Ended", "Alpha_C Beta_C:Ended"}));
+  }
+  EXPECT_EQ(Journal(),
+            (Lines{"Beta_C Beta_C:Ended", "Alpha_C Beta_C:Ended", "Beta_C Shutdown", "Alpha_C Shutdown"}));
+  EXPECT_FALSE(object.inUse);
+}
+
 TEST_F(ObjectsTest, DestroyInInitReleasesOnceTheInitPassEnds) {
   GameObject& object = Make("ShortLived");
   object.AddComponent<Alpha_C>();

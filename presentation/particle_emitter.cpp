@@ -1,0 +1,397 @@
+#include "presentation/particle_emitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <utility>
+
+#include "components/game_object.h"
+#include "components/limits.h"
+#include "components/transform.h"
+#include "core/geometry.h"
+#include "core/json_io.h"
+#include "core/matrix.h"
+#include "core/random.h"
+#include "core/time_manager.h"
+#include "render/camera_manager.h"
+#include "render/graphics_wrapper.h"
+#include "render/particle_render_program.h"
+#include "render/renderer.h"
+#include "render/renderer_manager.h"
+
+namespace ComponentManagers {
+
+using namespace EngineManagers;
+using L_Math::Vector2D;
+
+namespace {
+
+template <auto MEMBER, typename M>
+bool Register(const char* name) {
+  return RegisterMember<ParticleEmitter_C, M>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
+}
+
+const std::int32_t EMITTER_TYPE_ID = RegisterComponentType<ParticleEmitter_C>("ParticleEmitter_C");
+// Every serialised member but _zOrder can be set by name.
+const bool MEMBERS_REGISTERED =
+    Register<&ParticleEmitter_C::_particleSpeed, float>("_particleSpeed") &&
+    Register<&ParticleEmitter_C::_particleAgeFactor, float>("_particleAgeFactor") &&
+    Register<&ParticleEmitter_C::_particleTexture, std::string>("_particleTexture") &&
+    Register<&ParticleEmitter_C::_maxParticles, int>("_maxParticles") &&
+    Register<&ParticleEmitter_C::_maxDistance, float>("_maxDistance") &&
+    Register<&ParticleEmitter_C::_ageOverDistance, bool>("_ageOverDistance") &&
+    Register<&ParticleEmitter_C::_spawnRate, int>("_spawnRate") &&
+    Register<&ParticleEmitter_C::_fading, bool>("_fading") && Register<&ParticleEmitter_C::_scale, float>("_scale") &&
+    Register<&ParticleEmitter_C::_burstActive, bool>("_burstActive") &&
+    Register<&ParticleEmitter_C::_directionIsUniform, bool>("_directionIsUniform") &&
+    Register<&ParticleEmitter_C::_uniformDirection, Vector2D>("_uniformDirection") &&
+    Register<&ParticleEmitter_C::_particleLifeTime, float>("_particleLifeTime") &&
+    Register<&ParticleEmitter_C::_uncappedSpawning, bool>("_uncappedSpawning") &&
+    Register<&ParticleEmitter_C::_spawnPositionJitter, float>("_spawnPositionJitter") &&
+    Register<&ParticleEmitter_C::_ageJitter, float>("_ageJitter") &&
+    Register<&ParticleEmitter_C::_directionJitter, float>("_directionJitter") &&
+    Register<&ParticleEmitter_C::_spawnCircleRadius, float>("_spawnCircleRadius") &&
+    Register<&ParticleEmitter_C::_spawningAtEdge, bool>("_spawningAtEdge") &&
+    Register<&ParticleEmitter_C::_active, bool>("_active");
+
+const std::string LAYER = "Particulate";
+const std::string DEFAULT_TEXTURE = "InteractPS";
+
+// A uniform value in [0, 1]: the next draw of the engine's generator times 2^-32.
+float Uniform() { return static_cast<float>(RandomGenerator()()) * 2.3283064e-10f; }
+
+// The member, among those kept from going below 0 when set by name; null for any other.
+float* NonNegativeFloat(ParticleEmitter_C& emitter, const std::string& member) {
+  const std::pair<const char*, float*> members[] = {
+      {"_particleSpeed", &emitter._particleSpeed},
+      {"_particleAgeFactor", &emitter._particleAgeFactor},
+      {"_maxDistance", &emitter._maxDistance},
+      {"_scale", &emitter._scale},
+      {"_particleLifeTime", &emitter._particleLifeTime},
+      {"_spawnPositionJitter", &emitter._spawnPositionJitter},
+      {"_ageJitter", &emitter._ageJitter},
+      {"_directionJitter", &emitter._directionJitter},
+      {"_spawnCircleRadius", &emitter._spawnCircleRadius},
+  };
+  for (const auto& [name, value] : members) {
+    if (member == name) return value;
+  }
+  return nullptr;
+}
+
+void LimitCount(std::int32_t& value, std::int32_t low, const char* member) {
+  const std::int32_t limited = std::clamp(value, low, PARTICLE_LIMIT);
+  if (limited == value) return;
+  std::cout << "ERROR: ParticleEmitter_C: \"" << member << "\" " << value << " lies outside " << low << ".."
+            << PARTICLE_LIMIT << "; " << limited << " is used\n";
+  value = limited;
+}
+
+L_Math::Matrix4 Product(const L_Math::Matrix4& a, const L_Math::Matrix4& b) {
+  L_Math::Matrix4 result;
+  L_Math::Matrix4Product(result, a, b);
+  return result;
+}
+
+}  // namespace
+
+ParticleEmitter_C::ParticleEmitter_C(const Json::Value& json) { Load(json); }
+
+ParticleEmitter_C::ParticleEmitter_C(const ParticleEmitter_C& other) : ReflectedComponent(other) { *this = other; }
+
+ParticleEmitter_C& ParticleEmitter_C::operator=(const ParticleEmitter_C& other) {
+  if (this == &other) return *this;
+  ReflectedComponent::operator=(other);
+  _particleSpeed = other._particleSpeed;
+  _particleAgeFactor = other._particleAgeFactor;
+  _particleTexture = other._particleTexture;
+  _maxParticles = other._maxParticles;
+  _maxDistance = other._maxDistance;
+  _ageOverDistance = other._ageOverDistance;
+  _spawnRate = other._spawnRate;
+  _fading = other._fading;
+  _scale = other._scale;
+  _burstActive = other._burstActive;
+  _directionIsUniform = other._directionIsUniform;
+  _uniformDirection = other._uniformDirection;
+  _particleLifeTime = other._particleLifeTime;
+  _uncappedSpawning = other._uncappedSpawning;
+  _spawnPositionJitter = other._spawnPositionJitter;
+  _ageJitter = other._ageJitter;
+  _directionJitter = other._directionJitter;
+  _spawnCircleRadius = other._spawnCircleRadius;
+  _spawningAtEdge = other._spawningAtEdge;
+  _active = other._active;
+  _zOrder = other._zOrder;
+  savedSpawnRate = other.savedSpawnRate;
+  burstDone = other.burstDone;
+  DropParticles();
+  particles.reserve(static_cast<std::size_t>(std::clamp(_maxParticles, 0, PARTICLE_LIMIT)));
+  return *this;
+}
+
+void ParticleEmitter_C::Load(const Json::Value& json) {
+  description = json;
+  Json::Value source = json;
+  _particleSpeed = ReadJsonFloat(json, "_particleSpeed", 0.1f);
+  _particleAgeFactor = ReadJsonFloat(json, "_particleAgeFactor", 0.1f);
+  _particleTexture = ReadJsonString(json, "_particleTexture", DEFAULT_TEXTURE);
+  _maxParticles = ReadJsonInt(json, "_maxParticles", PARTICLE_RESERVE);
+  _ageOverDistance = ReadJsonBool(json, "_ageOverDistance", false);
+  _maxDistance = ReadJsonFloat(json, "_maxDistance", 40.0f);
+  _spawnRate = ReadJsonInt(json, "_spawnRate", 1);
+  _fading = ReadJsonBool(json, "_fading", true);
+  _scale = ReadJsonFloat(json, "_scale", 1.0f);
+  _burstActive = ReadJsonBool(json, "_burstActive", false);
+  _directionIsUniform = ReadJsonBool(json, "_directionIsUniform", false);
+  _uniformDirection = ReadJsonVector2D(source, "_uniformDirection", Vector2D{});
+  _particleLifeTime = ReadJsonFloat(json, "_particleLifeTime", 3.0f);
+  _uncappedSpawning = ReadJsonBool(json, "_uncappedSpawning", false);
+  _spawnPositionJitter = ReadJsonFloat(json, "_spawnPositionJitter", 0.0f);
+  _ageJitter = ReadJsonFloat(json, "_ageJitter", 0.0f);
+  _directionJitter = ReadJsonFloat(json, "_directionJitter", 0.0f);
+  _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", 1.0f);
+  _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", false);
+  _active = ReadJsonBool(json, "_active", true);
+  _zOrder = ReadJsonFloat(json, "_zOrder", -10.0f);
+  LimitCounts();
+}
+
+void ParticleEmitter_C::Override(const Json::Value& json) {
+  overrides = json;
+  Json::Value source = json;
+  _particleSpeed = ReadJsonFloat(json, "_particleSpeed", _particleSpeed);
+  _particleAgeFactor = ReadJsonFloat(json, "_particleAgeFactor", _particleAgeFactor);
+  _particleTexture = ReadJsonString(json, "_particleTexture", _particleTexture);
+  _maxParticles = ReadJsonInt(json, "_maxParticles", _maxParticles);
+  _ageOverDistance = ReadJsonBool(json, "_ageOverDistance", _ageOverDistance);
+  _maxDistance = ReadJsonFloat(json, "_maxDistance", _maxDistance);
+  _spawnRate = ReadJsonInt(json, "_spawnRate", _spawnRate);
+  _fading = ReadJsonBool(json, "_fading", _fading);
+  _scale = ReadJsonFloat(json, "_scale", _scale);
+  _burstActive = ReadJsonBool(json, "_burstActive", _burstActive);
+  _directionIsUniform = ReadJsonBool(json, "_directionIsUniform", _directionIsUniform);
+  _uniformDirection = ReadJsonVector2D(source, "_uniformDirection", _uniformDirection);
+  _particleLifeTime = ReadJsonFloat(json, "_particleLifeTime", _particleLifeTime);
+  _uncappedSpawning = ReadJsonBool(json, "_uncappedSpawning", _uncappedSpawning);
+  _spawnPositionJitter = ReadJsonFloat(json, "_spawnPositionJitter", _spawnPositionJitter);
+  _ageJitter = ReadJsonFloat(json, "_ageJitter", _ageJitter);
+  _directionJitter = ReadJsonFloat(json, "_directionJitter", _directionJitter);
+  _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", _spawnCircleRadius);
+  _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", _spawningAtEdge);
+  _active = ReadJsonBool(json, "_active", _active);
+  _zOrder = ReadJsonFloat(json, "_zOrder", _zOrder);
+  LimitCounts();
+}
+
+void ParticleEmitter_C::Save(Json::Value& json) {
+  WriteJsonFloat(json, "_particleSpeed", _particleSpeed);
+  WriteJsonFloat(json, "_particleAgeFactor", _particleAgeFactor);
+  WriteJsonString(json, "_particleTexture", _particleTexture);
+  WriteJsonInt(json, "_maxParticles", _maxParticles);
+  WriteJsonBool(json, "_ageOverDistance", _ageOverDistance);
+  WriteJsonFloat(json, "_maxDistance", _maxDistance);
+  WriteJsonInt(json, "_spawnRate", _spawnRate);
+  WriteJsonBool(json, "_fading", _fading);
+  WriteJsonFloat(json, "_scale", _scale);
+  WriteJsonBool(json, "_burstActive", _burstActive);
+  WriteJsonBool(json, "_directionIsUniform", _directionIsUniform);
+  WriteJsonVector2D(json, "_uniformDirection", _uniformDirection);
+  WriteJsonFloat(json, "_particleLifeTime", _particleLifeTime);
+  WriteJsonBool(json, "_uncappedSpawning", _uncappedSpawning);
+  WriteJsonFloat(json, "_spawnPositionJitter", _spawnPositionJitter);
+  WriteJsonFloat(json, "_ageJitter", _ageJitter);
+  WriteJsonFloat(json, "_directionJitter", _directionJitter);
+  WriteJsonFloat(json, "_spawnCircleRadius", _spawnCircleRadius);
+  WriteJsonBool(json, "_spawningAtEdge", _spawningAtEdge);
+  WriteJsonBool(json, "_active", _active);
+  WriteJsonFloat(json, "_zOrder", _zOrder);
+}
+
+void ParticleEmitter_C::LimitCounts() {
+  // A negative count would reach the reservation of a copy, and a huge one a burst: both from
+  // content, so both are brought into range.
+  LimitCount(_maxParticles, 0, "_maxParticles");
+  LimitCount(_spawnRate, std::min(_spawnRate, 0), "_spawnRate");
+}
+
+void ParticleEmitter_C::OnCreate() {
+  DropParticles();
+  particles.reserve(PARTICLE_RESERVE);
+}
+
+void ParticleEmitter_C::Init(GameObject* object) {
+  Renderer_C* renderer = object == nullptr ? nullptr : object->GetComponent<Renderer_C>();
+  if (renderer == nullptr) return;
+  const SpriteInfo image = RendererManager::Get().GetImageInfo(false, _particleTexture, "png");
+  if (!renderer->HasLayer(LAYER)) {
+    renderer->AddLayer(LAYER, image, static_cast<std::int32_t>(_zOrder));
+  } else {
+    renderer->SetLayerImage(image, LAYER);
+  }
+  // The emitter lives in its pool slot until Shutdown, which takes the layer away.
+  renderer->SetLayerDrawCallback(PROGRAM_PARTICLE, this, [this](void*, RenderLayer& layer) { Draw(layer); }, LAYER);
+  renderer->HideLayer("Default");
+}
+
+void ParticleEmitter_C::Shutdown() {
+  if (owner != nullptr) {
+    if (Renderer_C* renderer = owner->GetComponent<Renderer_C>()) renderer->RemoveLayer(LAYER);
+  }
+  DropParticles();
+}
+
+void ParticleEmitter_C::OnMemberChanged(std::string member) {
+  if (float* value = NonNegativeFloat(*this, member)) {
+    *value = std::max(*value, 0.0f);
+    return;
+  }
+  if (member == "_maxParticles") {
+    LimitCount(_maxParticles, 0, "_maxParticles");
+    return;
+  }
+  if (member == "_spawnRate") {
+    LimitCount(_spawnRate, 0, "_spawnRate");
+    return;
+  }
+  Renderer_C* renderer = owner == nullptr ? nullptr : owner->GetComponent<Renderer_C>();
+  if (member == "_particleTexture") {
+    if (renderer == nullptr) return;
+    const SpriteInfo image = RendererManager::Get().GetImageInfo(false, _particleTexture, "png");
+    if (RenderLayer* layer = renderer->FindLayer(LAYER)) layer->sprite = image;
+  } else if (member == "_burstActive") {
+    if (!_burstActive) burstDone = false;
+  } else if (member == "_active") {
+    if (_active) {
+      _spawnRate = savedSpawnRate;
+    } else {
+      savedSpawnRate = _spawnRate;
+      _spawnRate = 0;
+      DropParticles();
+    }
+  } else if (member == "_zOrder") {
+    if (renderer != nullptr) renderer->SetLayerZOrder(static_cast<std::int32_t>(_zOrder), LAYER);
+  }
+}
+
+void ParticleEmitter_C::Update() {
+  Spawn();
+  const float dt = static_cast<float>(TimeManager::Instance().scaledFrameTime);
+  const float lo = std::min(_directionJitter, 0.0f);
+  const float hi = std::max(_directionJitter, 0.0f);
+  // An emitter with no range moves nothing and shows its particles fully faded, rather than
+  // dividing by zero.
+  const bool ranged = _maxDistance > 0.0f;
+  const float step = ranged ? _particleSpeed / _maxDistance : 0.0f;
+  for (std::size_t i = 0; i < particles.size(); ++i) {
+    Particle& p = particles[i];
+    if (!p.alive) continue;
+    const float jitterLength = lo + Uniform() * (hi - lo);
+    const Vector2D jitterDirection = L_Math::RandomDirection();
+    const Vector2D base = _directionIsUniform ? _uniformDirection : p.direction;
+    p.position.x += (base.x + jitterDirection.x * jitterLength) * step;
+    p.position.y += (base.y + jitterDirection.y * jitterLength) * step;
+    const float distance = std::sqrt(p.position.x * p.position.x + p.position.y * p.position.y);
+    if (_fading) p.alpha = ranged ? 1.0f - distance / _maxDistance : 0.0f;
+    if (distance > _maxDistance) Kill(i);
+    p.life -= dt * _particleAgeFactor;
+    if (p.alive && p.life < 0.0f) Kill(i);
+  }
+}
+
+void ParticleEmitter_C::Spawn() {
+  if (_burstActive) {
+    if (!burstDone && _maxParticles > 0) {
+      for (std::int32_t i = 0; i < _maxParticles; ++i) SpawnParticle();
+    }
+    burstDone = true;
+  } else if (_uncappedSpawning) {
+    for (std::int32_t i = 0; i < _spawnRate; ++i) SpawnParticle();
+  } else if (liveCount < _maxParticles) {
+    const std::int32_t count = std::min(_maxParticles - liveCount, _spawnRate);
+    for (std::int32_t i = 0; i < count; ++i) SpawnParticle();
+  }
+}
+
+void ParticleEmitter_C::SpawnParticle() {
+  std::size_t slot = firstMaybeDead;
+  while (slot < particles.size() && particles[slot].alive) ++slot;
+  // Dead slots are reused; past the limit with none free the spawn is skipped, so not even the
+  // uncapped policy grows the list without bound.
+  if (slot == particles.size() && particles.size() >= static_cast<std::size_t>(PARTICLE_LIMIT)) return;
+  ++liveCount;
+  Particle p;
+  p.alive = true;
+  p.position = RandomSpawnPosition();
+  const float u1 = Uniform();
+  const float u2 = Uniform();
+  // A random 0 to 10 is added to every life, whatever _ageJitter says.
+  p.life = _particleLifeTime + 10.0f * u1 + _ageJitter * (2.0f * u2 - 1.0f);
+  p.direction = L_Math::RandomDirection();
+  // Every particle moves away from the centre.
+  if (p.position.x * p.direction.x + p.position.y * p.direction.y < 0.0f) {
+    p.direction = {-p.direction.x, -p.direction.y};
+  }
+  if (slot < particles.size()) {
+    particles[slot] = p;
+  } else {
+    particles.push_back(p);
+  }
+  firstMaybeDead = slot + 1;
+}
+
+Vector2D ParticleEmitter_C::RandomSpawnPosition() {
+  const float jitter = std::fabs(_spawnPositionJitter);
+  float radius = _spawnCircleRadius + (-jitter + Uniform() * 2.0f * jitter);
+  if (!_spawningAtEdge) {
+    // The radius, not the area, is uniform: spawns crowd towards the centre.
+    const float lo = std::min(radius, 0.0f);
+    const float hi = std::max(radius, 0.0f);
+    radius = lo + Uniform() * (hi - lo);
+  }
+  const Vector2D direction = L_Math::RandomDirection();
+  return {direction.x * radius, direction.y * radius};
+}
+
+void ParticleEmitter_C::Draw(RenderLayer& layer) {
+  if (!layer.visible || owner == nullptr) return;
+  const Transform_C* transform = owner->GetComponent<Transform_C>();
+  auto* program = GraphicsWrapper_OpenGL::Instance().GetProgram<L_Shader::ParticleRenderProgram>(PROGRAM_PARTICLE);
+  if (transform == nullptr || program == nullptr) return;
+  L_Math::Matrix4 model = transform->GetMatrix();
+  L_Math::Matrix4 scale;
+  L_Math::Matrix4Identity(scale);
+  scale(0, 0) = _scale;
+  scale(1, 1) = _scale;
+  scale(2, 2) = _scale;
+  L_Math::Matrix4Multiply(model, scale);
+  CameraManager& cameras = CameraManager::Get();
+  const L_Math::Matrix4 matrix = Product(Product(cameras.GetProjectionMatrix(), cameras.GetViewMatrix()), model);
+  program->BindTexture(0, layer.sprite.textureId);
+  program->UploadParticles(particles, matrix);
+  program->DrawBound();
+}
+
+void ParticleEmitter_C::Kill(std::size_t index) {
+  particles[index].alive = false;
+  if (liveCount > 0) --liveCount;
+  firstMaybeDead = std::min(firstMaybeDead, index);
+}
+
+void ParticleEmitter_C::DropParticles() {
+  particles.clear();
+  liveCount = 0;
+  firstMaybeDead = 0;
+}
+
+ParticleEmitterManager::ParticleEmitterManager(std::string typeName)
+    : ComponentManager_Base<ParticleEmitter_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
+
+void ParticleEmitterManager::OnUpdate() {
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (wrapper.IsActive()) wrapper.Component()->Update();
+  }
+}
+
+}  // namespace ComponentManagers

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "components/game_object.h"
+#include "presentation/animation.h"
+#include "presentation/particle_emitter.h"
+#include "tests/presentation/presentation_fixture.h"
+#include "world/trigger.h"
+
+namespace PresentationTest {
+namespace {
+
+using ComponentManagers::Animation_C;
+using ComponentManagers::PARTICLE_LIMIT;
+using ComponentManagers::ParticleEmitter_C;
+using ComponentManagers::ParticleEmitterManager;
+using ComponentManagers::Trigger_C;
+using EngineManagers::GameObject;
+
+class HostileContentTest : public PresentationFixture {};
+
+// Content cut short, nested too deep or asking for absurd sizes is reported with a line and
+// passed over, and what is built stays small.
+TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver) {
+  Write("SpriteSheets/SS_Test.xml", TEST_SHEET);
+  const std::string whole = "<A>" + Set("Default", "Default", Entry("Run", "LOOP", "", "0.1")) + "</A>";
+  Write("Animations/CutShort.xml", whole.substr(0, whole.size() / 2));
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<S>";
+  for (int i = 0; i < 300; ++i) deep += "</S>";
+  Write("Animations/Deep.xml", "<A>" + deep + "</A>");
+  Write("Objects/DeepObject.object",
+        R"({"ObjectName": "Deep", "Components": {"Trigger_C": )" + std::string(4000, '[') + std::string(4000, ']') + "}}");
+  Write("Objects/Absurd.object", R"({"ObjectName": "Absurd", "Components": {
+      "Transform_C": {},
+      "Renderer_C": {},
+      "ParticleEmitter_C": {"_burstActive": true, "_maxParticles": 2147483647, "_spawnRate": 99999999},
+      "Trigger_C": {"_triggerAreas": {"Size": 4294967295, "Elements": {"0": {"Layer": 1, "Active": true}}}}}})");
+  testing::internal::CaptureStdout();
+  List();
+  system.StartUp();
+
+  for (const char* file : {"CutShort", "Deep"}) {
+    SCOPED_TRACE(file);
+    GameObject& object = MakeObject(
+        {{"Renderer_C", "{}"},
+         {"Animation_C", (std::string(R"({"_defaultAnimationFile": ")") + file +
+                          R"(", "_defaultSpriteSheetFile": "SS_Test"})")
+                             .c_str()}});
+    const Animation_C& animation = *object.GetComponent<Animation_C>();
+    EXPECT_TRUE(animation.storedAnimations.empty());
+    ASSERT_EQ(animation.sets.size(), 1u) << "the set that shows the whole image";
+    EXPECT_EQ(animation.sets.front().name, "Default");
+  }
+
+  const EngineManagers::ObjectHandle deepObject =
+      system.CreateFromDescription(true, "DeepObject", "", "", Json::Value());
+  ASSERT_NE(system.GetObject(deepObject), nullptr);
+  EXPECT_TRUE(system.GetObject(deepObject)->components.empty());
+
+  GameObject& absurd = *system.GetObject(system.CreateFromDescription(true, "Absurd", "", "", Json::Value()));
+  ParticleEmitter_C& emitter = *absurd.GetComponent<ParticleEmitter_C>();
+  EXPECT_EQ(emitter._maxParticles, PARTICLE_LIMIT);
+  EXPECT_EQ(emitter._spawnRate, PARTICLE_LIMIT);
+  system.GetComponentManager<ParticleEmitterManager>()->Update();
+  EXPECT_EQ(emitter.Particles().size(), static_cast<std::size_t>(PARTICLE_LIMIT));
+  EXPECT_EQ(absurd.GetComponent<Trigger_C>()->_triggerAreas.size(), 1u);
+  const std::string printed = testing::internal::GetCapturedStdout();
+
+  for (const char* expected : {"CutShort.xml holds no animation set", "Deep.xml holds no animation set",
+                               "DeepObject.object does not hold a JSON object", "\"_maxParticles\" 2147483647",
+                               "\"_spawnRate\" 99999999", "gives Size 4294967295"}) {
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
+  }
+}
+
+}  // namespace
+}  // namespace PresentationTest

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "components/component_system_manager.h"
+#include "components/transform.h"
+#include "core/system_manager.h"
+#include "core/time_manager.h"
+#include "presentation/animation.h"
+#include "presentation/particle_emitter.h"
+#include "render/renderer_manager.h"
+#include "tests/render/component_fixture.h"
+#include "tests/render/render_fixture.h"
+
+namespace RenderTest {
+namespace {
+
+using ComponentManagers::AnimData;
+using ComponentManagers::Animation_C;
+using ComponentManagers::AnimationManager;
+using ComponentManagers::ParticleEmitter_C;
+using ComponentManagers::ParticleEmitterManager;
+using ComponentManagers::RendererManager;
+using ComponentManagers::Transform_C;
+using EngineManagers::GameObject;
+
+constexpr Rgba CLEAR = {51, 51, 51, 255};
+// The walking mouse's sheet: 32 x 32 frames, the walk on the top row.
+constexpr int FRAME = 32;
+
+// The shipped animated object and particle emitter in a resource tree of the test's own.
+class ShippedContentDraw : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    const std::filesystem::path shipped = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources";
+    for (const char* file : {"Textures/Props/Windup.png", "Textures/Effects/InteractPS.png", "SpriteSheets/SS_Windup.xml",
+                             "Animations/Anim_Windup.xml", "DescriptionText/Windup.txt", "Objects/Windup.object",
+                             "Objects/Sparkles.object"}) {
+      std::filesystem::create_directories((root / file).parent_path());
+      std::filesystem::copy_file(shipped / file, root / file);
+    }
+    renderers.imageCache.clear();
+    ASSERT_EQ(StartDevice(), 0);
+    system.StartUp();
+    EngineManagers::SystemManager::Instance().width = WIDTH;
+    EngineManagers::SystemManager::Instance().height = HEIGHT;
+    EngineManagers::TimeManager::Instance().scaledFrameTime = 0.016;
+    EnterGameState(system);
+  }
+  void TearDown() override {
+    LeaveGameState(system);
+    renderers.imageCache.clear();
+    RenderFixture::TearDown();
+  }
+
+  GameObject& Create(const std::string& type) {
+    GameObject* object = system.GetObject(system.CreateFromDescription(true, type, "", "", Json::Value()));
+    EXPECT_NE(object, nullptr) << type;
+    return *object;
+  }
+  L_Shader::FramePixels DrawAndRead() {
+    renderers.DrawFrame();
+    L_Shader::FramePixels frame = Frame();
+    renderers.EndFrame();
+    return frame;
+  }
+
+  EngineManagers::ComponentSystemManager& system = EngineManagers::ComponentSystemManager::Instance();
+  RendererManager& renderers = RendererManager::Get();
+};
+
+// The sheet's texel composed over the clear colour, as the blended draw shows it.
+Rgba Composed(const std::vector<std::uint8_t>& sheet, unsigned sheetWidth, int x, int y) {
+  const std::uint8_t* t = sheet.data() + (static_cast<std::size_t>(y) * sheetWidth + x) * 4;
+  const auto over = [&](int channel, int back) { return (t[channel] * t[3] + back * (255 - t[3])) / 255; };
+  return {over(0, CLEAR.r), over(1, CLEAR.g), over(2, CLEAR.b), 255};
+}
+
+// Which walk frame of the sheet the 64 x 64 pixels at (left, top) show: the frame whose texels,
+// each drawn as 2 x 2 pixels, differ least from the screen.
+int BestWalkFrame(const L_Shader::FramePixels& screen, const std::vector<std::uint8_t>& sheet, unsigned sheetWidth,
+                  int left, int top, long& bestDifference) {
+  int best = -1;
+  bestDifference = std::numeric_limits<long>::max();
+  for (int frame = 0; frame < 4; ++frame) {
+    long difference = 0;
+    for (int ty = 0; ty < FRAME; ++ty) {
+      for (int tx = 0; tx < FRAME; ++tx) {
+        const std::uint8_t* p = screen.At(left + tx * 2 + 1, top + ty * 2 + 1);
+        const Rgba expected = Composed(sheet, sheetWidth, frame * FRAME + tx, ty);
+        difference += std::abs(p[0] - expected.r) + std::abs(p[1] - expected.g) + std::abs(p[2] - expected.b);
+      }
+    }
+    if (difference < bestDifference) {
+      bestDifference = difference;
+      best = frame;
+    }
+  }
+  return best;
+}
+
+TEST_F(ShippedContentDraw, TheWindupMouseWalksThroughFramesOfItsSheet) {
+  std::vector<std::uint8_t> sheet;
+  unsigned sheetWidth = 0;
+  unsigned sheetHeight = 0;
+  ASSERT_EQ(lodepng::decode(sheet, sheetWidth, sheetHeight, (root / "Textures/Props/Windup.png").string()), 0u);
+  ASSERT_EQ(sheetWidth, 4u * FRAME);
+
+  GameObject& mouse = Create("Windup");
+  // 128 world units are 64 pixels without a camera: every texel of a frame is 2 x 2 pixels.
+  mouse.GetComponent<Transform_C>()->_scale = {128.0f, 128.0f};
+  Animation_C& animation = *mouse.GetComponent<Animation_C>();
+  const AnimData* walk = animation.GetCurrentAnimation("Default");
+  ASSERT_NE(walk, nullptr);
+  ASSERT_EQ(walk->name, "Walk");
+  ASSERT_EQ(walk->frameCount, 4);
+
+  const int left = WIDTH / 2 - FRAME;
+  const int top = HEIGHT / 2 - FRAME;
+  std::vector<int> shownFrames;
+  for (int shot = 0; shot < 2; ++shot) {
+    const int before = walk->frame;
+    if (shot > 0) {
+      // Updates of 16 ms until the walk steps (0.12 s per frame).
+      for (int update = 0; update < 20 && walk->frame == before; ++update) AnimationManager::Get().Update();
+      ASSERT_NE(walk->frame, before);
+    }
+    long difference = 0;
+    const int best = BestWalkFrame(DrawAndRead(), sheet, sheetWidth, left, top, difference);
+    SCOPED_TRACE(shot);
+    EXPECT_EQ(best, walk->frame);
+    // Nearly every pixel matches: the sprite is the sheet's frame, drawn upright.
+    EXPECT_LT(difference, 32L * 32L * 3L * 4L);
+    shownFrames.push_back(best);
+  }
+  EXPECT_NE(shownFrames[0], shownFrames[1]);
+}
+
+TEST_F(ShippedContentDraw, TheSparklesEmitterDrawsItsParticles) {
+  GameObject& sparkles = Create("Sparkles");
+  ParticleEmitter_C& emitter = *sparkles.GetComponent<ParticleEmitter_C>();
+  ParticleEmitterManager& emitters = *system.GetComponentManager<ParticleEmitterManager>();
+  for (int frame = 0; frame < 30; ++frame) emitters.Update();
+  ASSERT_GT(emitter.LiveCount(), 0);
+
+  const auto litPixels = [&](const L_Shader::FramePixels& frame) {
+    int lit = 0;
+    for (int y = HEIGHT / 2 - 60; y < HEIGHT / 2 + 60; ++y) {
+      for (int x = WIDTH / 2 - 60; x < WIDTH / 2 + 60; ++x) {
+        const std::uint8_t* p = frame.At(x, y);
+        if (std::abs(p[0] - CLEAR.r) + std::abs(p[1] - CLEAR.g) + std::abs(p[2] - CLEAR.b) > 30) ++lit;
+      }
+    }
+    return lit;
+  };
+  const int lit = litPixels(DrawAndRead());
+  EXPECT_GT(lit, 40) << "particles are 4 pixels wide";
+  // Far from the cloud nothing is drawn.
+  ExpectPixel(DrawAndRead(), 50, 50, CLEAR);
+
+  const bool off = false;
+  emitter.SetMember(emitter.GetMembers()->at("_active"), &off);
+  EXPECT_EQ(litPixels(DrawAndRead()), 0);
+}
+
+}  // namespace
+}  // namespace RenderTest

@@ -1,0 +1,142 @@
+#include "world/trigger.h"
+
+#include <algorithm>
+
+#include "components/transform.h"
+#include "core/json_io.h"
+#include "render/camera_manager.h"
+
+namespace ComponentManagers {
+
+using namespace EngineManagers;
+using L_Collision::Trigger;
+
+namespace {
+
+const std::int32_t TRIGGER_TYPE_ID = RegisterComponentType<Trigger_C>("Trigger_C");
+const bool AREAS_REGISTERED = RegisterMember<Trigger_C, std::vector<Trigger>>(
+    "_triggerAreas", &MEMBER_GETTER<&Trigger_C::_triggerAreas>, &MEMBER_SETTER<&Trigger_C::_triggerAreas>);
+const bool ENABLED_REGISTERED = RegisterMember<Trigger_C, bool>(
+    "_triggersEnabled", &MEMBER_GETTER<&Trigger_C::_triggersEnabled>, &MEMBER_SETTER<&Trigger_C::_triggersEnabled>);
+const bool WORLD_SPACE_REGISTERED = RegisterMember<Trigger_C, bool>(
+    "_inWorldSpace", &MEMBER_GETTER<&Trigger_C::_inWorldSpace>, &MEMBER_SETTER<&Trigger_C::_inWorldSpace>);
+
+L_Math::Vector2D Apply(const L_Math::Matrix4& m, float x, float y) {
+  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
+}
+
+bool StrictlyBetween(float value, float a, float b) { return std::min(a, b) < value && value < std::max(a, b); }
+
+int LayerOf(const TriggerManager::Entry& entry) {
+  return entry.component->_triggerAreas[static_cast<std::size_t>(entry.areaIndex)].layer;
+}
+
+}  // namespace
+
+Trigger_C::Trigger_C(const Json::Value& json) { Load(json); }
+
+void Trigger_C::Init(GameObject*) { TriggerManager::Get().Register(*this); }
+
+void Trigger_C::Shutdown() { TriggerManager::Get().Unregister(*this); }
+
+void Trigger_C::Load(const Json::Value& json) {
+  description = json;
+  Json::Value source = json;
+  _triggerAreas = ReadJsonVector<Trigger>(source, "_triggerAreas", {});
+  _triggersEnabled = ReadJsonBool(json, "_triggersEnabled", true);
+  _inWorldSpace = ReadJsonBool(json, "_inWorldSpace", true);
+}
+
+void Trigger_C::Override(const Json::Value& json) {
+  overrides = json;
+  Json::Value source = json;
+  _triggerAreas = ReadJsonVector<Trigger>(source, "_triggerAreas", _triggerAreas);
+  _triggersEnabled = ReadJsonBool(json, "_triggersEnabled", _triggersEnabled);
+  _inWorldSpace = ReadJsonBool(json, "_inWorldSpace", _inWorldSpace);
+  Refresh();
+}
+
+void Trigger_C::Save(Json::Value& json) {
+  WriteJsonVector(json, "_triggerAreas", _triggerAreas);
+  WriteJsonBool(json, "_triggersEnabled", _triggersEnabled);
+  WriteJsonBool(json, "_inWorldSpace", _inWorldSpace);
+}
+
+void Trigger_C::OnMemberChanged(std::string) { Refresh(); }
+
+void Trigger_C::Refresh() {
+  TriggerManager& triggers = TriggerManager::Get();
+  triggers.Unregister(*this);
+  // Only a component on an object lives in its pool; one that is not would be listed by a
+  // pointer that goes stale.
+  if (owner != nullptr) triggers.Register(*this);
+}
+
+int Trigger_C::FirstActiveArea() const {
+  for (std::size_t i = 0; i < _triggerAreas.size(); ++i) {
+    if (_triggerAreas[i].active) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool Trigger_C::Contains(L_Math::Vector2D point, int areaIndex) const {
+  if (!_triggersEnabled || owner == nullptr) return false;
+  if (areaIndex < 0 || areaIndex >= static_cast<int>(_triggerAreas.size())) return false;
+  const Transform_C* transform = owner->GetComponent<Transform_C>();
+  if (transform == nullptr) return false;
+  const L_Math::Rect& area = _triggerAreas[static_cast<std::size_t>(areaIndex)].area;
+  const L_Math::Matrix4 model = transform->GetMatrix();
+  const L_Math::Vector2D a = Apply(model, area.left, area.bottom);
+  const L_Math::Vector2D b = Apply(model, area.right, area.top);
+  if (!_inWorldSpace) point = CameraManager::Get().WorldToScreen(point.x, point.y);
+  return StrictlyBetween(point.x, a.x, b.x) && StrictlyBetween(point.y, a.y, b.y);
+}
+
+TriggerManager::TriggerManager(std::string typeName)
+    : ComponentManager_Base<Trigger_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
+
+TriggerManager& TriggerManager::Get() {
+  // Registered during static initialisation, so it exists whenever code runs.
+  static TriggerManager& manager = *ComponentSystemManager::Instance().GetComponentManager<TriggerManager>();
+  return manager;
+}
+
+void TriggerManager::Register(Trigger_C& component) {
+  std::vector<bool> listed(component._triggerAreas.size(), false);
+  for (const Entry& entry : entries) {
+    if (entry.component != &component) continue;
+    if (entry.areaIndex >= 0 && entry.areaIndex < static_cast<int>(listed.size())) {
+      listed[static_cast<std::size_t>(entry.areaIndex)] = true;
+    }
+  }
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (!listed[i]) entries.push_back({&component, static_cast<int>(i)});
+  }
+  std::erase_if(entries, [](const Entry& entry) {
+    return !entry.component->inUse || entry.areaIndex < 0 ||
+           entry.areaIndex >= static_cast<int>(entry.component->_triggerAreas.size());
+  });
+  // Stable: areas of equal layers keep the order in which they were entered, however long the list.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return LayerOf(a) < LayerOf(b); });
+}
+
+void TriggerManager::Unregister(const Trigger_C& component) {
+  std::erase_if(entries, [&](const Entry& entry) { return entry.component == &component; });
+}
+
+Trigger_C* TriggerManager::FindAt(L_Math::Vector2D point, int& areaIndex) const {
+  for (const Entry& entry : entries) {
+    const Trigger_C& component = *entry.component;
+    if (!component.inUse || !component._triggersEnabled) continue;
+    if (entry.areaIndex >= static_cast<int>(component._triggerAreas.size())) continue;
+    if (!component._triggerAreas[static_cast<std::size_t>(entry.areaIndex)].active) continue;
+    if (component.Contains(point, entry.areaIndex)) {
+      areaIndex = entry.areaIndex;
+      return entry.component;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace ComponentManagers
