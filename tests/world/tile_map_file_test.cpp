@@ -245,5 +245,29 @@ TEST(WireElement, SizeCountsThePointsAndTheListIsCleared) {
   EXPECT_TRUE(points.empty());
 }
 
+TEST_F(TileMapFileTest, TheShippedMapReadsCleanly) {
+  const std::filesystem::path shipped = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Tilemaps";
+  std::filesystem::create_directories(folder.path / "Tilemaps");
+  std::filesystem::copy(shipped, folder.path / "Tilemaps");
+  ListResources();
+  testing::internal::CaptureStdout();
+  const TileGrid grid("Tutorial_01");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(grid.width, 20u);
+  EXPECT_EQ(grid.height, 12u);
+  EXPECT_EQ(grid.info.ImageSheet, "Tiles");
+  EXPECT_EQ(grid.info.BackgroundSheet, "Props");
+  EXPECT_EQ(grid.wires.size(), 2u);
+  // The border is solid all round.
+  for (unsigned x = 0; x < grid.width; ++x) {
+    EXPECT_EQ(grid.TileAt(x, 0)->CollisionID & 1, 1) << x;
+    EXPECT_EQ(grid.TileAt(x, grid.height - 1)->CollisionID & 1, 1) << x;
+  }
+  for (unsigned y = 0; y < grid.height; ++y) {
+    EXPECT_EQ(grid.TileAt(0, y)->CollisionID & 1, 1) << y;
+    EXPECT_EQ(grid.TileAt(grid.width - 1, y)->CollisionID & 1, 1) << y;
+  }
+}
+
 }  // namespace
 }  // namespace WorldTest
