@@ -15,7 +15,9 @@ void Enter(CellRegistry::Cells& cells, TileGrid& grid) {
 }  // namespace
 
 CellRegistry& CellRegistry::Instance() {
-  static CellRegistry registry;
+  // Never destroyed: maps still live when the component system shuts down at exit take their
+  // cells out of it then.
+  static CellRegistry& registry = *new CellRegistry;
   return registry;
 }
 
