@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/world/world_fixture.h"
+#include "tests/world/tile_world_fixture.h"
 #include "world/tile_grid.h"
 
 namespace WorldTest {

@@ -9,7 +9,7 @@
 #include "components/member_reflection.h"
 #include "components/transform.h"
 #include "core/json_io.h"
-#include "tests/world/world_fixture.h"
+#include "tests/world/tile_world_fixture.h"
 #include "world/tilemap.h"
 
 namespace WorldTest {

@@ -12,7 +12,7 @@
 #include "core/json_io.h"
 #include "core/time_manager.h"
 #include "render/renderer.h"
-#include "tests/world/world_fixture.h"
+#include "tests/world/tile_world_fixture.h"
 #include "world/cell_registry.h"
 #include "world/tile_occupant.h"
 

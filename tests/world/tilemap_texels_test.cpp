@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/transform.h"
-#include "tests/world/world_fixture.h"
+#include "tests/world/tile_world_fixture.h"
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
