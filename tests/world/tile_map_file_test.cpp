@@ -40,7 +40,7 @@ struct ReadCase {
   std::string printed;
 };
 
-class TileMapFileTest : public WorldFixture {
+class TileMapFileTest : public TileWorldFixture {
  protected:
   // Reads the text as the file "Room" and returns what was printed.
   std::string Read(const std::string& text, TileGrid& grid, TileMapFile& info) {

@@ -37,10 +37,10 @@ std::string Occupant(int x, int y, float w, float h, const char* xAlign, const c
 
 // A 20 x 20 map of cells 2 wide and 3 high, centred on the origin: cell (c, r) has its centre at
 // (2c - 19, 28.5 - 3r).
-class OccupantTest : public WorldFixture {
+class OccupantTest : public TileWorldFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    TileWorldFixture::SetUp();
     map = MakeMap(R"({"TileNumX": 20, "TileNumY": 20})", 0, 0, 40, 60).GetComponent<Tilemap_C>();
   }
   EngineManagers::GameObject& Place(const std::string& json, const std::string& transform = "{}") {

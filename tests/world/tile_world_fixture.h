@@ -22,7 +22,7 @@ inline std::string MapText(const std::string& body) { return "<Map>" + body + "<
 
 // A fresh object table and a resource tree of the test's own; every pool, the cell registry and
 // the current map's source are emptied afterwards.
-class WorldFixture : public ::testing::Test {
+class TileWorldFixture : public ::testing::Test {
  protected:
   void SetUp() override { system.StartUp(); }
   void TearDown() override {

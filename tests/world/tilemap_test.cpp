@@ -35,7 +35,7 @@ Cells Positions(const std::vector<Tile*>& tiles) {
 
 const char* FIVE_BY_FOUR = R"({"TileNumX": 5, "TileNumY": 4, "TilemapName": "Small"})";
 
-class TilemapTest : public WorldFixture {
+class TilemapTest : public TileWorldFixture {
  protected:
   Tilemap_C& Map(EngineManagers::GameObject& object) { return *object.GetComponent<Tilemap_C>(); }
 };

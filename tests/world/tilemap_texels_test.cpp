@@ -61,10 +61,10 @@ TEST(TilemapTexels, TintTexelTable) {
   for (const Case& c : cases) EXPECT_EQ(TintTexel(c.tint), c.expected);
 }
 
-class WireTest : public WorldFixture {
+class WireTest : public TileWorldFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    TileWorldFixture::SetUp();
     map = MakeMap(R"({"TileNumX": 6, "TileNumY": 4})", 0, 0, 12, 8).GetComponent<Tilemap_C>();
     // 0: left to right across row 1; 1: one point; 2: an L down column 4; 3: a point off the map.
     map->grid->wires = {{{1, 1}, {2, 1}, {3, 1}}, {{5, 3}}, {{4, 0}, {4, 1}, {4, 2}, {5, 2}}, {{9, 9}, {0, 3}}};
