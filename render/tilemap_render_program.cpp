@@ -37,6 +37,7 @@ void TilemapRenderProgram::Init() {
   SetupSpriteAttributes();
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, 0));
   GL_CHECK(glGenTextures(TEXTURE_COUNT, _textures));
+  for (std::uint64_t& mark : _marks) mark = 0;
   SetUniform("uTilemapInfo", Uniform1iInfo(0), nullptr);
   SetUniform("uTilemapTileTint", Uniform1iInfo(1), nullptr);
   SetUniform("uTilemapAtlas", Uniform1iInfo(2), nullptr);
@@ -90,6 +91,7 @@ void TilemapRenderProgram::DrawBound() {
 }
 
 void TilemapRenderProgram::UploadInfoTexture(int width, int height, const void* texels, bool a) {
+  _marks[a ? INFO_A : INFO_B] = 0;
   GL_CHECK(glActiveTexture(GL_TEXTURE0));
   UploadNearest(_textures[a ? INFO_A : INFO_B], width, height, texels);
 }
@@ -101,6 +103,7 @@ void TilemapRenderProgram::UpdateInfoTexture(const void* texels, int x, int y, i
 }
 
 void TilemapRenderProgram::UploadTintTexture(int width, int height, const void* texels) {
+  _marks[TINT] = 0;
   GL_CHECK(glActiveTexture(GL_TEXTURE1));
   UploadNearest(_textures[TINT], width, height, texels);
 }
@@ -109,5 +112,9 @@ void TilemapRenderProgram::UpdateTintTexture(const void* texels, int x, int y, i
   GL_CHECK(glActiveTexture(GL_TEXTURE1));
   UpdateRegion(_textures[TINT], texels, x, y, width, height);
 }
+
+void TilemapRenderProgram::BindInfoTexture(bool a) { BindTexture(0, _textures[a ? INFO_A : INFO_B]); }
+
+void TilemapRenderProgram::BindTintTexture() { BindTexture(1, _textures[TINT]); }
 
 }  // namespace L_Shader

@@ -1,0 +1,273 @@
+#include "world/tile_map_file.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/world/tile_world_fixture.h"
+#include "world/tile_grid.h"
+
+namespace WorldTest {
+namespace {
+
+using ComponentManagers::ReadTileMapFile;
+using ComponentManagers::ReadWireElement;
+using ComponentManagers::ReadWirePoint;
+using ComponentManagers::Tile;
+using ComponentManagers::TileGrid;
+using ComponentManagers::TileMapFile;
+using Points = std::vector<L_Math::IVector2D>;
+
+const std::string PROPERTIES =
+    R"(<Properties XTiles="4" YTiles="3" ImageSheet="Tiles" BackgroundSheet="Props" ObjectsFile="Room"/>)";
+
+// One cell as read: column, row, ImageID, BackID, CollisionID, EventID, baseImageID.
+struct CellRead {
+  int x, y, image, back, collision, event, base;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  unsigned width, height;
+  std::vector<CellRead> cells;
+  std::vector<Points> wires;
+  std::string objectsFile;
+  int tileWidth;
+  // A part of the one printed line; empty when nothing may be printed.
+  std::string printed;
+};
+
+class TileMapFileTest : public TileWorldFixture {
+ protected:
+  // Reads the text as the file "Room" and returns what was printed.
+  std::string Read(const std::string& text, TileGrid& grid, TileMapFile& info) {
+    WriteMap("Room", text);
+    ListResources();
+    testing::internal::CaptureStdout();
+    info = ReadTileMapFile(grid, "Tilemaps", "Room");
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(TileMapFileTest, ReaderRulesTable) {
+  const std::string tiles = R"(<Tiles><R0><Tile X="1" Y="0" ImageID="5" BackID="2" CollisionID="257" EventID="300"/>)"
+                            R"(<Other X="2" Y="0" ImageID="9"/></R0>)"
+                            R"(<R2><Tile X="3" Y="2" ImageID=" 7abc" BackID="x" CollisionID="1"/></R2></Tiles>)";
+  const std::vector<ReadCase> cases = {
+      {"properties, then tiles: codes modulo 256, numbers as %d reads them",
+       MapText(PROPERTIES + tiles),
+       4, 3,
+       {{1, 0, 5, 2, 1, 44, 5}, {2, 0, -1, -1, 0, 0, -1}, {3, 2, 7, -1, 1, 0, 7}},
+       {}, "Room", 32, ""},
+      {"tiles before properties carry no cell data", MapText(tiles + PROPERTIES), 4, 3,
+       {{1, 0, -1, -1, 0, 0, -1}, {3, 2, -1, -1, 0, 0, -1}}, {}, "Room", 32, ""},
+      {"a later Properties keeps the earlier size and wipes the cells",
+       MapText(PROPERTIES + tiles + R"(<Properties YTiles="2" ImageSheet="Tiles" BackgroundSheet="Props"/>)"), 4, 2,
+       {{1, 0, -1, -1, 0, 0, -1}}, {}, "Room", 32, ""},
+      {"a later Tile without codes resets them and keeps the image",
+       MapText(PROPERTIES + tiles + R"(<Tiles><R><Tile X="1" Y="0" BackID="-1"/></R></Tiles>)"), 4, 3,
+       {{1, 0, 5, -1, 0, 0, 5}}, {}, "Room", 32, ""},
+      {"a Tile right under Tiles is a group of its own",
+       MapText(PROPERTIES + R"(<Tiles><Tile X="0" Y="0" ImageID="3"><Tile X="1" Y="1" ImageID="4"/></Tile></Tiles>)"),
+       4, 3, {{0, 0, -1, -1, 0, 0, -1}, {1, 1, 4, -1, 0, 0, 4}}, {}, "Room", 32, ""},
+      {"without ObjectsFile or tile sizes the defaults hold",
+       MapText(R"(<Properties XTiles="2" YTiles="2" ImageSheet="A" BackgroundSheet="B"/>)"), 2, 2, {}, {}, "Room", 32,
+       ""},
+      {"tile sizes are read", MapText(R"(<Properties XTiles="2" YTiles="1" XTileSize="16" YTileSize="8" ImageSheet="A" BackgroundSheet="B"/>)"),
+       2, 1, {}, {}, "Room", 16, ""},
+      {"wires in document order, a missing point reads (0, 0), extra points are ignored",
+       MapText(PROPERTIES + R"(<Wires><A Size="3"><Elem2>(3,2)</Elem2><Elem0>(1,0)</Elem0><Elem3>(9,9)</Elem3></A>)"
+                            R"(<B Size="1"><Elem0> ( 2 , 1 ) </Elem0><Elem0>(0,2)</Elem0></B><C/></Wires>)"),
+       4, 3, {}, {{{1, 0}, {0, 0}, {3, 2}}, {{2, 1}}, {}}, "Room", 32, ""},
+      {"a declaration and a comment before the map are passed over",
+       "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n" + MapText(PROPERTIES + tiles), 4, 3,
+       {{1, 0, 5, 2, 1, 44, 5}}, {}, "Room", 32, ""},
+      {"a Tile off the grid is skipped with a line",
+       MapText(PROPERTIES + R"(<Tiles><R><Tile X="4" Y="0" ImageID="1"/><Tile Y="1" ImageID="1"/>)"
+                            R"(<Tile X="0" Y="0" ImageID="2"/></R></Tiles>)"),
+       4, 3, {{0, 0, 2, -1, 0, 0, 2}}, {}, "Room", 32,
+       "2 Tile elements lie off the 4 x 3 grid (first at (4, 0)); skipped"},
+      {"image ids beyond a byte are read as they are, with a line",
+       MapText(PROPERTIES + R"(<Tiles><R><Tile X="2" Y="1" ImageID="300" BackID="-7"/></R></Tiles>)"), 4, 3,
+       {{2, 1, 300, -7, 0, 0, 300}}, {}, "Room", 32,
+       "1 cells have image ids outside -1..255 (first at (2, 1): ImageID 300, BackID -7); they are drawn as their id "
+       "modulo 256"},
+      {"a tile size of 0 is replaced", MapText(R"(<Properties XTiles="1" YTiles="1" XTileSize="0" ImageSheet="A" BackgroundSheet="B"/>)"),
+       1, 1, {}, {}, "Room", 32, "Properties XTileSize 0 is not above 0; using 32"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileGrid grid(0u, 0u, "Room");
+    TileMapFile info;
+    const std::string printed = Read(c.text, grid, info);
+    EXPECT_EQ(grid.width, c.width);
+    EXPECT_EQ(grid.height, c.height);
+    for (const CellRead& cell : c.cells) {
+      SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
+      const Tile* tile = grid.TileAt(cell.x, cell.y);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->ImageID, cell.image);
+      EXPECT_EQ(tile->BackID, cell.back);
+      EXPECT_EQ(tile->CollisionID, cell.collision);
+      EXPECT_EQ(tile->EventID, cell.event);
+      EXPECT_EQ(tile->baseImageID, cell.base);
+    }
+    EXPECT_EQ(grid.wires, c.wires);
+    EXPECT_EQ(info.name, "Room");
+    EXPECT_EQ(info.ObjectsFile, c.objectsFile);
+    EXPECT_EQ(info.XTileSize, c.tileWidth);
+    EXPECT_EQ(info.YTileSize, c.tileWidth == 16 ? 8 : 32);
+    if (c.printed.empty()) {
+      EXPECT_EQ(printed, "");
+    } else {
+      EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+      EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+    }
+  }
+}
+
+TEST_F(TileMapFileTest, SheetsComeFromThePropertiesOrKeepTheirDefaultWithALine) {
+  TileGrid grid(0u, 0u, "Room");
+  TileMapFile info;
+  Read(MapText(R"(<Properties XTiles="1" YTiles="1" ImageSheet="Tiles" BackgroundSheet="Props"/>)"), grid, info);
+  EXPECT_EQ(info.ImageSheet, "Tiles");
+  EXPECT_EQ(info.BackgroundSheet, "Props");
+  const std::string printed = Read(MapText(R"(<Properties XTiles="1" YTiles="1" ImageSheet="Tiles"/>)"), grid, info);
+  EXPECT_EQ(info.BackgroundSheet, "Office");
+  EXPECT_NE(printed.find("Properties has no BackgroundSheet; using Office"), std::string::npos) << printed;
+}
+
+// Damaged or hostile files: each prints one line naming the file and leaves at most a bounded map.
+TEST_F(TileMapFileTest, HostileFilesArePrintedAndPassedOver) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string printed;
+    unsigned width, height;
+    std::size_t wires;
+  };
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<a>";
+  std::string manyWires;
+  for (int i = 0; i < 40; ++i) manyWires += R"(<W Size="4000"/>)";
+  const std::vector<Case> cases = {
+      {"cut short", R"(<Map><Properties XTiles="4" YTiles="3" ImageSheet="A" BackgroundSheet="B"/><Tiles><R><Tile X=)",
+       "Room.tilemap: Error", 0, 0, 0},
+      {"nested too deep", "<Map>" + deep, "Room.tilemap: Error", 0, 0, 0},
+      {"empty", "", "Room.tilemap: Error", 0, 0, 0},
+      {"no element", "<!-- nothing -->", "Room.tilemap: no element; the map is empty", 0, 0, 0},
+      {"absurd width", MapText(R"(<Properties XTiles="1000000000" YTiles="3" ImageSheet="A" BackgroundSheet="B"/>)"),
+       "Properties XTiles 1000000000 x YTiles 3 exceeds the limit", 0, 0, 0},
+      {"absurd cell count", MapText(R"(<Properties XTiles="2000" YTiles="2000" ImageSheet="A" BackgroundSheet="B"/>)"),
+       "Properties XTiles 2000 x YTiles 2000 exceeds the limit", 0, 0, 0},
+      {"negative size", MapText(R"(<Properties XTiles="-5" YTiles="3" ImageSheet="A" BackgroundSheet="B"/>)"),
+       "Properties XTiles -5 x YTiles 3 exceeds the limit", 0, 0, 0},
+      {"absurd wire", MapText(PROPERTIES + R"(<Wires><W Size="1"><Elem0>(1,1)</Elem0></W><W Size="4000000000"/></Wires>)"),
+       "wire 1 would take the map past 65536 wire points; it and the wires after it are passed over", 4, 3, 1},
+      {"too many wire points in all", MapText(PROPERTIES + "<Wires>" + manyWires + "</Wires>"),
+       "wire 16 would take the map past 65536 wire points", 4, 3, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileGrid grid(0u, 0u, "Room");
+    TileMapFile info;
+    const std::string printed = Read(c.text, grid, info);
+    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line: " << printed;
+    EXPECT_EQ(printed.rfind("Tile map: ", 0), 0u) << printed;
+    EXPECT_EQ(grid.width, c.width);
+    EXPECT_EQ(grid.height, c.height);
+    EXPECT_EQ(grid.wires.size(), c.wires);
+  }
+}
+
+TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
+  ListResources();
+  TileGrid grid(0u, 0u, "Gone");
+  testing::internal::CaptureStdout();
+  const TileMapFile info = ReadTileMapFile(grid, "Tilemaps", "Gone");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
+  EXPECT_EQ(grid.CellCount(), 0u);
+  EXPECT_EQ(info.name, "Gone");
+  EXPECT_EQ(info.ImageSheet, "Office");
+
+  WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
+  ListResources();
+  testing::internal::CaptureStdout();
+  ReadTileMapFile(grid, "", "Big");
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Big.tilemap: larger than 8388608 bytes; the map is empty"), std::string::npos) << printed;
+  EXPECT_EQ(grid.CellCount(), 0u);
+}
+
+TEST_F(TileMapFileTest, AGridByNameReadsTheFolderTilemaps) {
+  folder.Write("Elsewhere/Room.tilemap", MapText(R"(<Properties XTiles="9" YTiles="9"/>)"));
+  WriteMap("Room", MapText(PROPERTIES));
+  ListResources();
+  const TileGrid grid("Room");
+  EXPECT_EQ(grid.width, 4u);
+  EXPECT_EQ(grid.fileName, "Room");
+  EXPECT_EQ(grid.name, "Room");
+  EXPECT_EQ(grid.info.ImageSheet, "Tiles");
+  EXPECT_EQ(grid.info.ObjectsFile, "Room");
+}
+
+TEST(WirePoint, TextTable) {
+  struct Case {
+    const char* xml;
+    L_Math::IVector2D expected;
+  };
+  const std::vector<Case> cases = {
+      {"<E>(4,7)</E>", {4, 7}}, {"<E> ( 4 ,\n 7 ) </E>", {4, 7}}, {"<E>[-3;12]</E>", {-3, 12}},
+      {"<E>(a,7)</E>", {0, 0}}, {"<E>(4,b)</E>", {4, 0}},         {"<E></E>", {0, 0}},
+      {"<E><X/>(4,7)</E>", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(c.xml), tinyxml2::XML_SUCCESS);
+    EXPECT_EQ(ReadWirePoint(document.FirstChildElement()), c.expected);
+  }
+  EXPECT_EQ(ReadWirePoint(nullptr), (L_Math::IVector2D{0, 0}));
+}
+
+TEST(WireElement, SizeCountsThePointsAndTheListIsCleared) {
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse("<W Size=\"2\"><Elem01>(5,5)</Elem01><Elem1>(1,2)</Elem1></W>"), tinyxml2::XML_SUCCESS);
+  Points points{{9, 9}};
+  EXPECT_TRUE(ReadWireElement(*document.FirstChildElement(), points));
+  // "Elem01" is not the name of point 1.
+  EXPECT_EQ(points, (Points{{0, 0}, {1, 2}}));
+  EXPECT_FALSE(ReadWireElement(*document.FirstChildElement(), points, 1));
+  EXPECT_TRUE(points.empty());
+}
+
+TEST_F(TileMapFileTest, TheShippedMapReadsCleanly) {
+  const std::filesystem::path shipped = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Tilemaps";
+  std::filesystem::create_directories(folder.path / "Tilemaps");
+  std::filesystem::copy(shipped, folder.path / "Tilemaps");
+  ListResources();
+  testing::internal::CaptureStdout();
+  const TileGrid grid("Tutorial_01");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(grid.width, 20u);
+  EXPECT_EQ(grid.height, 12u);
+  EXPECT_EQ(grid.info.ImageSheet, "Tiles");
+  EXPECT_EQ(grid.info.BackgroundSheet, "Props");
+  EXPECT_EQ(grid.wires.size(), 2u);
+  // The border is solid all round.
+  for (unsigned x = 0; x < grid.width; ++x) {
+    EXPECT_EQ(grid.TileAt(x, 0)->CollisionID & 1, 1) << x;
+    EXPECT_EQ(grid.TileAt(x, grid.height - 1)->CollisionID & 1, 1) << x;
+  }
+  for (unsigned y = 0; y < grid.height; ++y) {
+    EXPECT_EQ(grid.TileAt(0, y)->CollisionID & 1, 1) << y;
+    EXPECT_EQ(grid.TileAt(grid.width - 1, y)->CollisionID & 1, 1) << y;
+  }
+}
+
+}  // namespace
+}  // namespace WorldTest
