@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "components/component_system_manager.h"
 #include "core/resource_manager.h"
 #include "core/resource_tree.h"
 #include "core/system_manager.h"
@@ -22,10 +23,11 @@ void GameInit() {}
 void GameUpdate() {
   // Until the main menu exists, its music plays from here the way the menu will start it: again
   // whenever it is not playing.
-  auto& audio = ComponentManagers::AudioManager::Get();
+  auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
+  if (audio == nullptr) return;
   const std::string menu =
       ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
-  if (!menu.empty() && !audio.IsMusicPlaying(menu)) audio.PlayMusic(menu);
+  if (!menu.empty() && !audio->IsMusicPlaying(menu)) audio->PlayMusic(menu);
 }
 
 void GameFree() {}

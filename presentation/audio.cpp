@@ -82,14 +82,15 @@ void Audio_C::RequestMusic(const std::string& path, const float* fadeVolume) {
 }
 
 void Audio_C::StopAll() {
-  Platform::SoundLibrary& library = AudioManager::Get().Library();
+  // Only a component placed by its manager has channels to stop.
+  Platform::SoundLibrary* library = manager != nullptr ? &static_cast<AudioManager*>(manager)->Library() : nullptr;
   for (MusicRecord& record : music) {
     record.wanted = false;
-    library.Stop(record.channel);
+    if (library != nullptr) library->Stop(record.channel);
     record.playing = false;
   }
   for (SoundRecord& record : sounds) {
-    library.Stop(record.channel);
+    if (library != nullptr) library->Stop(record.channel);
     record.play = false;
   }
 }
