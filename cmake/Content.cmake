@@ -33,3 +33,4 @@ add_custom_command(
   COMMENT "Textures changed: the atlases will be packed again"
   VERBATIM)
 add_custom_target(content ALL DEPENDS ${QUORVANE_TEXTURES} ${QUORVANE_ATLAS_STAMP})
+include(${CMAKE_CURRENT_LIST_DIR}/Sound.cmake)

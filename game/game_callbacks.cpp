@@ -1,6 +1,12 @@
 #include "game/game_callbacks.h"
 
+#include <string>
+
+#include "components/component_system_manager.h"
+#include "core/resource_manager.h"
+#include "core/resource_tree.h"
 #include "core/system_manager.h"
+#include "presentation/audio_manager.h"
 #include "render/graphics_wrapper.h"
 
 void GameLoad() {
@@ -14,6 +20,14 @@ void GameLoad() {
 
 void GameInit() {}
 
-void GameUpdate() {}
+void GameUpdate() {
+  // Until the main menu exists, its music plays from here the way the menu will start it: again
+  // whenever it is not playing.
+  auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
+  if (audio == nullptr) return;
+  const std::string menu =
+      ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
+  if (!menu.empty() && !audio->IsMusicPlaying(menu)) audio->PlayMusic(menu);
+}
 
 void GameFree() {}

@@ -3,6 +3,10 @@
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "core/system_manager.h"
+#include "core/resource_tree.h"
+#include "platform/mixer_sound_library.h"
+#include "platform/window_focus.h"
+#include "presentation/audio_manager.h"
 #include "render/graphics_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +37,30 @@ TEST(GameLoad, FitsTheViewportIntoTheClientAreaAndMakesItTheDesignSize) {
   EXPECT_EQ(graphics.DesignWidth(), 240);
   EXPECT_EQ(graphics.DesignHeight(), 240);
   system.ShutDown();
+}
+
+TEST(GameUpdate, StartsTheMenuMusicWhenItIsNotPlaying) {
+  std::string resources = "/";
+  resources += std::filesystem::relative(std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources",
+                                         GetExeFolder())
+                   .string();
+  ResourceManager::Instance().SetResourceRoot(resources + "/");
+  ResourceManager::Instance().StartUp();
+  auto& audio = ComponentManagers::AudioManager::Get();
+  audio.UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
+  audio.preloadedMusic.clear();
+  audio.PreloadMusic();
+  const std::string menu = ResourceFileFullPath(ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
+  ASSERT_FALSE(menu.empty());
+
+  EXPECT_FALSE(audio.IsMusicPlaying(menu));
+  GameUpdate();
+  audio.Update();
+  EXPECT_TRUE(audio.IsMusicPlaying(menu));
+
+  audio.preloadedMusic.clear();
+  audio.UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
+  ResourceManager::Instance().ShutDown();
 }
 
 }  // namespace game_callbacks_test

@@ -1,0 +1,192 @@
+#include "platform/mixer_sound_library.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+constexpr int OUTPUT_RATE = 44100;
+// Sample frames the mixer computes at a time.
+constexpr int OUTPUT_CHUNK = 1024;
+constexpr const char* SILENT_DRIVER = "dummy";
+
+// The mixer's 0..128 from a volume of 0..1; values outside are clamped, NaN is silent.
+int MixerVolume(float volume) {
+  if (!(volume > 0.0f)) return 0;
+  return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+std::string VersionText(const SDL_version& version) {
+  return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
+}
+
+}  // namespace
+
+OpenResult MixerSoundLibrary::Open(std::string& error) {
+  if (open) return OpenResult::Ready;
+  const SDL_version* linked = Mix_Linked_Version();
+  if (SDL_VERSIONNUM(linked->major, linked->minor, linked->patch) <
+      SDL_VERSIONNUM(MIXER_MIN_MAJOR, MIXER_MIN_MINOR, MIXER_MIN_PATCH)) {
+    error = "SDL2_mixer " + VersionText(*linked) + " is older than " + std::to_string(MIXER_MIN_MAJOR) + "." +
+            std::to_string(MIXER_MIN_MINOR) + "." + std::to_string(MIXER_MIN_PATCH);
+    return OpenResult::TooOld;
+  }
+
+  bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // A driver that lists no device has nothing to play on: the silent output, without an attempt
+  // to open a device (which would only fill the console with the driver's complaints).
+  if (started && SDL_GetNumAudioDevices(0) == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    started = false;
+  }
+  if (started) {
+    // Decoders that fail to come up show as files that cannot be loaded.
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    started = OpenDevice(error);
+    if (!started) {
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  if (!started && !StartSilentOutput(error)) return OpenResult::Failed;
+
+  Mix_AllocateChannels(SOUND_CHANNELS);
+  Mix_ReserveChannels(MUSIC_CHANNELS);
+  channels = {};
+  open = true;
+  return OpenResult::Ready;
+}
+
+bool MixerSoundLibrary::OpenDevice(std::string& error) {
+  // The device's own rate and speaker layout; the mixer converts every sound to it on loading.
+  if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
+    return true;
+  }
+  // Some devices refuse their own layout but take plain stereo.
+  if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK, nullptr, 0) == 0) return true;
+  error = Mix_GetError();
+  return false;
+}
+
+bool MixerSoundLibrary::StartSilentOutput(std::string& error) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, SILENT_DRIVER, SDL_HINT_OVERRIDE);
+  forcedSilent = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (OpenDevice(error)) return true;
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    error = SDL_GetError();
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  forcedSilent = false;
+  return false;
+}
+
+bool MixerSoundLibrary::IsSilentOutput() const {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return open && driver != nullptr && std::strcmp(driver, SILENT_DRIVER) == 0;
+}
+
+SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
+  if (!open) {
+    error = "the sound output is not open";
+    return NO_SOUND;
+  }
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "the file cannot be opened";
+    return NO_SOUND;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  if (chunk == nullptr) {
+    error = Mix_GetError();
+    return NO_SOUND;
+  }
+  const SoundId id = nextSound++;
+  sounds.emplace(id, chunk);
+  return id;
+}
+
+void MixerSoundLibrary::Release(SoundId sound) {
+  auto it = sounds.find(sound);
+  if (it == sounds.end()) return;
+  // The mixer halts every channel that plays the chunk before freeing it.
+  Mix_FreeChunk(it->second);
+  sounds.erase(it);
+}
+
+ChannelId MixerSoundLibrary::Play(SoundId sound, bool music, int loops, float volume) {
+  if (!open) return {};
+  auto it = sounds.find(sound);
+  if (it == sounds.end()) return {};
+  const int first = music ? 0 : MUSIC_CHANNELS;
+  const int end = music ? MUSIC_CHANNELS : SOUND_CHANNELS;
+  for (int i = first; i < end; ++i) {
+    if (Mix_Playing(i) != 0) continue;
+    // The volume goes first: set after the start, the first mixed block could be heard at the
+    // channel's old volume.
+    Mix_Volume(i, MixerVolume(volume));
+    if (Mix_PlayChannel(i, it->second, loops) != i) return {};
+    ChannelState& state = channels[static_cast<std::size_t>(i)];
+    ++state.serial;
+    state.volume = volume;
+    return {i, state.serial};
+  }
+  return {};
+}
+
+bool MixerSoundLibrary::Owns(ChannelId channel) const {
+  if (!open || channel.index < 0 || channel.index >= SOUND_CHANNELS) return false;
+  return channels[static_cast<std::size_t>(channel.index)].serial == channel.serial && Mix_Playing(channel.index) != 0;
+}
+
+bool MixerSoundLibrary::IsPlaying(ChannelId channel) { return Owns(channel); }
+
+void MixerSoundLibrary::SetVolume(ChannelId channel, float volume) {
+  if (!Owns(channel)) return;
+  channels[static_cast<std::size_t>(channel.index)].volume = volume;
+  Mix_Volume(channel.index, MixerVolume(volume));
+}
+
+float MixerSoundLibrary::GetVolume(ChannelId channel) {
+  return Owns(channel) ? channels[static_cast<std::size_t>(channel.index)].volume : 0.0f;
+}
+
+void MixerSoundLibrary::SetPaused(ChannelId channel, bool paused) {
+  if (!Owns(channel)) return;
+  if (paused) {
+    Mix_Pause(channel.index);
+  } else {
+    Mix_Resume(channel.index);
+  }
+}
+
+void MixerSoundLibrary::Stop(ChannelId channel) {
+  if (Owns(channel)) Mix_HaltChannel(channel.index);
+}
+
+void MixerSoundLibrary::Close() {
+  if (!open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [id, chunk] : sounds) Mix_FreeChunk(chunk);
+  sounds.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (forcedSilent) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    forcedSilent = false;
+  }
+  open = false;
+}
+
+}  // namespace Platform
