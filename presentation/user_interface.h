@@ -145,8 +145,6 @@ class UI_C : public EngineManagers::ReflectedComponent<UI_C> {
   // false when it cannot be mapped (game space without a camera).
   bool MapPointer(const InputEvent& event, L_Math::Vector2D& ownerPoint, L_Math::Vector2D& elementPoint) const;
   L_Math::Matrix4 GameSpaceMatrix(const Camera_C* camera) const;
-  void DrawElement(const UI_Elem& element, const L_Math::Matrix4& base, const RenderLayer& layer) const;
-  void DrawElementText(const UI_Elem& element, const L_Math::Matrix4& m) const;
 };
 
 }  // namespace ComponentManagers

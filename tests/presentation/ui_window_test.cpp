@@ -166,7 +166,11 @@ class DemoMenuInWindow : public ::testing::Test {
     return frame;
   }
 
+  // The X server reports where its own pointer is when the window gains it; such a report must not
+  // land among the events a test pushes.
   static void Push(SDL_Event event) {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
     event.common.timestamp = SDL_GetTicks();
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
@@ -180,10 +184,6 @@ class DemoMenuInWindow : public ::testing::Test {
   }
   static Uint32 WindowId() { return SDL_GetWindowID(SystemManager::Instance().window.Handle()); }
   static void MoveTo(int x, int y) {
-    // The X server reports where its own pointer is when the window gains it; that report must
-    // not land after ours.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = WindowId();
