@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "components/component_system_manager.h"
@@ -22,6 +24,7 @@
 #include "platform/message_queue.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
+#include "render/camera.h"
 #include "render/font_manager.h"
 #include "render/font_wrapper.h"
 #include "render/frame_readback.h"
@@ -90,6 +93,21 @@ class DemoMenuInWindow : public ::testing::Test {
     for (const char* folder : {"Shaders", "Fonts", "UI", "SpriteSheets"}) {
       fs::copy(source / folder, root / folder, fs::copy_options::recursive);
     }
+    // A label covered by a panel drawn after it, a label beside it and a smaller one below that.
+    std::ofstream(root / "UI" / "Overlap.xml")
+        << R"~(<Overlap Scale="(0.5,0.5)" TexFile="DemoMenu" SpriteFile="DemoMenu">)~"
+        << R"~(<Under Position="(-0.5,0)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="48")~"
+        << R"~( FontColour="(1,1,1,1)">Under</Under>)~"
+        << R"~(<Cover Position="(-0.5,0)" Scale="(0.5,0.4)" TextureName="Panel" ShowTex="true" Visible="true"/>)~"
+        << R"~(<Over Position="(0.5,0)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="48")~"
+        << R"~( FontColour="(1,1,1,1)">Over</Over>)~"
+        << R"~(<Small Position="(0.5,-0.5)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="32")~"
+        << R"~( FontColour="(1,1,1,1)">Small</Small></Overlap>)~";
+    // A sign in the world: element units are world units around its object.
+    std::ofstream(root / "UI" / "Sign.xml")
+        << R"~(<Sign Scale="(0.5,0.5)" TexFile="DemoMenu" SpriteFile="DemoMenu">)~"
+        << R"~(<Board Position="(30,0)" Scale="(80,40)" TextureName="Btn" ShowTex="true" Visible="true")~"
+        << R"~( ReceiveEvents="true" OnClick="Hide"/></Sign>)~";
     fs::create_directories(root / "Textures" / "UI");
     fs::copy_file(source / "Textures" / "UI" / "DemoMenu.png", root / "Textures" / "UI" / "DemoMenu.png");
     std::string relative = "/";
@@ -290,6 +308,68 @@ TEST_F(DemoMenuInWindow, TabMovesTheKeyboardFocusThroughTheButtons) {
   Key(SDL_SCANCODE_TAB, true);
   Key(SDL_SCANCODE_TAB, false);
   EXPECT_EQ(menu->focus, menu->GetElement("BtnQuit"));
+}
+
+TEST_F(DemoMenuInWindow, LaterElementsCoverEarlierTextsWhateverTheFontsAre) {
+  menu->HideUI();
+  GameObject& object = *system.GetObject(system.CreateObject(false, "Overlap", "Test", ""));
+  object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+  object.AddComponent<Renderer_C>();
+  object.AddComponent<EventHandler_C>();
+  object.AddObjectComponent("UI_C", R"~({"_uiFile": "Overlap"})~");
+  object.Initialise();
+  const L_Shader::FramePixels frame = DrawAndRead("overlap");
+  EXPECT_TRUE(Near(frame.At(320 - 140, 360 + 60), PANEL)) << "the cover is drawn";
+  EXPECT_EQ(LightPixels(frame, {240, 330, 400, 390}), 0) << "the text under the cover does not show";
+  EXPECT_GT(LightPixels(frame, {900, 330, 1020, 390}), 100);
+  EXPECT_GT(LightPixels(frame, {900, 510, 1020, 570}), 50);
+}
+
+// Where the button's normal body colour shows, in window pixels.
+Box FindBody(const L_Shader::FramePixels& frame) {
+  Box box{WIDTH, HEIGHT, -1, -1};
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      if (!Near(frame.At(x, y), BUTTON)) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  }
+  return box;
+}
+
+TEST_F(DemoMenuInWindow, AnInterfaceInTheWorldIsHitWhereTheCameraDrawsIt) {
+  menu->HideUI();
+  GameObject& eye = *system.GetObject(system.CreateObject(false, "Eye", "Test", ""));
+  eye.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 100, "Y": 50}})~");
+  eye.AddObjectComponent("Camera_C", R"~({"_zoom": 2})~");
+  eye.Initialise();
+  GameObject& sign = *system.GetObject(system.CreateObject(false, "Sign", "Test", ""));
+  sign.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 60, "Y": 80},
+                                              "_scale": {"Type": "Vector2D", "X": 400, "Y": 400}})~");
+  sign.AddComponent<Renderer_C>();
+  sign.AddComponent<EventHandler_C>();
+  sign.AddObjectComponent("UI_C", R"~({"_uiFile": "Sign", "_inGameSpace": true})~");
+  sign.Initialise();
+  UI_C& ui = *sign.GetComponent<UI_C>();
+  UI_Elem& board = *ui.ElementFromHandle(ui.GetElement("Board"));
+
+  // The board's centre stands at the world point (90, 80), 10 world units left of the camera and
+  // 30 above; at zoom 2 a world unit is a pixel of the 1280-pixel design.
+  const Box drawn = FindBody(DrawAndRead("world"));
+  ASSERT_GE(drawn.right, drawn.left) << "the board is on screen";
+  const int centreX = (drawn.left + drawn.right) / 2;
+  const int centreY = (drawn.top + drawn.bottom) / 2;
+  EXPECT_NEAR(centreX, 640 - 10, 3);
+  EXPECT_NEAR(centreY, 360 - 30 - 4, 3) << "the body lies above the button's base";
+  EXPECT_NEAR(drawn.right - drawn.left, 80, 4);
+
+  Button(drawn.right + 6, centreY, true);
+  Button(drawn.right + 6, centreY, false);
+  EXPECT_TRUE(board.visible) << "a click beside the drawn board misses it";
+  InputManager::Instance().ResetKeys();
+  Button(centreX + 30, centreY, true);
+  Button(centreX + 30, centreY, false);
+  EXPECT_FALSE(board.visible) << "a click on the drawn board runs its script";
 }
 
 }  // namespace ui_window_test
