@@ -176,6 +176,14 @@ TEST_F(UIComponent, RemovingTheInterfaceTakesItsLayerListenersAndElements) {
   EXPECT_TRUE(object.GetComponent<EventHandler_C>()->registrations.empty());
 }
 
+TEST_F(UIComponent, AnObjectWithACameraAndAnInterfaceLiesInFrontOfEverything) {
+  ListIfChanged();
+  const EngineManagers::ObjectHandle handle = system.CreateObject(false, "Eye", "Test", "");
+  system.LoadObjectFromText(R"~({"Components": {"UI_C": {}, "Camera_C": {}}})~", handle, false);
+  EXPECT_EQ(system.GetObject(handle)->layer, -100);
+  EXPECT_NE(system.GetObject(handle)->GetComponent<UI_C>(), nullptr);
+}
+
 TEST_F(UIComponent, ACloneBuildsItsOwnTree) {
   WriteLayout("Tree", Layout(R"~(<A Visible="true"/>)~"));
   GameObject& source = MakeUI("Tree");
