@@ -13,11 +13,7 @@ TextRenderProgram::FontLookup fontLookup = nullptr;
 
 constexpr GLsizei GLYPH_RECORD_BYTES = 32;
 
-struct GlyphInstance {
-  float colour[4];
-  float uvPos[2];
-  float uvSize[2];
-};
+using GlyphInstance = TextRenderProgram::GlyphInstance;
 static_assert(sizeof(GlyphInstance) == GLYPH_RECORD_BYTES);
 
 struct Point {
@@ -65,15 +61,42 @@ void TextRenderProgram::UploadText(const TextStyle& style, const std::string& te
 
 void TextRenderProgram::UploadText(const EngineManagers::FontRecord& font, const TextStyle& style,
                                    const std::string& text, float x, float y) {
+  std::vector<GlyphInstance> records;
+  std::vector<L_Math::Matrix4> matrices;
+  LayOut(font, style, text, x, y, records, matrices);
+  Upload(font.texture, records, matrices);
+}
+
+void TextRenderProgram::AppendText(const EngineManagers::FontRecord& font, const TextStyle& style,
+                                   const std::string& text, float x, float y) {
+  _pendingTexture = font.texture;
+  LayOut(font, style, text, x, y, _pendingRecords, _pendingMatrices);
+}
+
+bool TextRenderProgram::UploadAppended() {
+  if (_pendingRecords.empty()) return false;
+  Upload(_pendingTexture, _pendingRecords, _pendingMatrices);
+  _pendingRecords.clear();
+  _pendingMatrices.clear();
+  return true;
+}
+
+void TextRenderProgram::Upload(GLuint texture, const std::vector<GlyphInstance>& records,
+                               const std::vector<L_Math::Matrix4>& matrices) {
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+  _instanceCount = static_cast<int>(records.size());
+  Replace(_instanceBuffer, records.data(), static_cast<GLsizeiptr>(records.size() * GLYPH_RECORD_BYTES));
+  Replace(_matrixBuffer, matrices.data(), static_cast<GLsizeiptr>(matrices.size() * sizeof(L_Math::Matrix4)));
+}
+
+void TextRenderProgram::LayOut(const EngineManagers::FontRecord& font, const TextStyle& style,
+                               const std::string& text, float x, float y, std::vector<GlyphInstance>& records,
+                               std::vector<L_Math::Matrix4>& matrices) const {
   const auto& device = EngineManagers::GraphicsWrapper_OpenGL::Instance();
   const float w = static_cast<float>(device.DesignWidth());
   const float h = static_cast<float>(device.DesignHeight());
   const float textureW = static_cast<float>(font.textureWidth);
   const float textureH = static_cast<float>(font.textureHeight);
-  GL_CHECK(glBindTexture(GL_TEXTURE_2D, font.texture));
-
-  std::vector<GlyphInstance> records;
-  std::vector<L_Math::Matrix4> matrices;
   const Point lineStart = ApplyTransform(_textTransform, x, y);
   Point pen = lineStart;
   int lines = 0;
@@ -117,10 +140,6 @@ void TextRenderProgram::UploadText(const EngineManagers::FontRecord& font, const
       pen.x += static_cast<float>(g->advance + style.extraAdvance) / w;
     }
   }
-
-  _instanceCount = static_cast<int>(records.size());
-  Replace(_instanceBuffer, records.data(), static_cast<GLsizeiptr>(records.size() * GLYPH_RECORD_BYTES));
-  Replace(_matrixBuffer, matrices.data(), static_cast<GLsizeiptr>(matrices.size() * sizeof(L_Math::Matrix4)));
 }
 
 }  // namespace L_Shader

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/font_record.h"
 #include "render/instanced_quad.h"
@@ -36,12 +37,36 @@ class TextRenderProgram final : public InstancedQuadProgram {
   // Lays out with a font the caller already has.
   void UploadText(const EngineManagers::FontRecord& font, const TextStyle& style,
                   const std::string& text, float x, float y);
+  // Lays out the text as UploadText does, through the current text transform, but keeps its glyphs
+  // for one later upload: many texts of one font then draw in one call. The font's texture is the
+  // one UploadAppended binds.
+  void AppendText(const EngineManagers::FontRecord& font, const TextStyle& style, const std::string& text,
+                  float x, float y);
+  // Uploads every glyph appended since the last upload and binds their font's texture; false (and
+  // nothing uploaded) when none was appended.
+  bool UploadAppended();
 
   // Where fonts come from (the font table); without one, texts place no glyphs.
   static void SetFontLookup(FontLookup lookup);
 
+  // One glyph as the shader takes it.
+  struct GlyphInstance {
+    float colour[4];
+    float uvPos[2];
+    float uvSize[2];
+  };
+
  private:
+  // Appends the glyph records and matrices of the text laid out at (x, y).
+  void LayOut(const EngineManagers::FontRecord& font, const TextStyle& style, const std::string& text, float x,
+              float y, std::vector<GlyphInstance>& records, std::vector<L_Math::Matrix4>& matrices) const;
+  void Upload(GLuint texture, const std::vector<GlyphInstance>& records, const std::vector<L_Math::Matrix4>& matrices);
+
   L_Math::Matrix4 _textTransform{};
+  // Appended texts waiting for UploadAppended.
+  GLuint _pendingTexture = 0;
+  std::vector<GlyphInstance> _pendingRecords;
+  std::vector<L_Math::Matrix4> _pendingMatrices;
 };
 
 }  // namespace L_Shader

@@ -342,8 +342,12 @@ TEST_F(CameraTest, CameraCarryingTheInterfaceHidesItsInterfaceLayer) {
   RegisterUiStandIn();
   GameObject& plain = MakeObject({{"Transform_C", "{}"}, {"Renderer_C", R"({"R_UI": 0})"}, {"Camera_C", "{}"}});
   EXPECT_TRUE(plain.GetComponent<ComponentManagers::Renderer_C>()->IsLayerVisible("UI"));
-  GameObject& withUi =
-      MakeObject({{"Transform_C", "{}"}, {"Renderer_C", R"({"R_UI": 0})"}, {"UI_C", "{}"}, {"Camera_C", "{}"}});
+  // As an object file lists them (by name), the interface is attached last and so initialised
+  // first; it keeps the object's other layers drawn.
+  GameObject& withUi = MakeObject({{"Transform_C", "{}"},
+                                   {"Renderer_C", R"({"R_UI": 0})"},
+                                   {"Camera_C", "{}"},
+                                   {"UI_C", R"({"_onlyRenderUI": false})"}});
   auto* renderer = withUi.GetComponent<ComponentManagers::Renderer_C>();
   EXPECT_FALSE(renderer->IsLayerVisible("UI"));
   EXPECT_TRUE(renderer->IsLayerVisible("Default"));

@@ -140,6 +140,31 @@ TEST_F(InstancedProgram, EmptyTextAndUnknownBytesPlaceNothing) {
   }
 }
 
+TEST_F(InstancedProgram, AppendedTextsDrawInOneCallEachThroughItsOwnTransform) {
+  ASSERT_EQ(StartDevice(), 0);
+  MakeFont();
+  device.SetProgram(PROGRAM_TEXT);
+  device.BeginFrame();
+  auto* program = device.GetProgram<L_Shader::TextRenderProgram>(PROGRAM_TEXT);
+  EXPECT_FALSE(program->UploadAppended()) << "nothing appended";
+  L_Shader::TextStyle style;
+  style.colour[1] = 0;
+  style.colour[2] = 0;
+  // "A" at the centre and "AB" half a view to the left: 3 glyphs, one draw.
+  program->SetTransform(Placement(0, 0, 1, 1));
+  program->AppendText(font, style, "A", 0, 0);
+  program->SetTransform(Placement(-0.5f, 0, 1, 1));
+  program->AppendText(font, style, "AB", 0, 0);
+  ASSERT_TRUE(program->UploadAppended());
+  EXPECT_EQ(program->InstanceCount(), 3);
+  device.Draw();
+  const L_Shader::FramePixels frame = Frame();
+  ExpectPixel(frame, 410, 285, RED);
+  ExpectPixel(frame, 210, 285, RED);
+  ExpectPixel(frame, 240, 285, CLEAR);
+  EXPECT_FALSE(program->UploadAppended()) << "an upload takes the appended texts with it";
+}
+
 TEST_F(InstancedProgram, InterfaceRectanglesDrawInOneCall) {
   ASSERT_EQ(StartDevice(), 0);
   auto* ui = device.GetProgram<L_Shader::UIRenderProgram>(PROGRAM_UI);

@@ -1,0 +1,375 @@
+// The shipped demo menu in the game's window: drawn where its layout puts it, and driven by pointer
+// and key events pushed into the window system's queue and dispatched as the main loop does.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <lodepng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "components/component_system_manager.h"
+#include "components/event_handler.h"
+#include "components/game_object.h"
+#include "components/transform.h"
+#include "core/event_manager.h"
+#include "core/input_manager.h"
+#include "core/paths.h"
+#include "core/resource_manager.h"
+#include "core/system_manager.h"
+#include "platform/desktop_window.h"
+#include "platform/message_queue.h"
+#include "presentation/ui_manager.h"
+#include "presentation/user_interface.h"
+#include "render/camera.h"
+#include "render/font_manager.h"
+#include "render/font_wrapper.h"
+#include "render/frame_readback.h"
+#include "render/graphics_wrapper.h"
+#include "render/renderer.h"
+#include "render/renderer_manager.h"
+
+namespace ui_window_test {
+
+using namespace EngineManagers;
+using namespace ComponentManagers;
+namespace fs = std::filesystem;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The sheet's colours (Holbrax/Art/UI/DemoMenu.svg).
+constexpr Rgb PANEL{0x2E, 0x3A, 0x48};
+constexpr Rgb BUTTON{0x2F, 0x6F, 0xB5};
+constexpr Rgb BUTTON_HOVER{0x4A, 0x8A, 0xD0};
+constexpr Rgb BUTTON_PRESSED{0x27, 0x60, 0x9E};
+constexpr Rgb BACKGROUND{51, 51, 51};
+
+// Where the layout puts things, in window pixels: element units are -1..1 across the window.
+struct Box {
+  int left, top, right, bottom;
+};
+constexpr Box PANEL_BOX{320, 126, 960, 594};
+constexpr Box START_BOX{480, 288, 800, 360};
+constexpr Box QUIT_BOX{480, 414, 800, 486};
+constexpr Box TITLE_BOX{400, 162, 880, 234};
+constexpr Box NOTICE_BOX{384, 510, 896, 554};
+// A point of the Start button's body, clear of its highlight band and of its text.
+constexpr int BODY_X = 500;
+constexpr int BODY_Y = 345;
+
+bool Near(const std::uint8_t* p, Rgb c, int tolerance = 3) {
+  return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+}
+
+// Pixels inside the box that are light (text drawn over dark art).
+int LightPixels(const L_Shader::FramePixels& frame, Box box, int threshold = 200) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const std::uint8_t* p = frame.At(x, y);
+      if (p[0] >= threshold && p[1] >= threshold) ++count;
+    }
+  }
+  return count;
+}
+
+// The game's window and managers, started as the game starts them, on a copy of the resource
+// tree that holds what the menu needs (the device packs atlases into its tree).
+class DemoMenuInWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path source = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
+    root = fs::temp_directory_path() / ("quorvane_ui_window_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const char* folder : {"Shaders", "Fonts", "UI", "SpriteSheets"}) {
+      fs::copy(source / folder, root / folder, fs::copy_options::recursive);
+    }
+    // A label covered by a panel drawn after it, a label beside it and a smaller one below that.
+    std::ofstream(root / "UI" / "Overlap.xml")
+        << R"~(<Overlap Scale="(0.5,0.5)" TexFile="DemoMenu" SpriteFile="DemoMenu">)~"
+        << R"~(<Under Position="(-0.5,0)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="48")~"
+        << R"~( FontColour="(1,1,1,1)">Under</Under>)~"
+        << R"~(<Cover Position="(-0.5,0)" Scale="(0.5,0.4)" TextureName="Panel" ShowTex="true" Visible="true"/>)~"
+        << R"~(<Over Position="(0.5,0)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="48")~"
+        << R"~( FontColour="(1,1,1,1)">Over</Over>)~"
+        << R"~(<Small Position="(0.5,-0.5)" Scale="(0.4,0.2)" ShowTex="true" Visible="true" FontSize="32")~"
+        << R"~( FontColour="(1,1,1,1)">Small</Small></Overlap>)~";
+    // A sign in the world: element units are world units around its object.
+    std::ofstream(root / "UI" / "Sign.xml")
+        << R"~(<Sign Scale="(0.5,0.5)" TexFile="DemoMenu" SpriteFile="DemoMenu">)~"
+        << R"~(<Board Position="(30,0)" Scale="(80,40)" TextureName="Btn" ShowTex="true" Visible="true")~"
+        << R"~( ReceiveEvents="true" OnClick="Hide"/></Sign>)~";
+    fs::create_directories(root / "Textures" / "UI");
+    fs::copy_file(source / "Textures" / "UI" / "DemoMenu.png", root / "Textures" / "UI" / "DemoMenu.png");
+    std::string relative = "/";
+    relative += fs::relative(root, GetExeFolder()).string();
+    relative += "/";
+    ResourceManager::Instance().SetResourceRoot(relative);
+    ResourceManager::Instance().StartUp();
+
+    // A reference of our own keeps video up until the process ends, so the GL driver is never
+    // unloaded before the leak check.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::string error;
+    ASSERT_TRUE(Platform::RegisterWindowClass(error)) << error;
+    SystemManager& systemManager = SystemManager::Instance();
+    ASSERT_TRUE(systemManager.window.Create("Quorvane menu test", WIDTH, HEIGHT, SystemManager::WindowProc))
+        << systemManager.window.LastError();
+    EventManager::Instance().StartUp();
+    InputManager::Instance().StartUp();
+    testing::internal::CaptureStdout();
+    const int started = GraphicsWrapper_OpenGL::Instance().StartUp(systemManager.window.Gl(), 0, 0, WIDTH, HEIGHT);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(started, 0);
+    FontWrapper::Instance().StartUp();
+  }
+  static void TearDownTestSuite() {
+    FontManager::Instance().ClearFonts();
+    FontWrapper::Instance().ShutDown();
+    GraphicsWrapper_OpenGL::Instance().ShutDown();
+    InputManager::Instance().ShutDown();
+    EventManager::Instance().ShutDown();
+    SystemManager::Instance().window.Release();
+    Platform::UnregisterWindowClass();
+    MessageQueue::Instance().Clear();
+    ResourceManager::Instance().ShutDown();
+    fs::remove_all(root);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(SystemManager::Instance().window.IsEnabled());
+    SystemManager::Instance().width = WIDTH;
+    SystemManager::Instance().height = HEIGHT;
+    MessageQueue::Instance().Clear();
+    InputManager::Instance().ResetKeys();
+    system.StartUp();
+    system.CallManagersLoad();
+    system.CallManagersInit();
+
+    GameObject& object = *system.GetObject(system.CreateObject(false, "DemoMenu", "Test", ""));
+    object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+    object.AddComponent<Renderer_C>();
+    object.AddComponent<EventHandler_C>();
+    object.AddObjectComponent("UI_C", R"~({"_uiFile": "DemoMenu"})~");
+    object.Initialise();
+    menu = object.GetComponent<UI_C>();
+  }
+  void TearDown() override {
+    system.CallManagersFree();
+    system.DestroyInitialisedObjects();
+    system.CallManagersUnload();
+    system.StartUp();
+    UIManager::Get().keyboardUI = nullptr;
+  }
+
+  // One frame through the draw pass, read back before the swap; kept as a PNG when
+  // QUORVANE_SCREENSHOT_DIR names a folder.
+  static L_Shader::FramePixels DrawAndRead(const std::string& shotName) {
+    RendererManager& renderers = RendererManager::Get();
+    renderers.DrawFrame();
+    L_Shader::FramePixels frame = L_Shader::ReadBackFrame(WIDTH, HEIGHT);
+    renderers.EndFrame();
+    if (const char* folder = std::getenv("QUORVANE_SCREENSHOT_DIR")) {
+      lodepng::encode((fs::path(folder) / (shotName + ".png")).string(), frame.rgba, WIDTH, HEIGHT);
+    }
+    return frame;
+  }
+
+  // The X server reports where its own pointer is when the window gains it; such a report must not
+  // land among the events a test pushes.
+  static void Push(SDL_Event event) {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    event.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  // Takes every queued message and dispatches it as the main loop does, one per frame.
+  static void RunFrames() {
+    Message message;
+    while (MessageQueue::Instance().Peek(message)) {
+      SystemManager::Instance().DispatchMessage(message);
+      InputManager::Instance().Update();
+    }
+  }
+  static Uint32 WindowId() { return SDL_GetWindowID(SystemManager::Instance().window.Handle()); }
+  static void MoveTo(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+    RunFrames();
+  }
+  static void Button(int x, int y, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = WindowId();
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    Push(event);
+    RunFrames();
+  }
+  static void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = WindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    Push(event);
+    RunFrames();
+  }
+
+  UI_Elem& Element(const std::string& name) { return *menu->ElementFromHandle(menu->GetElement(name)); }
+
+  static inline fs::path root;
+  ComponentSystemManager& system = ComponentSystemManager::Instance();
+  UI_C* menu = nullptr;
+};
+
+TEST_F(DemoMenuInWindow, TheLayoutDrawsThePanelBothButtonsAndTheText) {
+  const L_Shader::FramePixels frame = DrawAndRead("menu");
+  EXPECT_TRUE(Near(frame.At(PANEL_BOX.left + 40, PANEL_BOX.bottom - 40), PANEL));
+  EXPECT_TRUE(Near(frame.At(PANEL_BOX.left - 10, 360), BACKGROUND)) << "nothing left of the panel";
+  EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON));
+  EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y - START_BOX.top + QUIT_BOX.top), BUTTON));
+  EXPECT_TRUE(Near(frame.At(START_BOX.left - 6, BODY_Y), PANEL)) << "the button ends where its box does";
+  // Light text over the title's, both buttons' places; none where the hidden notice waits.
+  EXPECT_GT(LightPixels(frame, TITLE_BOX), 300);
+  EXPECT_GT(LightPixels(frame, START_BOX), 150);
+  EXPECT_GT(LightPixels(frame, QUIT_BOX), 150);
+  EXPECT_EQ(LightPixels(frame, NOTICE_BOX), 0);
+  // Text lies around its element's centre.
+  EXPECT_EQ(LightPixels(frame, {START_BOX.left, START_BOX.top, 560, START_BOX.bottom}), 0);
+}
+
+TEST_F(DemoMenuInWindow, ThePointerOverAButtonSwapsItsImageAndAClickRunsItsScript) {
+  MoveTo(620, 330);
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn_Enter");
+  EXPECT_TRUE(Near(DrawAndRead("hover").At(BODY_X, BODY_Y), BUTTON_HOVER));
+  MoveTo(630, 332);
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn_Hover");
+  EXPECT_EQ(Element("BtnQuit").GetImageName(), "Btn");
+
+  Button(630, 332, true);
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn_Click");
+  EXPECT_TRUE(Near(DrawAndRead("pressed").At(BODY_X, BODY_Y), BUTTON_PRESSED));
+  EXPECT_TRUE(Element("Notice").visible) << "OnClick runs on the press";
+  Button(630, 332, false);
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn_Release");
+  const L_Shader::FramePixels clicked = DrawAndRead("clicked");
+  EXPECT_GT(LightPixels(clicked, NOTICE_BOX, 180), 100);
+
+  MoveTo(100, 100);
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn");
+  InputManager::Instance().ResetKeys();
+  MoveTo(640, 450);
+  Button(640, 450, true);
+  Button(640, 450, false);
+  EXPECT_FALSE(Element("Notice").visible) << "Quit's script hides the notice";
+}
+
+TEST_F(DemoMenuInWindow, TabMovesTheKeyboardFocusThroughTheButtons) {
+  UIManager::Get().keyboardUI = menu;
+  Key(SDL_SCANCODE_TAB, true);
+  Key(SDL_SCANCODE_TAB, false);
+  EXPECT_EQ(menu->focus, menu->GetElement("BtnStart"));
+  EXPECT_TRUE(Near(DrawAndRead("focus").At(BODY_X, BODY_Y), BUTTON_HOVER));
+
+  Key(SDL_SCANCODE_TAB, true);
+  Key(SDL_SCANCODE_TAB, false);
+  EXPECT_EQ(menu->focus, menu->GetElement("BtnQuit"));
+  EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn");
+
+  // Shift+Tab goes back; past the first it wraps to the last.
+  Key(SDL_SCANCODE_LSHIFT, true);
+  Key(SDL_SCANCODE_TAB, true);
+  EXPECT_EQ(menu->focus, menu->GetElement("BtnStart"));
+  Key(SDL_SCANCODE_TAB, true);
+  EXPECT_EQ(menu->focus, menu->GetElement("BtnQuit"));
+  Key(SDL_SCANCODE_TAB, false);
+  Key(SDL_SCANCODE_LSHIFT, false);
+
+  // Without a keyboard interface, Tab does nothing.
+  UIManager::Get().keyboardUI = nullptr;
+  Key(SDL_SCANCODE_TAB, true);
+  Key(SDL_SCANCODE_TAB, false);
+  EXPECT_EQ(menu->focus, menu->GetElement("BtnQuit"));
+}
+
+TEST_F(DemoMenuInWindow, LaterElementsCoverEarlierTextsWhateverTheFontsAre) {
+  menu->HideUI();
+  GameObject& object = *system.GetObject(system.CreateObject(false, "Overlap", "Test", ""));
+  object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+  object.AddComponent<Renderer_C>();
+  object.AddComponent<EventHandler_C>();
+  object.AddObjectComponent("UI_C", R"~({"_uiFile": "Overlap"})~");
+  object.Initialise();
+  const L_Shader::FramePixels frame = DrawAndRead("overlap");
+  EXPECT_TRUE(Near(frame.At(320 - 140, 360 + 60), PANEL)) << "the cover is drawn";
+  EXPECT_EQ(LightPixels(frame, {240, 330, 400, 390}), 0) << "the text under the cover does not show";
+  EXPECT_GT(LightPixels(frame, {900, 330, 1020, 390}), 100);
+  EXPECT_GT(LightPixels(frame, {900, 510, 1020, 570}), 50);
+}
+
+// Where the button's normal body colour shows, in window pixels.
+Box FindBody(const L_Shader::FramePixels& frame) {
+  Box box{WIDTH, HEIGHT, -1, -1};
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      if (!Near(frame.At(x, y), BUTTON)) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  }
+  return box;
+}
+
+TEST_F(DemoMenuInWindow, AnInterfaceInTheWorldIsHitWhereTheCameraDrawsIt) {
+  menu->HideUI();
+  GameObject& eye = *system.GetObject(system.CreateObject(false, "Eye", "Test", ""));
+  eye.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 100, "Y": 50}})~");
+  eye.AddObjectComponent("Camera_C", R"~({"_zoom": 2})~");
+  eye.Initialise();
+  GameObject& sign = *system.GetObject(system.CreateObject(false, "Sign", "Test", ""));
+  sign.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 60, "Y": 80},
+                                              "_scale": {"Type": "Vector2D", "X": 400, "Y": 400}})~");
+  sign.AddComponent<Renderer_C>();
+  sign.AddComponent<EventHandler_C>();
+  sign.AddObjectComponent("UI_C", R"~({"_uiFile": "Sign", "_inGameSpace": true})~");
+  sign.Initialise();
+  UI_C& ui = *sign.GetComponent<UI_C>();
+  UI_Elem& board = *ui.ElementFromHandle(ui.GetElement("Board"));
+
+  // The board's centre stands at the world point (90, 80), 10 world units left of the camera and
+  // 30 above; at zoom 2 a world unit is a pixel of the 1280-pixel design.
+  const Box drawn = FindBody(DrawAndRead("world"));
+  ASSERT_GE(drawn.right, drawn.left) << "the board is on screen";
+  const int centreX = (drawn.left + drawn.right) / 2;
+  const int centreY = (drawn.top + drawn.bottom) / 2;
+  EXPECT_NEAR(centreX, 640 - 10, 3);
+  EXPECT_NEAR(centreY, 360 - 30 - 4, 3) << "the body lies above the button's base";
+  EXPECT_NEAR(drawn.right - drawn.left, 80, 4);
+
+  Button(drawn.right + 6, centreY, true);
+  Button(drawn.right + 6, centreY, false);
+  EXPECT_TRUE(board.visible) << "a click beside the drawn board misses it";
+  InputManager::Instance().ResetKeys();
+  Button(centreX + 30, centreY, true);
+  Button(centreX + 30, centreY, false);
+  EXPECT_FALSE(board.visible) << "a click on the drawn board runs its script";
+}
+
+}  // namespace ui_window_test
