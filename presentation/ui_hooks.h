@@ -11,16 +11,11 @@ namespace ComponentManagers {
 
 class Camera_C;
 
-// What the user interface needs of the layers above it: sound, cutscenes and the level system.
+// What the user interface needs of the layers above it: cutscenes and the level system.
 // Each owner installs its part when it starts (UIManager::Get().hooks); an unset hook means that
-// part does not exist yet, and the interface acts as if there were nothing of it: no audio
-// component, no cutscene queued, no current level.
+// part does not exist yet, and the interface acts as if there were nothing of it: no cutscene
+// queued, no current level.
 struct UIHooks {
-  // Sound. hasAudio: whether the object carries an audio component. playSound: plays the sound
-  // file at that full path on the object's audio component at a volume of 0..1.
-  std::function<bool(EngineManagers::GameObject& object)> hasAudio;
-  std::function<void(EngineManagers::GameObject& object, const std::string& path, float volume)> playSound;
-
   // Cutscenes. isCutsceneQueued: whether the play queue holds any cutscene (element events are
   // held back then). playCutscene: starts one by name; false when there is none of that name.
   // playingCutsceneName: the name of the cutscene first in the queue, empty when none plays.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/game_object.h"
+#include "presentation/audio.h"
 #include "core/resource_manager.h"
 #include "core/text_utils.h"
 #include "presentation/ui_elem.h"
@@ -122,7 +123,8 @@ StepResult PlaySound(Step& s) {
   float volume = 1.0f;
   if (!s.Require(0, "a sound name") || !s.Number(1, 1.0f, volume)) return StepResult::Failed;
   EngineManagers::GameObject* object = s.runner.owner == nullptr ? nullptr : s.runner.owner->owner;
-  if (object == nullptr || !s.hooks.hasAudio || !s.hooks.hasAudio(*object)) {
+  Audio_C* audio = object == nullptr ? nullptr : object->GetComponent<Audio_C>();
+  if (audio == nullptr) {
     std::cout << "Cannot play sound due to not having an audio component!" << std::endl;
     return StepResult::Done;
   }
@@ -130,7 +132,7 @@ StepResult PlaySound(Step& s) {
   for (const char* extension : {"ogg", "wav", "mp3"}) {
     const ResourceFile file = resources.FindFile(s.Argument(0), extension, "Sounds");
     if (file.id == 0) continue;
-    if (s.hooks.playSound) s.hooks.playSound(*object, ResourceFileFullPath(file), volume);
+    audio->PlayAtVolume(ResourceFileFullPath(file), volume, false);
     break;
   }
   return StepResult::Done;

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "presentation/audio.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace {
@@ -242,18 +243,17 @@ TEST_F(UIScriptRun, PlaySoundNeedsAnAudioComponentAndTakesTheFirstFileThatExists
   WriteFile("Sounds/Click.wav", "RIFF");
   WriteFile("Sounds/Click.mp3", "ID3");
   ListIfChanged();
-  std::vector<std::pair<std::string, float>> played;
-  manager.hooks.hasAudio = [](EngineManagers::GameObject&) { return true; };
-  manager.hooks.playSound = [&](EngineManagers::GameObject& object, const std::string& path, float volume) {
-    EXPECT_EQ(&object, ui->owner);
-    played.emplace_back(path, volume);
-  };
-  EXPECT_TRUE(Run("PlaySound:Click,0.5|PlaySound:Click|PlaySound:Silence"));
+  ui->owner->AddComponent<Audio_C>();
+  const Audio_C& audio = *ui->owner->GetComponent<Audio_C>();
+  EXPECT_TRUE(Run("PlaySound:Click,0.5|PlaySound:Silence"));
   EXPECT_EQ(printed, "");
-  ASSERT_EQ(played.size(), 2u);
-  EXPECT_TRUE(played[0].first.ends_with("/Sounds/Click.wav")) << played[0].first;
-  EXPECT_FLOAT_EQ(played[0].second, 0.5f);
-  EXPECT_FLOAT_EQ(played[1].second, 1.0f);
+  ASSERT_EQ(audio.sounds.size(), 1u);
+  EXPECT_TRUE(audio.sounds[0].path.ends_with("/Sounds/Click.wav")) << audio.sounds[0].path;
+  EXPECT_FLOAT_EQ(audio.sounds[0].volume, 0.5f);
+  EXPECT_TRUE(audio.sounds[0].play);
+  EXPECT_TRUE(Run("PlaySound:Click"));
+  ASSERT_EQ(audio.sounds.size(), 1u);
+  EXPECT_FLOAT_EQ(audio.sounds[0].volume, 1.0f);
 }
 
 TEST_F(UIScriptRun, AnimationCommandsPlayAndStopTheTargetsImage) {
