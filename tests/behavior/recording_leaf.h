@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class RecordingLeaf : public L_BehaviorTree::TreeNode_Base {
     journal.push_back(label + " tick");
     NodeStatus answer = answers.empty() ? NodeStatus::Success : answers.front();
     if (answers.size() > 1) answers.pop_front();
+    if (action) action(context);
     return answer;
   }
   void Exit(NodeStatus exitStatus, void* context) override {
@@ -42,6 +44,8 @@ class RecordingLeaf : public L_BehaviorTree::TreeNode_Base {
   std::string label;
   std::deque<NodeStatus> answers;
   void* lastContext = nullptr;
+  // Run inside each tick, after the tick is recorded.
+  std::function<void(void* context)> action;
 };
 
 inline NodePtr Leaf(Journal& journal, const std::string& label, std::deque<NodeStatus> answers) {
