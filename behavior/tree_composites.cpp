@@ -42,12 +42,14 @@ void MakeChildrenFresh(TreeComposite_Base& composite) {
 void TreeSequence::Enter(void*) { index = 0; }
 
 NodeStatus TreeSequence::Tick(void* context) {
-  while (index < Count(*this)) {
+  while (index >= 0 && index < Count(*this)) {
     NodeStatus answer = RunChild(ChildAt(*this, index), context);
+    // Exited while the child ran (its run was ended from inside the child): nothing more runs.
+    if (index < 0) return NodeStatus::Aborted;
     if (answer != NodeStatus::Success) return answer;
     ++index;
   }
-  return NodeStatus::Success;
+  return index < 0 ? NodeStatus::Aborted : NodeStatus::Success;
 }
 
 void TreeSequence::Exit(NodeStatus, void* context) { ExitCurrentChild(*this, index, context); }

@@ -7,7 +7,8 @@
 namespace L_BehaviorTree {
 
 // Runs its children in order; a Running child is resumed on the next tick without running the
-// ones before it again. Any answer but Success ends the tick with that answer.
+// ones before it again. Any answer but Success ends the tick with that answer; a sequence exited
+// from inside one of its children's ticks answers Aborted and runs nothing more.
 class TreeSequence : public TreeComposite_Base {
  public:
   NodeStatus Tick(void* context) override;

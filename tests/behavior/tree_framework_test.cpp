@@ -103,6 +103,21 @@ TEST(TreeFramework, PriorityIsExitedAfterItsChildrenAndEnteredAgainOnItsNextTick
   EXPECT_EQ(priority.children[1]->status, NodeStatus::Aborted);
 }
 
+TEST(TreeFramework, SequenceEndedFromInsideItsChildsTickRunsNothingMore) {
+  Journal journal;
+  TreeSequence sequence;
+  auto& first = static_cast<RecordingLeaf&>(sequence.AddChild(Leaf(journal, "A", {S})));
+  sequence.AddChild(Leaf(journal, "B", {S}));
+  int context = 0;
+  first.action = [&](void* tickContext) { AbortChild(sequence, tickContext); };
+  EXPECT_EQ(RunChild(sequence, &context), NodeStatus::Aborted);
+  EXPECT_EQ(journal, (Journal{"A enter", "A tick", "A exit 0"}));
+  first.action = nullptr;
+  journal.clear();
+  EXPECT_EQ(RunChild(sequence, &context), NodeStatus::Success) << "the next run starts from the first child";
+  EXPECT_EQ(journal, (Journal{"A enter", "A tick", "A exit 0", "B enter", "B tick", "B exit 0"}));
+}
+
 TEST(TreeFramework, TickedEffectRunsItsChildOnTheFirstTickAndOncePerIntervalAfter) {
   EngineManagers::TimeManager& time = EngineManagers::TimeManager::Instance();
   const double savedFrameTime = time.scaledFrameTime;
