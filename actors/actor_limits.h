@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace ComponentManagers {
+
+// Effect objects one accepted fire, electric or wind interaction creates.
+inline constexpr int ELEMENT_EFFECT_OBJECTS = 5;
+// Seconds of scaled time before an object shows the same element's effect objects again. A
+// burning figure passes its fire on every frame; without a pause the effects would fill the
+// object table.
+inline constexpr float EFFECT_RESPAWN_INTERVAL = 0.5f;
+// Display names longer than this many bytes are cut; the floating menu sizes its back to the name.
+inline constexpr std::size_t MAX_DISPLAY_NAME_BYTES = 64;
+// Description files larger than this are not read.
+inline constexpr std::size_t MAX_DESCRIPTION_FILE_BYTES = 64 * 1024;
+
+}  // namespace ComponentManagers
