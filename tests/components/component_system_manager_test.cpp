@@ -65,19 +65,21 @@ TEST(ComponentOrder, PassOrderOfTheGameTypes) {
 TEST_F(ObjectsTest, PassesVisitManagersInOrderWhateverTheRegistrationOrder) {
   struct Case {
     const char* pass;
-    void (ComponentSystemManager::*run)();
+    void (*run)(ComponentSystemManager&);
   };
+  // Plain functions rather than member pointers: GCC's null check at -O1 misreports calls
+  // through a member pointer on a reference member.
   const Case cases[] = {
-      {"Load", &ComponentSystemManager::CallManagersLoad},
-      {"Init pass", &ComponentSystemManager::CallManagersInit},
-      {"Update", &ComponentSystemManager::CallManagersUpdate},
-      {"Free", &ComponentSystemManager::CallManagersFree},
-      {"Unload", &ComponentSystemManager::CallManagersUnload},
+      {"Load", [](ComponentSystemManager& s) { s.CallManagersLoad(); }},
+      {"Init pass", [](ComponentSystemManager& s) { s.CallManagersInit(); }},
+      {"Update", [](ComponentSystemManager& s) { s.CallManagersUpdate(); }},
+      {"Free", [](ComponentSystemManager& s) { s.CallManagersFree(); }},
+      {"Unload", [](ComponentSystemManager& s) { s.CallManagersUnload(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pass);
     Journal().clear();
-    (system.*c.run)();
+    c.run(system);
     const std::string suffix = std::string(" ") + c.pass;
     EXPECT_EQ(Journal(), (Lines{"Alpha_C" + suffix, "Beta_C" + suffix, "Gamma_C" + suffix}));
   }
