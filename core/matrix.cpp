@@ -29,6 +29,16 @@ void Matrix4Product(Matrix4& dst, const Matrix4& a, const Matrix4& b) {
   dst = result;
 }
 
+Matrix4 Product(const Matrix4& a, const Matrix4& b) {
+  Matrix4 result;
+  Matrix4Product(result, a, b);
+  return result;
+}
+
+Vector2D TransformPoint(const Matrix4& m, float x, float y) {
+  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
+}
+
 void Matrix4Rotation(Matrix4& m, const std::array<float, 3>& axis, float angle) {
   const float x = axis[0];
   const float y = axis[1];

@@ -26,6 +26,10 @@ void Matrix4Copy(Matrix4& dst, const Matrix4& src);
 // m = m x other; other may be m itself.
 void Matrix4Multiply(Matrix4& m, const Matrix4& other);
 void Matrix4Product(Matrix4& dst, const Matrix4& a, const Matrix4& b);
+// a x b.
+Matrix4 Product(const Matrix4& a, const Matrix4& b);
+// x and y of m x (x, y, 0, 1).
+Vector2D TransformPoint(const Matrix4& m, float x, float y);
 // Rotation about the axis (not normalised) by angle radians.
 void Matrix4Rotation(Matrix4& m, const std::array<float, 3>& axis, float angle);
 void Matrix4RotationDegrees(Matrix4& m, const std::array<float, 3>& axis, float degrees);

@@ -87,12 +87,6 @@ void LimitCount(std::int32_t& value, std::int32_t low, const char* member) {
   value = limited;
 }
 
-L_Math::Matrix4 Product(const L_Math::Matrix4& a, const L_Math::Matrix4& b) {
-  L_Math::Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
-
 }  // namespace
 
 ParticleEmitter_C::ParticleEmitter_C(const Json::Value& json) { Load(json); }

@@ -24,12 +24,6 @@ using EngineManagers::FontRecord;
 using EngineManagers::GraphicsWrapper_OpenGL;
 using L_Math::Matrix4;
 
-Matrix4 Product(const Matrix4& a, const Matrix4& b) {
-  Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
-
 Matrix4 Identity() {
   Matrix4 m;
   L_Math::Matrix4Identity(m);

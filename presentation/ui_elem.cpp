@@ -36,16 +36,6 @@ Matrix4 Scaling(float x, float y) {
   return m;
 }
 
-Matrix4 Product(const Matrix4& a, const Matrix4& b) {
-  Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
-
-Vector2D Apply(const Matrix4& m, Vector2D p) {
-  return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 3), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 3)};
-}
-
 // The scale that gives `value` once multiplied by half the parent's scale; 0 where that is 0.
 float FromParentScale(float value, float parentScale) {
   const float half = parentScale * 0.5f;
@@ -123,7 +113,7 @@ void UI_Elem::SetPosition(bool local, float x, float y) {
     float determinant = 0.0f;
     // A parent that cannot be inverted gives the zero matrix, so the point becomes (0, 0).
     L_Math::Matrix4Inverse(inverse, determinant, parentRecord->worldMatrix);
-    localPosition = Apply(inverse, {x, y});
+    localPosition = TransformPoint(inverse, x, y);
   }
   UpdateTransform();
 }
@@ -173,7 +163,7 @@ void UI_Elem::UpdateTransform() {
     worldRotation = localRotation;
   } else {
     worldMatrix = Product(parentRecord->worldMatrix, GetLocalMatrix());
-    worldPosition = Apply(parentRecord->worldMatrix, localPosition);
+    worldPosition = TransformPoint(parentRecord->worldMatrix, localPosition.x, localPosition.y);
     worldScale = {localScale.x * parentRecord->worldScale.x, localScale.y * parentRecord->worldScale.y};
     worldRotation = localRotation + parentRecord->worldRotation;
   }

@@ -26,10 +26,6 @@ bool NoneEmpty(const UI_Elem& element, std::initializer_list<int> lists) {
 
 bool TakesPart(const UI_Elem& element) { return element.receivesEvents && element.visible; }
 
-Vector2D Apply(const Matrix4& m, Vector2D p) {
-  return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 3), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 3)};
-}
-
 }  // namespace
 
 Matrix4 UI_C::GameSpaceMatrix(const Camera_C* camera) const {
@@ -49,7 +45,7 @@ bool UI_C::MapPointer(const InputEvent& event, Vector2D& ownerPoint, Vector2D& e
   float determinant = 0.0f;
   L_Math::Matrix4Inverse(inverse, determinant, GameSpaceMatrix(camera));
   if (determinant == 0.0f) return false;
-  ownerPoint = Apply(inverse, ownerPoint);
+  ownerPoint = TransformPoint(inverse, ownerPoint.x, ownerPoint.y);
   const Transform_C* transform = owner == nullptr ? nullptr : owner->GetComponent<Transform_C>();
   elementPoint = transform == nullptr ? ownerPoint : ownerPoint - transform->_position;
   return true;

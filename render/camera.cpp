@@ -39,12 +39,6 @@ float DesignHeight() { return static_cast<float>(EngineManagers::GraphicsWrapper
 float WindowWidth() { return static_cast<float>(EngineManagers::SystemManager::Instance().width); }
 float WindowHeight() { return static_cast<float>(EngineManagers::SystemManager::Instance().height); }
 
-Matrix4 Product(const Matrix4& a, const Matrix4& b) {
-  Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
-
 Transform_C* TransformOf(EngineManagers::GameObject* object) {
   return object == nullptr ? nullptr : object->GetComponent<Transform_C>();
 }
@@ -63,10 +57,6 @@ float CheckedZoom(float zoom, float fallback) {
 }
 
 }  // namespace
-
-Vector2D TransformPoint(const Matrix4& m, float x, float y) {
-  return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
-}
 
 Matrix4 CameraViewMatrix(Vector2D position, float zoom) {
   Matrix4 view;

@@ -87,8 +87,6 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   L_Math::Vector2D shakeCentre;
 };
 
-// x and y of m x (x, y, 0, 1).
-L_Math::Vector2D TransformPoint(const L_Math::Matrix4& m, float x, float y);
 // View of a camera at position with zoom: the translation (-x, -y, -zoom).
 L_Math::Matrix4 CameraViewMatrix(L_Math::Vector2D position, float zoom);
 // diag(zoom / design width, zoom / design height, -0.002, 1).

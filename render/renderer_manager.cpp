@@ -17,12 +17,6 @@ namespace {
 
 using EngineManagers::GraphicsWrapper_OpenGL;
 
-L_Math::Matrix4 Product(const L_Math::Matrix4& a, const L_Math::Matrix4& b) {
-  L_Math::Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
-
 L_Math::Matrix4 ViewProjection() {
   CameraManager& cameras = CameraManager::Get();
   return Product(cameras.GetProjectionMatrix(), cameras.GetViewMatrix());

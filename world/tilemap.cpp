@@ -32,9 +32,6 @@ const bool TILE_SIZE_Y_REGISTERED = RegisterMember<Tilemap_C, unsigned>(
 const bool TILEMAP_FILE_REGISTERED = RegisterMember<Tilemap_C, std::string>(
     "_tilemapFile", &MEMBER_GETTER<&Tilemap_C::_tilemapFile>, &MEMBER_SETTER<&Tilemap_C::_tilemapFile>);
 
-const std::string TILES_LAYER = "Tilemap";
-const std::string WIRES_LAYER = "Wires";
-const std::string PROPS_LAYER = "Props";
 const std::string DEFAULT_LAYER = "Default";
 const std::string EVENT_SHEET = "EventIDSheet";
 const std::string WIRE_SHEET = "wires";

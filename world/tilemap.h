@@ -25,6 +25,11 @@ class Transform_C;
 // in the owner's render layers "Tilemap", "Wires" and "Props", ticks the cells' statuses and
 // converts between tile and world positions. The map covers its object's transform: the
 // position is the map's centre and the scale its size in world units.
+// The render layers of a tile map: the cells, the wires over them and the props behind them.
+inline const std::string TILES_LAYER = "Tilemap";
+inline const std::string WIRES_LAYER = "Wires";
+inline const std::string PROPS_LAYER = "Props";
+
 class Tilemap_C : public EngineManagers::ReflectedComponent<Tilemap_C> {
  public:
   using Manager = TilemapManager;

@@ -19,9 +19,6 @@ namespace {
 using EngineManagers::GraphicsWrapper_OpenGL;
 using L_Shader::TilemapRenderProgram;
 
-const std::string TILES_LAYER = "Tilemap";
-const std::string WIRES_LAYER = "Wires";
-const std::string PROPS_LAYER = "Props";
 constexpr int WIRE_SHEET_PIECES = 4;
 
 // Numbers the texel buffers' contents, so a program texture's mark names one filling of one buffer.
@@ -32,12 +29,6 @@ std::uint64_t NextTexelMark() {
 
 // Below this share of the cells, changed texels are sent one by one.
 constexpr std::size_t SINGLE_UPDATE_DIVISOR = 8;
-
-L_Math::Matrix4 Product(const L_Math::Matrix4& a, const L_Math::Matrix4& b) {
-  L_Math::Matrix4 result;
-  L_Math::Matrix4Product(result, a, b);
-  return result;
-}
 
 void SetAtlasUniforms(TilemapRenderProgram& program, float width, float height, int columns, int rows) {
   const float size[2] = {width, height};

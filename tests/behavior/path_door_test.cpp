@@ -18,13 +18,13 @@ using L_BehaviorTree::PATH_FOUND;
 using L_BehaviorTree::PathRequest;
 using Kind = L_BehaviorTree::PathStepKind;
 
-struct Step {
+struct DoorStep {
   Kind kind;
   int x, y;
-  friend bool operator==(const Step&, const Step&) = default;
+  friend bool operator==(const DoorStep&, const DoorStep&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Step& step) {
+std::ostream& operator<<(std::ostream& out, const DoorStep& step) {
   return out << "{kind " << static_cast<int>(step.kind) << " at " << step.x << "," << step.y << "}";
 }
 
@@ -60,13 +60,13 @@ class PathDoorTest : public WorldTest::TileWorldFixture {
                       true, name);
   }
 
-  std::vector<Step> Search(int startColumn, bool withDoorTest) {
+  std::vector<DoorStep> Search(int startColumn, bool withDoorTest) {
     PathRequest request;
     request.start = map->grid->TileAt(startColumn, 2);
     request.goal = map->grid->TileAt(7, 2);
     if (withDoorTest) request.isDoor = NamedDoor;
     EXPECT_EQ(L_BehaviorTree::FindPath(request), PATH_FOUND);
-    std::vector<Step> steps;
+    std::vector<DoorStep> steps;
     for (const auto& step : request.path) steps.push_back({step.kind, step.cell->x, step.cell->y});
     return steps;
   }
@@ -76,11 +76,11 @@ class PathDoorTest : public WorldTest::TileWorldFixture {
 
 TEST_F(PathDoorTest, ADoorOnItsOwnCellGivesStopBeforeItThenDoor) {
   Place("Door", 4, 2, "BOTTOM");
-  EXPECT_EQ(Search(1, true), (std::vector<Step>{{Kind::Goal, 7, 2}, {Kind::Door, 4, 2}, {Kind::Stop, 3, 2}}));
+  EXPECT_EQ(Search(1, true), (std::vector<DoorStep>{{Kind::Goal, 7, 2}, {Kind::Door, 4, 2}, {Kind::Stop, 3, 2}}));
   // Next to the start there is nothing to stop for.
-  EXPECT_EQ(Search(3, true), (std::vector<Step>{{Kind::Goal, 7, 2}, {Kind::Door, 4, 2}}));
+  EXPECT_EQ(Search(3, true), (std::vector<DoorStep>{{Kind::Goal, 7, 2}, {Kind::Door, 4, 2}}));
   // Without a door test no object is a door.
-  EXPECT_EQ(Search(1, false), (std::vector<Step>{{Kind::Goal, 7, 2}}));
+  EXPECT_EQ(Search(1, false), (std::vector<DoorStep>{{Kind::Goal, 7, 2}}));
 }
 
 TEST_F(PathDoorTest, OnlyLiveDoorsAnchoredOnTheCellCount) {
@@ -107,7 +107,7 @@ TEST_F(PathDoorTest, OnlyLiveDoorsAnchoredOnTheCellCount) {
       // Make sure the list still names the gone object, as a shut-down occupant may leave it.
       map->grid->AddOccupant(*map->grid->TileAt(4, 2), handle);
     }
-    EXPECT_EQ(Search(1, true), (std::vector<Step>{{Kind::Goal, 7, 2}}));
+    EXPECT_EQ(Search(1, true), (std::vector<DoorStep>{{Kind::Goal, 7, 2}}));
     if (!c.destroy) EngineManagers::DestroyObject(object);
   }
 }

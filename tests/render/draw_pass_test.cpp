@@ -30,8 +30,6 @@ using ComponentManagers::RendererManager;
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
 
-constexpr Rgba CLEAR = {51, 51, 51, 255};
-constexpr Rgba RED = {255, 0, 0, 255};
 constexpr Rgba GREEN = {0, 255, 0, 255};
 constexpr Rgba BLUE = {0, 0, 255, 255};
 constexpr Rgba YELLOW = {255, 255, 0, 255};

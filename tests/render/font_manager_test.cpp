@@ -9,6 +9,7 @@
 #include "tests/core/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/resource_root.h"
+#include "tests/render/test_fonts.h"
 
 using EngineManagers::FontBitmap;
 using EngineManagers::FontManager;
@@ -17,7 +18,6 @@ using EngineManagers::FontWrapper;
 
 namespace {
 
-const char* const LIBERATION_SANS = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 std::vector<unsigned char> ReadRedTexture(unsigned texture, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);

@@ -9,6 +9,7 @@
 
 #include "tests/core/temp_folder.h"
 #include "tests/render/resource_root.h"
+#include "tests/render/test_fonts.h"
 
 using EngineManagers::FontBitmap;
 using EngineManagers::FontWrapper;
@@ -16,7 +17,6 @@ using EngineManagers::Glyph;
 
 namespace {
 
-const char* const LIBERATION_SANS = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 // A bitmap font of 8 pixels with only the space and "A", whose one-bit rows are padded to a byte.
 const char* const TINY_BDF = R"(STARTFONT 2.1

@@ -15,8 +15,6 @@ using EngineManagers::PROGRAM_BASIC;
 using EngineManagers::PROGRAM_COUNT;
 using EngineManagers::PROGRAM_DEBUG;
 
-constexpr Rgba CLEAR = {51, 51, 51, 255};
-constexpr Rgba RED = {255, 0, 0, 255};
 
 // A window message as the window procedure hands it on: two 16-bit numbers in lParam.
 void SendWindowMessage(std::uint32_t message, int low, int high) {

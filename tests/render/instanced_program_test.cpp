@@ -10,8 +10,6 @@ namespace {
 using EngineManagers::PROGRAM_TEXT;
 using EngineManagers::PROGRAM_UI;
 
-constexpr Rgba CLEAR = {51, 51, 51, 255};
-constexpr Rgba RED = {255, 0, 0, 255};
 
 // A hand-made font: "A" fully covered, "B" empty, each 40 x 60 pixels in an 80 x 60 image.
 class InstancedProgram : public RenderFixture {

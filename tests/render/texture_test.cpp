@@ -9,8 +9,6 @@ namespace {
 
 using EngineManagers::PROGRAM_BASIC;
 
-constexpr Rgba CLEAR = {51, 51, 51, 255};
-constexpr Rgba RED = {255, 0, 0, 255};
 constexpr Rgba GREEN = {0, 255, 0, 255};
 constexpr Rgba BLUE = {0, 0, 255, 255};
 constexpr Rgba YELLOW = {255, 255, 0, 255};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/enum_types.h"
+#include "tests/world/tile_world_fixture.h"
 
 namespace WorldTest {
 namespace {
@@ -15,13 +16,6 @@ using ComponentManagers::Tile;
 using ComponentManagers::TileGrid;
 using ComponentManagers::TileStatusEntry;
 using ComponentManagers::Tilemap_C;
-using Cells = std::vector<std::pair<int, int>>;
-
-Cells Positions(const std::vector<Tile*>& tiles) {
-  Cells cells;
-  for (const Tile* tile : tiles) cells.emplace_back(tile->x, tile->y);
-  return cells;
-}
 
 TileStatusEntry Entry(const EnumValue& status, float seconds) { return {status, seconds, seconds}; }
 

@@ -19,13 +19,6 @@ using ComponentManagers::Tile;
 using ComponentManagers::Tilemap_C;
 using ComponentManagers::TileOccupant_C;
 using ComponentManagers::Transform_C;
-using Cells = std::vector<std::pair<int, int>>;
-
-Cells Positions(const std::vector<Tile*>& tiles) {
-  Cells cells;
-  for (const Tile* tile : tiles) cells.emplace_back(tile->x, tile->y);
-  return cells;
-}
 
 std::string Occupant(int x, int y, float w, float h, const char* xAlign, const char* yAlign, bool scale = true) {
   return R"({"_start": {"Type": "IVector2D", "X": )" + std::to_string(x) + R"(, "Y": )" + std::to_string(y) +

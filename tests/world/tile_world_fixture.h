@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
@@ -14,8 +15,18 @@
 #include "tests/core/temp_folder.h"
 #include "world/cell_registry.h"
 #include "world/current_tilemap.h"
+#include "world/tile.h"
 
 namespace WorldTest {
+
+using Cells = std::vector<std::pair<int, int>>;
+
+// The (column, row) of each cell, in order.
+inline Cells Positions(const std::vector<ComponentManagers::Tile*>& tiles) {
+  Cells cells;
+  for (const ComponentManagers::Tile* tile : tiles) cells.emplace_back(tile->x, tile->y);
+  return cells;
+}
 
 // A tile-map file's text: the root element holds the given body.
 inline std::string MapText(const std::string& body) { return "<Map>" + body + "</Map>"; }

@@ -25,13 +25,6 @@ using ComponentManagers::Tile;
 using ComponentManagers::Tilemap_C;
 using ComponentManagers::TileOccupant_C;
 using ComponentManagers::Transform_C;
-using Cells = std::vector<std::pair<int, int>>;
-
-Cells Positions(const std::vector<Tile*>& tiles) {
-  Cells cells;
-  for (const Tile* tile : tiles) cells.emplace_back(tile->x, tile->y);
-  return cells;
-}
 
 const char* FIVE_BY_FOUR = R"({"TileNumX": 5, "TileNumY": 4, "TilemapName": "Small"})";
 
