@@ -89,6 +89,7 @@ TargetObjectFinder& TheTargetFinder() {
 
 Level::Level(const std::string& file, const std::string& fullPath, std::int32_t levelNumber)
     : number(levelNumber),
+      levelName(file),
       fileName(file),
       cursorStatus(CURSOR_STATUS_INACTIVE),
       cursorKind(CURSOR_NONE) {
