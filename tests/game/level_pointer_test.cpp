@@ -169,6 +169,14 @@ TEST_F(LevelPointer, ADoubleClickOnATileIsAPressThenARepeatedPress) {
                                                 POINTER_TILE_RELEASED}));
   EXPECT_EQ(seen[2].x, 3.0f);
   EXPECT_EQ(seen[2].y, 8.0f);
+  // Over an object after the double-click time: a first press, then a repeated one.
+  Frame(0.3);
+  seen.clear();
+  Message(WM_LBUTTONDOWN, GUARD.x, GUARD.y);
+  Message(WM_LBUTTONUP, GUARD.x, GUARD.y);
+  Message(WM_LBUTTONDOWN, GUARD.x, GUARD.y);
+  EXPECT_EQ(Kinds(), (std::vector<std::int32_t>{POINTER_OBJECT_PRESSED, POINTER_OBJECT_RELEASED, POINTER_OBJECT_HELD}));
+  EXPECT_EQ(seen[2].target, guard);
 }
 
 TEST_F(LevelPointer, AFirstPressOverNothingIsReportedWithItsWorldPoint) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,24 @@ TEST_F(LevelSystem, LeavingTheMainMenuAtTheStartHidesTheOverlayAndAPlayLevelShow
   EXPECT_TRUE(overlay()->visible);
   EXPECT_EQ(overlay()->GetImageName().rfind("Loading", 0), 0u) << overlay()->GetImageName();
   EXPECT_EQ(overlay()->GetImageName(), levels.GetLoadingImage(false));
+}
+
+TEST_F(LevelSystem, WithoutLoadingImagesTheOverlayFadesAsAPlainQuad) {
+  for (const char* image : {"Loading1", "Loading2", "Loading3"}) {
+    std::filesystem::remove(tree.path / "Textures" / "Images" / (std::string(image) + ".png"));
+  }
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  SetConfig("STARTING_LEVEL", "Tutorial_01");
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_TRUE(levels.loadingImages.empty()) << "Tutorial1 is no loading image";
+  EXPECT_EQ(levels.GetLoadingImage(true), "");
+  ASSERT_TRUE(levels.ReloadCurrentLevel());
+  auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+  const ComponentManagers::UI_Elem& overlay = *ui->ElementFromHandle(ui->GetElement("Overlay"));
+  EXPECT_TRUE(overlay.visible);
+  EXPECT_EQ(overlay.GetImageName(), "");
+  EXPECT_FALSE(overlay.showImage);
 }
 
 TEST_F(LevelSystem, SeveralPointerMovesInOneFrameAreHandledOnceWithTheLast) {
