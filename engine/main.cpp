@@ -1,6 +1,7 @@
 #include "engine/engine_startup.h"
 #include "engine/game_loop.h"
 #include "core/system_manager.h"
+#include "platform/desktop_window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,10 @@ constexpr int ESCAPED_ERROR_EXIT_CODE = 328;
 }  // namespace
 
 int main() {
+#ifdef __SANITIZE_ADDRESS__
+  // The leak check at exit cannot see into a graphics driver that was unloaded before it.
+  Platform::KeepWindowSystemUntilExit();
+#endif
   try {
     Message message;
     if (EngineStartUp() != 0) return EXIT_FAILURE;

@@ -20,6 +20,8 @@ void UnregisterWindowClass() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void KeepWindowSystemUntilExit() { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+
 bool DesktopWindow::Create(const std::string& title, int width, int height, Procedure procedure) {
   _destroyed = false;
   _procedure = procedure;

@@ -13,6 +13,9 @@ namespace Platform {
 // with the reason in error, when no display can be reached.
 bool RegisterWindowClass(std::string& error);
 void UnregisterWindowClass();
+// Holds a reference of its own on the window system until the process ends, so the graphics
+// driver is never unloaded before a leak checker looks at what the driver's data still holds.
+void KeepWindowSystemUntilExit();
 
 // The game window as its window procedure sees it: one SDL window with its OpenGL context, whose
 // messages go to one procedure. Closing follows the desktop's default handling: the window is

@@ -1,235 +1,25 @@
 // Runs the real game program under the test's X server: it opens its window, draws frames,
 // and quits through the keyboard or the window's close button.
 
-#include "tests/core/temp_folder.h"
+#include "tests/engine/game_process.h"
 
 #include <gtest/gtest.h>
 
-// After the test framework: Xlib's macros (None, Bool, Status ...) would break its headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace quorvane_run_test {
 
-using namespace std::chrono_literals;
+using namespace game_process;
 
-// Generous: the sanitizer build starts slowly. Nothing is measured against it.
-constexpr auto PATIENCE = 60s;
+// The game opens on its main menu: the sky of the menu's picture high up, the floor low down
+// (Holbrax/Art/GUI/MenuBackground.svg).
+constexpr std::array<int, 3> MENU_SKY = {0x23, 0x25, 0x2F};
+constexpr std::array<int, 3> MENU_FLOOR = {0x2C, 0x36, 0x4C};
 
-// The game program in a temporary home, its output kept in files there.
-class GameProcess {
- public:
-  // Variables to set (a value) or remove (nullopt) on top of this process's environment.
-  explicit GameProcess(const std::map<std::string, std::optional<std::string>>& changes = {}) {
-    std::map<std::string, std::optional<std::string>> environment = {
-        {"HOME", home.path.string()}, {"XDG_CONFIG_HOME", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}};
-    for (const auto& [name, value] : changes) environment[name] = value;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      if (environment.count(text.substr(0, text.find('='))) == 0) variables.push_back(text);
-    }
-    for (const auto& [name, value] : environment) {
-      if (value) variables.push_back(name + "=" + *value);
-    }
-  }
-  ~GameProcess() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-
-  // Writes the per-user attribute file the game reads first.
-  void WriteUserConfig(const std::string& contents) const {
-    home.Write("Documents/Quorvane/Config.xml", contents);
-  }
-
-  bool Start() {
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::string program = QUORVANE_EXECUTABLE;
-    char* argv[] = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0;
-  }
-
-  // The exit status, or nullopt when the program neither ended nor crashed in time.
-  std::optional<int> Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = 0;
-        if (WIFEXITED(status)) return WEXITSTATUS(status);
-        return 1000 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
-  }
-
-  std::string Out() const { return ReadWholeFile(OutPath()); }
-  std::string Err() const { return ReadWholeFile(ErrPath()); }
-
-  pid_t pid = 0;
-
- private:
-  std::string OutPath() const { return (home.path / "out.txt").string(); }
-  std::string ErrPath() const { return (home.path / "err.txt").string(); }
-
-  TempFolder home;
-  std::vector<std::string> variables;
-};
-
-// The test's own connection to the X server, to find, look at and close the game's window.
-class XConnection {
- public:
-  // A game that ends while its window is looked at must fail the test, not end it: Xlib's own
-  // handler exits on the error about the vanished window.
-  XConnection() : display(XOpenDisplay(nullptr)) { XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; }); }
-  ~XConnection() {
-    if (display != nullptr) XCloseDisplay(display);
-  }
-
-  // The top-level window that the process owns, waiting for it to appear.
-  Window FindWindowOf(pid_t pid) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      Window root = 0;
-      Window parent = 0;
-      Window* children = nullptr;
-      unsigned count = 0;
-      Window found = 0;
-      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-          if (WindowPid(children[i], pidAtom) == pid && IsMapped(children[i])) found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-      }
-      if (found != 0) return found;
-      std::this_thread::sleep_for(50ms);
-    }
-    return 0;
-  }
-
-  // Red, green and blue of one pixel of the window, 0-255 each.
-  std::optional<std::array<int, 3>> Pixel(Window window, int x, int y) {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return std::nullopt;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    const std::array<int, 3> rgb = {Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                                    Channel(pixel, image->blue_mask)};
-    XDestroyImage(image);
-    return rgb;
-  }
-
-  // Waits until the pixel has the colour (each channel within one step); the last colour seen.
-  std::optional<std::array<int, 3>> WaitForPixel(Window window, int x, int y, std::array<int, 3> colour) {
-    std::optional<std::array<int, 3>> seen;
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      seen = Pixel(window, x, y);
-      if (seen && std::abs((*seen)[0] - colour[0]) <= 1 && std::abs((*seen)[1] - colour[1]) <= 1 &&
-          std::abs((*seen)[2] - colour[2]) <= 1) {
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return seen;
-  }
-
-  void Size(Window window, int& width, int& height) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    width = attributes.width;
-    height = attributes.height;
-  }
-
-  // What the close button does: asks the window to close through the desktop protocol.
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-  }
-
-  ::Display* display;
-
- private:
-  static int Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
-    return static_cast<int>((pixel & mask) >> shift);
-  }
-
-  pid_t WindowPid(Window window, Atom pidAtom) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    pid_t result = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      if (count == 1 && format == 32) result = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-      XFree(data);
-    }
-    return result;
-  }
-
-  bool IsMapped(Window window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-  }
-};
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-// Holds Escape, then Delete, on the game's window; the game's exit status.
-std::optional<int> QuitWithEscapeAndDelete(GameProcess& game, Window window) {
-  const std::string id = std::to_string(window);
-  EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keydown Delete"), 0)
-      << "xdotool is missing: run scripts/install-deps";
-  const std::optional<int> status = game.Wait();
-  Shell("xdotool keyup Delete keyup Escape");
-  return status;
-}
-
-// The clear colour the graphics device starts with: 0.2 grey.
-constexpr std::array<int, 3> CLEAR_COLOUR = {51, 51, 51};
-
-// The game started with the shipped configuration, its window found and showing frames.
+// The game started with the shipped configuration, its window found and showing its main menu.
 class QuorvaneWindow : public testing::Test {
  protected:
   void SetUp() override {
@@ -237,7 +27,7 @@ class QuorvaneWindow : public testing::Test {
     ASSERT_TRUE(game.Start());
     window = x.FindWindowOf(game.pid);
     ASSERT_NE(window, 0u) << game.Out() << game.Err();
-    EXPECT_EQ(x.WaitForPixel(window, 40, 30, CLEAR_COLOUR), CLEAR_COLOUR);
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   }
 
   XConnection x;
@@ -245,13 +35,13 @@ class QuorvaneWindow : public testing::Test {
   Window window = 0;
 };
 
-TEST_F(QuorvaneWindow, HasTheConfiguredSizeShowsTheClearColourAndQuitsOnEscapeWithDelete) {
+TEST_F(QuorvaneWindow, HasTheConfiguredSizeShowsTheMainMenuAndQuitsOnEscapeWithDelete) {
   int width = 0;
   int height = 0;
   x.Size(window, width, height);
   EXPECT_EQ(width, 1280);
   EXPECT_EQ(height, 720);
-  EXPECT_EQ(x.WaitForPixel(window, 1000, 600, CLEAR_COLOUR), CLEAR_COLOUR);
+  EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
 
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
 }
@@ -276,6 +66,10 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
              R"({"ObjectName": "Sparse", "Components": {"Transform_C": {}, "Points_C": {)"
              R"("_far": {"Size": 4000000000, "Elements": {"3999999999": {"X": 1, "Y": 2}}},)"
              R"("_long": {"Size": 30000001, "Elements": {"30000000": {"X": 1, "Y": 2}}}}}})");
+  // Level files gone wrong: cut short, nested too deep, a name of the wrong type.
+  tree.Write("Resources/Levels/Cut.level", R"({"Level": {"LevelName": "Cut", "Limits": {"Left": -)");
+  tree.Write("Resources/Levels/Deep.level", R"({"Level": )" + deep + "}");
+  tree.Write("Resources/Levels/Wrong.level", R"({"Level": {"LevelName": 7}, "a": 5})");
 
   // The shipped configuration with only the resource folder changed.
   std::string config = ReadWholeFile((shipped / "Config.xml").string());
@@ -297,10 +91,13 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   ASSERT_TRUE(game.Start());
   const Window window = x.FindWindowOf(game.pid);
   ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  EXPECT_EQ(x.WaitForPixel(window, 40, 30, CLEAR_COLOUR), CLEAR_COLOUR);
+  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();
   EXPECT_NE(out.find("Deep.object does not hold a JSON object"), std::string::npos) << out;
+  EXPECT_NE(out.find("Cut.level does not hold a JSON object"), std::string::npos) << out;
+  EXPECT_NE(out.find("Deep.level does not hold a JSON object"), std::string::npos) << out;
+  EXPECT_NE(out.find("Wrong.level \"Level\": \"LevelName\" is not a text"), std::string::npos) << out;
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 

@@ -1,0 +1,85 @@
+#include "game/level_file.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/json_io.h"
+#include "game/level_limits.h"
+
+namespace GameManagers {
+
+namespace {
+
+void ReportWrongType(const std::string& where, const char* key, const char* wanted, const std::string& used) {
+  std::cout << "ERROR: Level file " << where << ": \"" << key << "\" is not " << wanted << "; " << used
+            << " is used" << std::endl;
+}
+
+}  // namespace
+
+Json::Value ReadLevelDocument(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (error) {
+    std::cout << "ERROR: Level file " << path << " cannot be read; the level has no objects" << std::endl;
+    return Json::Value();
+  }
+  if (bytes > MAX_LEVEL_FILE_BYTES) {
+    std::cout << "ERROR: Level file " << path << " is larger than " << MAX_LEVEL_FILE_BYTES
+              << " bytes; the level has no objects" << std::endl;
+    return Json::Value();
+  }
+  Json::Value document = ParseJsonFile(path);
+  if (!document.isObject()) {
+    std::cout << "ERROR: Level file " << path
+              << " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no "
+                 "objects"
+              << std::endl;
+    return Json::Value();
+  }
+  return document;
+}
+
+const Json::Value& LevelObjectMember(const Json::Value& object, const char* key, const std::string& where) {
+  if (!object.isObject()) return Json::Value::nullSingleton();
+  const Json::Value* member = object.find(key, key + std::char_traits<char>::length(key));
+  if (member == nullptr || member->isNull()) return Json::Value::nullSingleton();
+  if (member->isObject()) return *member;
+  ReportWrongType(where, key, "a JSON object", "nothing of it");
+  return Json::Value::nullSingleton();
+}
+
+std::string LevelText(const Json::Value& object, const char* key, const std::string& fallback,
+                      const std::string& where) {
+  if (!object.isObject()) return fallback;
+  const Json::Value& member = object[key];
+  if (member.isNull()) return fallback;
+  if (member.isString()) return member.asString();
+  ReportWrongType(where, key, "a text", "\"" + fallback + "\"");
+  return fallback;
+}
+
+std::int32_t LevelInt(const Json::Value& object, const char* key, std::int32_t fallback, const std::string& where) {
+  if (!object.isObject()) return fallback;
+  const Json::Value& member = object[key];
+  if (member.isNull()) return fallback;
+  if (member.isInt()) return member.asInt();
+  ReportWrongType(where, key, "a whole number in range", std::to_string(fallback));
+  return fallback;
+}
+
+float LevelFloat(const Json::Value& object, const char* key, float fallback, float minimum, float maximum,
+                 const std::string& where) {
+  if (!object.isObject()) return fallback;
+  const Json::Value& member = object[key];
+  if (member.isNull()) return fallback;
+  // Checked as a double: a value beyond the float range would become infinite.
+  const double value = member.isNumeric() ? member.asDouble() : 0.0;
+  if (member.isNumeric() && value >= minimum && value <= maximum) return static_cast<float>(value);
+  ReportWrongType(where, key,
+                  ("a number from " + std::to_string(minimum) + " to " + std::to_string(maximum)).c_str(),
+                  std::to_string(fallback));
+  return fallback;
+}
+
+}  // namespace GameManagers

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace GameManagers {
+
+// One stage of the game: the main menu, the stage select or a play level. The level system owns
+// one per level name; Enter runs after the level loaded, Update each frame while the level is
+// past its loading screen and not fading out, Exit before the level unloads.
+class IStage {
+ public:
+  virtual ~IStage() = default;
+  virtual void Enter() = 0;
+  virtual void Update() = 0;
+  virtual void Exit() = 0;
+};
+
+}  // namespace GameManagers

@@ -1,0 +1,327 @@
+// The level record: what a level file builds, the lists and lookups, unloading, and level files
+// gone wrong.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "components/game_object.h"
+#include "components/limits.h"
+#include "components/transform.h"
+#include "presentation/user_interface.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+#include "tests/game/level_fixture.h"
+#include "tests/game/level_probe.h"
+#include "world/tilemap.h"
+
+namespace game_test {
+
+using namespace GameManagers;
+using EngineManagers::GameObject;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+class LevelFile : public LevelFixture {
+ protected:
+  // Starts on the named level (its file written first) and loads it.
+  void StartOn(const std::string& name, const std::string& json) {
+    WriteLevel(name, json);
+    SetConfig("STARTING_LEVEL", name);
+    Start();
+  }
+  GameObject& Object(ObjectHandle handle) {
+    GameObject* object = system.GetObject(handle);
+    EXPECT_NE(object, nullptr);
+    return *object;
+  }
+  int Position(const std::string& line) {
+    const auto& journal = ProbeJournal();
+    return static_cast<int>(std::find(journal.begin(), journal.end(), line) - journal.begin());
+  }
+};
+
+TEST_F(LevelFile, WithoutAHeaderTheLevelTakesTheDefaults) {
+  StartOn("Prison_01", R"({"a": {"ObjectType": "Thing", "ObjectName": "Thing"}})");
+  Level& level = Current();
+  EXPECT_EQ(level.GetName(), "Prison_01");
+  EXPECT_EQ(level.GetGameName(), "");
+  EXPECT_EQ(level.GetStartCutscene(), "");
+  EXPECT_EQ(level.baseScore, 0);
+  EXPECT_EQ(level.GetTimeLimitSeconds(), 0.0f);
+  const L_Math::Rect limits = level.GetLimits();
+  EXPECT_EQ(limits, (L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}));
+  EXPECT_NE(level.FindObjectByName("Thing"), NONE_OBJECT);
+}
+
+TEST_F(LevelFile, TheHeaderIsReadAtStartUpAndAtEachLoad) {
+  StartOn("Prison_02", R"({"Level": {"LevelName": "Prison_02", "GameName": "Cells", "RankAScore": 1200,
+      "RankBScore": 800, "BaseScore": 500, "BaseTimeLimit": 120.5, "StartCutscene": "Intro",
+      "Limits": {"Left": -480, "Right": 480, "Top": 270, "Bottom": -270}, "BackgroundTint": {"R": 0.5}}})");
+  Level& level = Current();
+  EXPECT_EQ(level.GetGameName(), "Cells");
+  EXPECT_EQ(level.rankAScore, 1200);
+  EXPECT_EQ(level.rankBScore, 800);
+  EXPECT_EQ(level.baseScore, 500);
+  EXPECT_EQ(level.GetTimeLimitSeconds(), 120.5f);
+  EXPECT_EQ(level.GetStartCutscene(), "Intro");
+  EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-480.0f, 270.0f, 480.0f, -270.0f}));
+  auto* renderer = Object(level.levelObject).GetComponent<ComponentManagers::Renderer_C>();
+  EXPECT_EQ(*renderer->GetLayerColor("Default"), (std::array<float, 4>{0.5f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(renderer->FindLayer("Default")->zOrder, 200);
+}
+
+TEST_F(LevelFile, TheMapIsNamedByTilemapFileNameButReadFromTheLevelName) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* objectName;
+  };
+  const Case cases[] = {
+      {"no name given", R"({"Level": {"LevelName": "Prison_01"}})", "Prison_01"},
+      {"a name given", R"({"Level": {"LevelName": "Prison_01"}, "TilemapFileName": "Other"})", "Other"},
+  };
+  Write("Tilemaps/Prison_01.tilemap", R"(<Map><Properties XTiles="4" YTiles="3"/></Map>)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    StartOn("Prison_01", c.file);
+    GameObject& map = Object(Current().tilemapObject);
+    EXPECT_EQ(map.name, c.objectName);
+    EXPECT_EQ(map.tag, "MainTilemap");
+    EXPECT_EQ(map.layer, 1);
+    EXPECT_EQ(map.GetComponent<ComponentManagers::Tilemap_C>()->_tilemapFile, "Prison_01");
+    // A tile is 30 world units square.
+    EXPECT_EQ(map.GetComponent<ComponentManagers::Transform_C>()->_scale, (L_Math::Vector2D{120.0f, 90.0f}));
+    EXPECT_EQ(Current().GetTilemap(), map.GetComponent<ComponentManagers::Tilemap_C>());
+  }
+}
+
+TEST_F(LevelFile, LoadingTheLevelAgainBuildsTheSameObjectsWithTheOverrides) {
+  Write("Tilemaps/Small.tilemap", R"(<Map><Properties XTiles="2" YTiles="2"/></Map>)");
+  StartOn("Tutorial_02", R"({"Level": {"LevelName": "Tutorial_02"},
+      "TilemapObj": {"Components": {"Tilemap_C": {"_tilemapFile": "Small"}}},
+      "CameraObj": {"Components": {"Camera_C": {"_zoom": 3.0}}},
+      "b": {"ObjectType": "Thing", "ObjectName": "Second"}, "a": {"ObjectType": "Thing", "ObjectName": "First"}})");
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    if (load == 1) {
+      ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+      ASSERT_TRUE(levels.ReloadCurrentLevel());
+      ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+    }
+    Level& level = Current();
+    EXPECT_EQ(level.GetTilemap()->_tilemapFile, "Small");
+    EXPECT_EQ(level.GetCamera()->_zoom, 3.0f);
+    const std::vector<ObjectHandle> things = level.GetObjectsOfType("Thing");
+    ASSERT_EQ(things.size(), 2u);
+    // Made in byte order of the member names.
+    EXPECT_EQ(Object(things[0]).name, "First");
+    EXPECT_EQ(Object(things[1]).name, "Second");
+    // Level file objects, the map, the camera and the cursor; the level object is not listed.
+    EXPECT_EQ(level.liveCount, 5);
+  }
+}
+
+TEST_F(LevelFile, LookupsFollowLayersThenCreationAndSeeOnlyInitialisedObjects) {
+  StartOn("Tutorial_03", R"({"Level": {"LevelName": "Tutorial_03"},
+      "a": {"ObjectType": "Thing", "ObjectName": "Twin", "ObjectTag": "upper"},
+      "b": {"ObjectType": "Thing", "ObjectName": "Twin", "ObjectTag": "lower", "ObjectLayer": -5},
+      "c": {"ObjectType": "Other", "ObjectName": "Single"}})");
+  Level& level = Current();
+  const ObjectHandle lower = level.FindObjectByName("Twin");
+  EXPECT_EQ(Object(lower).tag, "lower");
+  EXPECT_EQ(Object(level.FindObjectByName("Twin", "Thing")).tag, "upper") << "the type list keeps creation order";
+  EXPECT_EQ(level.FindObjectByName("Single", "NoSuchType"), level.FindObjectByName("Single"));
+  EXPECT_EQ(level.FindObjectByName("Single", "Thing"), NONE_OBJECT);
+  EXPECT_EQ(level.FindObjectOfType("Other"), level.FindObjectByName("Single"));
+  EXPECT_EQ(level.FindObjectOfType("Thing", "Nobody"), NONE_OBJECT);
+  EXPECT_EQ(level.FindObjectOfType("Nothing"), NONE_OBJECT);
+  EXPECT_TRUE(level.ContainsObject(lower));
+
+  const ObjectHandle hidden = level.CreateObject("Thing", "Hidden", "", Json::Value(), false, false);
+  ASSERT_NE(hidden, NONE_OBJECT);
+  EXPECT_EQ(level.FindObjectByName("Hidden"), NONE_OBJECT);
+  EXPECT_EQ(level.GetObjectsOfType("Thing").size(), 2u);
+  Object(hidden).Initialise();
+  EXPECT_EQ(level.FindObjectByName("Hidden"), hidden);
+
+  const int live = level.liveCount;
+  level.DestroyObject(lower);
+  EXPECT_FALSE(system.IsValid(lower));
+  EXPECT_FALSE(level.ContainsObject(lower));
+  EXPECT_EQ(level.liveCount, live - 1);
+  EXPECT_EQ(level.removedCount, 1);
+  EXPECT_EQ(Object(level.FindObjectByName("Twin")).tag, "upper");
+  level.RemoveObject(lower);
+  EXPECT_EQ(level.removedCount, 1) << "a handle the lists do not hold changes nothing";
+}
+
+TEST_F(LevelFile, ObjectsInitialiseLayerByLayerAfterAllExistAndInitsMayMakeOrDestroyObjects) {
+  StartOn("Tutorial_04", R"({"Level": {"LevelName": "Tutorial_04"},
+      "a": {"ObjectType": "Thing", "ObjectName": "Front", "Components": {"LevelProbe_C": {}}},
+      "m": {"ObjectType": "Thing", "ObjectName": "Maker", "ObjectLayer": 3,
+            "Components": {"LevelProbe_C": {"_makeInInit": "Made", "_makeCount": 3, "_destroyInInit": "Victim"}}},
+      "v": {"ObjectType": "Thing", "ObjectName": "Victim", "ObjectLayer": 4, "Components": {"LevelProbe_C": {}}},
+      "z": {"ObjectType": "Thing", "ObjectName": "Back", "ObjectLayer": -10, "Components": {"LevelProbe_C": {}}}})");
+  Level& level = Current();
+  EXPECT_LT(Position("Back Init"), Position("Front Init")) << "layer -10 before layer 0, whatever the names";
+  EXPECT_LT(Position("Front Init"), Position("Maker Init"));
+  EXPECT_EQ(Position("Victim Init"), static_cast<int>(ProbeJournal().size())) << "destroyed before its turn";
+  EXPECT_EQ(level.FindObjectByName("Victim"), NONE_OBJECT);
+  EXPECT_EQ(level.GetObjectsOfType("Made").size(), 3u);
+  for (const ObjectHandle made : level.GetObjectsOfType("Made")) EXPECT_TRUE(system.IsValid(made));
+}
+
+TEST_F(LevelFile, UnloadingReleasesEveryObjectOnceInItsOrder) {
+  StartOn("Tutorial_05", R"({"Level": {"LevelName": "Tutorial_05"},
+      "TilemapObj": {"Components": {"Tilemap_C": {"_tilemapFile": "Tutorial_05"},
+                                    "LevelProbe_C": {"_makeInShutdown": "Survivor"}}},
+      "CameraObj": {"Components": {"LevelProbe_C": {}}},
+      "a": {"ObjectType": "Thing", "ObjectName": "FileObject", "Components": {"LevelProbe_C": {}}}})");
+  Level& level = Current();
+  const ObjectHandle owned = level.CreateObject("Thing", "Owned", "", Json::Value(), false, true);
+  ASSERT_NE(owned, NONE_OBJECT);
+  system.GetObject(owned)->AddComponent<LevelProbe_C>();
+  ProbeJournal().clear();
+
+  level.Unload();
+  const std::vector<std::string> expected = {"FileObject Shutdown", "Tutorial_05 Shutdown", "MainCamera Shutdown",
+                                             "Owned Shutdown"};
+  EXPECT_EQ(ProbeJournal(), expected);
+  EXPECT_FALSE(level.IsLoaded());
+  EXPECT_EQ(level.GetState(), LEVEL_IDLE);
+  EXPECT_TRUE(level.layers.empty());
+  EXPECT_TRUE(level.types.empty());
+  EXPECT_TRUE(level.ownedObjects.empty());
+  EXPECT_EQ(level.liveCount, 0);
+  for (const ObjectHandle gone : {level.tilemapObject, level.cameraObject, level.cursorObject, level.levelObject}) {
+    EXPECT_FALSE(system.IsValid(gone));
+  }
+  // Made by a Shutdown while the level went: nothing of the unloading releases it by mistake.
+  const ObjectHandle survivor = system.FindObject("Survivor");
+  EXPECT_TRUE(system.IsValid(survivor));
+  level.Unload();
+  EXPECT_EQ(ProbeJournal().size(), expected.size()) << "a second unload does nothing";
+  EXPECT_TRUE(system.IsValid(survivor));
+}
+
+TEST_F(LevelFile, AFullObjectTableGivesTheNoneHandleAndListsNothing) {
+  StartOn("Tutorial_06", R"({"Level": {"LevelName": "Tutorial_06"}})");
+  Level& level = Current();
+  std::vector<ObjectHandle> filler;
+  for (int i = 0; i < EngineManagers::OBJECT_SLOTS; ++i) {
+    const ObjectHandle made = system.CreateObject(true, "Filler", "Filler", "");
+    if (made == NONE_OBJECT) break;
+    filler.push_back(made);
+  }
+  const int live = level.liveCount;
+  const int added = level.addedCount;
+  EXPECT_EQ(level.CreateObject("Thing", "TooMany", "", Json::Value(), false, true), NONE_OBJECT);
+  EXPECT_EQ(level.CreateObjectOnLayer("Thing", "TooMany", "", Json::Value(), 2, false, true), NONE_OBJECT);
+  EXPECT_EQ(level.liveCount, live);
+  EXPECT_EQ(level.addedCount, added);
+  EXPECT_EQ(level.GetObjectsOfType("Thing").size(), 0u);
+  for (const ObjectHandle made : filler) system.GetObject(made)->Release();
+}
+
+TEST_F(LevelFile, ADestroyInsideAnObjectsOwnCallWaitsUntilTheCallReturns) {
+  StartOn("Tutorial_07", R"({"Level": {"LevelName": "Tutorial_07"},
+      "a": {"ObjectType": "Thing", "ObjectName": "Self", "Components": {"LevelProbe_C": {"_destroyInInit": "Self"}}}})");
+  Level& level = Current();
+  EXPECT_EQ(level.FindObjectByName("Self"), NONE_OBJECT);
+  EXPECT_EQ(level.GetObjectsOfType("Thing").size(), 0u);
+  EXPECT_EQ(std::count(ProbeJournal().begin(), ProbeJournal().end(), "Self Shutdown"), 1);
+}
+
+TEST_F(LevelFile, TheMainInterfaceItReplacesIsDestroyed) {
+  StartOn("Tutorial_08", R"({"Level": {"LevelName": "Tutorial_08"},
+      "a": {"ObjectType": "Thing", "ObjectName": "OldUI"}, "b": {"ObjectType": "Thing", "ObjectName": "NewUI"}})");
+  Level& level = Current();
+  const ObjectHandle oldUI = level.FindObjectByName("OldUI");
+  const ObjectHandle newUI = level.FindObjectByName("NewUI");
+  level.SetMainUI(oldUI);
+  level.SetMainUI(oldUI);
+  EXPECT_TRUE(system.IsValid(oldUI)) << "setting the same one again keeps it";
+  level.SetMainUI(newUI);
+  EXPECT_FALSE(system.IsValid(oldUI));
+  EXPECT_FALSE(level.ContainsObject(oldUI));
+  EXPECT_EQ(level.mainUIObject, newUI);
+  level.SetLimits({100.0f, -50.0f, -100.0f, 50.0f});
+  EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-100.0f, 50.0f, 100.0f, -50.0f}));
+}
+
+// Level files cut short, nested too deep, of the wrong types or absurd: each is printed, naming
+// the file and what was wrong, and the game goes on with what could be used.
+TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
+  struct Case {
+    const char* name;
+    std::string file;
+    // Lines expected in what was printed.
+    std::vector<std::string> lines;
+    // Whether the level builds its objects.
+    bool builds;
+  };
+  const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+  const std::vector<Case> cases = {
+      {"cut short", R"({"Level": {"LevelName": "Broken", "Limits": {"Left": -)",
+       {"Broken.level does not hold a JSON object"}, false},
+      {"nested too deep", R"({"Level": )" + deep + "}", {"Broken.level does not hold a JSON object"}, false},
+      {"no object", "[1, 2, 3]", {"Broken.level does not hold a JSON object"}, false},
+      {"wrong types",
+       R"({"Level": {"LevelName": 5, "GameName": ["x"], "RankAScore": 1.5, "Limits": "wide",
+           "BaseTimeLimit": "soon", "BackgroundTint": {"R": "red"}, "Background": 7},
+           "TilemapObj": [1], "CameraObj": "camera", "TilemapFileName": 3,
+           "a": 5, "b": {"ObjectType": 7, "ObjectName": "Typed"}})",
+       {"Broken.level \"Level\": \"LevelName\" is not a text; \"Broken\" is used",
+        "\"GameName\" is not a text", "\"RankAScore\" is not a whole number", "\"Limits\" is not a JSON object",
+        "\"BaseTimeLimit\" is not a number", "\"R\" is not a number", "\"Background\" is not a text",
+        "\"TilemapObj\" is not a JSON object", "\"CameraObj\" is not a JSON object",
+        "\"TilemapFileName\" is not a text", "\"a\" is not a JSON object; no object is made of it",
+        "\"ObjectType\" is not a text"},
+       true},
+      {"absurd numbers",
+       R"({"Level": {"Limits": {"Left": 1e39, "Right": -1e300}, "BaseTimeLimit": -5, "RankBScore": 99999999999,
+           "BackgroundTint": {"A": 7}}})",
+       {"\"Left\" is not a number", "\"Right\" is not a number", "\"BaseTimeLimit\" is not a number",
+        "\"RankBScore\" is not a whole number", "\"A\" is not a number"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    testing::internal::CaptureStdout();
+    StartOn("Broken", c.file);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    Level& level = Current();
+    EXPECT_EQ(level.IsLoaded(), c.builds);
+    if (!c.builds) {
+      EXPECT_NE(LogText().find("Level:  Broken  has no level values!"), std::string::npos) << LogText();
+      EXPECT_TRUE(level.layers.empty());
+      continue;
+    }
+    EXPECT_EQ(level.GetName(), "Broken");
+    EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}));
+    EXPECT_EQ(level.GetTimeLimitSeconds(), 0.0f);
+    EXPECT_TRUE(system.IsValid(level.tilemapObject));
+    EXPECT_TRUE(system.IsValid(level.cameraObject));
+    EXPECT_EQ(level.GetCamera()->_zoom, 2.0f) << "the camera object's own zoom";
+  }
+}
+
+TEST_F(LevelFile, ALevelNameOtherThanTheFileNameIsPrinted) {
+  WriteLevel("Prison_03", R"({"Level": {"LevelName": "Prison_Three"}})");
+  testing::internal::CaptureStdout();
+  Start();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Level file Prison_03.level names its level \"Prison_Three\""), std::string::npos) << out;
+  EXPECT_EQ(levels.GetLevel("Prison_03")->GetName(), "Prison_Three");
+  EXPECT_EQ(levels.GetLevel("Stage_MainMenu")->GetName(), "Stage_MainMenu");
+}
+
+}  // namespace game_test

@@ -1,0 +1,229 @@
+// The level system manager: the starting level, the saved-results keys, stages by level name,
+// asking for levels (known and unknown), the pointer messages it hands on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/global_attrib_manager.h"
+#include "game/stages.h"
+#include "platform/messages.h"
+#include "presentation/ui_elem.h"
+#include "presentation/ui_manager.h"
+#include "presentation/user_interface.h"
+#include "render/camera_manager.h"
+#include "world/current_tilemap.h"
+#include "tests/game/level_fixture.h"
+
+namespace game_test {
+
+using namespace GameManagers;
+using EngineManagers::GlobalAttribManager;
+
+const char* const PLAY_LEVEL = R"({"Level": {"LevelName": "Tutorial_01", "GameName": "First Steps"}})";
+
+class LevelSystem : public LevelFixture {};
+
+TEST_F(LevelSystem, TheStartingLevelIsTheConfiguredOneOrElseTheMainMenu) {
+  struct Case {
+    const char* name;
+    const char* startingLevel;
+    const char* expected;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"missing", "", "Stage_MainMenu", false},
+      {"the editor", "Editor", "Stage_MainMenu", false},
+      {"the stage select", "Stage_StageSelect", "Stage_StageSelect", false},
+      {"a play level", "Tutorial_01", "Tutorial_01", false},
+      {"a level without a file", "Nowhere_01", "Stage_MainMenu", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    WriteLevel("Tutorial_01", PLAY_LEVEL);
+    SetConfig("STARTING_LEVEL", c.startingLevel);
+    Start();
+    EXPECT_EQ(levels.GetCurrentLevelName(), c.expected);
+    ASSERT_NE(levels.GetCurrentLevel(), nullptr);
+    EXPECT_TRUE(Current().IsLoaded());
+    EXPECT_EQ(Current().GetState(), LEVEL_LOADING);
+    EXPECT_NE(levels.GetStage(c.expected), nullptr);
+    EXPECT_EQ(LogText().find("Level  Nowhere_01  doesn't exist!") != std::string::npos, c.logged) << LogText();
+  }
+}
+
+TEST_F(LevelSystem, EveryLevelFileGetsBothSavedResultKeysUnlessItHasBoth) {
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  WriteLevel("Tutorial_02", "{}");
+  WriteLevel("Tutorial_03", "{}");
+  // Both kept for Tutorial_01, only one for Tutorial_02, none for Tutorial_03.
+  SetConfig("Tutorial_01_SCORE", "1200");
+  SetConfig("Tutorial_01_TIME", "95");
+  SetConfig("Tutorial_02_SCORE", "700");
+  Start();
+  auto& attributes = GlobalAttribManager::Instance();
+  EXPECT_EQ(attributes.GetAttribute<int>("Tutorial_01_SCORE"), 1200);
+  EXPECT_EQ(attributes.GetAttribute<int>("Tutorial_01_TIME"), 95);
+  for (const char* key : {"Tutorial_02_SCORE", "Tutorial_02_TIME", "Tutorial_03_SCORE", "Tutorial_03_TIME",
+                          "Stage_MainMenu_SCORE"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(attributes.GetTables().at("Levels").count(key), 1u);
+    EXPECT_EQ(attributes.GetTables().at("Levels").at(key), "0");
+  }
+  // Numbered in the order the files are listed, from 1.
+  EXPECT_EQ(levels.GetLevel("Stage_MainMenu")->number + levels.GetLevel("Stage_StageSelect")->number +
+                levels.GetLevel("Tutorial_01")->number + levels.GetLevel("Tutorial_02")->number +
+                levels.GetLevel("Tutorial_03")->number,
+            1 + 2 + 3 + 4 + 5);
+}
+
+TEST_F(LevelSystem, AnUnknownLevelIsRefusedWithALogLineAndNothingChanges) {
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_FALSE(levels.GoToStage("Nowhere_01"));
+  EXPECT_NE(LogText().find("Level  Nowhere_01  doesn't exist!"), std::string::npos) << LogText();
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+  EXPECT_EQ(levels.GetStage("Nowhere_01"), nullptr);
+  EXPECT_EQ(GameStateMachine::Instance().next, GAME_STATE_GAME);
+  EXPECT_FALSE(levels.SwitchToLevel("Nowhere_01"));
+  EXPECT_EQ(levels.GetPreviousStageName(), "");
+}
+
+TEST_F(LevelSystem, APlayLevelGetsAPlayStageOfItsOwnTheFirstTimeAndKeepsIt) {
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(levels.GetStage("Tutorial_01"), nullptr);
+  ASSERT_TRUE(levels.GoToStage("Tutorial_01"));
+  IStage* stage = levels.GetStage("Tutorial_01");
+  ASSERT_NE(stage, nullptr);
+  EXPECT_NE(dynamic_cast<Stage_0_0*>(stage), nullptr);
+  EXPECT_NE(stage, levels.GetStage("Stage_0_0"));
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(levels.GetCurrentLevelName(), "Tutorial_01");
+  EXPECT_EQ(levels.GetPreviousStageName(), "Stage_MainMenu");
+  ASSERT_TRUE(levels.GoToStage("Tutorial_01"));
+  EXPECT_EQ(levels.GetStage("Tutorial_01"), stage);
+}
+
+TEST_F(LevelSystem, ReloadingTheCurrentLevelLeavesAndEntersItsStageAndBuildsItAfresh) {
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  SetConfig("STARTING_LEVEL", "Tutorial_01");
+  Start();
+  auto spy = std::make_unique<SpyStage>();
+  SpyStage& stage = *spy;
+  levels.stages["Tutorial_01"] = std::move(spy);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  const EngineManagers::ObjectHandle oldCamera = Current().cameraObject;
+  ASSERT_TRUE(levels.ReloadCurrentLevel());
+  EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(stage.exits, 1);
+  EXPECT_EQ(stage.enters, 1);
+  EXPECT_FALSE(system.IsValid(oldCamera));
+  EXPECT_TRUE(system.IsValid(Current().cameraObject));
+  EXPECT_EQ(levels.GetPreviousStageName(), "Tutorial_01");
+}
+
+TEST_F(LevelSystem, LeavingTheMainMenuAtTheStartHidesTheOverlayAndAPlayLevelShowsALoadingImage) {
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  auto overlay = [&] {
+    auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+    return ui->ElementFromHandle(ui->GetElement("Overlay"));
+  };
+  ASSERT_TRUE(levels.GoToStage("Stage_StageSelect"));
+  EXPECT_FALSE(overlay()->visible);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  ASSERT_TRUE(levels.GoToStage("Tutorial_01"));
+  EXPECT_TRUE(overlay()->visible);
+  EXPECT_EQ(overlay()->GetImageName().rfind("Loading", 0), 0u) << overlay()->GetImageName();
+  EXPECT_EQ(overlay()->GetImageName(), levels.GetLoadingImage(false));
+}
+
+TEST_F(LevelSystem, WithoutLoadingImagesTheOverlayFadesAsAPlainQuad) {
+  for (const char* image : {"Loading1", "Loading2", "Loading3"}) {
+    std::filesystem::remove(tree.path / "Textures" / "Images" / (std::string(image) + ".png"));
+  }
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  SetConfig("STARTING_LEVEL", "Tutorial_01");
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_TRUE(levels.loadingImages.empty()) << "Tutorial1 is no loading image";
+  EXPECT_EQ(levels.GetLoadingImage(true), "");
+  ASSERT_TRUE(levels.ReloadCurrentLevel());
+  auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+  const ComponentManagers::UI_Elem& overlay = *ui->ElementFromHandle(ui->GetElement("Overlay"));
+  EXPECT_TRUE(overlay.visible);
+  EXPECT_EQ(overlay.GetImageName(), "");
+  EXPECT_FALSE(overlay.showImage);
+}
+
+TEST_F(LevelSystem, SeveralPointerMovesInOneFrameAreHandledOnceWithTheLast) {
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  ListenToPointerEvents();
+  // The menu's map: 16 x 9 tiles of 30 world units around the origin; a world unit is a pixel.
+  Message(WM_MOUSEMOVE, -0.3f, 0.0f);
+  Message(WM_MOUSEMOVE, -0.2f, 0.1f);
+  Message(WM_MOUSEMOVE, 0.01f, 0.01f);
+  EXPECT_TRUE(seen.empty()) << "moves are handled by the frame, not by the message";
+  Frame();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, POINTER_TILE_ENTERED);
+  EXPECT_EQ(seen[0].x, 8.0f);
+  EXPECT_EQ(seen[0].y, 4.0f);
+  EXPECT_EQ(seen[1].kind, POINTER_MAP_ENTERED);
+}
+
+TEST_F(LevelSystem, ButtonMessagesReachTheLevelWhileItLoadsAndWhileItFadesOut) {
+  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  Start();
+  ListenToPointerEvents();
+  ASSERT_EQ(Current().GetState(), LEVEL_LOADING);
+  Message(WM_LBUTTONDOWN, 0.01f, 0.01f);
+  Message(WM_LBUTTONUP, 0.01f, 0.01f);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  ASSERT_TRUE(levels.GoToStage("Tutorial_01"));
+  Message(WM_RBUTTONDOWN, 0.01f, 0.01f);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].kind, POINTER_TILE_PRESSED);
+  EXPECT_EQ(seen[1].kind, POINTER_TILE_RELEASED);
+  EXPECT_EQ(seen[2].kind, POINTER_TILE_PRESSED);
+  EXPECT_EQ(seen[2].code, ComponentManagers::BUTTON_RIGHT);
+}
+
+TEST_F(LevelSystem, TheInterfaceScriptAndTheLayersBelowReachTheCurrentLevel) {
+  WriteLevel("Tutorial_01", R"({"Level": {"LevelName": "Tutorial_01"}, "TilemapFileName": "Map"})");
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  ComponentManagers::UIHooks& hooks = ComponentManagers::UIManager::Get().hooks;
+  ASSERT_TRUE(hooks.currentLevelName && hooks.levelState && hooks.levelCamera && hooks.goToStage);
+  EXPECT_EQ(hooks.currentLevelName(), "Stage_MainMenu");
+  EXPECT_EQ(hooks.levelState(), LEVEL_PLAYING);
+  EXPECT_EQ(hooks.levelCamera(), Current().GetCamera());
+  EXPECT_EQ(ComponentManagers::CurrentTilemapObject(), Current().tilemapObject);
+
+  // The menu's button runs "GoTo:Stage_StageSelect".
+  auto* menu = system.GetObject(Current().FindObjectByName("MenuUI"))->GetComponent<ComponentManagers::UI_C>();
+  EXPECT_TRUE(menu->ElementFromHandle(menu->GetElement("BtnStart"))->RunScript("GoTo:Stage_StageSelect"));
+  EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_StageSelect");
+  hooks.goToStage("Tutorial_01");
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  L_Math::Rect limits;
+  ASSERT_TRUE(ComponentManagers::CameraManager::Get().GetLevelLimits(limits));
+  EXPECT_EQ(limits.left, -640.0f);
+  EXPECT_EQ(limits.top, 360.0f);
+  EXPECT_EQ(system.GetObject(ComponentManagers::CurrentTilemapObject())->name, "Map");
+}
+
+}  // namespace game_test
