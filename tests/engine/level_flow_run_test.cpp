@@ -95,7 +95,8 @@ class LevelFlow : public testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     while (std::chrono::steady_clock::now() < deadline) {
       const Colour seen = Probe();
-      if (Near(seen, screen)) {
+      // Exactly the screen's colour: the fade-in has ended and the level takes requests again.
+      if (Near(seen, screen, 0)) {
         passage.arrived = true;
         return passage;
       }
