@@ -15,4 +15,7 @@ inline constexpr std::size_t MAX_DISPLAY_NAME_BYTES = 64;
 // Description files larger than this are not read.
 inline constexpr std::size_t MAX_DESCRIPTION_FILE_BYTES = 64 * 1024;
 
+// Handles a burning or electrified figure's list of neighbours has room for before it grows.
+inline constexpr std::size_t NEIGHBOUR_LIST_RESERVE = 128;
+
 }  // namespace ComponentManagers

@@ -36,4 +36,9 @@ ObjectHandle CurrentCharacter() {
   return hooks.currentCharacter ? hooks.currentCharacter() : EngineManagers::NONE_OBJECT;
 }
 
+ObjectHandle MainInterfaceObject() {
+  const ActorLevelHooks& hooks = LevelHooks();
+  return hooks.mainInterface ? hooks.mainInterface() : EngineManagers::NONE_OBJECT;
+}
+
 }  // namespace ComponentManagers

@@ -25,6 +25,9 @@ struct ActorLevelHooks {
   std::function<EngineManagers::ObjectHandle(const std::string& name)> findObjectByName;
   // The player character the player has selected; none when there is none. Unset: none.
   std::function<EngineManagers::ObjectHandle()> currentCharacter;
+  // The level's main user-interface object, which holds the characters' buttons; none in play
+  // levels. Unset: none.
+  std::function<EngineManagers::ObjectHandle()> mainInterface;
 };
 
 ActorLevelHooks& LevelHooks();
@@ -35,5 +38,6 @@ EngineManagers::ObjectHandle CreateLevelObject(const std::string& type, const st
                                                const std::string& tag);
 EngineManagers::ObjectHandle FindLevelObjectByName(const std::string& name);
 EngineManagers::ObjectHandle CurrentCharacter();
+EngineManagers::ObjectHandle MainInterfaceObject();
 
 }  // namespace ComponentManagers

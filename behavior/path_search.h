@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "world/path_step.h"
+
 namespace ComponentManagers {
 struct Tile;
 }
@@ -16,25 +18,9 @@ namespace L_BehaviorTree {
 
 using ComponentManagers::Tile;
 
-enum class PathStepKind : std::int32_t {
-  // The (possibly adjusted) goal cell; always the first entry of a path.
-  Goal = 0,
-  // Where the unit must stop: the arrival cell of a stairs ride, the cell just before a door.
-  Stop = 1,
-  // Where the unit takes the stairs to the row of the following Stop.
-  StairsEntry = 2,
-  // The anchor cell of a door object the unit must pass.
-  Door = 3,
-  // Where the unit drops to a lower row.
-  Drop = 4,
-};
-
-struct PathStep {
-  Tile* cell = nullptr;
-  PathStepKind kind = PathStepKind::Goal;
-
-  friend bool operator==(const PathStep&, const PathStep&) = default;
-};
+// Steps live with the units that follow them.
+using ComponentManagers::PathStep;
+using ComponentManagers::PathStepKind;
 
 // What FindPath answers.
 inline constexpr int PATH_FOUND = 0;

@@ -12,6 +12,7 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "world/cell_holders.h"
 #include "world/cell_registry.h"
 #include "world/tile_occupant.h"
 
@@ -285,11 +286,13 @@ void Tilemap_C::RenewCellHolders() {
   if (owner == nullptr || !owner->inUse) return;
   TileOccupantManager* occupants =
       EngineManagers::ComponentSystemManager::Instance().GetComponentManager<TileOccupantManager>();
-  if (occupants == nullptr) return;
-  for (int i = 0; i < occupants->components.Used(); ++i) {
-    TileOccupant_C& occupant = occupants->components.At(i);
-    if (occupant.IsLive() && occupant.tileMap == owner->handle) occupant.PlaceOnNewCells();
+  if (occupants != nullptr) {
+    for (int i = 0; i < occupants->components.Used(); ++i) {
+      TileOccupant_C& occupant = occupants->components.At(i);
+      if (occupant.IsLive() && occupant.tileMap == owner->handle) occupant.PlaceOnNewCells();
+    }
   }
+  NotifyCellsReplaced(*this);
 }
 
 void Tilemap_C::SetUpLayers(std::int32_t tileDepth, std::int32_t wireDepth, std::int32_t propDepth) {

@@ -7,6 +7,7 @@
 
 #include "actors/interactable.h"
 #include "actors/item.h"
+#include "actors/status.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/paths.h"
@@ -132,5 +133,35 @@ void BM_InteractableFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_InteractableFrame)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// One frame of the statuses of a crowd of figures, four to a cell, every other one burning and
+// electrified: each burner gathers its cell's occupants and passes its effects on.
+void BM_StatusFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BenchRoom room;
+  std::vector<ComponentManagers::Status_C*> burners;
+  for (int i = 0; i < count; ++i) {
+    const int cell = i / 4;
+    GameObject& figure = BenchRoom::Make(
+        "Figure", {{"Transform_C", "{}"},
+                   {"Renderer_C", "{}"},
+                   {"Animation_C", "{}"},
+                   {"TileOccupant_C", R"({"_start": {"Type": "IVector2D", "X": )" + std::to_string(cell % 64) +
+                                          R"(, "Y": )" + std::to_string(1 + 2 * (cell / 64) % 30) + "}}"},
+                   {"Status_C", "{}"},
+                   {"Unit_C", R"({"_team": {"Enum": "TEAM", "Value": "ENEMY"}})"}});
+    if (i % 2 == 0) burners.push_back(figure.GetComponent<ComponentManagers::Status_C>());
+  }
+  auto& manager = ComponentManagers::StatusManager::Get();
+  for (auto _ : state) {
+    for (ComponentManagers::Status_C* burner : burners) {
+      burner->fireTimer = 100.0;
+      burner->electricTimer = 100.0;
+    }
+    manager.Update();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_StatusFrame)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

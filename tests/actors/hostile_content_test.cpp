@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "actors/actor_limits.h"
 #include "actors/guard.h"
 #include "actors/interactable.h"
 #include "actors/item.h"
+#include "actors/status.h"
+#include "actors/unit.h"
+#include "core/global_attrib_manager.h"
 #include "tests/actors/actor_fixture.h"
 
 namespace ActorTest {
@@ -75,6 +79,69 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
         std::string("gives Size 4000000000")}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
   }
+}
+
+// Unit data of the wrong types or of absurd values, and element times configured as no usable
+// number, are reported with a line and passed over: the defaults stand, and no effect starts that
+// would never end.
+TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver) {
+  UseResources();
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  attributes.SetAttribute<float>("FIRE_TIME", std::numeric_limits<float>::quiet_NaN(), "Config");
+  attributes.SetAttribute<float>("FIRE_TIME_CHAR", std::numeric_limits<float>::infinity(), "Config");
+  attributes.SetAttribute<bool>("ELECTRIC_TIME", true, "Config");
+
+  testing::internal::CaptureStdout();
+  GameObject& wrongTypes = MakeObject({{"Transform_C", "{}"},
+                                       {"Status_C", R"({"fireTimer": "forever"})"},
+                                       {"Unit_C", R"({"_health": "lots", "_team": 3})"}});
+  GameObject& absurd = MakeObject(
+      {{"Transform_C", "{}"},
+       {"Status_C", "[1, 2]"},
+       {"Unit_C", R"({"_health": 2, "_maxHealth": 1e39, "_moveSpeed": -3, "_cooldown": 1e300, "_range": -1,
+                     "_beforeCast": -0.5, "_team": {"Enum": "TEAM", "Value": "NOBODY"},
+                     "_type": {"Enum": "UNIT_TYPE", "Value": ""}})"},
+       {"Interactable_C", "{}"}});
+  ComponentManagers::Unit_C& unit = *absurd.GetComponent<ComponentManagers::Unit_C>();
+  ComponentManagers::Status_C& status = *absurd.GetComponent<ComponentManagers::Status_C>();
+  InteractableOf(absurd).InteractFrom(INTERACTION_TYPE_FIRE, 0, EngineManagers::NONE_OBJECT);
+  InteractableOf(absurd).InteractFrom(INTERACTION_TYPE_ELECTRIC, 0, EngineManagers::NONE_OBJECT);
+  const double fireAfterNan = status.fireTimer;
+  const double electricAfterText = status.electricTimer;
+  unit._team = TEAM_PLAYER;
+  InteractableOf(absurd).InteractFrom(INTERACTION_TYPE_FIRE, 0, EngineManagers::NONE_OBJECT);
+  const std::string printed = testing::internal::GetCapturedStdout();
+
+  const ComponentManagers::Unit_C& defaults = *wrongTypes.GetComponent<ComponentManagers::Unit_C>();
+  EXPECT_FLOAT_EQ(defaults._health, 1.0f);
+  EXPECT_EQ(defaults._team, TEAM_PRISONER);
+  EXPECT_DOUBLE_EQ(wrongTypes.GetComponent<ComponentManagers::Status_C>()->fireTimer, 0.0);
+
+  EXPECT_FLOAT_EQ(unit._health, 2.0f);
+  EXPECT_FLOAT_EQ(unit._maxHealth, 2.0f) << "an absurd maximum follows the health";
+  EXPECT_FLOAT_EQ(unit._moveSpeed, 5.0f);
+  EXPECT_FLOAT_EQ(unit._cooldown, 5.0f);
+  EXPECT_FLOAT_EQ(unit._range, 5.0f);
+  EXPECT_DOUBLE_EQ(unit._beforeCast, 3.0);
+  EXPECT_EQ(unit._type, UNIT_TYPE_FIREY);
+  EXPECT_DOUBLE_EQ(fireAfterNan, 0.0);
+  EXPECT_DOUBLE_EQ(electricAfterText, 0.0);
+  EXPECT_DOUBLE_EQ(status.fireTimer, 0.0);
+
+  for (const std::string& expected :
+       {std::string("Unit_C has a member of the wrong type"), std::string("Unit_C: _maxHealth inf is not a finite number; using 2"),
+        std::string("Unit_C: _moveSpeed -3 is not a finite number of 0 or more; using 5"),
+        std::string("Unit_C: _cooldown inf"), std::string("Unit_C: _range -1"), std::string("Unit_C: _beforeCast -0.5"),
+        std::string("Unit_C: _team names no TEAM value; using PRISONER"),
+        std::string("Unit_C: _type names no UNIT_TYPE value; using FIREY"),
+        std::string("Unit_C: Config FIRE_TIME nan is not a finite number; using 0"),
+        std::string("Unit_C: Config FIRE_TIME_CHAR inf is not a finite number; using 0"),
+        std::string("Unit_C: Config ELECTRIC_TIME cannot be read")}) {
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
+  }
+  attributes.SetAttribute<float>("FIRE_TIME", 3.0f, "Config");
+  attributes.SetAttribute<float>("FIRE_TIME_CHAR", 5.0f, "Config");
+  attributes.SetAttribute<float>("ELECTRIC_TIME", 3.0f, "Config");
 }
 
 }  // namespace

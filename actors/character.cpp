@@ -1,0 +1,148 @@
+#include "actors/character.h"
+
+#include <cmath>
+#include <iostream>
+#include <utility>
+
+#include "actors/level_hooks.h"
+#include "actors/status.h"
+#include "actors/unit.h"
+#include "components/component_system_manager.h"
+#include "components/game_object.h"
+#include "components/limits.h"
+#include "core/json_io.h"
+#include "presentation/ui_elem.h"
+#include "presentation/user_interface.h"
+
+namespace ComponentManagers {
+
+using namespace EngineManagers;
+
+namespace {
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t CHARACTER_TYPE_ID = RegisterComponentType<Character_C>(std::string("Character") + "_C");
+
+inline constexpr MemberSetter<Character_C, EnumValue> CHAR_TYPE_SETTER{
+    {}, [](const auto&, Character_C& character, EnumValue value) { character.SetCharType(std::move(value)); }};
+const bool CHAR_TYPE_REGISTERED = RegisterEnumMember<Character_C>(
+    "_charType", "enum_CHARACTER_TYPE", &MEMBER_GETTER<&Character_C::_charType>, &CHAR_TYPE_SETTER);
+
+struct DisplayNameRow {
+  const EnumValue* type;
+  const char* name;
+};
+
+const DisplayNameRow DISPLAY_NAMES[] = {
+    {&CHARACTER_TYPE_FIREY, "Firey"}, {&CHARACTER_TYPE_SPARKY, "Sparky"}, {&CHARACTER_TYPE_WINDY, "Windy"}};
+
+EnumValue ReadCharType(const Json::Value& json, const EnumValue& fallback) {
+  // The enum reader may add the keys it looks up; it works on a copy.
+  Json::Value source = json;
+  const EnumValue value = ReadJsonEnumValue(source, "_charType", fallback);
+  if (value.GetIndex() != -1) return value;
+  std::cout << "Character_C: _charType names no CHARACTER_TYPE value; using " << fallback.GetName() << std::endl;
+  return fallback;
+}
+
+// The descendant of that name; null when there is none.
+UI_Elem* Part(UI_C& ui, const UI_Elem& button, const char* name) {
+  return ui.ElementFromHandle(button.FindChild(name));
+}
+
+void SetShown(UI_Elem* element, bool shown) {
+  if (element == nullptr) return;
+  if (shown) {
+    element->Show(true);
+  } else {
+    element->Hide(true);
+  }
+}
+
+void SetPortrait(UI_Elem* element, const std::string& image) {
+  if (element != nullptr) element->ChangeImage(false, image, -1.0f, -1.0f, -1.0f, -1.0f);
+}
+
+}  // namespace
+
+void Character_C::Load(const Json::Value& json) {
+  description = json;
+  _charType = ReadCharType(json, CHARACTER_TYPE_MISC);
+}
+
+void Character_C::Override(const Json::Value& json) {
+  overrides = json;
+  _charType = ReadCharType(json, _charType);
+}
+
+void Character_C::Save(Json::Value& json) { WriteJsonEnum(json, "_charType", _charType); }
+
+std::string Character_C::DisplayName() const {
+  for (const DisplayNameRow& row : DISPLAY_NAMES) {
+    if (_charType == *row.type) return row.name;
+  }
+  return {};
+}
+
+void Character_C::UpdateHud() {
+  const std::string label = DisplayName();
+  if (label.empty() || owner == nullptr) return;
+  ComponentSystemManager& system = ComponentSystemManager::Instance();
+  const ObjectHandle interfaceObject = MainInterfaceObject();
+  if (!system.IsValid(interfaceObject)) return;
+  UI_C* ui = system.GetObject(interfaceObject)->GetComponent<UI_C>();
+  if (ui == nullptr) return;
+  UI_Elem* button = ui->ElementFromHandle(ui->GetElement(label + "Btn"));
+  if (button == nullptr) return;
+  // A character object carries both; without them the button is left as it is.
+  const Unit_C* unit = owner->GetComponent<Unit_C>();
+  const Status_C* status = owner->GetComponent<Status_C>();
+  if (unit == nullptr || status == nullptr) return;
+
+  button->Show(false);
+  UI_Elem* portrait = Part(*ui, *button, "Image");
+  UI_Elem* overlay = Part(*ui, *button, "Overlay");
+  UI_Elem* text = Part(*ui, *button, "Text");
+  if (unit->_health <= 0.0f) {
+    SetPortrait(portrait, "Icon_" + label + "_Dead");
+    SetPortrait(overlay, "Icon_Dead_Overlay");
+    SetShown(overlay, true);
+    SetShown(text, false);
+  } else {
+    // Selection is read from the portrait itself: the play stage sets it, this step keeps it.
+    if (portrait != nullptr && portrait->GetImageName() == "Icon_" + label + "_Selected") {
+      SetShown(text, false);
+    } else {
+      SetPortrait(portrait, "Icon_" + label + "_Idle");
+      SetShown(text, true);
+    }
+    SetShown(overlay, false);
+  }
+  SetShown(Part(*ui, *button, "FireEffect"), status->fireTimer > 0.0);
+  SetShown(Part(*ui, *button, "ElectricEffect"), status->electricTimer > 0.0);
+
+  UI_Elem* bar = Part(*ui, *button, "Healthbar");
+  if (bar == nullptr) return;
+  UI_Elem* back = Part(*ui, *button, "HealthbarBack");
+  float ratio = unit->_health / unit->_maxHealth;
+  if (ratio < 0.0f) ratio = 0.0f;
+  if (ratio > 1.0f || std::isnan(ratio)) {
+    SetShown(back, false);
+    return;
+  }
+  SetShown(back, true);
+  bar->SetScale(true, ratio, bar->GetScale(true).y);
+  bar->SetPosition(true, (1.0f - ratio) * -0.5f, bar->GetPosition(true).y);
+}
+
+CharacterManager::CharacterManager(std::string typeName)
+    : ComponentManager_Base<Character_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
+
+void CharacterManager::OnUpdate() {
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (wrapper.IsActive()) wrapper.Component()->UpdateHud();
+  }
+}
+
+}  // namespace ComponentManagers

@@ -1,0 +1,324 @@
+#include "actors/unit.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "actors/interactable.h"
+#include "actors/interaction_message.h"
+#include "actors/json_double.h"
+#include "actors/status.h"
+#include "components/component_system_manager.h"
+#include "components/game_object.h"
+#include "components/limits.h"
+#include "components/transform.h"
+#include "core/global_attrib_manager.h"
+#include "core/json_io.h"
+#include "core/time_manager.h"
+#include "presentation/ui_elem.h"
+#include "presentation/user_interface.h"
+#include "world/cell_holders.h"
+#include "world/current_tilemap.h"
+#include "world/tile_grid.h"
+#include "world/tilemap.h"
+
+namespace ComponentManagers {
+
+using namespace EngineManagers;
+
+namespace {
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t UNIT_TYPE_ID = RegisterComponentType<Unit_C>(std::string("Unit") + "_C");
+
+template <float Unit_C::*MEMBER>
+bool RegisterFloat(const char* name) {
+  return RegisterMember<Unit_C, float>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
+}
+
+// Setting an enum member by name goes through the unit's setter.
+template <void (Unit_C::*SETTER)(EnumValue)>
+inline constexpr MemberSetter<Unit_C, EnumValue> ENUM_SETTER{
+    {}, [](const auto&, Unit_C& unit, EnumValue value) { (unit.*SETTER)(std::move(value)); }};
+
+const bool MOVE_SPEED_REGISTERED = RegisterFloat<&Unit_C::_moveSpeed>("_moveSpeed");
+const bool HEALTH_REGISTERED = RegisterFloat<&Unit_C::_health>("_health");
+const bool COOLDOWN_REGISTERED = RegisterFloat<&Unit_C::_cooldown>("_cooldown");
+const bool RANGE_REGISTERED = RegisterFloat<&Unit_C::_range>("_range");
+const bool TYPE_REGISTERED = RegisterEnumMember<Unit_C>("_type", "enum_UNIT_TYPE", &MEMBER_GETTER<&Unit_C::_type>,
+                                                        &ENUM_SETTER<&Unit_C::SetType>);
+const bool TEAM_REGISTERED = RegisterEnumMember<Unit_C>("_team", "enum_TEAM", &MEMBER_GETTER<&Unit_C::_team>,
+                                                        &ENUM_SETTER<&Unit_C::SetTeam>);
+const bool HOSTILITY_REGISTERED = RegisterEnumMember<Unit_C>(
+    "_hostility", "enum_HOSTILITY", &MEMBER_GETTER<&Unit_C::_hostility>, &ENUM_SETTER<&Unit_C::SetHostility>);
+const bool DAMAGE_REGISTERED = RegisterFloat<&Unit_C::_damage>("_damage");
+const bool DAMAGE_RANGE_REGISTERED = RegisterFloat<&Unit_C::_damageRange>("_damageRange");
+
+const char* const INTERACTION_EVENT = "Interaction";
+const char* const INTERACTABLE_SENDER = "Interactable_C";
+
+// Whether a number read for the key can be used: finite, and not negative for a speed, a time or
+// a reach. Prints the line and gives the fallback when not.
+template <typename N>
+N Usable(const char* key, N value, N fallback, bool mayBeNegative) {
+  if (std::isfinite(value) && (mayBeNegative || value >= 0)) return value;
+  std::cout << "Unit_C: " << key << " " << value << " is not "
+            << (mayBeNegative ? "a finite number" : "a finite number of 0 or more") << "; using " << fallback
+            << std::endl;
+  return fallback;
+}
+
+// An enum member naming a value its type does not have is printed and takes the fallback.
+EnumValue UsableEnum(Json::Value& source, const char* key, const EnumValue& fallback) {
+  const EnumValue value = ReadJsonEnumValue(source, key, fallback);
+  if (value.GetIndex() != -1) return value;
+  std::cout << "Unit_C: " << key << " names no " << fallback.GetTypeName() << " value; using " << fallback.GetName()
+            << std::endl;
+  return fallback;
+}
+
+// The configured seconds of an element; 0 (and a printed line) when they are not a finite number.
+float ConfiguredSeconds(const char* key) {
+  float seconds = 0.0f;
+  try {
+    seconds = GlobalAttribManager::Instance().GetAttribute<float>(key, "Config");
+  } catch (const std::exception& error) {
+    std::cout << "Unit_C: Config " << key << " cannot be read (" << error.what() << "); using 0" << std::endl;
+    return 0.0f;
+  }
+  if (std::isfinite(seconds)) return seconds;
+  std::cout << "Unit_C: Config " << key << " " << seconds << " is not a finite number; using 0" << std::endl;
+  return 0.0f;
+}
+
+GameObject* LiveObject(ObjectHandle handle) {
+  ComponentSystemManager& system = ComponentSystemManager::Instance();
+  return system.IsValid(handle) ? system.GetObject(handle) : nullptr;
+}
+
+void ClearHighlightOf(ObjectHandle handle) {
+  GameObject* object = LiveObject(handle);
+  if (object == nullptr) return;
+  if (Interactable_C* interactable = object->GetComponent<Interactable_C>()) interactable->ClearHighlight();
+}
+
+}  // namespace
+
+void Unit_C::Load(const Json::Value& json) {
+  description = json;
+  ReadMembers(json, false);
+}
+
+void Unit_C::Override(const Json::Value& json) {
+  overrides = json;
+  ReadMembers(json, true);
+}
+
+void Unit_C::ReadMembers(const Json::Value& json, bool overriding) {
+  // The enum reader may add the keys it looks up; it works on a copy.
+  Json::Value source = json;
+  // Loading starts from the defaults, overriding from the current values.
+  const auto fallback = [overriding](auto current, auto loadDefault) { return overriding ? current : loadDefault; };
+  const float health = fallback(_health, 1.0f);
+  _health = Usable("_health", ReadJsonFloat(json, "_health", health), health, true);
+  const float maxHealth = fallback(_maxHealth, _health);
+  _maxHealth = Usable("_maxHealth", ReadJsonFloat(json, "_maxHealth", maxHealth), maxHealth, true);
+  const float moveSpeed = fallback(_moveSpeed, 5.0f);
+  _moveSpeed = Usable("_moveSpeed", ReadJsonFloat(json, "_moveSpeed", moveSpeed), moveSpeed, false);
+  _type = UsableEnum(source, "_type", fallback(_type, UNIT_TYPE_FIREY));
+  const float cooldown = fallback(_cooldown, 5.0f);
+  _cooldown = Usable("_cooldown", ReadJsonFloat(json, "_cooldown", cooldown), cooldown, false);
+  const float range = fallback(_range, 5.0f);
+  _range = Usable("_range", ReadJsonFloat(json, "_range", range), range, false);
+  const float damageRange = fallback(_damageRange, 99.0f);
+  _damageRange = Usable("_damageRange", ReadJsonFloat(json, "_damageRange", damageRange), damageRange, false);
+  const double beforeCast = fallback(_beforeCast, 3.0);
+  _beforeCast = Usable("_beforeCast", ReadJsonDouble(json, "_beforeCast", beforeCast), beforeCast, false);
+  const double afterCast = fallback(_afterCast, 2.0);
+  _afterCast = Usable("_afterCast", ReadJsonDouble(json, "_afterCast", afterCast), afterCast, false);
+  const float damage = fallback(_damage, 1.0f);
+  _damage = Usable("_damage", ReadJsonFloat(json, "_damage", damage), damage, true);
+  _team = UsableEnum(source, "_team", fallback(_team, TEAM_PRISONER));
+  _hostility = UsableEnum(source, "_hostility", fallback(_hostility, HOSTILITY_NON_HOSTILE));
+}
+
+void Unit_C::Save(Json::Value& json) {
+  WriteJsonFloat(json, "_maxHealth", _maxHealth);
+  WriteJsonFloat(json, "_health", _health);
+  WriteJsonFloat(json, "_moveSpeed", _moveSpeed);
+  WriteJsonEnum(json, "_type", _type);
+  WriteJsonFloat(json, "_cooldown", _cooldown);
+  WriteJsonFloat(json, "_range", _range);
+  WriteJsonFloat(json, "_damageRange", _damageRange);
+  WriteJsonDouble(json, "_beforeCast", _beforeCast);
+  WriteJsonDouble(json, "_afterCast", _afterCast);
+  WriteJsonFloat(json, "_damage", _damage);
+  WriteJsonEnum(json, "_team", _team);
+  WriteJsonEnum(json, "_hostility", _hostility);
+}
+
+void Unit_C::OnEvent(const std::string& event, std::intptr_t value) {
+  const std::size_t colon = event.find(':');
+  if (colon == std::string::npos) return;
+  if (event.compare(0, colon, INTERACTABLE_SENDER) != 0 || event.compare(colon + 1, std::string::npos, INTERACTION_EVENT) != 0) {
+    return;
+  }
+  const auto* message = reinterpret_cast<const InteractionMessage*>(value);
+  if (message == nullptr || owner == nullptr) return;
+  Status_C* status = owner->GetComponent<Status_C>();
+  if (status == nullptr) return;
+  if (message->type.NameEquals("FIRE")) {
+    status->fireTimer = static_cast<double>(GetFireTime());
+    status->fireSize = EFFECT_SIZE_SMALL;
+  } else if (message->type.NameEquals("ELECTRIC")) {
+    status->electricTimer = static_cast<double>(GetElectricTime());
+    status->electricSize = EFFECT_SIZE_SMALL;
+  } else if (message->type.NameEquals("WIND")) {
+    GameObject* source = LiveObject(message->source);
+    const Transform_C* from = source == nullptr ? nullptr : source->GetComponent<Transform_C>();
+    const Transform_C* self = owner->GetComponent<Transform_C>();
+    if (from == nullptr || self == nullptr) return;
+    const float d = from->_position.x - self->_position.x;
+    EnumValue direction;
+    if (d > 0.0f) {
+      direction = WIND_DIRECTION_LEFT;
+    } else if (d < 0.0f) {
+      direction = WIND_DIRECTION_RIGHT;
+    } else if (_type == UNIT_TYPE_WINDY) {
+      // Windy blows itself the way it faces: a positive scale faces left.
+      direction = self->_scale.x > 0.0f ? WIND_DIRECTION_LEFT : WIND_DIRECTION_RIGHT;
+    } else {
+      direction = self->_scale.x < 0.0f ? WIND_DIRECTION_LEFT : WIND_DIRECTION_RIGHT;
+    }
+    status->SetBlowDirection(direction);
+  }
+}
+
+float Unit_C::GetFireTime() const {
+  return ConfiguredSeconds(_team == TEAM_PLAYER ? "FIRE_TIME_CHAR" : "FIRE_TIME");
+}
+
+float Unit_C::GetElectricTime() const {
+  return ConfiguredSeconds(_team == TEAM_PLAYER ? "ELECTRIC_TIME_CHAR" : "ELECTRIC_TIME");
+}
+
+void Unit_C::Update(float dt) {
+  if (cooldownTimer > 0.0f) {
+    cooldownTimer -= dt;
+    if (cooldownTimer < 0.0f) cooldownTimer = 0.0f;
+  }
+  if (owner == nullptr || !owner->HasComponent<UI_C>()) return;
+  const Interactable_C* interactable = owner->GetComponent<Interactable_C>();
+  if (interactable == nullptr || !interactable->hovered) return;
+  ShowHealthBar();
+}
+
+void Unit_C::ShowHealthBar() {
+  UI_C& ui = *owner->GetComponent<UI_C>();
+  UI_Elem* back = ui.ElementFromHandle(ui.GetElement("HealthbarBack"));
+  if (back == nullptr) return;
+  float ratio = _health / _maxHealth;
+  if (ratio < 0.0f) ratio = 0.0f;
+  // Above full, or 0 / 0: no bar.
+  if (ratio > 1.0f || std::isnan(ratio)) {
+    back->Hide(true);
+    return;
+  }
+  back->Show(true);
+  UI_Elem* bar = ui.ElementFromHandle(back->FindChild("Healthbar"));
+  if (bar == nullptr) return;
+  // The bar shrinks toward its left end.
+  bar->SetScale(true, ratio, bar->GetScale(true).y);
+  bar->SetPosition(true, (1.0f - ratio) * -0.5f, bar->GetPosition(true).y);
+}
+
+void Unit_C::SetTarget(ObjectHandle handle) {
+  ClearHighlightOf(currentAction.target);
+  currentAction.target = handle;
+}
+
+void Unit_C::ClearDestination() {
+  finalAction.targetTile = nullptr;
+  actionState.targetTile = nullptr;
+  currentAction.targetTile = nullptr;
+}
+
+void Unit_C::SetAllActionsIdle() {
+  actionState.action = ACTION_TYPE_IDLE;
+  finalAction.action = ACTION_TYPE_IDLE;
+  currentAction.action = ACTION_TYPE_IDLE;
+}
+
+void Unit_C::ClearTargets() {
+  ClearHighlightOf(currentAction.target);
+  currentAction.target = NONE_OBJECT;
+  finalAction.target = NONE_OBJECT;
+  actionState.target = NONE_OBJECT;
+}
+
+void Unit_C::SetIdle() {
+  SetTarget(NONE_OBJECT);
+  currentAction.targetTile = nullptr;
+  SetAction(ACTION_TYPE_IDLE);
+}
+
+void Unit_C::DropCells() {
+  path.clear();
+  ClearDestination();
+}
+
+UnitManager::UnitManager(std::string typeName)
+    : ComponentManager_Base<Unit_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {
+  AddCellsReplacedListener(&UnitManager::OnCellsReplaced);
+}
+
+UnitManager& UnitManager::Get() {
+  // Registered during static initialisation, so it exists whenever code runs.
+  static UnitManager& manager = *ComponentSystemManager::Instance().GetComponentManager<UnitManager>();
+  return manager;
+}
+
+void UnitManager::OnUpdate() {
+  const float dt = static_cast<float>(TimeManager::Instance().scaledFrameTime);
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (wrapper.IsActive()) wrapper.Component()->Update(dt);
+  }
+}
+
+std::vector<ObjectHandle> UnitManager::GetUnitsOfTeam(const EnumValue& team) {
+  std::vector<ObjectHandle> units;
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (!wrapper.IsActive() || wrapper.owner == nullptr) continue;
+    if (wrapper.Component()->_team == team) units.push_back(wrapper.owner->handle);
+  }
+  return units;
+}
+
+void UnitManager::OnCellsReplaced(Tilemap_C&) {
+  UnitManager& manager = Get();
+  for (int i = 0; i < manager.components.Used(); ++i) {
+    Unit_C& unit = manager.components.At(i);
+    if (unit.IsLive()) unit.DropCells();
+  }
+}
+
+void SetUnitTargetTile(const std::string& objectName, float x, float y) {
+  Tilemap_C* map = CurrentTilemap();
+  if (map == nullptr || !map->grid) return;
+  const int column = map->WorldToTileX(x);
+  const int row = map->WorldToTileY(y);
+  if (column == -1 || row == -1) return;
+  if (static_cast<std::uint32_t>(column) >= map->grid->width || static_cast<std::uint32_t>(row) >= map->grid->height) {
+    return;
+  }
+  GameObject* object = LiveObject(ComponentSystemManager::Instance().FindObject(objectName));
+  Unit_C* unit = object == nullptr ? nullptr : object->GetComponent<Unit_C>();
+  if (unit == nullptr) return;
+  unit->currentAction.targetTile = map->grid->TileAt(column, row);
+  unit->SetAction(ACTION_TYPE_IDLE);
+}
+
+}  // namespace ComponentManagers
