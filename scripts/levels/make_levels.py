@@ -505,10 +505,18 @@ class Level:
             kind, x, y, properties = self.objects[key]
             extras = " ".join("%s=%s" % (k, v) for k, v in properties.items() if k != "comment" and v)
             lines.append("  %-12s %-12s %2d,%-2d %s" % (key, kind, x, y, extras))
+        groups = []  # (names, cells): characters that reach the same cells are listed once
         for who in [k for k in self.order if self.objects[k][0] in CHARACTERS]:
             kind, sx, sy, _ = self.objects[who]
             cells = self.reachable((sx, sy), kind != "Firey")
-            lines.append("%s can walk to %d cells (map as drawn, every door open)" % (who, len(cells)))
+            for names, seen in groups:
+                if seen == cells:
+                    names.append(who)
+                    break
+            else:
+                groups.append(([who], cells))
+        for names, cells in groups:
+            lines.append("%s can walk to %d cells (map as drawn, every door open)" % (" and ".join(names), len(cells)))
             for key in self.order:
                 if self.objects[key][0] in CHARACTERS:
                     continue
