@@ -142,6 +142,9 @@ class RoomWindowTest : public ::testing::Test {
       fs::copy(source / "Textures" / folder, root / "Textures" / folder, fs::copy_options::recursive);
     }
     fs::copy(source / "Textures" / "DefaultBlack.png", root / "Textures" / "DefaultBlack.png");
+    // The test room and its level are the tests' own, not shipped content.
+    fs::copy(fs::path(QUORVANE_SOURCE_DIR) / "tests/actors/data", root,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string relative = "/";
     relative += fs::relative(root, GetExeFolder()).string();
     relative += "/";

@@ -245,13 +245,12 @@ TEST(WireElement, SizeCountsThePointsAndTheListIsCleared) {
   EXPECT_TRUE(points.empty());
 }
 
-TEST_F(TileMapFileTest, TheShippedMapReadsCleanly) {
-  const std::filesystem::path shipped = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Tilemaps";
-  std::filesystem::create_directories(folder.path / "Tilemaps");
-  std::filesystem::copy(shipped, folder.path / "Tilemaps");
+TEST_F(TileMapFileTest, TheSampleRoomReadsCleanly) {
+  // A room in the form the map editor writes, declaration and comment first.
+  WriteMap("Sample_Room", ReadWholeFile(std::string(QUORVANE_SOURCE_DIR) + "/tests/world/data/Sample_Room.tilemap"));
   ListResources();
   testing::internal::CaptureStdout();
-  const TileGrid grid("Tutorial_01");
+  const TileGrid grid("Sample_Room");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(grid.width, 20u);
   EXPECT_EQ(grid.height, 12u);

@@ -49,15 +49,18 @@ struct Sheet {
   }
 };
 
-// The shipped map, its object file and the sheets the build drew, in a resource tree of the
-// test's own; the map object is drawn through the renderer manager's pass. Without a camera a
-// pixel is two world units, so the map's 64-unit cells are 32 pixels, one per sheet pixel.
+// The sample room (tests/world/data), the shipped maps and map object file, and the sheets the
+// build drew, in a resource tree of the test's own; the map object, pointed at the sample room,
+// is drawn through the renderer manager's pass. Without a camera a pixel is two world units, so
+// the room's 64-unit cells are 32 pixels, one per sheet pixel.
 class TilemapDraw : public RenderTest::RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
     const std::filesystem::path shipped = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources";
     std::filesystem::copy(shipped / "Tilemaps", root / "Tilemaps");
+    std::filesystem::copy_file(std::filesystem::path(QUORVANE_SOURCE_DIR) / "tests/world/data/Sample_Room.tilemap",
+                               root / "Tilemaps/Sample_Room.tilemap");
     std::filesystem::create_directories(root / "Objects");
     std::filesystem::copy_file(shipped / "Objects/Tilemap.object", root / "Objects/Tilemap.object");
     std::filesystem::copy(shipped / "Textures/Tilemaps", root / "Textures/Tilemaps");
@@ -81,7 +84,8 @@ class TilemapDraw : public RenderTest::RenderFixture {
     RenderFixture::TearDown();
   }
 
-  GameObject& CreateMap(const Json::Value& overrides = Json::Value()) {
+  GameObject& CreateMap(Json::Value overrides = Json::Value()) {
+    overrides["Components"]["Tilemap_C"]["_tilemapFile"] = "Sample_Room";
     const EngineManagers::ObjectHandle handle = system.CreateFromDescription(true, "Tilemap", "", "", overrides);
     GameObject* object = system.GetObject(handle);
     EXPECT_NE(object, nullptr);
