@@ -29,7 +29,7 @@ const bool PATROL_REGISTERED = RegisterMember<Guard_C, std::vector<L_Math::IVect
     "_patrolPointVec", &MEMBER_GETTER<&Guard_C::_patrolPointVec>, &MEMBER_SETTER<&Guard_C::_patrolPointVec>);
 const bool WEAPON_REGISTERED = RegisterEnumMember<Guard_C>(
     "_weaponType", "enum_ENEMY_WEAPON_TYPE", &MEMBER_GETTER<&Guard_C::_weaponType>, &MEMBER_SETTER<&Guard_C::_weaponType>);
-const bool RANGE_REGISTERED = RegisterFloat<&Guard_C::_broadCastRange>("_broadCastRange");
+const bool BROADCAST_RANGE_REGISTERED = RegisterFloat<&Guard_C::_broadCastRange>("_broadCastRange");
 
 // Without a level, the map object is found by its object file's name.
 const char* const TILEMAP_OBJECT_NAME = "Tilemap";

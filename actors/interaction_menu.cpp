@@ -65,13 +65,6 @@ bool HasComponentNamed(GameObject& object, const std::string& typeName) {
                      [&](const ComponentEntry& entry) { return entry.typeId == manager->id; });
 }
 
-// The item of a linked object, or null when the object is gone or has none. Links are never
-// pruned, so every reader goes through here.
-GameObject* LinkedObject(ObjectHandle handle) {
-  ComponentSystemManager& system = ComponentSystemManager::Instance();
-  return system.IsValid(handle) ? system.GetObject(handle) : nullptr;
-}
-
 void ShowWiresUnder(ObjectHandle object, bool show) {
   Tilemap_C* map = CurrentTilemap();
   if (map == nullptr) return;
@@ -110,7 +103,7 @@ void Interactable_C::HighlightConnected(bool showWires, bool withLinks) {
   // A linked object's own hover may not change this list, but a copy costs little.
   const std::vector<ObjectHandle> links = item->linkedObjects;
   for (const ObjectHandle handle : links) {
-    GameObject* linked = LinkedObject(handle);
+    GameObject* linked = ComponentSystemManager::Instance().GetLiveObject(handle);
     if (linked == nullptr || IsBrokenItem(linked)) continue;
     if (Interactable_C* other = linked->GetComponent<Interactable_C>()) other->HighlightConnected(showWires, false);
   }
@@ -125,7 +118,7 @@ void Interactable_C::UnhighlightConnected(bool hideWires, bool withLinks) {
   if (item == nullptr || !item->behaviour) return;
   const std::vector<ObjectHandle> links = item->linkedObjects;
   for (const ObjectHandle handle : links) {
-    GameObject* linked = LinkedObject(handle);
+    GameObject* linked = ComponentSystemManager::Instance().GetLiveObject(handle);
     if (linked == nullptr) continue;
     if (Interactable_C* other = linked->GetComponent<Interactable_C>()) other->UnhighlightConnected(hideWires, false);
   }

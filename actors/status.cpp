@@ -42,11 +42,6 @@ constexpr std::int32_t STATUS_LAYER_Z_ORDER = -10;
 
 const std::string& LayerOf(bool fire) { return fire ? FIRE_LAYER : ELECTRIC_LAYER; }
 
-GameObject* LiveObject(ObjectHandle handle) {
-  ComponentSystemManager& system = ComponentSystemManager::Instance();
-  return system.IsValid(handle) ? system.GetObject(handle) : nullptr;
-}
-
 // Stopped on its first frame, or started from it.
 void SetPlaying(Animation_C& animation, const std::string& set, bool playing) {
   AnimData* current = animation.GetCurrentAnimation(set);
@@ -194,7 +189,7 @@ void Status_C::SpreadEffect(Element element) {
   const ObjectHandle self = owner->handle;
   for (const ObjectHandle handle : Neighbours()) {
     // An earlier neighbour's reaction may have destroyed this one, or this figure's fire.
-    GameObject* other = LiveObject(handle);
+    GameObject* other = ComponentSystemManager::Instance().GetLiveObject(handle);
     if (other == nullptr) continue;
     const double timer = fire ? fireTimer : electricTimer;
     if (!(timer > 0.0)) return;
@@ -215,7 +210,7 @@ void Status_C::SpreadEffect(Element element) {
     if (!interactable->AllowsInteraction(INTERACTION_TYPE_FIRE)) continue;
     itemsSetAlight.push_back(handle);
     interactable->Interact(InteractionMessage(self, handle, INTERACTION_TYPE_FIRE, 0));
-    if (GameObject* lit = LiveObject(handle)) PlayCatchFireSound(*lit);
+    if (GameObject* lit = ComponentSystemManager::Instance().GetLiveObject(handle)) PlayCatchFireSound(*lit);
   }
 }
 

@@ -92,13 +92,8 @@ float ConfiguredSeconds(const char* key) {
   return 0.0f;
 }
 
-GameObject* LiveObject(ObjectHandle handle) {
-  ComponentSystemManager& system = ComponentSystemManager::Instance();
-  return system.IsValid(handle) ? system.GetObject(handle) : nullptr;
-}
-
 void ClearHighlightOf(ObjectHandle handle) {
-  GameObject* object = LiveObject(handle);
+  GameObject* object = ComponentSystemManager::Instance().GetLiveObject(handle);
   if (object == nullptr) return;
   if (Interactable_C* interactable = object->GetComponent<Interactable_C>()) interactable->ClearHighlight();
 }
@@ -175,7 +170,7 @@ void Unit_C::OnEvent(const std::string& event, std::intptr_t value) {
     status->electricTimer = static_cast<double>(GetElectricTime());
     status->electricSize = EFFECT_SIZE_SMALL;
   } else if (message->type.NameEquals("WIND")) {
-    GameObject* source = LiveObject(message->source);
+    GameObject* source = ComponentSystemManager::Instance().GetLiveObject(message->source);
     const Transform_C* from = source == nullptr ? nullptr : source->GetComponent<Transform_C>();
     const Transform_C* self = owner->GetComponent<Transform_C>();
     if (from == nullptr || self == nullptr) return;
@@ -314,7 +309,7 @@ void SetUnitTargetTile(const std::string& objectName, float x, float y) {
   if (static_cast<std::uint32_t>(column) >= map->grid->width || static_cast<std::uint32_t>(row) >= map->grid->height) {
     return;
   }
-  GameObject* object = LiveObject(ComponentSystemManager::Instance().FindObject(objectName));
+  GameObject* object = ComponentSystemManager::Instance().GetLiveObject(ComponentSystemManager::Instance().FindObject(objectName));
   Unit_C* unit = object == nullptr ? nullptr : object->GetComponent<Unit_C>();
   if (unit == nullptr) return;
   unit->currentAction.targetTile = map->grid->TileAt(column, row);

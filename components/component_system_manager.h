@@ -57,6 +57,9 @@ class ComponentSystemManager : public ICoreManager {
   bool IsValid(ObjectHandle handle) const;
   // The object in use under the handle, initialised or not; null for a stale or none handle.
   GameObject* GetObject(ObjectHandle handle);
+  // The initialised object under the handle; null for a stale or none handle and for an object
+  // not yet initialised or being released.
+  GameObject* GetLiveObject(ObjectHandle handle) { return IsValid(handle) ? GetObject(handle) : nullptr; }
   // First initialised object of that exact name, in table order; the none handle if none.
   ObjectHandle FindObject(const std::string& name) const;
 

@@ -18,6 +18,7 @@
 #include "game/level_file.h"
 #include "game/level_limits.h"
 #include "game/level_system_manager.h"
+#include "game/stage.h"
 #include "presentation/audio.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -33,8 +34,6 @@ using EngineManagers::GameObject;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
 
-const std::string MAIN_MENU = "Stage_MainMenu";
-const std::string STAGE_SELECT = "Stage_StageSelect";
 // Root keys that describe the level itself rather than one of its objects.
 const char* const RESERVED_KEYS[] = {"Level", "TilemapFileName", "TilemapObj", "CameraObj"};
 

@@ -51,11 +51,6 @@ const CameraAnimation CAMERA_ANIMATIONS[] = {
     {&CURSOR_STATUS_CAM_MOVE_DOWN, "Camera_Down"},
 };
 
-EngineManagers::GameObject* CursorObject(EngineManagers::ObjectHandle handle) {
-  auto& system = EngineManagers::ComponentSystemManager::Instance();
-  return system.IsValid(handle) ? system.GetObject(handle) : nullptr;
-}
-
 }  // namespace
 
 void SetSystemCursorShown(bool shown) {
@@ -67,7 +62,7 @@ void SetSystemCursorShown(bool shown) {
 }
 
 void Level::SetCursor(const EnumValue& kind) {
-  EngineManagers::GameObject* cursor = CursorObject(cursorObject);
+  EngineManagers::GameObject* cursor = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(cursorObject);
   if (kind == CURSOR_NONE) {
     if (cursor != nullptr) {
       if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) ui->HideUI();
@@ -104,7 +99,7 @@ void Level::SetCursorStatus(const EnumValue& status) {
     cursorStatus = CURSOR_STATUS_INACTIVE;
   }
 
-  EngineManagers::GameObject* cursor = CursorObject(cursorObject);
+  EngineManagers::GameObject* cursor = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(cursorObject);
   if (cursor == nullptr) return;
   auto* animation = cursor->GetComponent<ComponentManagers::Animation_C>();
   if (animation == nullptr || !animation->Play(animationName, "Default")) {
@@ -121,14 +116,14 @@ void Level::SetCursorStatus(const EnumValue& status) {
 }
 
 void Level::ActivateCursor() {
-  EngineManagers::GameObject* cursor = CursorObject(cursorObject);
+  EngineManagers::GameObject* cursor = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(cursorObject);
   if (cursor == nullptr) return;
   if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) ui->ShowUI();
   SetSystemCursorShown(false);
 }
 
 void Level::DeactivateCursor() {
-  EngineManagers::GameObject* cursor = CursorObject(cursorObject);
+  EngineManagers::GameObject* cursor = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(cursorObject);
   if (cursor == nullptr) return;
   if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) ui->HideUI();
   SetSystemCursorShown(true);

@@ -1,4 +1,5 @@
 #include "game/level_system_manager.h"
+#include "game/stage.h"
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
@@ -35,8 +36,6 @@ constexpr float POINTER_PRIORITY = 0.0f;
 constexpr int DOWN_CHANNELS[] = {CHANNEL_LEFT_DOWN, CHANNEL_MIDDLE_DOWN, CHANNEL_RIGHT_DOWN};
 constexpr int UP_CHANNELS[] = {CHANNEL_LEFT_UP, CHANNEL_MIDDLE_UP, CHANNEL_RIGHT_UP};
 
-const std::string MAIN_MENU = "Stage_MainMenu";
-const std::string STAGE_SELECT = "Stage_StageSelect";
 // A starting level of this name means the editor, which the game does not have.
 const std::string EDITOR = "Editor";
 

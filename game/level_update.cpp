@@ -15,6 +15,7 @@
 #include "game/level.h"
 #include "game/level_limits.h"
 #include "game/level_system_manager.h"
+#include "game/stage.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 
@@ -22,8 +23,6 @@ namespace GameManagers {
 
 namespace {
 
-const std::string MAIN_MENU = "Stage_MainMenu";
-const std::string STAGE_SELECT = "Stage_StageSelect";
 
 // The real frame time, capped: a long frame (a level loading) must not skip a fade.
 float FadeStep() {

@@ -34,7 +34,7 @@ const fs::path MAPS = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Tilemap
 // Falls of this many rows or more hurt every character but Windy.
 constexpr int HURTING_FALL = 3;
 
-struct Cell {
+struct RouteCell {
   int x = 0;
   int y = 0;
 };
@@ -43,16 +43,16 @@ struct Cell {
 struct RouteStep {
   enum class Kind { Walk, Open, Close } kind = Kind::Walk;
   std::string who;
-  std::vector<Cell> cells;
+  std::vector<RouteCell> cells;
   std::string text;
 };
 
-std::vector<Cell> ParseCells(const std::string& text) {
-  std::vector<Cell> cells;
+std::vector<RouteCell> ParseCells(const std::string& text) {
+  std::vector<RouteCell> cells;
   std::string word;
   std::istringstream words(text);
   while (words >> word) {
-    Cell cell;
+    RouteCell cell;
     if (std::sscanf(word.c_str(), "%d,%d", &cell.x, &cell.y) == 2) cells.push_back(cell);
   }
   return cells;
@@ -118,7 +118,7 @@ class LevelRoutes : public WorldTest::TileWorldFixture {
   }
 
   // Walks one leg: a path exists; Firey never climbs stairs; nobody but Windy falls three rows.
-  static void Walk(TileGrid& grid, const std::string& who, Cell from, Cell to) {
+  static void Walk(TileGrid& grid, const std::string& who, RouteCell from, RouteCell to) {
     SCOPED_TRACE(who + " from " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " +
                  std::to_string(to.x) + "," + std::to_string(to.y));
     PathRequest request;
@@ -161,14 +161,14 @@ TEST_F(LevelRoutes, EveryWalkOfASolutionIsAPathOfItsMap) {
     const Registered registered(grid);
     for (const RouteStep& step : route) {
       SCOPED_TRACE(step.text);
-      for (const Cell& cell : step.cells) ASSERT_NE(grid.TileAt(cell.x, cell.y), nullptr);
+      for (const RouteCell& cell : step.cells) ASSERT_NE(grid.TileAt(cell.x, cell.y), nullptr);
       if (step.kind == RouteStep::Kind::Walk) {
         ASSERT_GE(step.cells.size(), 2u);
         for (std::size_t i = 1; i < step.cells.size(); ++i) Walk(grid, step.who, step.cells[i - 1], step.cells[i]);
         ++walks;
         continue;
       }
-      for (const Cell& cell : step.cells) {
+      for (const RouteCell& cell : step.cells) {
         Tile& tile = *grid.TileAt(cell.x, cell.y);
         if (step.kind == RouteStep::Kind::Open) {
           tile.CollisionID &= static_cast<std::uint8_t>(~L_BehaviorTree::COLLISION_SOLID_BIT);

@@ -22,7 +22,7 @@ namespace game_test {
 
 using namespace GameManagers;
 
-const char* const PLAY_LEVEL = R"({"Level": {"LevelName": "Tutorial_01"}})";
+const char* const TUTORIAL_LEVEL = R"({"Level": {"LevelName": "Tutorial_01"}})";
 
 class LevelStates : public LevelFixture {
  protected:
@@ -71,7 +71,7 @@ TEST_F(LevelStates, GoingBetweenTheMenusNeverWaitsOnTheLoadingScreen) {
 }
 
 TEST_F(LevelStates, APlayLevelWaitsMinloadtimeFromTheRequestWithTheFadesAroundIt) {
-  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  WriteLevel("Tutorial_01", TUTORIAL_LEVEL);
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   ASSERT_TRUE(levels.GoToStage("Stage_StageSelect"));
@@ -115,7 +115,7 @@ TEST_F(LevelStates, APlayLevelWaitsMinloadtimeFromTheRequestWithTheFadesAroundIt
 }
 
 TEST_F(LevelStates, LeavingTheMainMenuSwitchesOnTheFirstFrameOfTheFadeOut) {
-  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  WriteLevel("Tutorial_01", TUTORIAL_LEVEL);
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   ASSERT_TRUE(levels.GoToStage("Tutorial_01"));
@@ -132,7 +132,7 @@ TEST_F(LevelStates, FadeTimesOfZeroEndTheFadesAtOnce) {
   SetConfig("FADEOUT_TIME", "0");
   SetConfig("FADETOLEVEL_TIME", "0");
   SetConfig("MINLOADTIME", "0");
-  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  WriteLevel("Tutorial_01", TUTORIAL_LEVEL);
   WriteLevel("Tutorial_02", R"({"Level": {"LevelName": "Tutorial_02"}})");
   SetConfig("STARTING_LEVEL", "Tutorial_01");
   Start();
@@ -166,7 +166,7 @@ TEST_F(LevelStates, TheStartCutscenePlaysWhileItLeadsTheQueueThenTheLevelPlays) 
 }
 
 TEST_F(LevelStates, ThePlayClockRunsOnlyWhilePlaying) {
-  WriteLevel("Tutorial_01", PLAY_LEVEL);
+  WriteLevel("Tutorial_01", TUTORIAL_LEVEL);
   SetConfig("STARTING_LEVEL", "Tutorial_01");
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));

@@ -14,17 +14,17 @@ namespace {
 
 using ComponentManagers::Tilemap_C;
 
-std::vector<const Tilemap_C*>& Calls() {
+std::vector<const Tilemap_C*>& Replacements() {
   static std::vector<const Tilemap_C*> calls;
   return calls;
 }
-void Record(Tilemap_C& map) { Calls().push_back(&map); }
+void Record(Tilemap_C& map) { Replacements().push_back(&map); }
 
 class CellHoldersTest : public TileWorldFixture {
  protected:
   void SetUp() override {
     TileWorldFixture::SetUp();
-    Calls().clear();
+    Replacements().clear();
     ComponentManagers::AddCellsReplacedListener(&Record);
     ComponentManagers::AddCellsReplacedListener(&Record);
   }
@@ -40,19 +40,19 @@ TEST_F(CellHoldersTest, APlacedMapTellsTheHoldersOnceForEveryChangeOfItsCells) {
   const char* small = R"({"TileNumX": 3, "TileNumY": 2})";
   EngineManagers::GameObject& object = MakeMap(small, 0, 0, 30, 20);
   Tilemap_C& map = *object.GetComponent<Tilemap_C>();
-  EXPECT_TRUE(Calls().empty()) << "creating and placing a map replaces no cell anyone holds";
+  EXPECT_TRUE(Replacements().empty()) << "creating and placing a map replaces no cell anyone holds";
 
   map.Override(ParseJson(R"({"TileNumX": 4, "TileNumY": 2})"));
-  EXPECT_EQ(Calls(), std::vector<const Tilemap_C*>{&map});
+  EXPECT_EQ(Replacements(), std::vector<const Tilemap_C*>{&map});
   map.grid->Rebuild();
-  EXPECT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Replacements().size(), 2u);
 
   const Tilemap_C loose(ParseJson(small));
   const Tilemap_C copy(map);
-  EXPECT_EQ(Calls().size(), 2u) << "maps outside the object table";
+  EXPECT_EQ(Replacements().size(), 2u) << "maps outside the object table";
 
   EngineManagers::DestroyObject(object);
-  EXPECT_EQ(Calls().size(), 3u) << "the map's end frees its cells";
+  EXPECT_EQ(Replacements().size(), 3u) << "the map's end frees its cells";
 }
 
 }  // namespace

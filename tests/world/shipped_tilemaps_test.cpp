@@ -40,12 +40,12 @@ std::vector<std::string> ShippedMaps() {
 }
 
 // A sheet as the build drew it: which of its 32-pixel pieces hold any visible pixel.
-struct Sheet {
+struct DrawnSheet {
   unsigned width = 0;
   unsigned height = 0;
   std::set<int> drawn;
 
-  explicit Sheet(const std::string& name) {
+  explicit DrawnSheet(const std::string& name) {
     std::vector<unsigned char> rgba;
     const fs::path png = RESOURCES / "Textures/Tilemaps" / (name + ".png");
     if (lodepng::decode(rgba, width, height, png.string()) != 0) return;
@@ -98,8 +98,8 @@ TEST_F(ShippedTilemaps, EachReadsCleanlyWithASolidBorderAndItsWiresOnTheMap) {
 }
 
 TEST_F(ShippedTilemaps, EveryImageTheyUseIsDrawnInTheirSheets) {
-  std::map<std::string, Sheet> sheets;
-  auto sheet = [&sheets](const std::string& name) -> const Sheet& {
+  std::map<std::string, DrawnSheet> sheets;
+  auto sheet = [&sheets](const std::string& name) -> const DrawnSheet& {
     return sheets.try_emplace(name, name).first->second;
   };
   for (const std::string& name : ShippedMaps()) {
@@ -108,8 +108,8 @@ TEST_F(ShippedTilemaps, EveryImageTheyUseIsDrawnInTheirSheets) {
     for (const std::string& used : {grid.info.ImageSheet, grid.info.BackgroundSheet}) {
       EXPECT_TRUE(fs::exists(DRAWINGS / (used + ".svg"))) << used;
     }
-    const Sheet& tiles = sheet(grid.info.ImageSheet);
-    const Sheet& props = sheet(grid.info.BackgroundSheet);
+    const DrawnSheet& tiles = sheet(grid.info.ImageSheet);
+    const DrawnSheet& props = sheet(grid.info.BackgroundSheet);
     for (const Tile& cell : grid.tiles) {
       if (cell.ImageID >= 0) {
         EXPECT_TRUE(tiles.drawn.count(cell.ImageID)) << "image " << cell.ImageID;
@@ -124,8 +124,8 @@ TEST_F(ShippedTilemaps, EveryImageTheyUseIsDrawnInTheirSheets) {
 // The missions' sheets keep the cell layout of the base sheets and draw every piece they draw, so
 // an image id means the same kind of tile whichever sheet a map names.
 TEST(MissionSheets, DrawEveryPieceOfTheBaseSheetsAtTheSameSize) {
-  const Sheet tiles("Tiles");
-  const Sheet props("Props");
+  const DrawnSheet tiles("Tiles");
+  const DrawnSheet props("Props");
   ASSERT_FALSE(tiles.drawn.empty());
   ASSERT_TRUE(tiles.drawn.count(37));
   for (const char* mission : {"Tutorial", "Prison", "Mansion"}) {
@@ -133,7 +133,7 @@ TEST(MissionSheets, DrawEveryPieceOfTheBaseSheetsAtTheSameSize) {
     for (const auto& [base, name] : {std::pair{&tiles, std::string("Tiles_") + mission},
                                      std::pair{&props, std::string("Props_") + mission}}) {
       SCOPED_TRACE(name);
-      const Sheet drawn(name);
+      const DrawnSheet drawn(name);
       EXPECT_EQ(drawn.width, base->width);
       EXPECT_EQ(drawn.height, base->height);
       for (int piece : base->drawn) EXPECT_TRUE(drawn.drawn.count(piece)) << "piece " << piece;
