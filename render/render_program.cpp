@@ -38,6 +38,7 @@ void VertexAttribDivisor(GLuint location, GLuint divisor) {
 }
 
 void IRenderProgram::CompileAndLink(bool checkLink) {
+  _uniformLocations.clear();
   _program = glCreateProgram();
   bool vertexOk = false;
   bool fragmentOk = false;
@@ -99,8 +100,16 @@ void IRenderProgram::BindTexture(int unit, GLuint texture) {
 
 void IRenderProgram::SetUniform(const std::string& name, const IUniformInfo& info, const void* data) {
   if (!_linked) return;
+  info.Apply(_program, UniformLocation(name), data);
+}
+
+GLint IRenderProgram::UniformLocation(const std::string& name) {
+  if (!_linked) return -1;
+  auto found = _uniformLocations.find(name);
+  if (found != _uniformLocations.end()) return found->second;
   const GLint location = glGetUniformLocation(_program, name.c_str());
-  info.Apply(_program, location, data);
+  _uniformLocations.emplace(name, location);
+  return location;
 }
 
 void IRenderProgram::Unuse() {

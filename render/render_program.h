@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "render/uniform_info.h"
 
@@ -23,6 +24,9 @@ class IRenderProgram {
   virtual void Release() = 0;
   virtual void BindTexture(int unit, GLuint texture);
   void SetUniform(const std::string& name, const IUniformInfo& info, const void* data);
+  // -1 when the shaders lack it. Asked of GL once per name and kept: locations are fixed once
+  // the program is linked.
+  GLint UniformLocation(const std::string& name);
   virtual void Use() = 0;
   virtual void DrawBound() = 0;
   void Unuse();
@@ -54,6 +58,9 @@ class IRenderProgram {
   std::string _fragmentSource;
   GLuint _vertexShader = 0;
   GLuint _fragmentShader = 0;
+
+ private:
+  std::unordered_map<std::string, GLint> _uniformLocations;
 };
 
 // glVertexAttribDivisor is core from 3.3; a 3.2 context may offer it as ARB_instanced_arrays.
