@@ -16,6 +16,10 @@
 #include "core/matrix.h"
 #include "render/render_program.h"
 
+namespace L_Shader {
+struct SpriteInstance;
+}
+
 namespace Platform {
 class GlWindow;
 }
@@ -53,6 +57,12 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   void Draw();
   void SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize, int atlasIndex,
                          const std::string& imageName);
+  // Where an image lies in its texture, as fractions of it: its rectangle on its atlas page, or
+  // the whole texture for an image with a texture of its own or one its page does not hold.
+  void AtlasRect(int atlasIndex, const std::string& imageName, float offset[2], float size[2]) const;
+  // Quads of the Basic program, which must be current, in one instanced call; texture 0 leaves
+  // unit 0 as it is (for plain quads). Nothing when the program cannot draw instances.
+  void DrawSpriteInstances(GLuint texture, const L_Shader::SpriteInstance* instances, int count);
 
   // The first atlas page holding the image gives its texture, page id and rectangle; on a miss
   // texture 0 and page id -1, and rect is not written.

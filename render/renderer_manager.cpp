@@ -116,18 +116,50 @@ void RendererManager::Draw() {
 
 void RendererManager::DrawFrame() {
   if (!DeviceReady()) return;
-  GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.BeginFrame();
   viewProjection = ViewProjection();
-  frameLayers.clear();
+  CollectLayers();
+  SortLayers();
+  for (const LayerEntry& entry : sortedLayers) {
+    RenderLayer& layer = *entry.layer;
+    const bool batched = batchSprites && !layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC;
+    if (!batched) {
+      spriteBatch.Flush();
+      DrawRenderer(layer);
+      continue;
+    }
+    device.SetProgram(layer.programIndex);
+    L_Math::Matrix4 transform;
+    if (!LayerTransform(layer, transform)) continue;
+    if (SpriteBatch::Available()) {
+      spriteBatch.Add(transform, layer.sprite);
+    } else {
+      ApplySpriteState(transform, layer.sprite);
+      device.Draw();
+    }
+  }
+  spriteBatch.Flush();
+  DrawDebugShapes();
+}
+
+void RendererManager::CollectLayers() {
+  collected.clear();
   for (int i = 0; i < wrappers.Used(); ++i) {
     Wrapper& wrapper = wrappers.At(i);
     if (!wrapper.IsActive()) continue;
-    for (RenderLayer* layer : wrapper.Component()->GetVisibleLayers()) frameLayers.push_back(layer);
+    for (RenderLayer& layer : wrapper.Component()->GetLayers()) {
+      if (layer.visible) collected.push_back({&layer, LayerKey(layer)});
+    }
   }
-  std::stable_sort(frameLayers.begin(), frameLayers.end(), CompareLayers);
-  for (RenderLayer* layer : frameLayers) DrawRenderer(*layer);
-  frameLayers.clear();
-  DrawDebugShapes();
+}
+
+void RendererManager::SortLayers() {
+  if (collected == previousCollected) return;
+  previousCollected = collected;
+  sortedLayers = collected;
+  std::stable_sort(sortedLayers.begin(), sortedLayers.end(),
+                   [](const LayerEntry& a, const LayerEntry& b) { return a.key > b.key; });
 }
 
 void RendererManager::EndFrame() {
@@ -137,6 +169,19 @@ void RendererManager::EndFrame() {
   device.SwapBuffers();
 }
 
+bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform) const {
+  EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
+  const Transform_C* placement = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
+  if (placement == nullptr) return false;
+  L_Math::Matrix4 model = placement->GetMatrix();
+  L_Math::Matrix4 depth;
+  L_Math::Matrix4Identity(depth);
+  depth(2, 3) = static_cast<float>(layer.zOrder);
+  L_Math::Matrix4Multiply(model, depth);
+  transform = Product(viewProjection, model);
+  return true;
+}
+
 void RendererManager::DrawRenderer(RenderLayer& layer) {
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   device.SetProgram(layer.programIndex);
@@ -144,23 +189,10 @@ void RendererManager::DrawRenderer(RenderLayer& layer) {
     layer.drawCallback(layer.callbackContext, layer);
     return;
   }
-  EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
-  const Transform_C* transform = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
+  L_Math::Matrix4 transform;
   // Without a place in the world there is nothing to draw.
-  if (transform == nullptr) return;
-  L_Math::Matrix4 model = transform->GetMatrix();
-  L_Math::Matrix4 depth;
-  L_Math::Matrix4Identity(depth);
-  depth(2, 3) = static_cast<float>(layer.zOrder);
-  L_Math::Matrix4Multiply(model, depth);
-  device.currentTransform = Product(viewProjection, model);
-  const SpriteInfo& sprite = layer.sprite;
-  if (sprite.textureId != 0) {
-    device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset, sprite.uvSize, sprite.atlasIndex, sprite.imageName);
-  } else {
-    device.SetUntextured();
-  }
-  SetDeviceColour(sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.colour[3]);
+  if (!LayerTransform(layer, transform)) return;
+  ApplySpriteState(transform, layer.sprite);
   device.Draw();
 }
 

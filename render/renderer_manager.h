@@ -11,6 +11,7 @@
 #include "core/matrix.h"
 #include "render/render_layer.h"
 #include "render/renderer.h"
+#include "render/sprite_batch.h"
 #include "render/sprite_info.h"
 
 namespace ComponentManagers {
@@ -78,6 +79,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::vector<CachedImage> imageCache;
   std::deque<DebugLine> debugLines;
   std::deque<DebugRect> debugRects;
+  // Runs of consecutive sprite layers of the Basic program that share a texture are drawn with
+  // one instanced call each; off, every layer is drawn alone. The pictures are the same.
+  bool batchSprites = true;
 
  private:
   void ClearDebugShapes();
@@ -86,10 +90,26 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const;
   const SpriteInfo* FindCached(const std::string& imageName, std::int32_t atlasIndex) const;
 
+  struct LayerEntry {
+    RenderLayer* layer;
+    std::int32_t key;
+    bool operator==(const LayerEntry&) const = default;
+  };
+  // The visible layers in collection order (renderers in pool order, layers in order).
+  void CollectLayers();
+  // Sorts the collected layers into drawing order, unless they are the same as last frame's.
+  void SortLayers();
+  // The layer's model-view-projection; false when its object has no place in the world.
+  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform) const;
+
   // Projection x view of the frame being drawn.
   L_Math::Matrix4 viewProjection;
-  // The frame's sorted layers, kept to reuse its storage.
-  std::vector<RenderLayer*> frameLayers;
+  // This frame's and the previous frame's collection, and the drawing order of the previous
+  // one: the same collection sorts the same way, so its order is kept.
+  std::vector<LayerEntry> collected;
+  std::vector<LayerEntry> previousCollected;
+  std::vector<LayerEntry> sortedLayers;
+  SpriteBatch spriteBatch;
 };
 
 }  // namespace ComponentManagers
