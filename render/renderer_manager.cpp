@@ -1,6 +1,7 @@
 #include "render/renderer_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
@@ -118,11 +119,15 @@ void RendererManager::DrawFrame() {
   if (!DeviceReady()) return;
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   device.BeginFrame();
+  const L_Math::Matrix4 previousViewProjection = viewProjection;
   viewProjection = ViewProjection();
+  if (std::memcmp(&previousViewProjection, &viewProjection, sizeof viewProjection) != 0) {
+    for (PlacementMemo& memo : placements) memo.valid = false;
+  }
   CollectLayers();
   SortLayers();
-  for (const LayerEntry& entry : sortedLayers) {
-    RenderLayer& layer = *entry.layer;
+  for (std::size_t i = 0; i < sortedLayers.size(); ++i) {
+    RenderLayer& layer = *sortedLayers[i].layer;
     const bool batched = batchSprites && !layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC;
     if (!batched) {
       spriteBatch.Flush();
@@ -131,7 +136,7 @@ void RendererManager::DrawFrame() {
     }
     device.SetProgram(layer.programIndex);
     L_Math::Matrix4 transform;
-    if (!LayerTransform(layer, transform)) continue;
+    if (!LayerTransform(layer, transform, &placements[i])) continue;
     if (SpriteBatch::Available()) {
       spriteBatch.Add(transform, layer.sprite);
     } else {
@@ -158,6 +163,7 @@ void RendererManager::SortLayers() {
   if (collected == previousCollected) return;
   previousCollected = collected;
   sortedLayers = collected;
+  placements.assign(sortedLayers.size(), PlacementMemo());
   std::stable_sort(sortedLayers.begin(), sortedLayers.end(),
                    [](const LayerEntry& a, const LayerEntry& b) { return a.key > b.key; });
 }
@@ -169,16 +175,25 @@ void RendererManager::EndFrame() {
   device.SwapBuffers();
 }
 
-bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform) const {
+bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform,
+                                     PlacementMemo* memo) const {
   EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
   const Transform_C* placement = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
   if (placement == nullptr) return false;
+  const std::array<float, 5> inputs = {placement->_position.x, placement->_position.y, placement->_rotation,
+                                       placement->_scale.x, placement->_scale.y};
+  if (memo != nullptr && memo->valid && memo->zOrder == layer.zOrder &&
+      std::memcmp(memo->placement.data(), inputs.data(), sizeof inputs) == 0) {
+    transform = memo->transform;
+    return true;
+  }
   L_Math::Matrix4 model = placement->GetMatrix();
   L_Math::Matrix4 depth;
   L_Math::Matrix4Identity(depth);
   depth(2, 3) = static_cast<float>(layer.zOrder);
   L_Math::Matrix4Multiply(model, depth);
   transform = Product(viewProjection, model);
+  if (memo != nullptr) *memo = {true, inputs, layer.zOrder, transform};
   return true;
 }
 

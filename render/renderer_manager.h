@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -99,8 +100,18 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void CollectLayers();
   // Sorts the collected layers into drawing order, unless they are the same as last frame's.
   void SortLayers();
-  // The layer's model-view-projection; false when its object has no place in the world.
-  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform) const;
+  // The transform last worked out for a layer in drawing order, with what it was made from.
+  struct PlacementMemo {
+    bool valid = false;
+    // The object's position x, y, rotation and scale x, y.
+    std::array<float, 5> placement{};
+    std::int32_t zOrder = 0;
+    L_Math::Matrix4 transform;
+  };
+  // The layer's model-view-projection; false when its object has no place in the world. With a
+  // memo, the transform is worked out anew only when its inputs changed (compared bit for bit,
+  // so the answer is the same either way).
+  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform, PlacementMemo* memo = nullptr) const;
 
   // Projection x view of the frame being drawn.
   L_Math::Matrix4 viewProjection;
@@ -109,6 +120,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::vector<LayerEntry> collected;
   std::vector<LayerEntry> previousCollected;
   std::vector<LayerEntry> sortedLayers;
+  // One per sorted layer; all forgotten when the order or the camera changes.
+  std::vector<PlacementMemo> placements;
   SpriteBatch spriteBatch;
 };
 
