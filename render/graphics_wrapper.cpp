@@ -103,6 +103,7 @@ int GraphicsWrapper_OpenGL::StartUp(Platform::GlWindow& window, int left, int to
   MakePrograms();
   _currentProgram = PROGRAM_UI;
   _boundTextureKnown = false;
+  ++_startCount;
   LoadAtlases();
   auto& events = EventManager::Instance();
   events.channels[CHANNEL_MOVE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);

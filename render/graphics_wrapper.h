@@ -107,6 +107,9 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
     _designHeight = height;
   }
   GLuint WhiteTexture() const { return _whiteTexture; }
+  // How many times the device started: what was worked out from its atlas pages holds while
+  // this stays the same.
+  unsigned StartCount() const { return _startCount; }
 
   // Written directly by the drawing code: r, g, b here, alpha through SetAlpha.
   std::array<float, 4> currentColor{};
@@ -148,6 +151,7 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   int _designHeight = 0;
   std::array<std::unique_ptr<L_Shader::IRenderProgram>, PROGRAM_COUNT> _programs;
   int _currentProgram = 0;
+  unsigned _startCount = 0;
 };
 
 }  // namespace EngineManagers

@@ -122,7 +122,7 @@ void RendererManager::DrawFrame() {
   const L_Math::Matrix4 previousViewProjection = viewProjection;
   viewProjection = ViewProjection();
   if (std::memcmp(&previousViewProjection, &viewProjection, sizeof viewProjection) != 0) {
-    for (PlacementMemo& memo : placements) memo.valid = false;
+    for (LayerMemo& memo : memos) memo.transformValid = false;
   }
   CollectLayers();
   SortLayers();
@@ -136,9 +136,9 @@ void RendererManager::DrawFrame() {
     }
     device.SetProgram(layer.programIndex);
     L_Math::Matrix4 transform;
-    if (!LayerTransform(layer, transform, &placements[i])) continue;
+    if (!LayerTransform(layer, transform, &memos[i])) continue;
     if (SpriteBatch::Available()) {
-      spriteBatch.Add(transform, layer.sprite);
+      spriteBatch.Add(transform, layer.sprite, SpriteAtlasRect(layer.sprite, memos[i]));
     } else {
       ApplySpriteState(transform, layer.sprite);
       device.Draw();
@@ -163,7 +163,7 @@ void RendererManager::SortLayers() {
   if (collected == previousCollected) return;
   previousCollected = collected;
   sortedLayers = collected;
-  placements.assign(sortedLayers.size(), PlacementMemo());
+  memos.assign(sortedLayers.size(), LayerMemo());
   std::stable_sort(sortedLayers.begin(), sortedLayers.end(),
                    [](const LayerEntry& a, const LayerEntry& b) { return a.key > b.key; });
 }
@@ -176,14 +176,22 @@ void RendererManager::EndFrame() {
 }
 
 bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform,
-                                     PlacementMemo* memo) const {
+                                     LayerMemo* memo) const {
   EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
-  const Transform_C* placement = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
+  if (object == nullptr) return false;
+  const Transform_C* placement = memo != nullptr ? memo->placement : nullptr;
+  if (placement == nullptr || !placement->inUse || placement->owner != object) {
+    placement = object->GetComponent<Transform_C>();
+    if (memo != nullptr) {
+      memo->placement = placement;
+      memo->transformValid = false;
+    }
+  }
   if (placement == nullptr) return false;
   const std::array<float, 5> inputs = {placement->_position.x, placement->_position.y, placement->_rotation,
                                        placement->_scale.x, placement->_scale.y};
-  if (memo != nullptr && memo->valid && memo->zOrder == layer.zOrder &&
-      std::memcmp(memo->placement.data(), inputs.data(), sizeof inputs) == 0) {
+  if (memo != nullptr && memo->transformValid && memo->zOrder == layer.zOrder &&
+      std::memcmp(memo->inputs.data(), inputs.data(), sizeof inputs) == 0) {
     transform = memo->transform;
     return true;
   }
@@ -193,8 +201,28 @@ bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& 
   depth(2, 3) = static_cast<float>(layer.zOrder);
   L_Math::Matrix4Multiply(model, depth);
   transform = Product(viewProjection, model);
-  if (memo != nullptr) *memo = {true, inputs, layer.zOrder, transform};
+  if (memo != nullptr) {
+    memo->transformValid = true;
+    memo->inputs = inputs;
+    memo->zOrder = layer.zOrder;
+    memo->transform = transform;
+  }
   return true;
+}
+
+const float* RendererManager::SpriteAtlasRect(const SpriteInfo& sprite, LayerMemo& memo) {
+  if (sprite.textureId == 0) return nullptr;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  if (!memo.atlasValid || memo.textureId != sprite.textureId || memo.atlasIndex != sprite.atlasIndex ||
+      memo.deviceStart != device.StartCount() || memo.imageName != sprite.imageName) {
+    device.AtlasRect(sprite.atlasIndex, sprite.imageName, memo.atlasRect, memo.atlasRect + 2);
+    memo.atlasValid = true;
+    memo.textureId = sprite.textureId;
+    memo.atlasIndex = sprite.atlasIndex;
+    memo.deviceStart = device.StartCount();
+    memo.imageName = sprite.imageName;
+  }
+  return memo.atlasRect;
 }
 
 void RendererManager::DrawRenderer(RenderLayer& layer) {

@@ -17,6 +17,8 @@
 
 namespace ComponentManagers {
 
+class Transform_C;
+
 // A filled rectangle in world units; (x1, y1) and (x2, y2) are opposite corners, (x1, y1) the
 // upper left one when given the usual way.
 struct DebugRect {
@@ -100,18 +102,32 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void CollectLayers();
   // Sorts the collected layers into drawing order, unless they are the same as last frame's.
   void SortLayers();
-  // The transform last worked out for a layer in drawing order, with what it was made from.
-  struct PlacementMemo {
-    bool valid = false;
+  // What was last worked out for a layer in drawing order, with what it was made from.
+  struct LayerMemo {
+    // The object's transform component as last found; it stays the one while it is in use and
+    // owned by the object (pool elements never move).
+    const Transform_C* placement = nullptr;
+    bool transformValid = false;
     // The object's position x, y, rotation and scale x, y.
-    std::array<float, 5> placement{};
+    std::array<float, 5> inputs{};
     std::int32_t zOrder = 0;
     L_Math::Matrix4 transform;
+
+    // Where the sprite's image lies in its texture, for this image on this start of the device.
+    bool atlasValid = false;
+    std::uint32_t textureId = 0;
+    std::int32_t atlasIndex = -1;
+    unsigned deviceStart = 0;
+    std::string imageName;
+    float atlasRect[4] = {};
   };
   // The layer's model-view-projection; false when its object has no place in the world. With a
   // memo, the transform is worked out anew only when its inputs changed (compared bit for bit,
   // so the answer is the same either way).
-  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform, PlacementMemo* memo = nullptr) const;
+  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform, LayerMemo* memo = nullptr) const;
+  // Offset and size of a textured sprite's image in its texture, looked up only when the image
+  // or the device changed.
+  static const float* SpriteAtlasRect(const SpriteInfo& sprite, LayerMemo& memo);
 
   // Projection x view of the frame being drawn.
   L_Math::Matrix4 viewProjection;
@@ -120,8 +136,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::vector<LayerEntry> collected;
   std::vector<LayerEntry> previousCollected;
   std::vector<LayerEntry> sortedLayers;
-  // One per sorted layer; all forgotten when the order or the camera changes.
-  std::vector<PlacementMemo> placements;
+  // One per sorted layer; forgotten when the order changes, their transforms when the camera does.
+  std::vector<LayerMemo> memos;
   SpriteBatch spriteBatch;
 };
 

@@ -27,7 +27,7 @@ bool SpriteBatch::Available() {
   return basic != nullptr && basic->InUse() && basic->CanDrawInstances();
 }
 
-void SpriteBatch::Add(const L_Math::Matrix4& transform, const SpriteInfo& sprite) {
+void SpriteBatch::Add(const L_Math::Matrix4& transform, const SpriteInfo& sprite, const float* atlasRect) {
   if (sprite.textureId != 0) {
     if (_texture != 0 && sprite.textureId != _texture) Flush();
     _texture = sprite.textureId;
@@ -41,7 +41,9 @@ void SpriteBatch::Add(const L_Math::Matrix4& transform, const SpriteInfo& sprite
   instance.texRect[1] = sprite.uvOffset.y;
   instance.texRect[2] = sprite.uvSize.x;
   instance.texRect[3] = sprite.uvSize.y;
-  if (sprite.textureId != 0) {
+  if (sprite.textureId != 0 && atlasRect != nullptr) {
+    for (int i = 0; i < 4; ++i) instance.atlasRect[i] = atlasRect[i];
+  } else if (sprite.textureId != 0) {
     GraphicsWrapper_OpenGL::Instance().AtlasRect(sprite.atlasIndex, sprite.imageName, instance.atlasRect,
                                                  instance.atlasRect + 2);
   } else {

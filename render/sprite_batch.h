@@ -23,8 +23,9 @@ class SpriteBatch {
   static bool Available();
 
   // Queues one sprite under its model-view-projection; the sprite must live until the flush. A
-  // textured sprite whose texture differs from the queued ones draws those first.
-  void Add(const L_Math::Matrix4& transform, const SpriteInfo& sprite);
+  // textured sprite whose texture differs from the queued ones draws those first. atlasRect is
+  // the offset and size of its image in the texture when the caller knows them, else null.
+  void Add(const L_Math::Matrix4& transform, const SpriteInfo& sprite, const float* atlasRect = nullptr);
   // Draws what is queued and leaves the device as drawing the last sprite alone would have: its
   // transform, colour and texture uniforms.
   void Flush();

@@ -1,7 +1,8 @@
 // Frames drawn through the renderer manager's pass. Run under an X server (xvfb-run -a) in a
-// Release build. The CPU column is the main thread's processor time per frame; FPS counts whole
-// frames (drawing, swap and the wait for the rasteriser) per second of wall time. Vertical sync is
-// turned off, so frames are not paced by a display.
+// Release build. The CPU column is the main thread's mean processor time per frame and
+// cpu_median_ms its median over the frames (what the stand-alone baselines report); FPS counts
+// whole frames (drawing, swap and the wait for the rasteriser) per second of wall time. Vertical
+// sync is turned off, so frames are not paced by a display.
 //
 //   DrawThousandSprites/batched:0    1,000 sprites from one atlas page, one draw call each
 //   DrawThousandSprites/batched:1    the same, runs of sprites drawn as instanced batches
@@ -16,7 +17,10 @@
 
 #include <GL/glew.h>
 #include <lodepng.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +73,12 @@ class Sequence {
  private:
   unsigned state = 7;
 };
+
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 std::string Placed(float x, float y, float w, float h, float degrees) {
   return R"({"_position": {"Type": "Vector2D", "X": )" + std::to_string(x) + R"(, "Y": )" + std::to_string(y) +
@@ -139,13 +149,20 @@ class Scene {
     for (int i = 0; i < 3; ++i) renderers.Draw();
     glFinish();
     int frame = 0;
+    std::vector<double> frameTimes;
     for (auto _ : state) {
       if (beforeFrame != nullptr) beforeFrame(frame++);
+      const double start = ThreadMilliseconds();
       renderers.Draw();
       // Wait for the frame, so that the time covers the drawing and not only its submission.
       glFinish();
+      frameTimes.push_back(ThreadMilliseconds() - start);
     }
     state.counters["FPS"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (!frameTimes.empty()) {
+      std::nth_element(frameTimes.begin(), frameTimes.begin() + frameTimes.size() / 2, frameTimes.end());
+      state.counters["cpu_median_ms"] = frameTimes[frameTimes.size() / 2];
+    }
     const SpriteInfo sample = renderers.GetImageInfo(true, "Sprite0", "png");
     state.SetLabel(sample.atlasIndex >= 0 ? "atlas page " + std::to_string(sample.atlasIndex)
                                           : std::string("own textures (no atlas page)"));

@@ -29,11 +29,13 @@ using ComponentManagers::RenderLayer;
 using ComponentManagers::Renderer_C;
 using ComponentManagers::RendererManager;
 using ComponentManagers::SpriteInfo;
+using ComponentManagers::Transform_C;
 using EngineManagers::GameObject;
 
 constexpr Rgba CLEAR = {51, 51, 51, 255};
 constexpr Rgba RED = {255, 0, 0, 255};
 constexpr Rgba GREEN = {0, 255, 0, 255};
+constexpr Rgba BLUE = {0, 0, 255, 255};
 constexpr Rgba WHITE = {255, 255, 255, 255};
 
 // An image whose every pixel differs from its neighbours, so that a wrong texture, a wrong part
@@ -51,7 +53,8 @@ std::vector<std::uint8_t> Pattern(unsigned w, unsigned h, int seed) {
 }
 
 // Sprite layers drawn through the renderer manager's pass, once in runs of one instanced draw
-// and once one by one. "Checker" lies on an atlas page, "Stripes" has a texture of its own.
+// and once one by one. "Checker" and "Blue" lie on an atlas page, "Stripes" has a texture of its
+// own.
 // World units are 2 per pixel without a camera (design size 800 x 600).
 class SpriteBatchPass : public RenderFixture {
  protected:
@@ -60,8 +63,9 @@ class SpriteBatchPass : public RenderFixture {
     std::filesystem::create_directories(root / "Images");
     ASSERT_EQ(lodepng::encode((root / "Textures" / "Checker.png").string(), Pattern(12, 10, 7), 12, 10), 0u);
     ASSERT_EQ(lodepng::encode((root / "Images" / "Stripes.png").string(), Pattern(9, 14, 90), 9, 14), 0u);
-    WriteSolid("Red", RED);
-    WriteSolid("Green", GREEN);
+    WriteSolid("Images", "Red", RED);
+    WriteSolid("Images", "Green", GREEN);
+    WriteSolid("Textures", "Blue", BLUE);
     renderers.imageCache.clear();
     ASSERT_EQ(StartDevice(), 0);
     system.StartUp();
@@ -81,13 +85,13 @@ class SpriteBatchPass : public RenderFixture {
     RenderFixture::TearDown();
   }
 
-  void WriteSolid(const std::string& name, Rgba c) {
+  void WriteSolid(const std::string& folder, const std::string& name, Rgba c) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < 16; ++i) {
       pixels.insert(pixels.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                    static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
     }
-    ASSERT_EQ(lodepng::encode((root / "Images" / (name + ".png")).string(), pixels, 4, 4), 0u);
+    ASSERT_EQ(lodepng::encode((root / folder / (name + ".png")).string(), pixels, 4, 4), 0u);
   }
   // An object with a transform and a renderer whose layer "Default" shows the image.
   GameObject& Sprite(float x, float y, float w, float h, float degrees, const std::string& image, int zOrder) {
@@ -283,6 +287,14 @@ TEST_F(SpriteBatchPass, KeptOrderFollowsChangesMadeBetweenFrames) {
        RED, RED, GREEN},
       {"the front object destroyed", [&] { EngineManagers::DestroyObject(front); }, RED, RED, CLEAR},
       {"a new object in its pool place", [&] { Sprite(100, 0, 200, 200, 0, "Green", -400); }, RED, GREEN, GREEN},
+      {"the back object moved right", [&] { back.GetComponent<Transform_C>()->_position.x = 200; }, CLEAR, GREEN,
+       GREEN},
+      {"moved back and its transform removed", [&] {
+         back.GetComponent<Transform_C>()->_position.x = 0;
+         back.RemoveComponent<Transform_C>();
+       }, CLEAR, GREEN, GREEN},
+      {"a transform given again", [&] { back.AddObjectComponent("Transform_C", R"({"_scale": {"Type": "Vector2D",
+         "X": 200, "Y": 200}})"); }, RED, GREEN, GREEN},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -292,6 +304,23 @@ TEST_F(SpriteBatchPass, KeptOrderFollowsChangesMadeBetweenFrames) {
     ExpectPixel(frame, 425, 300, step.at425);
     ExpectPixel(frame, 475, 300, step.at475);
   }
+}
+
+TEST_F(SpriteBatchPass, ImageChangedBetweenFramesIsDrawnFromItsOwnPartOfThePage) {
+  const SpriteInfo blue = renderers.GetImageInfo(true, "Blue", "png");
+  ASSERT_EQ(blue.textureId, checker.textureId) << "both images on one page";
+  GameObject& first = Sprite(0, 0, 200, 200, 0, "Blue", 1);
+  Sprite(100, 0, 200, 200, 0, "Blue", 0);
+  L_Shader::FramePixels frame = DrawAndRead(true);
+  ExpectPixel(frame, 375, 300, BLUE);
+  ExpectPixel(frame, 475, 300, BLUE);
+
+  first.GetComponent<Renderer_C>()->SetLayerImage(checker, "Default");
+  frame = DrawAndRead(true);
+  EXPECT_EQ(Differences(frame, DrawAndRead(false)), 0);
+  const Rgba shown = PixelAt(frame, 375, 300);
+  EXPECT_FALSE(shown.r == BLUE.r && shown.g == BLUE.g && shown.b == BLUE.b) << "the checker image, not the blue one";
+  ExpectPixel(frame, 475, 300, BLUE);
 }
 
 }  // namespace
