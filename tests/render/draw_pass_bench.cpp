@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
+#include <SDL.h>
 #include <lodepng.h>
 #include <time.h>
 #include <unistd.h>
@@ -91,6 +92,13 @@ std::string Placed(float x, float y, float w, float h, float degrees) {
 class Scene {
  public:
   explicit Scene(benchmark::State& state) {
+    // Video stays up for the whole program, as in the tests, so that every scene's window finds
+    // the display and the GL driver already loaded.
+    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoUp) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
     std::string folder = "quorvane_draw_bench_";
     folder += std::to_string(::getpid());
     root = std::filesystem::temp_directory_path() / folder;
@@ -129,7 +137,7 @@ class Scene {
     renderers.imageCache.clear();
     window.Destroy();
     resources.ShutDown();
-    std::filesystem::remove_all(root);
+    if (!root.empty()) std::filesystem::remove_all(root);
   }
 
   GameObject& Object(const std::string& transform) {
