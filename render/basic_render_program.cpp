@@ -33,20 +33,6 @@ std::string WithDefine(const std::string& source, const char* name) {
   return source.substr(0, lineEnd + 1) + define + source.substr(lineEnd + 1);
 }
 
-// One attribute of the bound buffer for the given program; a name it lacks is skipped.
-void SetupProgramAttribute(GLuint program, const char* name, GLint size, GLsizei stride, std::size_t offset,
-                           GLuint divisor, int columns) {
-  const GLint location = glGetAttribLocation(program, name);
-  if (location < 0) return;
-  for (int c = 0; c < columns; ++c) {
-    const GLuint loc = static_cast<GLuint>(location + c);
-    GL_CHECK(glEnableVertexAttribArray(loc));
-    GL_CHECK(glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
-                                   reinterpret_cast<const void*>(offset + c * size * sizeof(float))));
-    if (divisor != 0) VertexAttribDivisor(loc, divisor);
-  }
-}
-
 void DeleteShaderPair(GLuint (&shaders)[2]) {
   for (GLuint& shader : shaders) {
     if (shader != 0) GL_CHECK(glDeleteShader(shader));
@@ -118,17 +104,17 @@ void BasicRenderProgram::MakeBatchArray() {
   GL_CHECK(glBindVertexArray(_batchArray));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer));
   const GLsizei vertexStride = sizeof(SpriteVertex);
-  SetupProgramAttribute(_batchProgram, "iPosition", 2, vertexStride, offsetof(SpriteVertex, x), 0, 1);
-  SetupProgramAttribute(_batchProgram, "iColor", 4, vertexStride, offsetof(SpriteVertex, r), 0, 1);
-  SetupProgramAttribute(_batchProgram, "iTexUVs", 2, vertexStride, offsetof(SpriteVertex, u), 0, 1);
+  SetupProgramAttribute(_batchProgram, "iPosition", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, x), 0, 1);
+  SetupProgramAttribute(_batchProgram, "iColor", 4, GL_FLOAT, vertexStride, offsetof(SpriteVertex, r), 0, 1);
+  SetupProgramAttribute(_batchProgram, "iTexUVs", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, u), 0, 1);
   GL_CHECK(glGenBuffers(1, &_instanceBuffer));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer));
   const GLsizei stride = sizeof(SpriteInstance);
-  SetupProgramAttribute(_batchProgram, "iSpriteMtx", 4, stride, offsetof(SpriteInstance, transform), 1, 4);
-  SetupProgramAttribute(_batchProgram, "iSpriteColor", 4, stride, offsetof(SpriteInstance, colour), 1, 1);
-  SetupProgramAttribute(_batchProgram, "iSpriteTexRect", 4, stride, offsetof(SpriteInstance, texRect), 1, 1);
-  SetupProgramAttribute(_batchProgram, "iSpriteAtlasRect", 4, stride, offsetof(SpriteInstance, atlasRect), 1, 1);
-  SetupProgramAttribute(_batchProgram, "iSpriteHasTex", 1, stride, offsetof(SpriteInstance, hasTexture), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteMtx", 4, GL_FLOAT, stride, offsetof(SpriteInstance, transform), 1, 4);
+  SetupProgramAttribute(_batchProgram, "iSpriteColor", 4, GL_FLOAT, stride, offsetof(SpriteInstance, colour), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteTexRect", 4, GL_FLOAT, stride, offsetof(SpriteInstance, texRect), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteAtlasRect", 4, GL_FLOAT, stride, offsetof(SpriteInstance, atlasRect), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteHasTex", 1, GL_FLOAT, stride, offsetof(SpriteInstance, hasTexture), 1, 1);
 }
 
 void BasicRenderProgram::DrawInstances(const SpriteInstance* instances, int count) {

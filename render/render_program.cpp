@@ -67,7 +67,12 @@ void IRenderProgram::UseProgramObject() { GL_CHECK(glUseProgram(_linked ? _progr
 void IRenderProgram::SetupAttribute(const char* name, GLint size, GLenum type, GLsizei stride,
                                     GLsizei offset, GLuint divisor, int columns) {
   if (!_linked) return;
-  const GLint location = glGetAttribLocation(_program, name);
+  SetupProgramAttribute(_program, name, size, type, stride, offset, divisor, columns);
+}
+
+void IRenderProgram::SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type,
+                                           GLsizei stride, GLsizei offset, GLuint divisor, int columns) {
+  const GLint location = glGetAttribLocation(program, name);
   if (location < 0) return;
   for (int c = 0; c < columns; ++c) {
     const GLuint loc = static_cast<GLuint>(location + c);

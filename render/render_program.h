@@ -45,6 +45,9 @@ class IRenderProgram {
   // A mat4 attribute takes `columns` consecutive locations of `size` components each.
   void SetupAttribute(const char* name, GLint size, GLenum type, GLsizei stride, GLsizei offset,
                       GLuint divisor = 0, int columns = 1);
+  // The same for another program object made by this one.
+  static void SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type, GLsizei stride,
+                                    GLsizei offset, GLuint divisor, int columns);
   // "iPosition", "iColor" and "iTexUVs" of the bound 32-byte sprite vertex buffer.
   void SetupSpriteAttributes();
   // Makes the program current when it linked, else leaves no program current.
