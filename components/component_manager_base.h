@@ -47,8 +47,9 @@ class ComponentManager_Base : public ComponentManager_Interface {
     return wrapper;
   }
 
+  // The handle must name one of this manager's wrappers (its pool is WrapperPool()).
   IComponent* GetComponent(ComponentHandle wrapper) override {
-    return dynamic_cast<L_Factory::Factory<Wrapper>*>(wrapper.pool)->At(wrapper.index).Component();
+    return static_cast<L_Factory::Factory<Wrapper>*>(wrapper.pool)->At(wrapper.index).Component();
   }
 
   ComponentHandle CreateComponent(GameObject* owner, const Json::Value& description) override {

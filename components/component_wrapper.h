@@ -34,7 +34,8 @@ class Component_Wrapper {
   virtual void SetActive(bool isActive) { active = isActive; }
   virtual bool IsActive() const { return active; }
 
-  T* Component() const { return &dynamic_cast<L_Factory::Factory<T>*>(handle.pool)->At(handle.index); }
+  // The handle always names an element of the manager's pool of T, so no run-time check is needed.
+  T* Component() const { return &static_cast<L_Factory::Factory<T>*>(handle.pool)->At(handle.index); }
 
   // Pool element protocol.
   bool IsLive() const { return IsActive(); }

@@ -37,7 +37,10 @@ bool GlWindow::Create(const std::string& title, int clientWidth, int clientHeigh
     Destroy();
     return false;
   }
-  return MakeCurrent();
+  if (!MakeCurrent()) return false;
+  // Without a frame limiter the game would otherwise draw as fast as it can.
+  SetVerticalSync(true);
+  return true;
 }
 
 void GlWindow::Destroy() {
@@ -66,6 +69,12 @@ bool GlWindow::MakeCurrent() {
 
 void GlWindow::SwapBuffers() {
   if (_window != nullptr) SDL_GL_SwapWindow(_window);
+}
+
+bool GlWindow::SetVerticalSync(bool on) {
+  if (_context == nullptr) return false;
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
 void GlWindow::Resize(int clientWidth, int clientHeight) {

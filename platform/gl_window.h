@@ -15,13 +15,18 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
   ~GlWindow() { Destroy(); }
 
-  // Creates the window with the given client size and makes its context current. False (and
-  // nothing left open) when SDL, the window or the context fails; LastError says why.
+  // Creates the window with the given client size, makes its context current and asks for
+  // vertical sync. False (and nothing left open) when SDL, the window or the context fails;
+  // LastError says why.
   bool Create(const std::string& title, int clientWidth, int clientHeight, bool hidden = false);
   void Destroy();
 
   bool MakeCurrent();
   void SwapBuffers();
+  // On: the swap waits for the display, adaptively (late frames swap at once) where the driver
+  // offers that, else every frame. Off: swaps are unpaced, as benchmarks measure them. False when
+  // the driver refuses; the swap then stays as it was, silently.
+  bool SetVerticalSync(bool on);
   // Sets the client size; the caller tells the graphics device about it.
   void Resize(int clientWidth, int clientHeight);
   void ClientSize(int& width, int& height) const;

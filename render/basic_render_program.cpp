@@ -1,5 +1,8 @@
 #include "render/basic_render_program.h"
 
+#include <cstddef>
+#include <string>
+
 #include "render/gl_check.h"
 #include "core/matrix.h"
 #include "render/vertex_layouts.h"
@@ -20,6 +23,22 @@ constexpr SpriteVertex LINE[2] = {
     {-0.5f, 0.0f, 1, 1, 1, 1, 0, 0},
     {0.5f, 0.0f, 1, 1, 1, 1, 1, 1},
 };
+
+// The source with `name` defined, right after its version line (which must come first).
+std::string WithDefine(const std::string& source, const char* name) {
+  const std::string define = std::string("#define ") + name + "\n";
+  if (source.rfind("#version", 0) != 0) return define + source;
+  const std::size_t lineEnd = source.find('\n');
+  if (lineEnd == std::string::npos) return source + "\n" + define;
+  return source.substr(0, lineEnd + 1) + define + source.substr(lineEnd + 1);
+}
+
+void DeleteShaderPair(GLuint (&shaders)[2]) {
+  for (GLuint& shader : shaders) {
+    if (shader != 0) GL_CHECK(glDeleteShader(shader));
+    shader = 0;
+  }
+}
 
 }  // namespace
 
@@ -42,6 +61,72 @@ void BasicRenderProgram::Init() {
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
 
   SetUniform("uTex", Uniform1iInfo(0), nullptr);
+  MakeBatchProgram();
+  UseProgramObject();
+}
+
+void BasicRenderProgram::MakeBatchProgram() {
+  _batchProgram = 0;
+  const bool divisors = glVertexAttribDivisor != nullptr || glVertexAttribDivisorARB != nullptr;
+  if (!_linked || !divisors) return;
+  const std::string* sources[2] = {&_vertexSource, &_fragmentSource};
+  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+  GLuint program = glCreateProgram();
+  bool compiled = true;
+  for (int i = 0; i < 2; ++i) {
+    const std::string source = WithDefine(*sources[i], "BATCHED");
+    const char* text = source.c_str();
+    _batchShaders[i] = glCreateShader(kinds[i]);
+    GL_CHECK(glShaderSource(_batchShaders[i], 1, &text, nullptr));
+    GL_CHECK(glCompileShader(_batchShaders[i]));
+    GLint status = 0;
+    GL_CHECK(glGetShaderiv(_batchShaders[i], GL_COMPILE_STATUS, &status));
+    compiled = compiled && status == GL_TRUE;
+    GL_CHECK(glAttachShader(program, _batchShaders[i]));
+  }
+  GL_CHECK(glBindFragDataLocation(program, 0, "outColor"));
+  GL_CHECK(glLinkProgram(program));
+  GLint linked = 0;
+  GL_CHECK(glGetProgramiv(program, GL_LINK_STATUS, &linked));
+  if (!compiled || linked != GL_TRUE || glGetAttribLocation(program, "iSpriteMtx") < 0 ||
+      glGetAttribLocation(program, "iSpriteHasTex") < 0) {
+    GL_CHECK(glDeleteProgram(program));
+    DeleteShaderPair(_batchShaders);
+    return;
+  }
+  _batchProgram = program;
+  Uniform1iInfo(0).Apply(_batchProgram, glGetUniformLocation(_batchProgram, "uTex"), nullptr);
+  MakeBatchArray();
+}
+
+void BasicRenderProgram::MakeBatchArray() {
+  GL_CHECK(glGenVertexArrays(1, &_batchArray));
+  GL_CHECK(glBindVertexArray(_batchArray));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer));
+  const GLsizei vertexStride = sizeof(SpriteVertex);
+  SetupProgramAttribute(_batchProgram, "iPosition", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, x), 0, 1);
+  SetupProgramAttribute(_batchProgram, "iColor", 4, GL_FLOAT, vertexStride, offsetof(SpriteVertex, r), 0, 1);
+  SetupProgramAttribute(_batchProgram, "iTexUVs", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, u), 0, 1);
+  GL_CHECK(glGenBuffers(1, &_instanceBuffer));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer));
+  const GLsizei stride = sizeof(SpriteInstance);
+  SetupProgramAttribute(_batchProgram, "iSpriteMtx", 4, GL_FLOAT, stride, offsetof(SpriteInstance, transform), 1, 4);
+  SetupProgramAttribute(_batchProgram, "iSpriteColor", 4, GL_FLOAT, stride, offsetof(SpriteInstance, colour), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteTexRect", 4, GL_FLOAT, stride, offsetof(SpriteInstance, texRect), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteAtlasRect", 4, GL_FLOAT, stride, offsetof(SpriteInstance, atlasRect), 1, 1);
+  SetupProgramAttribute(_batchProgram, "iSpriteHasTex", 1, GL_FLOAT, stride, offsetof(SpriteInstance, hasTexture), 1, 1);
+}
+
+void BasicRenderProgram::DrawInstances(const SpriteInstance* instances, int count) {
+  if (!CanDrawInstances() || !_inUse || count <= 0) return;
+  GL_CHECK(glUseProgram(_batchProgram));
+  GL_CHECK(glBindVertexArray(_batchArray));
+  GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer));
+  GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(SpriteInstance)), instances,
+                        GL_STREAM_DRAW));
+  GL_CHECK(glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count));
+  UseProgramObject();
+  BindVertices();
 }
 
 void BasicRenderProgram::SetDefaultUniforms() {
@@ -66,6 +151,14 @@ void BasicRenderProgram::Release() {
   GLuint lineBuffer[1] = {_lineBuffer};
   DeleteVertexArray(_quadArray, quadBuffer, 1);
   DeleteVertexArray(_lineArray, lineBuffer, 1);
+  if (_batchProgram != 0) {
+    GLuint instanceBuffer[1] = {_instanceBuffer};
+    DeleteVertexArray(_batchArray, instanceBuffer, 1);
+    GL_CHECK(glDeleteProgram(_batchProgram));
+    DeleteShaderPair(_batchShaders);
+    _batchProgram = 0;
+    _instanceBuffer = 0;
+  }
   _quadBuffer = 0;
   _lineBuffer = 0;
   DeleteShaders();

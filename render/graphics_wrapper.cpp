@@ -103,6 +103,7 @@ int GraphicsWrapper_OpenGL::StartUp(Platform::GlWindow& window, int left, int to
   MakePrograms();
   _currentProgram = PROGRAM_UI;
   _boundTextureKnown = false;
+  ++_startCount;
   LoadAtlases();
   auto& events = EventManager::Instance();
   events.channels[CHANNEL_MOVE].Connect(10.0f, this, &GraphicsWrapper_OpenGL::OnWindowEvent);
@@ -243,21 +244,35 @@ void GraphicsWrapper_OpenGL::SetSpriteUniforms(GLuint texture, L_Math::Vector2D 
   program->SetUniform("uTexSize", L_Shader::Uniform2FVsInfo(1), &uvSize.x);
   if (!_boundTextureKnown || texture != _boundTexture) BindUnitZero(texture);
   if (_currentProgram != PROGRAM_BASIC) return;
-  // An image with a texture of its own, or one its page does not hold, uses the whole texture.
-  float atlasOffset[2] = {0, 0};
-  float atlasSize[2] = {1, 1};
-  const AtlasPage* page = atlasIndex == -1 ? nullptr : FindAtlasPage(atlasIndex);
-  const L_Math::Rect* r = page == nullptr ? nullptr : page->FindRect(imageName);
-  if (r != nullptr) {
-    const float w = static_cast<float>(page->width);
-    const float h = static_cast<float>(page->height);
-    atlasOffset[0] = r->left / w;
-    atlasOffset[1] = (h - r->top) / h;
-    atlasSize[0] = (r->right - r->left) / w;
-    atlasSize[1] = (r->top - r->bottom) / h;
-  }
+  float atlasOffset[2];
+  float atlasSize[2];
+  AtlasRect(atlasIndex, imageName, atlasOffset, atlasSize);
   program->SetUniform("uTexAtlasOffset", L_Shader::Uniform2FVsInfo(1), atlasOffset);
   program->SetUniform("uTexAtlasSize", L_Shader::Uniform2FVsInfo(1), atlasSize);
+}
+
+void GraphicsWrapper_OpenGL::AtlasRect(int atlasIndex, const std::string& imageName, float offset[2],
+                                       float size[2]) const {
+  offset[0] = offset[1] = 0;
+  size[0] = size[1] = 1;
+  const AtlasPage* page = atlasIndex == -1 ? nullptr : FindAtlasPage(atlasIndex);
+  const L_Math::Rect* r = page == nullptr ? nullptr : page->FindRect(imageName);
+  if (r == nullptr) return;
+  const float w = static_cast<float>(page->width);
+  const float h = static_cast<float>(page->height);
+  offset[0] = r->left / w;
+  offset[1] = (h - r->top) / h;
+  size[0] = (r->right - r->left) / w;
+  size[1] = (r->top - r->bottom) / h;
+}
+
+void GraphicsWrapper_OpenGL::DrawSpriteInstances(GLuint texture, const L_Shader::SpriteInstance* instances,
+                                                 int count) {
+  if (_currentProgram != PROGRAM_BASIC) return;
+  auto* basic = static_cast<L_Shader::BasicRenderProgram*>(Current());
+  if (!basic->CanDrawInstances()) return;
+  if (texture != 0 && (!_boundTextureKnown || texture != _boundTexture)) BindUnitZero(texture);
+  basic->DrawInstances(instances, count);
 }
 
 void GraphicsWrapper_OpenGL::SetUntextured() {

@@ -16,6 +16,10 @@
 #include "core/matrix.h"
 #include "render/render_program.h"
 
+namespace L_Shader {
+struct SpriteInstance;
+}
+
 namespace Platform {
 class GlWindow;
 }
@@ -53,6 +57,12 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   void Draw();
   void SetSpriteUniforms(GLuint texture, L_Math::Vector2D uvOffset, L_Math::Vector2D uvSize, int atlasIndex,
                          const std::string& imageName);
+  // Where an image lies in its texture, as fractions of it: its rectangle on its atlas page, or
+  // the whole texture for an image with a texture of its own or one its page does not hold.
+  void AtlasRect(int atlasIndex, const std::string& imageName, float offset[2], float size[2]) const;
+  // Quads of the Basic program, which must be current, in one instanced call; texture 0 leaves
+  // unit 0 as it is (for plain quads). Nothing when the program cannot draw instances.
+  void DrawSpriteInstances(GLuint texture, const L_Shader::SpriteInstance* instances, int count);
 
   // The first atlas page holding the image gives its texture, page id and rectangle; on a miss
   // texture 0 and page id -1, and rect is not written.
@@ -97,6 +107,9 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
     _designHeight = height;
   }
   GLuint WhiteTexture() const { return _whiteTexture; }
+  // How many times the device started: what was worked out from its atlas pages holds while
+  // this stays the same.
+  unsigned StartCount() const { return _startCount; }
 
   // Written directly by the drawing code: r, g, b here, alpha through SetAlpha.
   std::array<float, 4> currentColor{};
@@ -138,6 +151,7 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
   int _designHeight = 0;
   std::array<std::unique_ptr<L_Shader::IRenderProgram>, PROGRAM_COUNT> _programs;
   int _currentProgram = 0;
+  unsigned _startCount = 0;
 };
 
 }  // namespace EngineManagers

@@ -38,6 +38,7 @@ void VertexAttribDivisor(GLuint location, GLuint divisor) {
 }
 
 void IRenderProgram::CompileAndLink(bool checkLink) {
+  _uniformLocations.clear();
   _program = glCreateProgram();
   bool vertexOk = false;
   bool fragmentOk = false;
@@ -66,7 +67,12 @@ void IRenderProgram::UseProgramObject() { GL_CHECK(glUseProgram(_linked ? _progr
 void IRenderProgram::SetupAttribute(const char* name, GLint size, GLenum type, GLsizei stride,
                                     GLsizei offset, GLuint divisor, int columns) {
   if (!_linked) return;
-  const GLint location = glGetAttribLocation(_program, name);
+  SetupProgramAttribute(_program, name, size, type, stride, offset, divisor, columns);
+}
+
+void IRenderProgram::SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type,
+                                           GLsizei stride, GLsizei offset, GLuint divisor, int columns) {
+  const GLint location = glGetAttribLocation(program, name);
   if (location < 0) return;
   for (int c = 0; c < columns; ++c) {
     const GLuint loc = static_cast<GLuint>(location + c);
@@ -99,8 +105,16 @@ void IRenderProgram::BindTexture(int unit, GLuint texture) {
 
 void IRenderProgram::SetUniform(const std::string& name, const IUniformInfo& info, const void* data) {
   if (!_linked) return;
+  info.Apply(_program, UniformLocation(name), data);
+}
+
+GLint IRenderProgram::UniformLocation(const std::string& name) {
+  if (!_linked) return -1;
+  auto found = _uniformLocations.find(name);
+  if (found != _uniformLocations.end()) return found->second;
   const GLint location = glGetUniformLocation(_program, name.c_str());
-  info.Apply(_program, location, data);
+  _uniformLocations.emplace(name, location);
+  return location;
 }
 
 void IRenderProgram::Unuse() {

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "render/uniform_info.h"
 
@@ -23,6 +24,9 @@ class IRenderProgram {
   virtual void Release() = 0;
   virtual void BindTexture(int unit, GLuint texture);
   void SetUniform(const std::string& name, const IUniformInfo& info, const void* data);
+  // -1 when the shaders lack it. Asked of GL once per name and kept: locations are fixed once
+  // the program is linked.
+  GLint UniformLocation(const std::string& name);
   virtual void Use() = 0;
   virtual void DrawBound() = 0;
   void Unuse();
@@ -41,6 +45,9 @@ class IRenderProgram {
   // A mat4 attribute takes `columns` consecutive locations of `size` components each.
   void SetupAttribute(const char* name, GLint size, GLenum type, GLsizei stride, GLsizei offset,
                       GLuint divisor = 0, int columns = 1);
+  // The same for another program object made by this one.
+  static void SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type, GLsizei stride,
+                                    GLsizei offset, GLuint divisor, int columns);
   // "iPosition", "iColor" and "iTexUVs" of the bound 32-byte sprite vertex buffer.
   void SetupSpriteAttributes();
   // Makes the program current when it linked, else leaves no program current.
@@ -54,6 +61,9 @@ class IRenderProgram {
   std::string _fragmentSource;
   GLuint _vertexShader = 0;
   GLuint _fragmentShader = 0;
+
+ private:
+  std::unordered_map<std::string, GLint> _uniformLocations;
 };
 
 // glVertexAttribDivisor is core from 3.3; a 3.2 context may offer it as ARB_instanced_arrays.

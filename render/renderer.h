@@ -69,6 +69,8 @@ class Renderer_C : public EngineManagers::ReflectedComponent<Renderer_C> {
                             const std::string& layerName);
   std::vector<RenderLayer*> GetVisibleLayers();
   const Layers& GetLayers() const { return layers; }
+  // For the draw pass, which reads and draws the layers in place.
+  Layers& GetLayers() { return layers; }
 
   SpriteInfo defaultImage;
   // Z-order of the layer "Default".

@@ -1,6 +1,7 @@
 #include "render/renderer_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
@@ -110,18 +111,55 @@ void RendererManager::Draw() {
 
 void RendererManager::DrawFrame() {
   if (!DeviceReady()) return;
-  GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.BeginFrame();
+  const L_Math::Matrix4 previousViewProjection = viewProjection;
   viewProjection = ViewProjection();
-  frameLayers.clear();
+  if (std::memcmp(&previousViewProjection, &viewProjection, sizeof viewProjection) != 0) {
+    for (LayerMemo& memo : memos) memo.transformValid = false;
+  }
+  CollectLayers();
+  SortLayers();
+  for (std::size_t i = 0; i < sortedLayers.size(); ++i) {
+    RenderLayer& layer = *sortedLayers[i].layer;
+    const bool batched = batchSprites && !layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC;
+    if (!batched) {
+      spriteBatch.Flush();
+      DrawRenderer(layer);
+      continue;
+    }
+    device.SetProgram(layer.programIndex);
+    L_Math::Matrix4 transform;
+    if (!LayerTransform(layer, transform, &memos[i])) continue;
+    if (SpriteBatch::Available()) {
+      spriteBatch.Add(transform, layer.sprite, SpriteAtlasRect(layer.sprite, memos[i]));
+    } else {
+      ApplySpriteState(transform, layer.sprite);
+      device.Draw();
+    }
+  }
+  spriteBatch.Flush();
+  DrawDebugShapes();
+}
+
+void RendererManager::CollectLayers() {
+  collected.clear();
   for (int i = 0; i < wrappers.Used(); ++i) {
     Wrapper& wrapper = wrappers.At(i);
     if (!wrapper.IsActive()) continue;
-    for (RenderLayer* layer : wrapper.Component()->GetVisibleLayers()) frameLayers.push_back(layer);
+    for (RenderLayer& layer : wrapper.Component()->GetLayers()) {
+      if (layer.visible) collected.push_back({&layer, LayerKey(layer)});
+    }
   }
-  std::stable_sort(frameLayers.begin(), frameLayers.end(), CompareLayers);
-  for (RenderLayer* layer : frameLayers) DrawRenderer(*layer);
-  frameLayers.clear();
-  DrawDebugShapes();
+}
+
+void RendererManager::SortLayers() {
+  if (collected == previousCollected) return;
+  previousCollected = collected;
+  sortedLayers = collected;
+  memos.assign(sortedLayers.size(), LayerMemo());
+  std::stable_sort(sortedLayers.begin(), sortedLayers.end(),
+                   [](const LayerEntry& a, const LayerEntry& b) { return a.key > b.key; });
 }
 
 void RendererManager::EndFrame() {
@@ -131,6 +169,56 @@ void RendererManager::EndFrame() {
   device.SwapBuffers();
 }
 
+bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform,
+                                     LayerMemo* memo) const {
+  EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
+  if (object == nullptr) return false;
+  const Transform_C* placement = memo != nullptr ? memo->placement : nullptr;
+  if (placement == nullptr || !placement->inUse || placement->owner != object) {
+    placement = object->GetComponent<Transform_C>();
+    if (memo != nullptr) {
+      memo->placement = placement;
+      memo->transformValid = false;
+    }
+  }
+  if (placement == nullptr) return false;
+  const std::array<float, 5> inputs = {placement->_position.x, placement->_position.y, placement->_rotation,
+                                       placement->_scale.x, placement->_scale.y};
+  if (memo != nullptr && memo->transformValid && memo->zOrder == layer.zOrder &&
+      std::memcmp(memo->inputs.data(), inputs.data(), sizeof inputs) == 0) {
+    transform = memo->transform;
+    return true;
+  }
+  L_Math::Matrix4 model = placement->GetMatrix();
+  L_Math::Matrix4 depth;
+  L_Math::Matrix4Identity(depth);
+  depth(2, 3) = static_cast<float>(layer.zOrder);
+  L_Math::Matrix4Multiply(model, depth);
+  transform = Product(viewProjection, model);
+  if (memo != nullptr) {
+    memo->transformValid = true;
+    memo->inputs = inputs;
+    memo->zOrder = layer.zOrder;
+    memo->transform = transform;
+  }
+  return true;
+}
+
+const float* RendererManager::SpriteAtlasRect(const SpriteInfo& sprite, LayerMemo& memo) {
+  if (sprite.textureId == 0) return nullptr;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  if (!memo.atlasValid || memo.textureId != sprite.textureId || memo.atlasIndex != sprite.atlasIndex ||
+      memo.deviceStart != device.StartCount() || memo.imageName != sprite.imageName) {
+    device.AtlasRect(sprite.atlasIndex, sprite.imageName, memo.atlasRect, memo.atlasRect + 2);
+    memo.atlasValid = true;
+    memo.textureId = sprite.textureId;
+    memo.atlasIndex = sprite.atlasIndex;
+    memo.deviceStart = device.StartCount();
+    memo.imageName = sprite.imageName;
+  }
+  return memo.atlasRect;
+}
+
 void RendererManager::DrawRenderer(RenderLayer& layer) {
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   device.SetProgram(layer.programIndex);
@@ -138,23 +226,10 @@ void RendererManager::DrawRenderer(RenderLayer& layer) {
     layer.drawCallback(layer.callbackContext, layer);
     return;
   }
-  EngineManagers::GameObject* object = layer.owner == nullptr ? nullptr : layer.owner->owner;
-  const Transform_C* transform = object == nullptr ? nullptr : object->GetComponent<Transform_C>();
+  L_Math::Matrix4 transform;
   // Without a place in the world there is nothing to draw.
-  if (transform == nullptr) return;
-  L_Math::Matrix4 model = transform->GetMatrix();
-  L_Math::Matrix4 depth;
-  L_Math::Matrix4Identity(depth);
-  depth(2, 3) = static_cast<float>(layer.zOrder);
-  L_Math::Matrix4Multiply(model, depth);
-  device.currentTransform = Product(viewProjection, model);
-  const SpriteInfo& sprite = layer.sprite;
-  if (sprite.textureId != 0) {
-    device.SetSpriteUniforms(sprite.textureId, sprite.uvOffset, sprite.uvSize, sprite.atlasIndex, sprite.imageName);
-  } else {
-    device.SetUntextured();
-  }
-  SetDeviceColour(sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.colour[3]);
+  if (!LayerTransform(layer, transform)) return;
+  ApplySpriteState(transform, layer.sprite);
   device.Draw();
 }
 

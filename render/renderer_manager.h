@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -11,9 +12,12 @@
 #include "core/matrix.h"
 #include "render/render_layer.h"
 #include "render/renderer.h"
+#include "render/sprite_batch.h"
 #include "render/sprite_info.h"
 
 namespace ComponentManagers {
+
+class Transform_C;
 
 // A filled rectangle in world units; (x1, y1) and (x2, y2) are opposite corners, (x1, y1) the
 // upper left one when given the usual way.
@@ -78,6 +82,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::vector<CachedImage> imageCache;
   std::deque<DebugLine> debugLines;
   std::deque<DebugRect> debugRects;
+  // Runs of consecutive sprite layers of the Basic program that share a texture are drawn with
+  // one instanced call each; off, every layer is drawn alone. The pictures are the same.
+  bool batchSprites = true;
 
  private:
   void ClearDebugShapes();
@@ -86,10 +93,52 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const;
   const SpriteInfo* FindCached(const std::string& imageName, std::int32_t atlasIndex) const;
 
+  struct LayerEntry {
+    RenderLayer* layer;
+    std::int32_t key;
+    bool operator==(const LayerEntry&) const = default;
+  };
+  // The visible layers in collection order (renderers in pool order, layers in order).
+  void CollectLayers();
+  // Sorts the collected layers into drawing order, unless they are the same as last frame's.
+  void SortLayers();
+  // What was last worked out for a layer in drawing order, with what it was made from.
+  struct LayerMemo {
+    // The object's transform component as last found; it stays the one while it is in use and
+    // owned by the object (pool elements never move).
+    const Transform_C* placement = nullptr;
+    bool transformValid = false;
+    // The object's position x, y, rotation and scale x, y.
+    std::array<float, 5> inputs{};
+    std::int32_t zOrder = 0;
+    L_Math::Matrix4 transform;
+
+    // Where the sprite's image lies in its texture, for this image on this start of the device.
+    bool atlasValid = false;
+    std::uint32_t textureId = 0;
+    std::int32_t atlasIndex = -1;
+    unsigned deviceStart = 0;
+    std::string imageName;
+    float atlasRect[4] = {};
+  };
+  // The layer's model-view-projection; false when its object has no place in the world. With a
+  // memo, the transform is worked out anew only when its inputs changed (compared bit for bit,
+  // so the answer is the same either way).
+  bool LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform, LayerMemo* memo = nullptr) const;
+  // Offset and size of a textured sprite's image in its texture, looked up only when the image
+  // or the device changed.
+  static const float* SpriteAtlasRect(const SpriteInfo& sprite, LayerMemo& memo);
+
   // Projection x view of the frame being drawn.
   L_Math::Matrix4 viewProjection;
-  // The frame's sorted layers, kept to reuse its storage.
-  std::vector<RenderLayer*> frameLayers;
+  // This frame's and the previous frame's collection, and the drawing order of the previous
+  // one: the same collection sorts the same way, so its order is kept.
+  std::vector<LayerEntry> collected;
+  std::vector<LayerEntry> previousCollected;
+  std::vector<LayerEntry> sortedLayers;
+  // One per sorted layer; forgotten when the order changes, their transforms when the camera does.
+  std::vector<LayerMemo> memos;
+  SpriteBatch spriteBatch;
 };
 
 }  // namespace ComponentManagers

@@ -55,4 +55,32 @@ TEST_F(GlWindowTest, DestroyClosesAndCanBeRepeated) {
   EXPECT_EQ(h, 0);
 }
 
+TEST_F(GlWindowTest, VerticalSyncIsAskedForSilentlyAndCanBeTurnedOff) {
+  Platform::GlWindow window;
+  ASSERT_TRUE(window.Create("gl window test", 64, 64, true)) << window.LastError();
+  // Drivers without a display to wait for (a virtual X server) refuse; both answers must hold.
+  const int afterCreate = SDL_GL_GetSwapInterval();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const bool paced = window.SetVerticalSync(true);
+  const int afterOn = SDL_GL_GetSwapInterval();
+  const bool unpaced = window.SetVerticalSync(false);
+  const int afterOff = SDL_GL_GetSwapInterval();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  if (paced) {
+    EXPECT_TRUE(afterOn == -1 || afterOn == 1) << afterOn;
+    EXPECT_EQ(afterCreate, afterOn) << "Create asks for the same pacing";
+  } else {
+    EXPECT_EQ(afterOn, afterCreate) << "a refusal changes nothing";
+  }
+  if (unpaced) {
+    EXPECT_EQ(afterOff, 0);
+  } else {
+    EXPECT_EQ(afterOff, afterOn);
+  }
+  window.Destroy();
+  EXPECT_FALSE(window.SetVerticalSync(true)) << "no context, nothing to pace";
+}
+
 }  // namespace
