@@ -30,14 +30,14 @@ struct Frame {
   Journal lines;
 };
 
-struct Case {
+struct TreeCase {
   const char* name;
   std::function<NodePtr(Journal&)> build;
   std::vector<Frame> frames;
 };
 
 TEST(TreeFramework, CompositesRunTheirChildrenByTheRunRule) {
-  const Case cases[] = {
+  const TreeCase cases[] = {
       {"empty sequence succeeds", [](Journal&) { return Make<TreeSequence>(); }, {{S, {}}}},
       {"empty priority fails", [](Journal&) { return Make<TreePriority>(); }, {{F, {}}}},
       {"empty parallel succeeds", [](Journal&) { return Make<TreeParallel>(); }, {{S, {}}}},
@@ -74,7 +74,7 @@ TEST(TreeFramework, CompositesRunTheirChildrenByTheRunRule) {
        [](Journal& j) { return std::make_unique<TreeInverter>(Leaf(j, "A", {R, S, F})); },
        {{R, {"A enter", "A tick"}}, {F, {"A tick", "A exit 0"}}, {S, {"A enter", "A tick", "A exit 1"}}}},
   };
-  for (const Case& c : cases) {
+  for (const TreeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Journal journal;
     NodePtr root = c.build(journal);

@@ -30,10 +30,7 @@ using ComponentManagers::RendererManager;
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
 
-constexpr Rgba GREEN = {0, 255, 0, 255};
-constexpr Rgba BLUE = {0, 0, 255, 255};
 constexpr Rgba YELLOW = {255, 255, 0, 255};
-constexpr Rgba WHITE = {255, 255, 255, 255};
 
 std::string Placed(float x, float y, float size) {
   return R"("Transform_C": {"_position": {"Type": "Vector2D", "X": )" + std::to_string(x) + R"(, "Y": )" +

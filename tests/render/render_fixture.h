@@ -21,9 +21,12 @@ struct Rgba {
   int r, g, b, a;
 };
 
-// The device's clear colour, and the red the tests draw with.
+// The device's clear colour, and the colours the tests draw with.
 inline constexpr Rgba CLEAR = {51, 51, 51, 255};
 inline constexpr Rgba RED = {255, 0, 0, 255};
+inline constexpr Rgba GREEN = {0, 255, 0, 255};
+inline constexpr Rgba BLUE = {0, 0, 255, 255};
+inline constexpr Rgba WHITE = {255, 255, 255, 255};
 
 // Translate(x, y) x Scale(sx, sy), row by row.
 L_Math::Matrix4 Placement(float x, float y, float sx, float sy);

@@ -13,7 +13,6 @@ using EngineManagers::PROGRAM_DEBUG;
 using EngineManagers::PROGRAM_PARTICLE;
 using EngineManagers::PROGRAM_TILEMAP;
 
-constexpr Rgba WHITE = {255, 255, 255, 255};
 
 struct TestParticle {
   unsigned char alive;

@@ -34,9 +34,6 @@ using EngineManagers::GameObject;
 
 constexpr Rgba CLEAR = {51, 51, 51, 255};
 constexpr Rgba RED = {255, 0, 0, 255};
-constexpr Rgba GREEN = {0, 255, 0, 255};
-constexpr Rgba BLUE = {0, 0, 255, 255};
-constexpr Rgba WHITE = {255, 255, 255, 255};
 
 // An image whose every pixel differs from its neighbours, so that a wrong texture, a wrong part
 // of it or a shifted texel shows.

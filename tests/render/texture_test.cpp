@@ -9,8 +9,6 @@ namespace {
 
 using EngineManagers::PROGRAM_BASIC;
 
-constexpr Rgba GREEN = {0, 255, 0, 255};
-constexpr Rgba BLUE = {0, 0, 255, 255};
 constexpr Rgba YELLOW = {255, 255, 0, 255};
 
 // 2 x 2, rows from the top: red, green / blue, yellow.
