@@ -42,15 +42,7 @@ void KeepMenuMusicPlaying() {
   if (!menu.empty() && !audio->IsMusicPlaying(menu)) audio->PlayMusic(menu);
 }
 
-}  // namespace
-
-bool Stage_MainMenu::IsFirstVisit() { return firstVisit; }
-
-void Stage_MainMenu::SetFirstVisit(bool first) { firstVisit = first; }
-
-void Stage_MainMenu::Enter() {
-  // On the first visit the start screen stays, under the logo cutscene.
-  if (firstVisit) return;
+void HideStartScreen() {
   Level* level = LevelSystemManager::Instance().GetCurrentLevel();
   if (level == nullptr) return;
   auto& system = EngineManagers::ComponentSystemManager::Instance();
@@ -59,12 +51,26 @@ void Stage_MainMenu::Enter() {
   if (auto* ui = object == nullptr ? nullptr : object->GetComponent<ComponentManagers::UI_C>()) ui->HideUI();
 }
 
+}  // namespace
+
+bool Stage_MainMenu::IsFirstVisit() { return firstVisit; }
+
+void Stage_MainMenu::SetFirstVisit(bool first) { firstVisit = first; }
+
+void Stage_MainMenu::Enter() {
+  // On the first visit the start screen stays, under the logo cutscene.
+  if (!firstVisit) HideStartScreen();
+}
+
 void Stage_MainMenu::Update() {
   CutsceneManager& cutscenes = CutsceneManager::Instance();
   if (cutscenes.GetPlayingCutsceneName() == LOGO_CUTSCENE) {
     Cutscene* logo = cutscenes.GetPlayingCutscene();
     if (logo != nullptr && (!firstVisit || SkipAsked())) cutscenes.FinishCutscene(*logo);
   } else {
+    // The logo hides the start screen itself; without one (no file, or a logo that failed on its
+    // way) the screen would stay black.
+    if (firstVisit) HideStartScreen();
     firstVisit = false;
     KeepMenuMusicPlaying();
   }

@@ -15,7 +15,8 @@ class Stage_MainMenu final : public IStage {
   // Hides "StartScreenUI" on any visit but the first.
   void Enter() override;
   // Finishes "LogoCutscene" when it leads the cutscene queue and may be skipped; once it no
-  // longer leads, the first visit is over and the menu music plays.
+  // longer leads, the first visit is over (the start screen goes, should the logo not have hidden
+  // it) and the menu music plays.
   void Update() override;
   void Exit() override {}
 

@@ -144,6 +144,15 @@ TEST_F(MainMenuLogo, BackFromTheStageSelectThereIsNoLogoAndNoStartScreen) {
   EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying());
 }
 
+TEST_F(MainMenuLogo, WithoutALogoTheFirstVisitEndsAtOnceAndTheStartScreenGoes) {
+  std::filesystem::remove(tree.path / "Cutscenes" / "LogoCutscene.xml");
+  Start();
+  EXPECT_TRUE(UIOf("StartScreenUI").IsLayerVisible());
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_FALSE(UIOf("StartScreenUI").IsLayerVisible());
+  EXPECT_FALSE(Stage_MainMenu::IsFirstVisit());
+}
+
 TEST_F(MainMenuLogo, ALaterVisitOfARunHidesTheStartScreenAndSkipsTheQueuedLogo) {
   Stage_MainMenu::SetFirstVisit(false);
   Start();
