@@ -51,8 +51,8 @@ void SetTitle(bool debug, bool cheat) {
   EngineManagers::SystemManager::Instance().SetWindowTitle(title);
 }
 
-// Until the main menu exists, its music plays from here the way the menu will start it: again
-// whenever it is not playing.
+// Until the stage select and the play stage start their own music, the menu's plays from here
+// the way the main menu starts it: again whenever it is not playing.
 void KeepMenuMusicPlaying() {
   auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio == nullptr) return;
@@ -123,7 +123,8 @@ void GameLoad() {
 void GameInit() { LevelSystemManager::Instance().StartLevel(""); }
 
 void GameUpdate() {
-  KeepMenuMusicPlaying();
+  // The main menu starts it itself, once its logo is over.
+  if (LevelSystemManager::Instance().GetCurrentLevelName() != "Stage_MainMenu") KeepMenuMusicPlaying();
   const bool debug = IsSwitchOn("DEBUG_MODE");
   const bool cheat = IsSwitchOn("CHEAT_MODE");
   SetTitle(debug, cheat);

@@ -31,8 +31,7 @@ std::string StepText(int i) {
   }
 }
 
-static void BM_Load60CutscenesOf40Steps(benchmark::State& state) {
-  TempFolder folder;
+void WriteCutscenes(TempFolder& folder) {
   for (int c = 0; c < CUTSCENE_COUNT; ++c) {
     std::ostringstream text;
     text << "<?xml version=\"1.0\"?>\n<Cutscene>\n";
@@ -40,8 +39,9 @@ static void BM_Load60CutscenesOf40Steps(benchmark::State& state) {
     text << "</Cutscene>\n";
     folder.Write("Cutscenes/Scene" + std::to_string(c) + ".xml", text.str());
   }
-  ScopedResourceRoot root(folder.path);
-  ScopedStepRecorder recorder;
+}
+
+void LoadAll(benchmark::State& state) {
   std::size_t steps = 0;
   for (auto _ : state) {
     for (int c = 0; c < CUTSCENE_COUNT; ++c) {
@@ -53,6 +53,24 @@ static void BM_Load60CutscenesOf40Steps(benchmark::State& state) {
   state.counters["top-level nodes per load"] =
       static_cast<double>(steps) / static_cast<double>(state.iterations()) / CUTSCENE_COUNT;
 }
+
+// The reader alone: every step builds a stand-in that only keeps its values.
+static void BM_Load60CutscenesOf40Steps(benchmark::State& state) {
+  TempFolder folder;
+  WriteCutscenes(folder);
+  ScopedResourceRoot root(folder.path);
+  ScopedStepRecorder recorder;
+  LoadAll(state);
+}
 BENCHMARK(BM_Load60CutscenesOf40Steps)->Unit(benchmark::kMillisecond);
+
+// With the game's own actions built from the steps.
+static void BM_Load60CutscenesOf40StepsWithTheirActions(benchmark::State& state) {
+  TempFolder folder;
+  WriteCutscenes(folder);
+  ScopedResourceRoot root(folder.path);
+  LoadAll(state);
+}
+BENCHMARK(BM_Load60CutscenesOf40StepsWithTheirActions)->Unit(benchmark::kMillisecond);
 
 }  // namespace behavior_test

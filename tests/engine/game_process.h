@@ -149,16 +149,14 @@ class XConnection {
     return rgb;
   }
 
-  // Waits until the pixel has the colour (each channel within one step); the last colour seen.
+  // Waits until the pixel has exactly the colour; the last colour seen. Exactly: the last steps of
+  // a fade (the menu fading in after the logo) come within one step of it.
   std::optional<std::array<int, 3>> WaitForPixel(Window window, int x, int y, std::array<int, 3> colour) {
     std::optional<std::array<int, 3>> seen;
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     while (std::chrono::steady_clock::now() < deadline) {
       seen = Pixel(window, x, y);
-      if (seen && std::abs((*seen)[0] - colour[0]) <= 1 && std::abs((*seen)[1] - colour[1]) <= 1 &&
-          std::abs((*seen)[2] - colour[2]) <= 1) {
-        break;
-      }
+      if (seen && *seen == colour) break;
       std::this_thread::sleep_for(50ms);
     }
     return seen;

@@ -55,7 +55,8 @@ void LevelFixture::SetUp() {
   const fs::path shipped = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
   const std::pair<const char*, const char*> copied[] = {
       {"Objects", "Camera.object"},        {"Objects", "Cursor.object"},         {"Objects", "Tilemap.object"},
-      {"Objects", "MenuUI.object"},        {"Objects", "StageSelectUI.object"},  {"UI", "Camera.xml"},
+      {"Objects", "MenuUI.object"},        {"Objects", "StageSelectUI.object"},  {"Objects", "StartScreenUI.object"},
+      {"UI", "StartScreenUI.xml"},         {"UI", "Camera.xml"},
       {"UI", "Cursor.xml"},                {"UI", "MenuUI.xml"},                 {"UI", "StageSelectUI.xml"},
       {"SpriteSheets", "SS_GUI.xml"},      {"Animations", "Anim_Cursor.xml"},    {"Levels", "Stage_MainMenu.level"},
       {"Levels", "Stage_StageSelect.level"}, {"Tilemaps", "Stage_MainMenu.tilemap"},

@@ -156,7 +156,7 @@ TEST_F(LevelStates, TheStartCutscenePlaysWhileItLeadsTheQueueThenTheLevelPlays) 
   input.mouseX = 0.5f;
   input.mouseY = -0.25f;
   Frame();
-  // The runner's update ran (the stand-in's cutscene ends there) and the cursor followed the pointer.
+  // The runner's update ran (the empty cutscene ends at its first tick) and the cursor followed the pointer.
   EXPECT_EQ(Current().GetState(), LEVEL_START_CUTSCENE);
   EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying());
   auto* cursor = system.GetObject(Current().cursorObject)->GetComponent<ComponentManagers::Transform_C>();

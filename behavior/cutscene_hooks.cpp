@@ -1,0 +1,10 @@
+#include "behavior/cutscene_hooks.h"
+
+namespace GameManagers {
+
+CutsceneHooks& GetCutsceneHooks() {
+  static CutsceneHooks hooks;
+  return hooks;
+}
+
+}  // namespace GameManagers
