@@ -131,9 +131,9 @@ void Item_C::Update() {
     if (auto* trap = dynamic_cast<Item_LaserTrap*>(current)) trap->Update();
   } else if (_itemType == ITEM_TYPE_OILBARREL || _itemType == ITEM_TYPE_WATERBARREL) {
     auto* barrel = dynamic_cast<Item_Barrel*>(current);
-    if (barrel != nullptr && barrel->pendingFall) {
+    if (barrel != nullptr && barrel->fallPending) {
       barrel->Fall(nullptr);
-      barrel->pendingFall = false;
+      barrel->fallPending = false;
     }
   } else if (_itemType == ITEM_TYPE_TNT) {
     if (auto* tnt = dynamic_cast<Item_TNT*>(current)) tnt->Roll();
