@@ -1,6 +1,7 @@
 #include "actors/item.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "actors/interaction_message.h"
@@ -99,6 +100,11 @@ void Item_C::Save(Json::Value& json) {
 
 void Item_C::Init(GameObject*) {
   linkedObjects.clear();
+  if (_objectState != ITEM_STATE_ACTIVATED && _objectState != ITEM_STATE_DEACTIVATED && _objectState != ITEM_STATE_BROKEN) {
+    std::cout << "ERROR: Item_C of object " << (owner == nullptr ? std::string() : owner->name)
+              << ": \"_objectState\" names no ITEM_STATE value; ACTIVATED is used instead" << std::endl;
+    _objectState = ITEM_STATE_ACTIVATED;
+  }
   if (std::unique_ptr<I_Item> made = MakeItemBehaviour(*this, _itemType)) {
     behaviour = std::move(made);
     _itemType = behaviour->GetType();

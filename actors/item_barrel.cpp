@@ -122,7 +122,8 @@ void Item_Barrel::Fall(const InteractionMessage* message) {
   // A barrel off the grid, or with nothing under it, spills nothing.
   const TileOccupant_C* occupant = object->GetComponent<TileOccupant_C>();
   if (below != nullptr && occupant != nullptr) {
-    const int reach = static_cast<int>(std::lround(std::fabs(occupant->_size.y) * 0.5));
+    // Half the barrel's height, halves rounded up: 1 for heights 1 and 2, 2 for 3.
+    const int reach = WholeCells(std::fabs(static_cast<double>(occupant->_size.y)) * 0.5 + 0.5);
     const int step = toLeft ? -1 : 1;
     Tile* start = SolidAtOrBelow(map->grid->TileAt(std::int64_t{below->x} + step * reach, below->y));
     if (start != nullptr) {

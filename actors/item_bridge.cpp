@@ -108,7 +108,7 @@ void Item_Bridge::BlowOff(Tile& tile, bool byWind, bool toLeft) {
     const bool tnt = byWind && !unit && IsTnt(*other);
     if (!unit && !tnt) continue;
     int distance = 1;
-    if (byWind) distance = static_cast<int>(std::trunc((std::fabs(occupant->_size.x) + 1.0f) * 0.5f)) + (tnt ? 1 : 0);
+    if (byWind) distance = WholeCells((std::fabs(static_cast<double>(occupant->_size.x)) + 1.0) * 0.5) + (tnt ? 1 : 0);
     status->SetBlowDirection(toLeft ? WIND_DIRECTION_LEFT : WIND_DIRECTION_RIGHT);
     occupant->MoveToTile(toLeft ? pivot->x - distance : pivot->x + distance, pivot->y - 1);
   }

@@ -55,7 +55,11 @@ GameObject* LiveObject(ObjectHandle handle) {
 
 bool PlayItemAnimation(GameObject& object, const std::string& animation) {
   Animation_C* animations = object.GetComponent<Animation_C>();
-  return animations != nullptr && animations->Play(animation, ANIMATION_SET);
+  if (animations == nullptr || !animations->Play(animation, ANIMATION_SET)) return false;
+  // During the object's own set-up the animation component has yet to start its first animation,
+  // which would replace this one: it starts this one instead.
+  if (!object.initialised) animations->_defaultStartAnim = animation;
+  return true;
 }
 
 void PlayOrHide(GameObject& object, const std::string& animation) {
@@ -175,6 +179,11 @@ void CreateExplosion(const std::string& type, L_Math::Vector2D point, float rais
 
 void SetLifetime(GameObject& object, float seconds) {
   if (TimedDestruction_C* timer = object.GetComponent<TimedDestruction_C>()) timer->remaining = seconds;
+}
+
+int WholeCells(double cells) {
+  if (!std::isfinite(cells) || cells <= 0.0) return 0;
+  return static_cast<int>(std::min(std::trunc(cells), static_cast<double>(MAX_TILEMAP_SIDE)));
 }
 
 Tilemap_C* LevelTilemap() { return CurrentTilemap(); }

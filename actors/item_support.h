@@ -78,6 +78,10 @@ void CreateExplosion(const std::string& type, L_Math::Vector2D point, float rais
 // An object whose TimedDestruction_C (when it has one) ends after that many seconds.
 void SetLifetime(EngineManagers::GameObject& object, float seconds);
 
+// A count of cells from content numbers (sizes, halves of sizes): its whole part, 0 for a
+// negative or non-finite value, at most a map's side.
+int WholeCells(double cells);
+
 // The current level's tile map; null when there is none.
 Tilemap_C* LevelTilemap();
 

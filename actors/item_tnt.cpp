@@ -34,7 +34,7 @@ EnumValue BlowDirection(GameObject& object) {
 
 // Whole tiles of the crate's width: 1 for widths 1 and 1.5, 2 for 2.
 int BlastRadius(const TileOccupant_C& occupant) {
-  return static_cast<int>(std::trunc(2.0 * std::fabs(static_cast<double>(occupant._size.x)))) / 2;
+  return WholeCells(2.0 * std::fabs(static_cast<double>(occupant._size.x))) / 2;
 }
 
 }  // namespace
