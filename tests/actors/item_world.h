@@ -57,7 +57,7 @@ class ItemWorld : public ActorFixture {
     }
     // The tests' own guards and prisoner.
     fs::copy(fs::path(QUORVANE_SOURCE_DIR) / "tests/actors/data/Objects", folder.path / "Objects",
-             fs::copy_options::overwrite_existing);
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     for (const char* sound : ITEM_SOUNDS) folder.Write(std::string("Sounds/") + sound + ".ogg", "");
     // The floating menu is not under test: a layout without elements.
     folder.Write("UI/InteractionMenu.xml", "<Menu/>");
