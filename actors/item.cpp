@@ -101,8 +101,8 @@ void Item_C::Save(Json::Value& json) {
 void Item_C::Init(GameObject*) {
   linkedObjects.clear();
   if (_objectState != ITEM_STATE_ACTIVATED && _objectState != ITEM_STATE_DEACTIVATED && _objectState != ITEM_STATE_BROKEN) {
-    std::cout << "ERROR: Item_C of object " << (owner == nullptr ? std::string() : owner->name)
-              << ": \"_objectState\" names no ITEM_STATE value; ACTIVATED is used instead" << std::endl;
+    std::cout << "Item_C: _objectState of " << (owner == nullptr ? std::string() : owner->name)
+              << " names no ITEM_STATE value; using ACTIVATED" << std::endl;
     _objectState = ITEM_STATE_ACTIVATED;
   }
   if (std::unique_ptr<I_Item> made = MakeItemBehaviour(*this, _itemType)) {
