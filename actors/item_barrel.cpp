@@ -94,8 +94,9 @@ void Item_Barrel::Explode(const InteractionMessage*) {
     HitEach(hit, self, INTERACTION_TYPE_FIRE, true);
   }
   const TileOccupant_C* occupant = object->GetComponent<TileOccupant_C>();
-  const L_Math::Vector2D point =
-      map != nullptr && occupant != nullptr ? map->TileToWorld(occupant->_curr.x, occupant->_curr.y) : PositionOf(*object);
+  const L_Math::Vector2D point = map != nullptr && occupant != nullptr
+                                     ? map->TileToWorld(occupant->_curr.x, occupant->_curr.y)
+                                     : PositionOf(*object);
   CreateExplosion("Explosion", point, BARREL_EXPLOSION_RAISE);
   PlayItemSound(*object, "OilBarrel-Explodes");
   PlayOrHide(*object, "Barrel_Destroyed");

@@ -9,8 +9,8 @@
 #include "actors/item_support.h"
 #include "components/game_object.h"
 #include "core/enum_types.h"
-#include "render/renderer.h"
 #include "presentation/animation.h"
+#include "render/renderer.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
 #include "world/tile_limits.h"
@@ -37,14 +37,18 @@ struct DoorRule {
 };
 
 const DoorRule OPEN_RULES[] = {
-    {&INTERACTION_TYPE_REGULAR, true, false, false},     {&INTERACTION_TYPE_WIND, true, false, false},
-    {&INTERACTION_TYPE_FIRE, true, true, false},         {&INTERACTION_TYPE_GENERATOR_ON, true, true, true},
+    {&INTERACTION_TYPE_REGULAR, true, false, false},
+    {&INTERACTION_TYPE_WIND, true, false, false},
+    {&INTERACTION_TYPE_FIRE, true, true, false},
+    {&INTERACTION_TYPE_GENERATOR_ON, true, true, true},
     {&INTERACTION_TYPE_GENERATOR_OFF, false, false, true},
 };
 
 const DoorRule CLOSE_RULES[] = {
-    {&INTERACTION_TYPE_REGULAR, true, false, false},     {&INTERACTION_TYPE_WIND, true, false, false},
-    {&INTERACTION_TYPE_FIRE, true, true, false},         {&INTERACTION_TYPE_GENERATOR_OFF, true, true, true},
+    {&INTERACTION_TYPE_REGULAR, true, false, false},
+    {&INTERACTION_TYPE_WIND, true, false, false},
+    {&INTERACTION_TYPE_FIRE, true, true, false},
+    {&INTERACTION_TYPE_GENERATOR_OFF, true, true, true},
     {&INTERACTION_TYPE_GENERATOR_ON, false, false, true},
 };
 

@@ -177,7 +177,8 @@ void Item_Stairs::OnInteraction(const InteractionMessage* message) {
   if (destination == nullptr || unit == nullptr) return;
   // Firey never climbs.
   if (unit->type == "Firey" && lowerEnd) return;
-  if (TileOccupant_C* occupant = unit->GetComponent<TileOccupant_C>()) occupant->MoveToTile(destination->x, destination->y);
+  TileOccupant_C* occupant = unit->GetComponent<TileOccupant_C>();
+  if (occupant != nullptr) occupant->MoveToTile(destination->x, destination->y);
 }
 
 }  // namespace ComponentManagers

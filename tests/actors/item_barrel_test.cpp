@@ -25,7 +25,9 @@ class BarrelTest : public ItemWorld {
     std::vector<Cells> puddles;
     for (GameObject* puddle : OfType(type)) {
       Cells cells;
-      for (const Tile* tile : puddle->GetComponent<TileOccupant_C>()->GetOccupiedTiles()) cells.emplace_back(tile->x, tile->y);
+      for (const Tile* tile : puddle->GetComponent<TileOccupant_C>()->GetOccupiedTiles()) {
+        cells.emplace_back(tile->x, tile->y);
+      }
       puddles.push_back(cells);
     }
     return puddles;
@@ -56,24 +58,36 @@ TEST_F(BarrelTest, TheSpillRunsAlongTheFloorIntoPuddlesClosedByGapsAndWalls) {
   const std::vector<Case> cases = {
       {"a flat floor",
        {"####################", "#..................#", "#..................#", "####################"},
-       2, false, {Row(3, 13, 3)}},
+       2,
+       false,
+       {Row(3, 13, 3)}},
       {"a gap, floor again four rows lower",
-       {"####################", "#..................#", "#..................#", "######.............#", "#..................#",
-        "#..................#", "#..................#", "####################"},
-       2, false, {Row(3, 5, 3), Row(6, 12, 7)}},
+       {"####################", "#..................#", "#..................#", "######.............#",
+        "#..................#", "#..................#", "#..................#", "####################"},
+       2,
+       false,
+       {Row(3, 5, 3), Row(6, 12, 7)}},
       {"a wall right away",
        {"####################", "#...#..............#", "#...#..............#", "####################"},
-       2, false, {Row(3, 3, 3)}},
+       2,
+       false,
+       {Row(3, 3, 3)}},
       {"an even width",
        {"####################", "#......#...........#", "#......#...........#", "####################"},
-       2, false, {Row(3, 6, 3)}},
+       2,
+       false,
+       {Row(3, 6, 3)}},
       {"to the left",
        {"####################", "#....#.............#", "#....#.............#", "####################"},
-       10, true, {Row(6, 9, 3)}},
+       10,
+       true,
+       {Row(6, 9, 3)}},
       {"a gap down to the bottom",
-       {"####################", "#..................#", "#..................#", "######.#############", "#..................#",
-        "#..................#"},
-       2, false, {Row(3, 5, 3)}},
+       {"####################", "#..................#", "#..................#", "######.#############",
+        "#..................#", "#..................#"},
+       2,
+       false,
+       {Row(3, 5, 3)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,7 +102,8 @@ TEST_F(BarrelTest, TheSpillRunsAlongTheFloorIntoPuddlesClosedByGapsAndWalls) {
     EXPECT_EQ(Puddles("OilArea"), c.puddles);
     Cells oily;
     for (const Cells& puddle : c.puddles) oily.insert(oily.end(), puddle.begin(), puddle.end());
-    std::sort(oily.begin(), oily.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    std::sort(oily.begin(), oily.end(),
+              [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
     EXPECT_EQ(WithStatus(TILE_STATUS_OIL), oily);
     for (GameObject* puddle : OfType("OilArea")) {
       EXPECT_EQ(puddle->name, "Puddle");
@@ -195,7 +210,9 @@ TEST_F(BarrelTest, ElectricityRunsThroughTheBarrelIntoTheWetRegionAndTheNeighbou
   // The wet floor 3..6, what stands on it, and the barrel cell's four neighbours.
   const Cells electrified = WithStatus(TILE_STATUS_ELECTRIFIED);
   EXPECT_EQ(electrified, (Cells{{5, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}));
-  for (const auto& [x, y] : electrified) EXPECT_FLOAT_EQ(Cell(x, y).FindStatus(TILE_STATUS_ELECTRIFIED)->timeLeft, 5.0f);
+  for (const auto& [x, y] : electrified) {
+    EXPECT_FLOAT_EQ(Cell(x, y).FindStatus(TILE_STATUS_ELECTRIFIED)->timeLeft, 5.0f);
+  }
   // One spark per tile of the list, which names the neighbours that are wet twice.
   // (The interactions' own effect objects are numbered.)
   std::vector<GameObject*> sparks = OfType("MiniElectric");

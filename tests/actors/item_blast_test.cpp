@@ -31,17 +31,6 @@ class BlastTest : public ItemWorld {
     camera = &Camera();
     level = &LevelObject();
   }
-  // An object that records what it receives, covering width cells from (x, y) rightwards.
-  RecordingItem& Bystander(int x, int y, int width = 1) {
-    GameObject& object = MakeObject({{"Transform_C", "{}"},
-                                     {"TileOccupant_C", R"({"_start": {"Type": "IVector2D", "X": )" + std::to_string(x) +
-                                                            R"(, "Y": )" + std::to_string(y) + R"(}, "_size": {"Type": "Vector2D", "X": )" +
-                                                            std::to_string(width) + R"(, "Y": 1}, "_xAlign": {"Enum": "TILEX_ALIGN", "Value": "LEFT"}})"},
-                                     {"Interactable_C", "{}"},
-                                     {"Item_C", "{}"}},
-                                    true, "Bystander");
-    return RecordingItem::Install(ItemOf(object));
-  }
   static int Fires(const RecordingItem& recorder) {
     int count = 0;
     for (const InteractionMessage& message : recorder.messages) count += message.type == INTERACTION_TYPE_FIRE;

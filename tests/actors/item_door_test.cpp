@@ -15,11 +15,7 @@ using namespace ComponentManagers;
 using EngineManagers::GameObject;
 
 const std::vector<std::string> ROOM = {
-    "##########",
-    "#........#",
-    "#........#",
-    "#........#",
-    "##########",
+    "##########", "#........#", "#........#", "#........#", "##########",
 };
 
 class DoorTest : public ItemWorld {

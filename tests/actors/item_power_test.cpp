@@ -19,12 +19,8 @@ using L_Math::IVector2D;
 // Floor on row 5, open rows 1 to 4, and an open column under (12, 2) (a mount with nothing
 // solid below it would be (12, 2) over (12, 3)).
 const std::vector<std::string> ROOM = {
-    "################",
-    "#..............#",
-    "#..............#",
-    "#..............#",
-    "#..............#",
-    "################",
+    "################", "#..............#", "#..............#",
+    "#..............#", "#..............#", "################",
 };
 
 class PowerTest : public ItemWorld {

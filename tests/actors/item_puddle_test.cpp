@@ -36,17 +36,6 @@ class PuddleTest : public ItemWorld {
     if (spill) As<Item_EffectArea>(puddle).Spill();
     return puddle;
   }
-  // An object that records what it receives, covering width cells from (x, y) rightwards.
-  RecordingItem& Bystander(int x, int y, int width = 1) {
-    GameObject& object = MakeObject({{"Transform_C", "{}"},
-                                     {"TileOccupant_C", R"({"_start": {"Type": "IVector2D", "X": )" + std::to_string(x) +
-                                                            R"(, "Y": )" + std::to_string(y) + R"(}, "_size": {"Type": "Vector2D", "X": )" +
-                                                            std::to_string(width) + R"(, "Y": 1}, "_xAlign": {"Enum": "TILEX_ALIGN", "Value": "LEFT"}})"},
-                                     {"Interactable_C", "{}"},
-                                     {"Item_C", "{}"}},
-                                    true, "Bystander");
-    return RecordingItem::Install(ItemOf(object));
-  }
   float TimeLeft(int x, const EnumValue& status) {
     const TileStatusEntry* entry = Cell(x, 4).FindStatus(status);
     return entry == nullptr ? -1.0f : entry->timeLeft;

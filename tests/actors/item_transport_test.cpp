@@ -19,9 +19,9 @@ using L_Math::IVector2D;
 
 // Storeys standing on rows 6 and 10 (row 0 is the top).
 const std::vector<std::string> TOWER = {
-    "################", "#..............#", "#..............#", "#..............#", "#..............#",
-    "#..............#", "################", "#..............#", "#..............#", "#..............#",
-    "################", "################",
+    "################", "#..............#", "#..............#", "#..............#",
+    "#..............#", "#..............#", "################", "#..............#",
+    "#..............#", "#..............#", "################", "################",
 };
 
 class TransportTest : public ItemWorld {
@@ -290,7 +290,9 @@ TEST_F(BridgeTest, ABridgeWhosePivotIsOffTheGridMovesNoTilesEitherWay) {
   }
   EXPECT_EQ(State(bridge), "DEACTIVATED");
   for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(Solid(x, y), GORGE[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#');
+    for (int x = 0; x < 16; ++x) {
+      EXPECT_EQ(Solid(x, y), GORGE[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#');
+    }
   }
 }
 

@@ -17,8 +17,8 @@
 #include "actors/item_behaviours.h"
 #include "actors/level_hooks.h"
 #include "components/component_system_manager.h"
-#include "components/game_object.h"
 #include "components/event_handler.h"
+#include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "presentation/animation.h"
@@ -26,11 +26,12 @@
 #include "presentation/timed_destruction.h"
 #include "render/camera.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/actors/recording_item.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
 #include "world/tile_occupant.h"
-#include "world/trigger.h"
 #include "world/tilemap.h"
+#include "world/trigger.h"
 
 namespace ActorTest {
 
@@ -42,9 +43,21 @@ inline constexpr float TILE = 30.0f;
 inline constexpr int FLOOR_IMAGE = 2;
 
 inline const char* const ITEM_SOUNDS[] = {
-    "Door-Opened",   "Door-Closed", "OilBarrel-Explodes", "OilBarrel-CollidesFloor", "OilBarrel-ExplodesWithFloorCollapse",
-    "MainsZap",      "MainsZapOff", "GeneratorStart",     "GeneratorEnd",            "Explosion1",
-    "FireSprinkler", "Vents",       "ElevatorActivate",   "BridgeFall",              "BridgeUp",
+    "Door-Opened",
+    "Door-Closed",
+    "OilBarrel-Explodes",
+    "OilBarrel-CollidesFloor",
+    "OilBarrel-ExplodesWithFloorCollapse",
+    "MainsZap",
+    "MainsZapOff",
+    "GeneratorStart",
+    "GeneratorEnd",
+    "Explosion1",
+    "FireSprinkler",
+    "Vents",
+    "ElevatorActivate",
+    "BridgeFall",
+    "BridgeUp",
 };
 
 class ItemWorld : public ActorFixture {
@@ -113,6 +126,18 @@ class ItemWorld : public ActorFixture {
     return *object;
   }
 
+  // An object that records what it receives, covering width cells from (x, y) rightwards.
+  RecordingItem& Bystander(int x, int y, int width = 1) {
+    const std::string occupant = R"({"_start": {"Type": "IVector2D", "X": )" + std::to_string(x) + R"(, "Y": )" +
+                                 std::to_string(y) + R"(}, "_size": {"Type": "Vector2D", "X": )" +
+                                 std::to_string(width) +
+                                 R"(, "Y": 1}, "_xAlign": {"Enum": "TILEX_ALIGN", "Value": "LEFT"}})";
+    EngineManagers::GameObject& object =
+        MakeObject({{"Transform_C", "{}"}, {"TileOccupant_C", occupant}, {"Interactable_C", "{}"}, {"Item_C", "{}"}},
+                   true, "Bystander");
+    return RecordingItem::Install(ItemOf(object));
+  }
+
   // A camera for the shakes.
   ComponentManagers::Camera_C& Camera() {
     EngineManagers::GameObject& eye = MakeObject({{"Transform_C", "{}"}, {"Camera_C", "{}"}}, true, "MainCamera");
@@ -130,9 +155,7 @@ class ItemWorld : public ActorFixture {
   ComponentManagers::Tile& Cell(int x, int y) { return *map->grid->TileAt(x, y); }
   bool Solid(int x, int y) { return (Cell(x, y).CollisionID & 1) != 0; }
 
-  static ComponentManagers::I_Item& Behaviour(EngineManagers::GameObject& object) {
-    return *ItemOf(object).behaviour;
-  }
+  static ComponentManagers::I_Item& Behaviour(EngineManagers::GameObject& object) { return *ItemOf(object).behaviour; }
   template <typename T>
   static T& As(EngineManagers::GameObject& object) {
     T* typed = dynamic_cast<T*>(ItemOf(object).behaviour.get());
@@ -143,7 +166,8 @@ class ItemWorld : public ActorFixture {
   // The animation the set "Default" shows; empty without one.
   static std::string Anim(EngineManagers::GameObject& object) {
     auto* animation = object.GetComponent<ComponentManagers::Animation_C>();
-    const ComponentManagers::AnimData* current = animation == nullptr ? nullptr : animation->GetCurrentAnimation("Default");
+    const ComponentManagers::AnimData* current =
+        animation == nullptr ? nullptr : animation->GetCurrentAnimation("Default");
     return current == nullptr ? std::string() : current->name;
   }
   // The sounds asked of the object since the last call, by name; the requests are then dropped.
@@ -165,7 +189,9 @@ class ItemWorld : public ActorFixture {
   // The initialised objects of the object type.
   std::vector<EngineManagers::GameObject*> OfType(const std::string& type) {
     std::vector<EngineManagers::GameObject*> found;
-    for (const EngineManagers::ObjectHandle handle : system.FindObjectsOfType(type)) found.push_back(system.GetObject(handle));
+    for (const EngineManagers::ObjectHandle handle : system.FindObjectsOfType(type)) {
+      found.push_back(system.GetObject(handle));
+    }
     return found;
   }
   static L_Math::IVector2D TileOf(EngineManagers::GameObject& object) {

@@ -121,8 +121,8 @@ TEST_F(ItemScenario, TenSecondsOfInteractionsLeaveTheLevelAsTheItemsMadeIt) {
 
   // The bridge is down: deck solid, the column above the pivot open.
   EXPECT_EQ(State("Bridge"), "ACTIVATED");
-  for (const auto& [x, y, solid] : std::vector<std::tuple<int, int, int>>{
-           {12, 8, 1}, {13, 8, 1}, {14, 8, 1}, {12, 7, 0}, {12, 6, 0}}) {
+  for (const auto& [x, y, solid] :
+       std::vector<std::tuple<int, int, int>>{{12, 8, 1}, {13, 8, 1}, {14, 8, 1}, {12, 7, 0}, {12, 6, 0}}) {
     EXPECT_EQ(Cell(x, y).CollisionID & 1, solid) << x << "," << y;
   }
   EXPECT_EQ(State("BridgeLeft"), "DEACTIVATED");
