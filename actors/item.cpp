@@ -1,6 +1,7 @@
 #include "actors/item.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "actors/interaction_message.h"
@@ -99,6 +100,11 @@ void Item_C::Save(Json::Value& json) {
 
 void Item_C::Init(GameObject*) {
   linkedObjects.clear();
+  if (_objectState != ITEM_STATE_ACTIVATED && _objectState != ITEM_STATE_DEACTIVATED && _objectState != ITEM_STATE_BROKEN) {
+    std::cout << "Item_C: _objectState of " << (owner == nullptr ? std::string() : owner->name)
+              << " names no ITEM_STATE value; using ACTIVATED" << std::endl;
+    _objectState = ITEM_STATE_ACTIVATED;
+  }
   if (std::unique_ptr<I_Item> made = MakeItemBehaviour(*this, _itemType)) {
     behaviour = std::move(made);
     _itemType = behaviour->GetType();
@@ -131,9 +137,9 @@ void Item_C::Update() {
     if (auto* trap = dynamic_cast<Item_LaserTrap*>(current)) trap->Update();
   } else if (_itemType == ITEM_TYPE_OILBARREL || _itemType == ITEM_TYPE_WATERBARREL) {
     auto* barrel = dynamic_cast<Item_Barrel*>(current);
-    if (barrel != nullptr && barrel->pendingFall) {
+    if (barrel != nullptr && barrel->fallPending) {
       barrel->Fall(nullptr);
-      barrel->pendingFall = false;
+      barrel->fallPending = false;
     }
   } else if (_itemType == ITEM_TYPE_TNT) {
     if (auto* tnt = dynamic_cast<Item_TNT*>(current)) tnt->Roll();

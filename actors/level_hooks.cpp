@@ -31,6 +31,17 @@ ObjectHandle FindLevelObjectByName(const std::string& name) {
   return ComponentSystemManager::Instance().FindObject(name);
 }
 
+std::vector<ObjectHandle> LevelObjectsOfType(const std::string& type) {
+  const ActorLevelHooks& hooks = LevelHooks();
+  if (hooks.objectsOfType) return hooks.objectsOfType(type);
+  return ComponentSystemManager::Instance().FindObjectsOfType(type);
+}
+
+ObjectHandle LevelObject() {
+  const ActorLevelHooks& hooks = LevelHooks();
+  return hooks.levelObject ? hooks.levelObject() : EngineManagers::NONE_OBJECT;
+}
+
 ObjectHandle CurrentCharacter() {
   const ActorLevelHooks& hooks = LevelHooks();
   return hooks.currentCharacter ? hooks.currentCharacter() : EngineManagers::NONE_OBJECT;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "components/object_handle.h"
 
@@ -23,6 +24,12 @@ struct ActorLevelHooks {
   // The current level's object of that name, of any type; none when there is none (or no level).
   // Unset: the first initialised object of that name in the object table.
   std::function<EngineManagers::ObjectHandle(const std::string& name)> findObjectByName;
+  // The current level's initialised objects of that object type, in the level's order. Unset: the
+  // initialised objects of that type in the object table, in table order.
+  std::function<std::vector<EngineManagers::ObjectHandle>(const std::string& type)> objectsOfType;
+  // The level's own object (its background, its sounds), which outlives every other object of the
+  // level. Unset: none.
+  std::function<EngineManagers::ObjectHandle()> levelObject;
   // The player character the player has selected; none when there is none. Unset: none.
   std::function<EngineManagers::ObjectHandle()> currentCharacter;
   // The level's main user-interface object, which holds the characters' buttons; none in play
@@ -37,6 +44,8 @@ bool IsLevelCurrent();
 EngineManagers::ObjectHandle CreateLevelObject(const std::string& type, const std::string& name,
                                                const std::string& tag);
 EngineManagers::ObjectHandle FindLevelObjectByName(const std::string& name);
+std::vector<EngineManagers::ObjectHandle> LevelObjectsOfType(const std::string& type);
+EngineManagers::ObjectHandle LevelObject();
 EngineManagers::ObjectHandle CurrentCharacter();
 EngineManagers::ObjectHandle MainInterfaceObject();
 

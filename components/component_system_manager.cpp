@@ -164,6 +164,21 @@ ObjectHandle ComponentSystemManager::FindObject(const std::string& name) const {
   return NONE_OBJECT;
 }
 
+ObjectHandle ComponentSystemManager::FindObjectByType(const std::string& type) const {
+  for (const GameObject& object : objects) {
+    if (object.initialised && object.type == type) return object.handle;
+  }
+  return NONE_OBJECT;
+}
+
+std::vector<ObjectHandle> ComponentSystemManager::FindObjectsOfType(const std::string& type) const {
+  std::vector<ObjectHandle> found;
+  for (const GameObject& object : objects) {
+    if (object.initialised && object.type == type) found.push_back(object.handle);
+  }
+  return found;
+}
+
 ComponentManager_Interface* ComponentSystemManager::GetManager(const std::string& typeName) const {
   auto it = managers.find(typeName);
   return it == managers.end() ? nullptr : it->second;

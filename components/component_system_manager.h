@@ -62,6 +62,10 @@ class ComponentSystemManager : public ICoreManager {
   GameObject* GetLiveObject(ObjectHandle handle) { return IsValid(handle) ? GetObject(handle) : nullptr; }
   // First initialised object of that exact name, in table order; the none handle if none.
   ObjectHandle FindObject(const std::string& name) const;
+  // First initialised object of that exact object type, in table order; the none handle if none.
+  ObjectHandle FindObjectByType(const std::string& type) const;
+  // Every initialised object of that exact object type, in table order.
+  std::vector<ObjectHandle> FindObjectsOfType(const std::string& type) const;
 
   ComponentManager_Interface* GetManager(const std::string& typeName) const;
   ComponentManager_Interface* FindManagerById(std::int32_t typeId) const;

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
+#include "game/actor_hooks.h"
 #include "game/cutscene_manager.h"
 #include "game/stages.h"
 #include "presentation/ui_manager.h"
@@ -275,6 +276,7 @@ void LevelSystemManager::DisconnectPointerHandlers() {
 void LevelSystemManager::InstallSeams() {
   auto& system = EngineManagers::ComponentSystemManager::Instance();
   system.levelDestroyHook = DestroyThroughLevel;
+  InstallActorHooks();
   ComponentManagers::SetCurrentTilemapSource([] {
     const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
     return level == nullptr ? EngineManagers::NONE_OBJECT : level->tilemapObject;
@@ -309,6 +311,7 @@ void LevelSystemManager::InstallSeams() {
 void LevelSystemManager::RemoveSeams() {
   auto& system = EngineManagers::ComponentSystemManager::Instance();
   system.levelDestroyHook = nullptr;
+  RemoveActorHooks();
   ComponentManagers::SetCurrentTilemapSource(nullptr);
   if (auto* cameras = system.GetComponentManager<ComponentManagers::CameraManager>()) cameras->levelLimitsHook = nullptr;
   if (auto* interfaces = system.GetComponentManager<ComponentManagers::UIManager>()) {

@@ -11,6 +11,7 @@
 #include "actors/unit.h"
 #include "core/global_attrib_manager.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/actors/item_world.h"
 
 namespace ActorTest {
 namespace {
@@ -142,6 +143,49 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
   attributes.SetAttribute<float>("FIRE_TIME", 3.0f, "Config");
   attributes.SetAttribute<float>("FIRE_TIME_CHAR", 5.0f, "Config");
   attributes.SetAttribute<float>("ELECTRIC_TIME", 3.0f, "Config");
+}
+
+
+class ItemContentTest : public ItemWorld {};
+
+// Item data that is absurd or of the wrong type: a state no item has, extra info that is no
+// text, sizes beyond any map, and a puddle description that is no puddle. Each is printed and
+// passed over, and what the items do stays within the map.
+TEST_F(ItemContentTest, AbsurdOrWrongTypedItemDataIsPrintedAndPassedOver) {
+  // The barrels' water puddles are made from a description without the puddle's parts.
+  folder.Write("Objects/WaterArea.object", R"({"Components": {"Transform_C": {}}})");
+  Map({"##########", "#........#", "#........#", "##########", "##########"});
+
+  testing::internal::CaptureStdout();
+  GameObject& unknownState = Place("Door", 2, 2, "EXPLODED");
+  Json::Value wrongExtra;
+  wrongExtra["Components"]["Item_C"]["_extraInfo"]["Right"] = true;
+  wrongExtra["Components"]["TileOccupant_C"]["_start"]["X"] = 6;
+  wrongExtra["Components"]["TileOccupant_C"]["_start"]["Y"] = 2;
+  GameObject& bridge = *system.GetObject(system.CreateFromDescription(true, "Bridge", "Bridge", "", wrongExtra));
+  GameObject& spawner = Place("GuardSpawner", 4, 2, "DEACTIVATED");
+  ItemOf(spawner)._extraInfo = "Melee";
+  GameObject& water = Place("WaterBarrel", 2, 2, "DEACTIVATED");
+  EXPECT_TRUE(Hit(water, INTERACTION_TYPE_WIND));
+  EXPECT_EQ(State(unknownState), "ACTIVATED");
+  EXPECT_FALSE(Solid(2, 2)) << "taken as ACTIVATED, the door stands open";
+  EXPECT_TRUE(As<ComponentManagers::Item_Bridge>(bridge).right) << "the description's own extra info is kept";
+  EXPECT_FALSE(As<ComponentManagers::Item_GuardSpawner>(spawner).melee) << "the behaviour keeps the info it was made with";
+  EXPECT_EQ(State(water), "ACTIVATED");
+  EXPECT_TRUE(OfType("WaterArea").empty()) << "the object that is no puddle is not kept";
+
+  GameObject& tnt = Place("TNT", 5, 2);
+  tnt.GetComponent<ComponentManagers::TileOccupant_C>()->_size = {1e30f, 1e30f};
+  const EngineManagers::ObjectHandle tntHandle = tnt.handle;
+  EXPECT_TRUE(Hit(tnt, INTERACTION_TYPE_FIRE));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(system.IsValid(tntHandle));
+  for (const ComponentManagers::Tile& tile : map->grid->tiles) EXPECT_EQ(tile.CollisionID & 1, 0) << "the blast is the whole map, no more";
+  for (const std::string& expected : {std::string("Item_C: _objectState of Door names no ITEM_STATE value; using ACTIVATED"),
+                                      std::string("an override of Item_C has a member of the wrong type"),
+                                      std::string("ERROR: The object WaterArea is no puddle")}) {
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
+  }
 }
 
 }  // namespace

@@ -292,13 +292,13 @@ TEST_F(MenuTest, TheObjectsOwnStepRunsWhenAsked) {
   GameObject& object = Place("OILBARREL", 8, 1, R"({"_interactUpdate": true})");
   auto* barrel = dynamic_cast<ComponentManagers::Item_Barrel*>(ItemOf(object).behaviour.get());
   ASSERT_NE(barrel, nullptr);
-  barrel->pendingFall = true;
+  barrel->fallPending = true;
   InteractableOf(object)._interactUpdate = false;
   Frame();
-  EXPECT_TRUE(barrel->pendingFall);
+  EXPECT_TRUE(barrel->fallPending);
   InteractableOf(object)._interactUpdate = true;
   Frame();
-  EXPECT_FALSE(barrel->pendingFall);
+  EXPECT_FALSE(barrel->fallPending);
 }
 
 }  // namespace

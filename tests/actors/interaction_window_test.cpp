@@ -69,19 +69,24 @@ TEST_F(InteractionInWindow, HoveringTheGeneratorLightsItItsWiresAndItsDoorAndACl
 
   Button(CentreX(generatorBox), CentreY(generatorBox), true);
   Button(CentreX(generatorBox), CentreY(generatorBox), false);
+  // The generator's own sparks; the click also switched it on, so its wires spark and the door it
+  // powers shows sparks of its own.
   std::vector<GameObject*> sparks;
+  int wireSparks = 0;
   for (const ObjectHandle handle : InteractableManager::Get().effectObjects) {
-    if (GameObject* spark = system.GetObject(handle)) sparks.push_back(spark);
-  }
-  ASSERT_EQ(sparks.size(), 5u);
-  for (GameObject* spark : sparks) {
+    GameObject* spark = system.GetObject(handle);
+    if (spark == nullptr) continue;
     EXPECT_EQ(spark->type, "MiniElectric");
+    if (spark->name == "BaseMiniElectricClone") {
+      ++wireSparks;
+      continue;
+    }
     const L_Math::Vector2D p = spark->GetComponent<Transform_C>()->_position;
-    EXPECT_GE(p.x, -210.0f);
-    EXPECT_LE(p.x, -180.0f);
-    EXPECT_GE(p.y, -150.0f);
-    EXPECT_LE(p.y, -120.0f);
+    if (p.x >= -210.0f && p.x <= -180.0f && p.y >= -150.0f && p.y <= -120.0f) sparks.push_back(spark);
   }
+  EXPECT_EQ(sparks.size(), 5u);
+  EXPECT_GT(wireSparks, 0);
+  EXPECT_TRUE(generator.GetComponent<Item_C>()->GetObjectState().NameEquals("ACTIVATED"));
   const L_Shader::FramePixels sparked = DrawAndRead("interaction_sparked");
   InteractableManager::Get().DestroyEffectObjects();
   const L_Shader::FramePixels cleared = DrawAndRead("interaction_cleared");

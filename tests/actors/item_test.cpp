@@ -56,26 +56,28 @@ TEST_F(ItemTest, KindsTable) {
   const auto barrel = [](const EnumValue& liquid) {
     return [liquid](I_Item* b) {
       auto* d = dynamic_cast<Item_Barrel*>(b);
-      return d != nullptr && d->tileStatus == liquid && !d->pendingFall;
+      // Placed ACTIVATED (fallen), it falls at its first update.
+      return d != nullptr && d->liquid == liquid && d->fallPending;
     };
   };
   const auto area = [](const EnumValue& liquid) {
     return [liquid](I_Item* b) {
       auto* d = dynamic_cast<Item_EffectArea*>(b);
-      return d != nullptr && d->tileStatus == liquid;
+      return d != nullptr && d->liquid == liquid;
     };
   };
   const auto is = [](auto* typed) {
     return [](I_Item* b) { return dynamic_cast<std::remove_pointer_t<decltype(typed)>*>(b) != nullptr; };
   };
   const auto bridge = [](bool right) {
-    return [right](I_Item* b) { auto* d = dynamic_cast<Item_Bridge*>(b); return d != nullptr && d->facesRight == right; };
+    return [right](I_Item* b) { auto* d = dynamic_cast<Item_Bridge*>(b); return d != nullptr && d->right == right; };
   };
   const auto spawner = [](bool melee) {
     return [melee](I_Item* b) {
       auto* d = dynamic_cast<Item_GuardSpawner*>(b);
-      return d != nullptr && d->melee == melee && d->spawnInterval == 3.0 && d->sinceLastSpawn == 3.0 &&
-             d->guardsSpawned == 0 && d->activator == NONE_OBJECT;
+      // Placed ACTIVATED (open), it sends out its first guard at set-up.
+      return d != nullptr && d->melee == melee && d->interval == 3.0 && d->elapsed == 0.0 && d->spawned == 1 &&
+             d->opener == NONE_OBJECT;
     };
   };
   const std::vector<Case> cases = {
@@ -243,14 +245,14 @@ TEST_F(ItemTest, TheFrameStepRunsOnlyTheKindsThatHaveOne) {
       {{"Transform_C", "{}"}, {"Interactable_C", R"({"_interactUpdate": true})"}, {"Item_C", ItemJson("OILBARREL")}});
   auto* barrel = dynamic_cast<Item_Barrel*>(ItemOf(barrelObject).behaviour.get());
   ASSERT_NE(barrel, nullptr);
-  barrel->pendingFall = true;
+  barrel->fallPending = true;
   InteractableManager::Get().Update();
-  EXPECT_FALSE(barrel->pendingFall) << "the pending fall is carried out once";
+  EXPECT_FALSE(barrel->fallPending) << "the pending fall is carried out once";
   // A barrel whose type no longer matches its behaviour is passed over.
-  barrel->pendingFall = true;
+  barrel->fallPending = true;
   ItemOf(barrelObject)._itemType = ITEM_TYPE_TNT;
   ItemOf(barrelObject).Update();
-  EXPECT_TRUE(barrel->pendingFall);
+  EXPECT_TRUE(barrel->fallPending);
 }
 
 TEST_F(ItemTest, IsDoorAsksTheBehaviour) {

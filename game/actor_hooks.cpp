@@ -1,0 +1,60 @@
+#include "game/actor_hooks.h"
+
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/level_hooks.h"
+#include "components/component_system_manager.h"
+#include "game/level.h"
+#include "game/level_system_manager.h"
+
+namespace GameManagers {
+
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+Level* CurrentLevel() { return LevelSystemManager::Instance().GetCurrentLevel(); }
+
+}  // namespace
+
+void InstallActorHooks() {
+  ComponentManagers::ActorLevelHooks& hooks = ComponentManagers::LevelHooks();
+  hooks.isLevelCurrent = [] { return CurrentLevel() != nullptr; };
+  hooks.createObject = [](const std::string& type, const std::string& name, const std::string& tag) {
+    Level* level = CurrentLevel();
+    if (level == nullptr) {
+      return EngineManagers::ComponentSystemManager::Instance().CreateFromDescription(true, type, name, tag,
+                                                                                      Json::Value());
+    }
+    // Listed by layer and type, so lookups find it and the unload destroys it, but not owned.
+    return level->CreateObject(type, name, tag, Json::Value(), true, true);
+  };
+  hooks.findObjectByName = [](const std::string& name) {
+    const Level* level = CurrentLevel();
+    return level == nullptr ? NONE_OBJECT : level->FindObjectByName(name);
+  };
+  hooks.objectsOfType = [](const std::string& type) {
+    const Level* level = CurrentLevel();
+    return level == nullptr ? std::vector<ObjectHandle>{} : level->GetObjectsOfType(type);
+  };
+  hooks.levelObject = [] {
+    const Level* level = CurrentLevel();
+    return level == nullptr ? NONE_OBJECT : level->levelObject;
+  };
+  hooks.currentCharacter = [] {
+    const Level* level = CurrentLevel();
+    return level == nullptr ? NONE_OBJECT : level->selectedCharacter;
+  };
+  hooks.mainInterface = [] {
+    const Level* level = CurrentLevel();
+    return level == nullptr ? NONE_OBJECT : level->mainUIObject;
+  };
+}
+
+void RemoveActorHooks() { ComponentManagers::LevelHooks() = {}; }
+
+}  // namespace GameManagers
