@@ -13,12 +13,6 @@ namespace GameManagers {
 
 using L_BehaviorTree::NodeStatus;
 
-namespace {
-
-const std::string DEFAULT_SET = "Default";
-
-}  // namespace
-
 CutsceneTree_WaitAction_Base::CutsceneTree_WaitAction_Base(float seconds)
     : CutsceneTree_Action_Base("Wait", false, std::string(), false), time(seconds) {}
 
@@ -58,7 +52,7 @@ void CutsceneTree_PlayAnimationAction_Base::Enter(void* context) {
   if (ComponentManagers::UI_Elem* element = TargetElement()) {
     element->PlayAnimation(animationName, frameTime, false);
   } else if (EngineManagers::GameObject* object = elementTarget ? nullptr : TargetObject()) {
-    if (auto* animation = object->GetComponent<ComponentManagers::Animation_C>()) animation->Play(animationName, DEFAULT_SET);
+    if (auto* animation = object->GetComponent<ComponentManagers::Animation_C>()) animation->Play(animationName, CUTSCENE_ANIMATION_SET);
   }
 }
 
@@ -69,7 +63,7 @@ NodeStatus CutsceneTree_PlayAnimationAction_Base::Tick(void*) {
   }
   auto* animation = TargetObject()->GetComponent<ComponentManagers::Animation_C>();
   if (animation == nullptr) return NodeStatus::Failure;
-  const auto* current = animation->GetCurrentAnimation(DEFAULT_SET);
+  const auto* current = animation->GetCurrentAnimation(CUTSCENE_ANIMATION_SET);
   return current != nullptr && current->playing ? NodeStatus::Running : NodeStatus::Success;
 }
 

@@ -7,6 +7,10 @@
 
 namespace GameManagers {
 
+// Cutscene steps play animations from this set and fill or show this renderer layer.
+inline const std::string CUTSCENE_ANIMATION_SET = "Default";
+inline const std::string CUTSCENE_LAYER = "Default";
+
 // What cutscene actions need of the game flow above them: the current level, the stage switch,
 // the cutscene manager and the play stage's character bar. The owners install their parts when
 // they start (the cutscene manager all but updateCharacterBar, which the play stage replaces).

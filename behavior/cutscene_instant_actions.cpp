@@ -28,9 +28,6 @@ using L_BehaviorTree::NodeStatus;
 
 namespace {
 
-const std::string DEFAULT_LAYER = "Default";
-const std::string DEFAULT_SET = "Default";
-
 NodeStatus Answer(bool success) { return success ? NodeStatus::Success : NodeStatus::Failure; }
 
 // Shows or hides the element with its descendants, or the object's layer "Default" with its
@@ -51,10 +48,10 @@ bool SetShown(const CutsceneTree_Action_Base& action, bool shown) {
   if (renderer == nullptr) return false;
   auto* ui = object->GetComponent<UI_C>();
   if (shown) {
-    renderer->ShowLayer(DEFAULT_LAYER);
+    renderer->ShowLayer(CUTSCENE_LAYER);
     if (ui != nullptr) ui->ShowUI();
   } else {
-    renderer->HideLayer(DEFAULT_LAYER);
+    renderer->HideLayer(CUTSCENE_LAYER);
     if (ui != nullptr) ui->HideUI();
   }
   return true;
@@ -98,7 +95,7 @@ NodeStatus CutsceneTree_ChangeImageAction_Base::Tick(void*) {
   }
   auto* renderer = TargetObject()->GetComponent<Renderer_C>();
   if (renderer == nullptr) return NodeStatus::Failure;
-  renderer->LoadLayerImage(true, imageName, "png", DEFAULT_LAYER);
+  renderer->LoadLayerImage(true, imageName, "png", CUTSCENE_LAYER);
   return NodeStatus::Success;
 }
 
@@ -118,7 +115,7 @@ NodeStatus CutsceneTree_BeginAnimationAction_Base::Tick(void*) {
   }
   Animation_C* animation = AnimationOf(*this);
   if (animation == nullptr) return NodeStatus::Failure;
-  animation->Play(animationName, DEFAULT_SET);
+  animation->Play(animationName, CUTSCENE_ANIMATION_SET);
   return NodeStatus::Success;
 }
 
@@ -133,7 +130,7 @@ NodeStatus CutsceneTree_StopAnimationAction_Base::Tick(void*) {
   }
   Animation_C* animation = AnimationOf(*this);
   if (animation == nullptr) return NodeStatus::Failure;
-  if (auto* current = animation->GetCurrentAnimation(DEFAULT_SET)) {
+  if (auto* current = animation->GetCurrentAnimation(CUTSCENE_ANIMATION_SET)) {
     current->playing = false;
     current->frame = 0;
     current->time = 0.0f;

@@ -26,8 +26,6 @@ using L_Math::Vector2D;
 
 namespace {
 
-const std::string DEFAULT_LAYER = "Default";
-
 float Lerp(float from, float to, float t, bool done) { return done ? to : from + (to - from) * t; }
 
 Vector2D Lerp(Vector2D from, Vector2D to, float t, bool done) {
@@ -41,7 +39,7 @@ Transform_C* TransformOf(GameObject* object) {
 // The colour of the object's layer "Default" (the first layer when it has none of that name).
 std::array<float, 4>* DefaultLayerColour(GameObject* object) {
   auto* renderer = object == nullptr ? nullptr : object->GetComponent<Renderer_C>();
-  return renderer == nullptr ? nullptr : renderer->GetLayerColor(DEFAULT_LAYER);
+  return renderer == nullptr ? nullptr : renderer->GetLayerColor(CUTSCENE_LAYER);
 }
 
 Camera_C* LevelCamera() {

@@ -20,7 +20,6 @@ using EngineManagers::ObjectHandle;
 
 namespace {
 
-const std::string LOGO_CUTSCENE = "LogoCutscene";
 
 bool Contains(const std::deque<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();

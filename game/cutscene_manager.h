@@ -10,6 +10,9 @@
 
 namespace GameManagers {
 
+// Played as the manager starts, over the main menu's start screen.
+inline const std::string LOGO_CUTSCENE = "LogoCutscene";
+
 // Owns every cutscene of the game, one record per "xml" file of "Cutscenes", and plays them: one
 // at a time from the queue, whose first cutscene is the one playing now (interface events wait
 // while the queue is not empty), and any number at once from the endless list, each restarted

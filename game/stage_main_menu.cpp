@@ -18,7 +18,6 @@ namespace GameManagers {
 
 namespace {
 
-const std::string LOGO_CUTSCENE = "LogoCutscene";
 const std::string START_SCREEN = "StartScreenUI";
 
 // One main menu per process: its first visit is the first of the run.

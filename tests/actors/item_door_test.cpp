@@ -14,7 +14,7 @@ namespace {
 using namespace ComponentManagers;
 using EngineManagers::GameObject;
 
-const std::vector<std::string> ROOM = {
+const std::vector<std::string> DOOR_ROOM = {
     "##########", "#........#", "#........#", "#........#", "##########",
 };
 
@@ -22,7 +22,7 @@ class DoorTest : public ItemWorld {
  protected:
   void SetUp() override {
     ItemWorld::SetUp();
-    Map(ROOM);
+    Map(DOOR_ROOM);
   }
   // A door standing on (4, 3), taking (4, 2) too.
   GameObject& Door(const std::string& type, const std::string& state) { return Place(type, 4, 3, state); }

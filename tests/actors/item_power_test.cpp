@@ -18,7 +18,7 @@ using L_Math::IVector2D;
 
 // Floor on row 5, open rows 1 to 4, and an open column under (12, 2) (a mount with nothing
 // solid below it would be (12, 2) over (12, 3)).
-const std::vector<std::string> ROOM = {
+const std::vector<std::string> POWER_ROOM = {
     "################", "#..............#", "#..............#",
     "#..............#", "#..............#", "################",
 };
@@ -27,7 +27,7 @@ class PowerTest : public ItemWorld {
  protected:
   void SetUp() override {
     ItemWorld::SetUp();
-    Map(ROOM);
+    Map(POWER_ROOM);
     camera = &Camera();
   }
   // Wires of (column, row) points.

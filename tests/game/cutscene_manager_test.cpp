@@ -56,12 +56,6 @@ class JournalStep : public CutsceneTree_Action_Base {
   int left = 0;
 };
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 L_BehaviorTree::NodePtr MakeJournalStep(const CutsceneStep& step) { return std::make_unique<JournalStep>(step); }
 
 // A step of the journal running for that many ticks.

@@ -27,12 +27,6 @@ TargetObject& TestTarget() {
 
 TargetObject FindTestTarget() { return TestTarget(); }
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 class GameUpdateKeys : public LevelFixture {
  protected:
   void TearDown() override {

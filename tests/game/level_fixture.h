@@ -17,6 +17,13 @@
 
 namespace game_test {
 
+// How many times part occurs in text (captured output lines, say).
+inline int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // A stage that counts what the level system asks of it.
 class SpyStage : public GameManagers::IStage {
  public:

@@ -34,7 +34,7 @@ struct Point {
 };
 
 // The centre of a tile as a pointer position.
-Point Tile(int column, int row) { return {(-285.0f + 30.0f * column) / 640.0f, (165.0f - 30.0f * row) / 360.0f}; }
+Point TilePoint(int column, int row) { return {(-285.0f + 30.0f * column) / 640.0f, (165.0f - 30.0f * row) / 360.0f}; }
 
 constexpr Point GUARD{105.0f / 640.0f, -45.0f / 360.0f};
 constexpr Point OFF_MAP{0.9f, 0.9f};
@@ -76,9 +76,9 @@ class LevelPointer : public LevelFixture {
 };
 
 TEST_F(LevelPointer, MovingFromTileToTileEntersTheNewTileBeforeLeavingTheOld) {
-  MoveTo(Tile(5, 5));
+  MoveTo(TilePoint(5, 5));
   EXPECT_EQ(TakeKinds(), (std::vector<std::int32_t>{POINTER_TILE_ENTERED, POINTER_MAP_ENTERED}));
-  MoveTo(Tile(6, 5));
+  MoveTo(TilePoint(6, 5));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].kind, POINTER_TILE_ENTERED);
   EXPECT_EQ(seen[0].x, 6.0f);
@@ -88,21 +88,21 @@ TEST_F(LevelPointer, MovingFromTileToTileEntersTheNewTileBeforeLeavingTheOld) {
   EXPECT_EQ(seen[1].y, 5.0f);
   EXPECT_EQ(seen[1].target, NONE_OBJECT);
   seen.clear();
-  MoveTo(Tile(6, 5));
+  MoveTo(TilePoint(6, 5));
   EXPECT_TRUE(seen.empty()) << "a move within the tile changes nothing";
 }
 
 TEST_F(LevelPointer, LeavingTheMapAndComingBack) {
-  MoveTo(Tile(0, 0));
+  MoveTo(TilePoint(0, 0));
   seen.clear();
   MoveTo(OFF_MAP);
   EXPECT_EQ(TakeKinds(), (std::vector<std::int32_t>{POINTER_TILE_EXITED, POINTER_MAP_EXITED}));
-  MoveTo(Tile(19, 11));
+  MoveTo(TilePoint(19, 11));
   EXPECT_EQ(TakeKinds(), (std::vector<std::int32_t>{POINTER_TILE_ENTERED, POINTER_MAP_ENTERED}));
 }
 
 TEST_F(LevelPointer, TheObjectUnderThePointerIsEnteredAndLeft) {
-  MoveTo(Tile(5, 5));
+  MoveTo(TilePoint(5, 5));
   seen.clear();
   MoveTo(GUARD);
   ASSERT_EQ(seen.size(), 2u);
@@ -115,7 +115,7 @@ TEST_F(LevelPointer, TheObjectUnderThePointerIsEnteredAndLeft) {
   seen.clear();
   MoveTo(GUARD);
   EXPECT_TRUE(seen.empty()) << "still the same object";
-  MoveTo(Tile(5, 5));
+  MoveTo(TilePoint(5, 5));
   // The tile under the guard counted as hovered all along.
   EXPECT_EQ(Kinds(), (std::vector<std::int32_t>{POINTER_TILE_ENTERED, POINTER_OBJECT_EXITED, POINTER_TILE_EXITED}));
   EXPECT_EQ(seen[1].target, guard);
@@ -160,7 +160,7 @@ TEST_F(LevelPointer, APressOverABlockingInterfaceSendsNothingButItsReleaseDoes) 
 }
 
 TEST_F(LevelPointer, ADoubleClickOnATileIsAPressThenARepeatedPress) {
-  const Point tile = Tile(3, 8);
+  const Point tile = TilePoint(3, 8);
   Message(WM_LBUTTONDOWN, tile.x, tile.y);
   Message(WM_LBUTTONUP, tile.x, tile.y);
   Message(WM_LBUTTONDOWN, tile.x, tile.y);
