@@ -114,8 +114,16 @@ class Item_Target : public I_Item {
   void OnInteraction(const InteractionMessage* message) override;
   void ShowState(bool flag) override;
 
+  // Makes the objective marker "TargetImage" above the target (once the play stage starts) and
+  // shows the state; nothing without a current level.
+  void SetupObjective();
+
   // The objective marker over the target; none until there is one.
   EngineManagers::ObjectHandle objective;
+
+ private:
+  void ShowObjectiveActive();
+  void ShowObjectiveInactive();
 };
 
 // LASER_TRAP: a player character in its beam switches its linked objects on.

@@ -52,4 +52,9 @@ ObjectHandle MainInterfaceObject() {
   return hooks.mainInterface ? hooks.mainInterface() : EngineManagers::NONE_OBJECT;
 }
 
+void SaveLevelResults(const std::string& nextLevel) {
+  const ActorLevelHooks& hooks = LevelHooks();
+  if (hooks.saveResults) hooks.saveResults(nextLevel);
+}
+
 }  // namespace ComponentManagers

@@ -35,6 +35,9 @@ struct ActorLevelHooks {
   // The level's main user-interface object, which holds the characters' buttons; none in play
   // levels. Unset: none.
   std::function<EngineManagers::ObjectHandle()> mainInterface;
+  // The current level is won; nextLevel is the level that follows it (empty for none). Unset:
+  // nothing happens.
+  std::function<void(const std::string& nextLevel)> saveResults;
 };
 
 ActorLevelHooks& LevelHooks();
@@ -48,5 +51,6 @@ std::vector<EngineManagers::ObjectHandle> LevelObjectsOfType(const std::string& 
 EngineManagers::ObjectHandle LevelObject();
 EngineManagers::ObjectHandle CurrentCharacter();
 EngineManagers::ObjectHandle MainInterfaceObject();
+void SaveLevelResults(const std::string& nextLevel);
 
 }  // namespace ComponentManagers

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/item.h"
 #include "actors/level_hooks.h"
+#include "components/game_object.h"
+#include "core/enum_types.h"
 #include "components/component_system_manager.h"
 #include "game/level.h"
 #include "game/level_system_manager.h"
@@ -18,6 +21,20 @@ using EngineManagers::ObjectHandle;
 namespace {
 
 Level* CurrentLevel() { return LevelSystemManager::Instance().GetCurrentLevel(); }
+
+// The first item, in the item manager's order, whose behaviour is a target.
+TargetObject FindTargetItem() {
+  auto& system = EngineManagers::ComponentSystemManager::Instance();
+  auto* items = system.GetComponentManager<ComponentManagers::ItemManager>();
+  if (items == nullptr) return {};
+  for (const ObjectHandle owner : items->GetOwners()) {
+    EngineManagers::GameObject* object = system.GetLiveObject(owner);
+    const auto* item = object == nullptr ? nullptr : object->GetComponent<ComponentManagers::Item_C>();
+    if (item == nullptr || item->behaviour == nullptr || item->GetItemType() != ITEM_TYPE_TARGET) continue;
+    return {owner, item->behaviour->GetExtraInfo()};
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -53,8 +70,15 @@ void InstallActorHooks() {
     const Level* level = CurrentLevel();
     return level == nullptr ? NONE_OBJECT : level->mainUIObject;
   };
+  hooks.saveResults = [](const std::string& nextLevel) {
+    if (Level* level = CurrentLevel()) level->SaveResults(nextLevel);
+  };
+  SetTargetObjectFinder(FindTargetItem);
 }
 
-void RemoveActorHooks() { ComponentManagers::LevelHooks() = {}; }
+void RemoveActorHooks() {
+  ComponentManagers::LevelHooks() = {};
+  SetTargetObjectFinder(nullptr);
+}
 
 }  // namespace GameManagers

@@ -32,12 +32,14 @@ class Stage_StageSelect final : public IStage {
   void Exit() override {}
 };
 
-// The play stage: every play level gets an object of its own.
+// The play stage: every play level gets an object of its own; they share one record,
+// PlayStageState (game/play_stage_state.h). Enter builds the level's play interface, markers and
+// listeners, Update runs the playing, paused and ended steps, Exit lets go of the input and sound.
 class Stage_0_0 final : public IStage {
  public:
-  void Enter() override {}
-  void Update() override {}
-  void Exit() override {}
+  void Enter() override;
+  void Update() override;
+  void Exit() override;
 };
 
 }  // namespace GameManagers

@@ -121,8 +121,9 @@ TEST_F(LevelFile, LoadingTheLevelAgainBuildsTheSameObjectsWithTheOverrides) {
     // Made in byte order of the member names.
     EXPECT_EQ(Object(things[0]).name, "First");
     EXPECT_EQ(Object(things[1]).name, "Second");
-    // Level file objects, the map, the camera and the cursor; the level object is not listed.
-    EXPECT_EQ(level.liveCount, 5);
+    // Level file objects, the map, the camera and the cursor, and the play stage's three move
+    // flags, three pointers and win spinner; the level object is not listed.
+    EXPECT_EQ(level.liveCount, 5 + 7);
   }
 }
 

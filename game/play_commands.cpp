@@ -1,0 +1,339 @@
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "actors/interactable.h"
+#include "actors/unit.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "core/input_manager.h"
+#include "core/key_state.h"
+#include "game/level_state.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "platform/virtual_keys.h"
+#include "render/camera.h"
+#include "world/trigger.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+// Keys by their Windows codes (letters and digits are their characters).
+constexpr int KEY_SELECT_FIREY = '1';
+constexpr int KEY_SELECT_WINDY = '2';
+constexpr int KEY_SELECT_SPARKY = '3';
+constexpr int KEY_SKILL = 'Q';
+constexpr int KEY_INTERACT = 'E';
+constexpr int KEY_STOP = 'S';
+constexpr int KEY_PLANNING = 'Z';
+
+// The camera keys' step is PAN_SPEED times this many world units per frame.
+constexpr float KEY_PAN_STEP = 1000.0f;
+// Mouse drag: world units per unit of normalised mouse movement (the sign makes the world follow).
+constexpr float DRAG_FACTOR = -1000.0f;
+// A drag step at most this long on both axes leaves the cursor as it is.
+constexpr float DRAG_CURSOR_THRESHOLD = 0.001f;
+constexpr float KEY_ZOOM_STEP = 0.5f;
+// Page Down never goes below this before the clamp.
+constexpr float KEY_ZOOM_FLOOR = 0.01f;
+constexpr float HOME_ZOOM = 1.5f;
+constexpr double HOME_PAN_SECONDS = 0.1;
+
+bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
+bool Down(int key) { return EngineManagers::InputManager::Instance().Key(key).IsDown(); }
+
+ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return NamedElement(PlayState().gameUI, name); }
+
+// The skill's cursor and its interaction type, by the selected character.
+bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor, EnumValue& interaction) {
+  const PlayStageState& state = PlayState();
+  if (!IsLive(selected)) return false;
+  if (selected == state.firey) {
+    cursor = CURSOR_FIRE;
+    interaction = INTERACTION_TYPE_FIRE;
+  } else if (selected == state.sparky) {
+    cursor = CURSOR_SPARK;
+    interaction = INTERACTION_TYPE_ELECTRIC;
+  } else if (selected == state.windy) {
+    cursor = CURSOR_WIND;
+    interaction = INTERACTION_TYPE_WIND;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The owner of the first trigger area under the pointer; none when there is none.
+ObjectHandle ObjectUnderPointer(Level& level) {
+  ComponentManagers::Camera_C* camera = level.GetCamera();
+  if (camera == nullptr) return NONE_OBJECT;
+  auto& input = EngineManagers::InputManager::Instance();
+  const L_Math::Vector2D world = camera->ScreenToWorld(input.mouseX, input.mouseY);
+  int area = -1;
+  const ComponentManagers::Trigger_C* trigger = ComponentManagers::TriggerManager::Get().FindAt(world, area);
+  return trigger == nullptr || trigger->owner == nullptr ? NONE_OBJECT : trigger->owner->handle;
+}
+
+void ApplyStatusRule(Level& level, ObjectHandle hovered, const EnumValue& interaction) {
+  ComponentManagers::UI_Elem* noInteract = NamedElement(level.cursorObject, "NoInteract");
+  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(hovered);
+  const bool planning = PlayState().planningView;
+  if (interactable != nullptr && interactable->AllowsInteraction(interaction)) {
+    level.SetCursorStatus(CURSOR_STATUS_ACTIVE);
+    ShowElement(noInteract, false);
+    interactable->HighlightConnected(!planning, true);
+    return;
+  }
+  level.SetCursorStatus(CURSOR_STATUS_INACTIVE);
+  if (!IsLive(hovered)) return;
+  if (interactable != nullptr) {
+    interactable->UnhighlightConnected(!planning, true);
+    ShowElement(noInteract, true);
+  } else {
+    ShowElement(noInteract, false);
+  }
+}
+
+void Drag(Level& level, ComponentManagers::Camera_C& camera) {
+  auto& input = EngineManagers::InputManager::Instance();
+  camera.edgePanning = false;
+  const L_Math::Vector2D step{input.mouseDeltaX * DRAG_FACTOR, input.mouseDeltaY * DRAG_FACTOR};
+  const L_Math::Vector2D at = camera.GetPosition();
+  camera.SetPosition({at.x + step.x, at.y + step.y});
+  if (std::fabs(step.x) <= DRAG_CURSOR_THRESHOLD && std::fabs(step.y) <= DRAG_CURSOR_THRESHOLD) return;
+  level.ActivateCursor();
+  level.SetCursor(CURSOR_CAMERA);
+  if (std::fabs(step.x) > std::fabs(step.y)) {
+    level.SetCursorStatus(step.x > 0.0f ? CURSOR_STATUS_CAM_MOVE_RIGHT : CURSOR_STATUS_CAM_MOVE_LEFT);
+  } else {
+    level.SetCursorStatus(step.y > 0.0f ? CURSOR_STATUS_CAM_MOVE_UP : CURSOR_STATUS_CAM_MOVE_DOWN);
+  }
+}
+
+void CursorFollowsCommand(Level& level) {
+  const PlayStageState& state = PlayState();
+  if (!IsLive(level.selectedCharacter)) {
+    level.SetCursor(CURSOR_REGULAR);
+    return;
+  }
+  if (state.commandMode == COMMAND_INTERACT) {
+    level.ActivateCursor();
+    level.SetCursor(CURSOR_INTERACT);
+    return;
+  }
+  if (state.commandMode == COMMAND_SKILL) {
+    level.ActivateCursor();
+    EnumValue cursor;
+    EnumValue interaction;
+    level.SetCursor(SkillCursorOf(level.selectedCharacter, cursor, interaction) ? cursor : CURSOR_REGULAR);
+    return;
+  }
+  level.SetCursor(CURSOR_REGULAR);
+}
+
+void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
+  const float step = state.panSpeed * KEY_PAN_STEP;
+  auto move = [&camera](float dx, float dy) {
+    const L_Math::Vector2D at = camera.GetPosition();
+    camera.SetPosition({at.x + dx, at.y + dy});
+  };
+  if (Down(VK_LEFT)) move(-step, 0.0f);
+  if (Down(VK_RIGHT)) move(step, 0.0f);
+  if (Down(VK_UP)) move(0.0f, step);
+  if (Down(VK_DOWN)) move(0.0f, -step);
+  if (Down(VK_PRIOR)) camera._zoom = ClampPlayZoom(camera._zoom + KEY_ZOOM_STEP);
+  if (Down(VK_NEXT)) {
+    float zoom = camera._zoom - KEY_ZOOM_STEP;
+    if (zoom < KEY_ZOOM_FLOOR) zoom = KEY_ZOOM_FLOOR;
+    camera._zoom = ClampPlayZoom(zoom);
+  }
+  if (Down(VK_HOME)) {
+    camera._zoom = HOME_ZOOM;
+    if (IsLive(state.popupOwner)) {
+      camera.PanToObject(HOME_PAN_SECONDS, state.popupOwner);
+    } else {
+      camera.PanTo(HOME_PAN_SECONDS, 0.0f, 0.0f);
+    }
+  }
+}
+
+}  // namespace
+
+float ClampPlayZoom(float zoom) {
+  if (zoom > MAX_PLAY_ZOOM) return MAX_PLAY_ZOOM;
+  if (zoom < MIN_PLAY_ZOOM) return MIN_PLAY_ZOOM;
+  return zoom;
+}
+
+void UpdateCharacterBar(ObjectHandle character, bool pan) {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayStageState& state = PlayState();
+  ComponentManagers::UI_Elem* menuArea = PopupPart("MenuArea");
+  if (!IsLive(character)) {
+    if (IsLive(level->selectedCharacter) && !state.selectedButton.IsNone()) {
+      SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + TypeOf(level->selectedCharacter) + "_Idle");
+    }
+    level->selectedCharacter = character;
+    state.selectedButton = {};
+    state.popupOwner = NONE_OBJECT;
+    if (IsLive(state.gameUI)) {
+      if (ComponentManagers::UI_Elem* popup = PopupPart("PopupArea")) {
+        popup->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
+        popup->visible = false;
+      }
+      if (menuArea != nullptr) menuArea->SetColour(0.0f, 0.0f, 0.0f, 0.5f, false);
+    }
+    return;
+  }
+  if (menuArea != nullptr) menuArea->SetColour(1.0f, 1.0f, 1.0f, 0.75f, false);
+  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+  // A dead character cannot be selected.
+  if (unit == nullptr || unit->_health <= 0.0f) return;
+
+  const std::string previous = IsLive(level->selectedCharacter) ? TypeOf(level->selectedCharacter) : std::string();
+  if (!state.selectedButton.IsNone() && !previous.empty()) {
+    SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + previous + "_Idle");
+  }
+  state.selectedButton = {};
+  if (character == state.firey) {
+    state.selectedButton = state.fireyButton;
+  } else if (character == state.sparky) {
+    state.selectedButton = state.sparkyButton;
+  } else if (character == state.windy) {
+    state.selectedButton = state.windyButton;
+  }
+  const std::string type = TypeOf(character);
+  if (!state.selectedButton.IsNone()) {
+    SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + type + "_Selected");
+  }
+  SetCommandMode(character, COMMAND_NONE, false);
+  level->selectedCharacter = character;
+  SheetImage(menuArea, "Selected_BG_" + type);
+  if (pan) {
+    if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->PanToObject(CHARACTER_PAN_SECONDS, character);
+  }
+  state.popupOwner = character;
+  PlayObjectSound(character, "ChangeChar", true);
+}
+
+void SetCommandMode(ObjectHandle character, std::int32_t mode, bool stop) {
+  if (!IsLive(character)) return;
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayStageState& state = PlayState();
+  const std::string type = TypeOf(character);
+  ComponentManagers::UI_Elem* skill = PopupPart("SkillImage");
+  ComponentManagers::UI_Elem* interact = PopupPart("InteractImage");
+  ComponentManagers::UI_Elem* cancel = PopupPart("CancelImage");
+  SheetImage(skill, "SelChar_" + type + "_Ability");
+  SheetImage(interact, "SelChar_All_Interact");
+  SheetImage(cancel, "SelChar_All_Stop");
+  for (ComponentManagers::UI_Elem* part : {interact, cancel}) {
+    if (part != nullptr) part->autoImages = true;
+  }
+  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) ShowElement(ChildOf(part, "Text"), true);
+
+  if (mode == COMMAND_SKILL) {
+    SheetImage(skill, "SelChar_" + type + "_Ability_Active");
+    ShowElement(ChildOf(skill, "Text"), false);
+    state.commandMode = COMMAND_SKILL;
+  } else if (mode == COMMAND_INTERACT) {
+    SheetImage(interact, "SelChar_All_Interact_Active");
+    if (interact != nullptr) interact->autoImages = false;
+    ShowElement(ChildOf(interact, "Text"), false);
+    state.commandMode = COMMAND_INTERACT;
+  } else if (mode == COMMAND_NONE) {
+    state.commandMode = COMMAND_NONE;
+  }
+  if (stop) {
+    if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(character)) unit->SetIdle();
+  }
+
+  const ObjectHandle hovered = ObjectUnderPointer(*level);
+  if (mode == COMMAND_SKILL) {
+    level->ActivateCursor();
+    state.commandCursor = true;
+    EnumValue cursor;
+    EnumValue interaction;
+    if (!SkillCursorOf(level->selectedCharacter, cursor, interaction)) return;
+    level->SetCursor(cursor);
+    ApplyStatusRule(*level, hovered, interaction);
+  } else if (mode == COMMAND_INTERACT) {
+    level->ActivateCursor();
+    state.commandCursor = true;
+    level->SetCursor(CURSOR_INTERACT);
+    ApplyStatusRule(*level, hovered, INTERACTION_TYPE_REGULAR);
+  } else {
+    state.commandCursor = false;
+    level->SetCursor(CURSOR_REGULAR);
+    ShowElement(NamedElement(level->cursorObject, "NoInteract"), false);
+  }
+}
+
+void HandlePlayKeys() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  if (Pressed(VK_ESCAPE)) {
+    OpenPauseMenu();
+    return;
+  }
+  PlayStageState& state = PlayState();
+  const std::pair<int, ObjectHandle> selections[] = {
+      {KEY_SELECT_FIREY, state.firey}, {KEY_SELECT_WINDY, state.windy}, {KEY_SELECT_SPARKY, state.sparky}};
+  for (const auto& [key, character] : selections) {
+    if (!Pressed(key)) continue;
+    if (!(level->selectedCharacter == character)) UpdateCharacterBar(character, false);
+    break;
+  }
+  if (IsLive(level->selectedCharacter)) HandleCommandKeys();
+  if (Pressed(KEY_PLANNING)) {
+    if (!state.planningView) {
+      EnterPlanningView();
+      SetSlowMotionSound(level->levelObject, PAUSED_MUSIC_VOLUME, true);
+    } else {
+      LeavePlanningView();
+      SetSlowMotionSound(level->levelObject, 1.0f, false);
+    }
+  }
+}
+
+void HandleCommandKeys() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  const ObjectHandle selected = level->selectedCharacter;
+  if (Pressed(KEY_SKILL)) {
+    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected);
+    if (unit != nullptr && unit->cooldownTimer <= 0.0f) {
+      SetCommandMode(selected, COMMAND_SKILL, false);
+    } else {
+      std::cout << "In cooldown!" << std::endl;
+    }
+  }
+  if (Pressed(KEY_INTERACT)) SetCommandMode(selected, COMMAND_INTERACT, false);
+  if (Pressed(KEY_STOP)) SetCommandMode(selected, COMMAND_NONE, true);
+}
+
+void UpdateCameraAndCursor() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  ComponentManagers::Camera_C* camera = level->GetCamera();
+  if (camera == nullptr) return;
+  PlayStageState& state = PlayState();
+  if ((Down(VK_LBUTTON) && state.commandMode == COMMAND_NONE) || Down(VK_MBUTTON)) {
+    Drag(*level, *camera);
+  } else {
+    CursorFollowsCommand(*level);
+  }
+  CameraKeys(state, *camera);
+  camera->UpdateEdgePan();
+  camera->FitZoom();
+  camera->ClampToLevel();
+}
+
+}  // namespace GameManagers

@@ -1,0 +1,236 @@
+#include <cmath>
+#include <string>
+
+#include "actors/interactable.h"
+#include "actors/item.h"
+#include "actors/unit.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "game/cutscene_manager.h"
+#include "game/level_state.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+const std::string FLASH_RETRY = "FlashRetryCutscene";
+// The last level of a mission names this as its next level.
+const std::string FINAL_CUTSCENE_STAGE = "Stage_FinalCutscene";
+constexpr float WIN_ZOOM = 3.0f;
+constexpr double WIN_PAN_SECONDS = 0.5;
+// Seconds per frame of the forger's animation on the prison's win screen.
+constexpr float FORGER_FRAME_SECONDS = 0.3f;
+
+const char* const END_SCREEN_BUTTONS[] = {"BtnTitle", "BtnNext", "BtnRetry", "BtnReturnToStageSelect"};
+
+// The prize of a mission's last level.
+struct WinPrize {
+  const char* level;
+  const char* image;
+  const char* animation;
+};
+
+const WinPrize WIN_PRIZES[] = {
+    {"Tutorial_10", "Passport", nullptr},
+    {"Prison_09", "Forger_01", "Forger"},
+    {"Mansion_09", "Money", nullptr},
+};
+
+float HealthOf(ObjectHandle handle) {
+  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(handle);
+  return unit == nullptr ? 0.0f : unit->_health;
+}
+
+bool Alive(ObjectHandle handle) { return LiveComponent<ComponentManagers::Unit_C>(handle) != nullptr && HealthOf(handle) > 0.0f; }
+
+// Play time as whole seconds plus whole milliseconds, the way a time record holds it.
+float RecordedSeconds(float playTime) {
+  const float whole = std::floor(playTime);
+  const auto milliseconds = static_cast<std::uint32_t>((playTime - whole) * 1000.0f);
+  return static_cast<float>(milliseconds) / 1000.0f + whole;
+}
+
+ObjectHandle MakeEndScreen(Level& level, const std::string& name) {
+  const ObjectHandle screen = level.CreateObject(name, name, name, Json::Value(), true, true);
+  ComponentManagers::UI_C* ui = InterfaceOf(screen);
+  if (ui == nullptr) return screen;
+  for (const char* button : END_SCREEN_BUTTONS) {
+    // The lose screen has no next level.
+    if (name == "LoseLevelUI" && std::string(button) == "BtnNext") continue;
+    const EngineManagers::ComponentHandle element = ui->GetElement(button);
+    if (!element.IsNone()) WireElement(element);
+  }
+  return screen;
+}
+
+void HideHud(Level& level) {
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(level.mainUIObject)) renderer->HideLayer("UI");
+}
+
+void SetText(ObjectHandle screen, const std::string& element, const std::string& text) {
+  if (ComponentManagers::UI_Elem* found = NamedElement(screen, element)) found->SetText(text);
+}
+
+}  // namespace
+
+std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t rankB) {
+  if (total >= rankA) return "Scoring_A";
+  if (total >= rankB) return "Scoring_B";
+  return "Scoring_C";
+}
+
+void FlashRetryButton() {
+  CutsceneManager& cutscenes = CutsceneManager::Instance();
+  for (const auto* list : {&cutscenes.GetEndless(), &cutscenes.GetQueue()}) {
+    for (const std::string& name : *list) {
+      if (name == FLASH_RETRY) return;
+    }
+  }
+  cutscenes.PlayCutscene(FLASH_RETRY, true, true);
+}
+
+void CheckSelectedDeath() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  const ObjectHandle selected = level->selectedCharacter;
+  if (HealthOf(selected) > 0.0f) return;
+  if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected)) {
+    unit->SetAllActionsIdle();
+    unit->ClearDestination();
+    unit->ClearTargets();
+  }
+  UpdateCharacterMarkers(selected);
+  const PlayStageState& state = PlayState();
+  for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+    if (Alive(character)) {
+      UpdateCharacterBar(character, true);
+      return;
+    }
+  }
+  level->selectedCharacter = NONE_OBJECT;
+  level->SetState(LEVEL_LOST);
+}
+
+void CheckTimeLimit() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  if (RecordedSeconds(level->playTime) > level->GetTimeLimitSeconds()) FlashRetryButton();
+}
+
+void CheckObjectiveLost() {
+  const auto* target = LiveComponent<ComponentManagers::Item_C>(FindTargetObject().object);
+  if (target == nullptr || target->GetObjectState() == ITEM_STATE_ACTIVATED) return;
+  int generators = 0;
+  int broken = 0;
+  for (const ObjectHandle linked : target->linkedObjects) {
+    const auto* item = LiveComponent<ComponentManagers::Item_C>(linked);
+    if (item == nullptr || item->GetItemType() != ITEM_TYPE_GENERATOR) continue;
+    ++generators;
+    if (item->GetObjectState() == ITEM_STATE_BROKEN) ++broken;
+  }
+  const PlayStageState& state = PlayState();
+  if (broken == generators || !IsLive(PlayState().sparky) || HealthOf(state.sparky) <= 0.0f) FlashRetryButton();
+}
+
+void UpdateLevelEnd() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->edgePanning = false;
+  level->SetCursor(CURSOR_REGULAR);
+  PlayStageState& state = PlayState();
+  for (const ObjectHandle character : {state.firey, state.windy, state.sparky}) {
+    auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+    if (unit == nullptr) continue;
+    unit->SetIdle();
+    UpdateCharacterMarkers(character);
+  }
+  LeavePlanningView();
+  if (IsLive(state.endScreen)) return;
+  if (level->GetState() == LEVEL_WON) {
+    ShowWinScreen();
+  } else if (level->GetState() == LEVEL_LOST) {
+    ShowLoseScreen();
+  }
+}
+
+void ShowLoseScreen() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayState().endScreen = MakeEndScreen(*level, "LoseLevelUI");
+  HideHud(*level);
+  CutsceneManager::Instance().PlayCutscene("LoseLevelCutscene", false, false);
+}
+
+void ShowWinScreen() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayStageState& state = PlayState();
+  const std::string& next = level->GetNextLevelName();
+  const bool missionEnd = next.empty() || next == FINAL_CUTSCENE_STAGE;
+  state.endScreen = MakeEndScreen(*level, missionEnd ? "WinMissionUI" : "WinLevelUI");
+  HideHud(*level);
+  const ObjectHandle target = FindTargetObject().object;
+  if (IsLive(target)) {
+    if (ComponentManagers::Camera_C* camera = level->GetCamera()) {
+      camera->unbounded = true;
+      const auto* transform = LiveComponent<ComponentManagers::Transform_C>(target);
+      if (transform != nullptr) camera->PanTo(WIN_PAN_SECONDS, transform->_position.x, transform->_position.y);
+      camera->_zoom = WIN_ZOOM;
+    }
+    if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) {
+      interactable->UnhighlightConnected(true, true);
+    }
+  }
+  FillWinScreen(state.endScreen);
+  CutsceneManager& cutscenes = CutsceneManager::Instance();
+  if (missionEnd) {
+    cutscenes.PlayCutscene("WinMissionCutscene", false, false);
+    PlayLevelSound("winMission");
+  } else {
+    cutscenes.PlayCutscene("WinLevelCutscene", false, false);
+  }
+  cutscenes.PlayCutscene("WinSpinnerAnimation", true, true);
+  PlayLevelSound("winStage");
+}
+
+void FillWinScreen(ObjectHandle screen) {
+  Level* level = PlayLevel();
+  if (level == nullptr || InterfaceOf(screen) == nullptr) return;
+  const PlayStageState& state = PlayState();
+  SetText(screen, "StageBonus", std::to_string(level->baseScore));
+  SetText(screen, "StageName", level->GetGameName());
+
+  const std::pair<const char*, ObjectHandle> icons[] = {
+      {"Firey", state.firey}, {"Sparky", state.sparky}, {"Windy", state.windy}};
+  for (const auto& [name, character] : icons) {
+    ComponentManagers::UI_Elem* icon = NamedElement(screen, std::string(name) + "Icon");
+    if (icon == nullptr) continue;
+    if (LiveComponent<ComponentManagers::Unit_C>(character) == nullptr) {
+      icon->Hide(true);
+      continue;
+    }
+    icon->Show(false);
+    SheetImage(icon, std::string(name) + (HealthOf(character) > 0.0f ? "_Alive" : "_Dead"));
+  }
+
+  if (ComponentManagers::UI_Elem* prize = NamedElement(screen, "WinItem")) {
+    prize->Hide(true);
+    for (const WinPrize& entry : WIN_PRIZES) {
+      if (level->GetName() != entry.level) continue;
+      SheetImage(prize, entry.image);
+      if (entry.animation != nullptr) prize->PlayAnimation(entry.animation, FORGER_FRAME_SECONDS, true);
+      prize->Show(true);
+    }
+  }
+  ShowElement(NamedElement(screen, "StageCompleteIcon"), true);
+}
+
+}  // namespace GameManagers

@@ -1,0 +1,156 @@
+#include <cmath>
+#include <string>
+
+#include "actors/character.h"
+#include "actors/interactable.h"
+#include "actors/unit.h"
+#include "components/transform.h"
+#include "core/system_manager.h"
+#include "core/text_utils.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+constexpr float DEGREES_PER_RADIAN = 180.0f / 3.1415927f;
+
+ComponentManagers::UI_Elem* HudPart(const std::string& name) { return NamedElement(PlayState().gameUI, name); }
+
+L_Math::Vector2D PositionOf(ObjectHandle handle) {
+  const auto* transform = LiveComponent<ComponentManagers::Transform_C>(handle);
+  return transform == nullptr ? L_Math::Vector2D{} : transform->_position;
+}
+
+// One axis of the arrow: from its place toward the clamped screen point, one element size off.
+float ArrowAxis(float current, float clamped, float size) {
+  if (current > clamped) return clamped + size;
+  if (current < clamped) return clamped - size;
+  return clamped;
+}
+
+}  // namespace
+
+std::string CooldownText(float seconds) { return seconds > 0.0f ? FloatToStringFixed(1, seconds) : std::string(); }
+
+float ObjectiveArrowAngle(L_Math::Vector2D centre, L_Math::Vector2D target) {
+  return std::atan2(target.y - centre.y, target.x - centre.x) * DEGREES_PER_RADIAN;
+}
+
+void UpdatePopup() {
+  PlayStageState& state = PlayState();
+  ComponentManagers::UI_Elem* popup = HudPart("PopupArea");
+  if (popup == nullptr) return;
+  popup->visible = true;
+  ComponentManagers::UI_Elem* picture = ChildOf(popup, "PopupImage");
+  ShowElement(picture, true);
+
+  auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner);
+  const auto* transform = LiveComponent<ComponentManagers::Transform_C>(state.popupOwner);
+  if (picture != nullptr && renderer != nullptr && transform != nullptr) {
+    if (const ComponentManagers::RenderLayer* layer = renderer->FindLayer("Default")) {
+      const ComponentManagers::SpriteInfo sprite = layer->sprite;
+      FitPopupImage(*picture, sprite, transform->_scale);
+      picture->ChangeImage(true, sprite.imageName, sprite.uvOffset.x, sprite.uvOffset.y, sprite.uvSize.x,
+                           sprite.uvSize.y);
+    }
+  }
+
+  // An owner that is not interactable shows no description.
+  const auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(state.popupOwner);
+  const std::string description = interactable == nullptr ? std::string() : interactable->descriptionText;
+  ComponentManagers::UI_Elem* text = ChildOf(popup, "DescText");
+  if (!description.empty()) {
+    if (text != nullptr) text->SetText(description);
+  } else {
+    ShowElement(ChildOf(popup, "DescBack"), false);
+    ShowElement(text, false);
+    if (text != nullptr) text->SetText("");
+  }
+
+  ComponentManagers::UI_Elem* skill = ChildOf(popup, "SkillImage");
+  ComponentManagers::UI_Elem* interact = ChildOf(popup, "InteractImage");
+  ComponentManagers::UI_Elem* cancel = ChildOf(popup, "CancelImage");
+  const bool isCharacter = LiveComponent<ComponentManagers::Character_C>(state.popupOwner) != nullptr;
+  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) ShowElement(part, isCharacter);
+  if (isCharacter) {
+    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(state.popupOwner);
+    const bool cooling = unit != nullptr && unit->cooldownTimer > 0.0f;
+    if (state.commandMode == COMMAND_SKILL || cooling) {
+      ShowElement(ChildOf(skill, "Text"), false);
+    } else if (state.commandMode == COMMAND_INTERACT) {
+      ShowElement(ChildOf(interact, "Text"), false);
+    }
+  }
+
+  std::string background = "HUD_Selected_Others";
+  if (state.popupOwner == state.firey) {
+    background = "HUD_Selected_Firey";
+  } else if (state.popupOwner == state.windy) {
+    background = "HUD_Selected_Windy";
+  } else if (state.popupOwner == state.sparky) {
+    background = "HUD_Selected_Sparky";
+  }
+  SheetImage(popup, background);
+  popup->SetColour(1.0f, 1.0f, 1.0f, 0.75f, false);
+}
+
+void UpdateCooldownDisplay() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  if (LiveComponent<ComponentManagers::Character_C>(level->selectedCharacter) == nullptr) return;
+  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(level->selectedCharacter);
+  ComponentManagers::UI_Elem* skill = NamedElement(level->mainUIObject, "SkillImage");
+  if (skill == nullptr || !skill->visible || unit == nullptr) return;
+  ComponentManagers::UI_Elem* time = ChildOf(skill, "CoolDownTime");
+  if (unit->cooldownTimer > 0.0f) {
+    skill->SetColour(0.5f, 0.5f, 0.5f, 1.0f, false);
+  } else {
+    skill->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);
+  }
+  if (time != nullptr) time->SetText(CooldownText(unit->cooldownTimer));
+}
+
+void UpdateObjectiveArrow() {
+  Level* level = PlayLevel();
+  PlayStageState& state = PlayState();
+  const ObjectHandle target = FindTargetObject().object;
+  ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera();
+  ComponentManagers::UI_C* arrowUI = InterfaceOf(state.objectiveArrow);
+  if (camera == nullptr || arrowUI == nullptr || !IsLive(target)) return;
+  const L_Math::Vector2D c = camera->GetPosition();
+  const L_Math::Vector2D t = PositionOf(target);
+  const EngineManagers::ClientRect client = EngineManagers::SystemManager::Instance().GetClientRect();
+  const float z = camera->_zoom;
+  const float halfW = static_cast<float>(client.right - client.left) / z;
+  const float halfH = static_cast<float>(client.bottom - client.top) / z;
+  if (c.x - halfW <= t.x && t.x <= c.x + halfW && c.y - halfH <= t.y && t.y <= c.y + halfH) {
+    arrowUI->HideUI();
+    return;
+  }
+  arrowUI->ShowUI();
+  const L_Math::Vector2D s = camera->WorldToScreenClamped(target);
+  auto* transform = LiveComponent<ComponentManagers::Transform_C>(state.objectiveArrow);
+  if (transform == nullptr) return;
+  const ComponentManagers::UI_Elem* arrow = arrowUI->ElementFromHandle(arrowUI->GetElement("ObjectiveArrow"));
+  const L_Math::Vector2D e = arrow == nullptr ? L_Math::Vector2D{} : arrow->GetScale(false);
+  const L_Math::Vector2D a = transform->_position;
+  transform->_position = {ArrowAxis(a.x, s.x, e.x), ArrowAxis(a.y, s.y, e.y)};
+  transform->_rotation = ObjectiveArrowAngle(c, t);
+}
+
+void UpdateAllMarkers() {
+  const PlayStageState& state = PlayState();
+  for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+    if (unit != nullptr && unit->_health > 0.0f) UpdateCharacterMarkers(character);
+  }
+}
+
+}  // namespace GameManagers

@@ -1,0 +1,283 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/enum_types.h"
+#include "core/game_state.h"
+#include "core/resource_manager.h"
+#include "core/time_manager.h"
+#include "game/cutscene_manager.h"
+#include "game/level_state.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "presentation/audio_manager.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+const char* const CONFIRMATION_TEXTS[] = {"Quit", "Default", "Restart", "Title", "StageSelect", "ClearSave"};
+
+// Transitions join the queue behind whatever plays, so the element handlers wait for them.
+void StartTransition(const std::string& name) { CutsceneManager::Instance().PlayCutscene(name, true, false); }
+
+void SetBlocking(ObjectHandle interfaceObject, bool block) {
+  if (ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject)) ui->_blockEvents = block;
+}
+
+bool IsShown(ObjectHandle interfaceObject) {
+  const ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject);
+  return ui != nullptr && ui->IsLayerVisible();
+}
+
+void HideInterface(ObjectHandle interfaceObject) {
+  if (ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject)) ui->HideUI();
+}
+
+void SetMusicFade(float volume) {
+  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  if (audio == nullptr) return;
+  for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
+    if (track.playing) track.fadeVolume = volume;
+  }
+  audio->volumesChanged = true;
+}
+
+void SetEdgePanning(bool on) {
+  Level* level = PlayLevel();
+  if (ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera()) camera->edgePanning = on;
+}
+
+// The number right after the first "Tutorial", read as strtol reads it; 0 without one.
+std::uint32_t PageNumber(const std::string& name) {
+  const std::size_t at = name.find("Tutorial");
+  if (at == std::string::npos) return 0;
+  const std::string rest = name.substr(at + 8);
+  return static_cast<std::uint32_t>(std::strtol(rest.c_str(), nullptr, 10));
+}
+
+void ShowHowToPage() {
+  const PlayStageState& state = PlayState();
+  if (state.howToPageImages.empty()) return;
+  if (ComponentManagers::UI_Elem* content = NamedElement(state.howToPages, "Content")) {
+    content->ChangeImage(true, state.howToPageImages[static_cast<std::size_t>(state.howToPageIndex)], -1.0f, -1.0f,
+                         -1.0f, -1.0f);
+  }
+}
+
+void ConfirmYes(std::int32_t kind) {
+  LevelSystemManager& levels = LevelSystemManager::Instance();
+  switch (kind) {
+    case CONFIRM_QUIT:
+      GameStateMachine::Instance().next = GAME_STATE_QUIT;
+      break;
+    case CONFIRM_RESTART:
+      levels.ReloadCurrentLevel();
+      break;
+    case CONFIRM_TITLE:
+      levels.GoToStage(MAIN_MENU);
+      break;
+    case CONFIRM_STAGE_SELECT:
+      levels.GoToStage(STAGE_SELECT);
+      break;
+    default:
+      // Default settings and clearing the progress belong to the settings panel.
+      break;
+  }
+}
+
+}  // namespace
+
+std::string ConfirmationText(std::int32_t kind) {
+  if (kind < 0 || kind >= static_cast<std::int32_t>(std::size(CONFIRMATION_TEXTS))) return {};
+  return CONFIRMATION_TEXTS[kind];
+}
+
+void PauseLevel() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  level->SetState(LEVEL_PAUSED);
+  SetEdgePanning(false);
+  EngineManagers::TimeManager::Instance().timeScale = PAUSED_TIME_SCALE;
+  SetMusicFade(PAUSED_MUSIC_VOLUME);
+  level->SetCursor(CURSOR_REGULAR);
+}
+
+void ResumeLevel() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayStageState& state = PlayState();
+  SetEdgePanning(true);
+  level->SetState(LEVEL_PLAYING);
+  if (state.planningView) {
+    EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
+    if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->ShowUI();
+  } else {
+    EngineManagers::TimeManager::Instance().timeScale = 1.0;
+  }
+  if (state.commandCursor) SetCommandMode(level->selectedCharacter, state.commandMode, false);
+  SetMusicFade(1.0f);
+}
+
+void OpenPauseMenu() {
+  PlayStageState& state = PlayState();
+  PauseLevel();
+  SetBlocking(state.pauseUI, true);
+  SetBlocking(state.gameUI, false);
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) renderer->HideLayer("UI");
+  StartTransition("ShowPauseMenuTransition");
+  if (ComponentManagers::UI_Elem* hint = NamedElement(state.gameUI, "HintScreen")) {
+    hint->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
+    hint->Hide(false);
+  }
+}
+
+void ClosePauseMenu() {
+  PlayStageState& state = PlayState();
+  ResumeLevel();
+  for (const ObjectHandle ui : {state.pauseUI, state.pauseHowToPlayUI, state.pauseOptionsUI, state.confirmationUI}) {
+    SetBlocking(ui, false);
+  }
+  SetBlocking(state.gameUI, true);
+  StartTransition("HidePauseMenuTransition");
+}
+
+void OpenPauseHowTo() {
+  SetBlocking(PlayState().pauseHowToPlayUI, true);
+  SetBlocking(PlayState().pauseOptionsUI, false);
+  StartTransition("PauseMenuHelpTransition");
+}
+
+void OpenPauseOptions() {
+  SetBlocking(PlayState().pauseOptionsUI, true);
+  SetBlocking(PlayState().pauseHowToPlayUI, false);
+  StartTransition("PauseMenuOptionsTransition");
+}
+
+void BackToPauseMenu() {
+  PlayStageState& state = PlayState();
+  for (const ObjectHandle ui : {state.pauseOptionsUI, state.pauseHowToPlayUI, state.confirmationUI}) SetBlocking(ui, false);
+  std::string transition = "ConfirmationOutTransition";
+  if (IsShown(state.howToPages)) {
+    transition = "PauseMenuHelpToMainTransition";
+  } else if (IsShown(state.pauseOptionsUI)) {
+    transition = "PauseMenuOptionsToMainTransition";
+  } else if (!IsShown(state.confirmationUI)) {
+    for (const ObjectHandle ui : {state.pauseOptionsUI, state.pauseHowToPlayUI, state.howToPages, state.confirmationUI}) {
+      HideInterface(ui);
+    }
+  }
+  StartTransition(transition);
+}
+
+void ShowHintScreen() {
+  PauseLevel();
+  StartTransition("ShowHintScreenTransition");
+}
+
+void HideHintScreen() {
+  ResumeLevel();
+  StartTransition("HideHintScreenTransition");
+}
+
+void OpenConfirmation(std::int32_t kind) {
+  PlayStageState& state = PlayState();
+  StartTransition("ConfirmationTransition");
+  SetBlocking(state.confirmationUI, true);
+  SheetImage(NamedElement(state.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
+  state.confirmationKind = kind;
+}
+
+void ConfirmRetry() {
+  PauseLevel();
+  OpenConfirmation(CONFIRM_RESTART);
+}
+
+void ResetRetryButton() {
+  Level* level = PlayLevel();
+  if (level != nullptr) SheetImage(NamedElement(level->mainUIObject, "RetryBtn"), "Btn_Restart");
+  ResumeLevel();
+}
+
+bool HowToPageOrder(const std::string& a, const std::string& b) { return PageNumber(a) < PageNumber(b); }
+
+void LoadHowToPages(std::vector<std::string>& pages, std::int32_t& index, ObjectHandle pagesUI) {
+  for (const ResourceFile& file : EngineManagers::ResourceManager::Instance().GetFolderFiles("Images")) {
+    if (file.name.rfind("Tutorial", 0) == 0) pages.push_back(file.name);
+  }
+  std::stable_sort(pages.begin(), pages.end(), HowToPageOrder);
+  index = 0;
+  // Without pages the element keeps what it shows.
+  if (pages.empty()) return;
+  if (ComponentManagers::UI_Elem* content = NamedElement(pagesUI, "Content")) {
+    content->ChangeImage(true, pages.front(), -1.0f, -1.0f, -1.0f, -1.0f);
+  }
+}
+
+void ShowPreviousHowToPage() {
+  PlayStageState& state = PlayState();
+  if (state.howToPageImages.empty()) return;
+  state.howToPageIndex -= 1;
+  if (state.howToPageIndex < 0) state.howToPageIndex = static_cast<std::int32_t>(state.howToPageImages.size()) - 1;
+  ShowHowToPage();
+}
+
+void ShowNextHowToPage() {
+  PlayStageState& state = PlayState();
+  if (state.howToPageImages.empty()) return;
+  state.howToPageIndex = (state.howToPageIndex + 1) % static_cast<std::int32_t>(state.howToPageImages.size());
+  ShowHowToPage();
+}
+
+void PausedElementDown(const std::string& name) {
+  PlayStageState& state = PlayState();
+  if (name == "HintBtn" || name == "HintScreen") {
+    HideHintScreen();
+  } else if (name == "RetryBtn") {
+    ResetRetryButton();
+  }
+
+  if (IsShown(state.confirmationUI)) {
+    if (name != "BtnYes" && name != "BtnNo") return;
+    StartTransition("ConfirmationOutTransition");
+    if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI);
+        renderer == nullptr || !renderer->IsLayerVisible("UI")) {
+      ResetRetryButton();
+    }
+    if (name == "BtnYes") ConfirmYes(state.confirmationKind);
+    return;
+  }
+
+  if (name == "BtnResume") {
+    ClosePauseMenu();
+  } else if (name == "BtnHowTo") {
+    OpenPauseHowTo();
+  } else if (name == "BtnSettings") {
+    OpenPauseOptions();
+  } else if (name == "BtnRestart") {
+    OpenConfirmation(CONFIRM_RESTART);
+  } else if (name == "BtnReturnToTitle") {
+    OpenConfirmation(CONFIRM_TITLE);
+  } else if (name == "BtnReturnToStageSelect") {
+    OpenConfirmation(CONFIRM_STAGE_SELECT);
+  } else if (name == "BtnBack") {
+    BackToPauseMenu();
+  } else if (name == "BtnPrev") {
+    ShowPreviousHowToPage();
+  } else if (name == "BtnNext") {
+    ShowNextHowToPage();
+  } else if (name == "BtnDefault") {
+    OpenConfirmation(CONFIRM_DEFAULT);
+  } else if (name == "BtnReset") {
+    OpenConfirmation(CONFIRM_CLEAR_SAVE);
+  }
+  // The settings panel's own buttons answer through the settings panel.
+}
+
+}  // namespace GameManagers

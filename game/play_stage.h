@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "components/component_handle.h"
+#include "components/input_event.h"
+#include "components/object_handle.h"
+#include "core/vector2d.h"
+#include "core/window_event.h"
+#include "render/sprite_info.h"
+
+namespace ComponentManagers {
+class UI_Elem;
+}
+
+// The play stage's operations on PlayStageState (game/play_stage_state.h) and the current level.
+namespace GameManagers {
+
+// RGBA of the characters' skill targets and move flags, and of a regular interaction's target.
+inline constexpr std::array<float, 4> FIREY_COLOUR{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr std::array<float, 4> SPARKY_COLOUR{1.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr std::array<float, 4> WINDY_COLOUR{0.0f, 0.0f, 1.0f, 1.0f};
+inline constexpr std::array<float, 4> INTERACT_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Command modes.
+inline constexpr std::int32_t COMMAND_NONE = 0;
+inline constexpr std::int32_t COMMAND_SKILL = 1;
+inline constexpr std::int32_t COMMAND_INTERACT = 2;
+
+// Confirmation kinds.
+inline constexpr std::int32_t CONFIRM_QUIT = 0;
+inline constexpr std::int32_t CONFIRM_DEFAULT = 1;
+inline constexpr std::int32_t CONFIRM_RESTART = 2;
+inline constexpr std::int32_t CONFIRM_TITLE = 3;
+inline constexpr std::int32_t CONFIRM_STAGE_SELECT = 4;
+inline constexpr std::int32_t CONFIRM_CLEAR_SAVE = 5;
+
+// Zoom limits of the wheel and the keys, and the wheel's step.
+inline constexpr float MAX_PLAY_ZOOM = 2.0f;
+inline constexpr float MIN_PLAY_ZOOM = 0.1f;
+inline constexpr float WHEEL_NOTCH = 120.0f;
+inline constexpr float ZOOM_PER_NOTCH = 0.1f;
+// Time scales of the planning view and of pausing.
+inline constexpr double PLANNING_TIME_SCALE = 0.1;
+inline constexpr double PAUSED_TIME_SCALE = 0.0;
+// Music fade volume while paused.
+inline constexpr float PAUSED_MUSIC_VOLUME = 0.3f;
+// Seconds of the camera's pans to a character and to the target.
+inline constexpr double CHARACTER_PAN_SECONDS = 0.5;
+
+// Interface set-up and element handlers.
+void BuildPlayUI();
+EngineManagers::ComponentHandle WireElement(EngineManagers::ComponentHandle element);
+void OnElementEnter(EngineManagers::ComponentHandle element);
+void OnElementExit(EngineManagers::ComponentHandle element);
+void OnElementDown(EngineManagers::ComponentHandle element);
+void OnElementDoubleClick(EngineManagers::ComponentHandle element);
+
+// Pause menu, how-to pages, hints and confirmation.
+void PauseLevel();
+void ResumeLevel();
+void OpenPauseMenu();
+void ClosePauseMenu();
+void OpenPauseHowTo();
+void OpenPauseOptions();
+void BackToPauseMenu();
+void ShowHintScreen();
+void HideHintScreen();
+void OpenConfirmation(std::int32_t kind);
+void ConfirmRetry();
+void ResetRetryButton();
+// The confirmation's text of a kind; empty outside 0-5.
+std::string ConfirmationText(std::int32_t kind);
+// Appends the "Tutorial" images of "Images" to pages, sorts them and shows the first in the
+// element "Content" of the interface; index 0. No page is shown when there is none.
+void LoadHowToPages(std::vector<std::string>& pages, std::int32_t& index, EngineManagers::ObjectHandle pagesUI);
+bool HowToPageOrder(const std::string& a, const std::string& b);
+void ShowPreviousHowToPage();
+void ShowNextHowToPage();
+void PausedElementDown(const std::string& name);
+
+// World listeners, interaction rules, markers and the planning view.
+bool CanInteract(std::int32_t kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+void StartInteraction(std::int32_t kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+void UpdateCharacterMarkers(EngineManagers::ObjectHandle character);
+void EnterPlanningView();
+void LeavePlanningView();
+void SetSlowMotionSound(EngineManagers::ObjectHandle object, float volume, bool on);
+void FitPopupImage(ComponentManagers::UI_Elem& element, const ComponentManagers::SpriteInfo& picture, L_Math::Vector2D scale);
+void OnRightButtonDown(WindowEvent event);
+void OnMouseWheel(WindowEvent event);
+bool OnLevelPressed(ComponentManagers::InputEvent event);
+bool OnTilePressed(ComponentManagers::InputEvent event);
+bool OnEmptyPressed(ComponentManagers::InputEvent event);
+bool OnObjectPressed(ComponentManagers::InputEvent event);
+bool OnObjectEnter(ComponentManagers::InputEvent event);
+bool OnObjectLeave(ComponentManagers::InputEvent event);
+// The zoom after a wheel turn of that many 120ths of a notch, clamped.
+float ZoomAfterWheel(float zoom, std::int32_t rotation);
+
+// Selection, commands, keys, camera and cursor.
+void UpdateCharacterBar(EngineManagers::ObjectHandle character, bool pan);
+void SetCommandMode(EngineManagers::ObjectHandle character, std::int32_t mode, bool stop);
+void HandlePlayKeys();
+void HandleCommandKeys();
+void UpdateCameraAndCursor();
+// Zoom kept within the play limits.
+float ClampPlayZoom(float zoom);
+
+// HUD.
+void UpdatePopup();
+void UpdateCooldownDisplay();
+void UpdateObjectiveArrow();
+void UpdateAllMarkers();
+// The cooldown text: one decimal above 0, empty otherwise.
+std::string CooldownText(float seconds);
+// Degrees of the arrow from the view's centre toward the target.
+float ObjectiveArrowAngle(L_Math::Vector2D centre, L_Math::Vector2D target);
+
+// Win and lose.
+void CheckSelectedDeath();
+void CheckTimeLimit();
+void CheckObjectiveLost();
+void UpdateLevelEnd();
+void ShowLoseScreen();
+void ShowWinScreen();
+void FillWinScreen(EngineManagers::ObjectHandle screen);
+// "A", "B" or "C" of a total against the two thresholds.
+std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t rankB);
+void FlashRetryButton();
+
+// Stage steps.
+void UpdatePlaying();
+void UpdatePaused();
+void CheckCheatMode();
+void HandleCheatKeys();
+void KillUnits(const std::vector<EngineManagers::ObjectHandle>& units);
+
+}  // namespace GameManagers

@@ -1,0 +1,451 @@
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "actors/character.h"
+#include "actors/interactable.h"
+#include "actors/item.h"
+#include "actors/item_behaviours.h"
+#include "actors/status.h"
+#include "actors/unit.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "core/resource_manager.h"
+#include "core/time_manager.h"
+#include "game/cutscene_manager.h"
+#include "game/level_state.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "presentation/audio.h"
+#include "presentation/audio_manager.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+#include "world/tile.h"
+#include "world/tile_occupant.h"
+#include "world/tilemap.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using ComponentManagers::InputEvent;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+// Pop-up pictures are fitted into this many pixels; objects this many world units wide or more
+// show at full size.
+constexpr float POPUP_PICTURE_PIXELS = 256.0f;
+// The pop-up picture's corner sits this far in from the interface's corner.
+constexpr float POPUP_PICTURE_INSET = 0.95f;
+
+bool Solid(const ComponentManagers::Tile* tile) { return tile != nullptr && (tile->CollisionID & 1) != 0; }
+
+bool InPlay(ObjectHandle handle) {
+  const auto* status = LiveComponent<ComponentManagers::Status_C>(handle);
+  return status == nullptr || status->IsInPlay();
+}
+
+// The world listeners act only while the level is played, the camera is free and no cutscene is
+// queued.
+bool WorldGateOpen() {
+  Level* level = PlayLevel();
+  if (level == nullptr || level->GetState() != LEVEL_PLAYING) return false;
+  const ComponentManagers::Camera_C* camera = level->GetCamera();
+  if (camera != nullptr && camera->holdTime > 0.0) return false;
+  return !CutsceneManager::Instance().IsAnyCutscenePlaying();
+}
+
+ComponentManagers::UI_Elem* NoInteractElement() {
+  Level* level = PlayLevel();
+  return level == nullptr ? nullptr : NamedElement(level->cursorObject, "NoInteract");
+}
+
+struct CharacterMarkers {
+  ObjectHandle pointer;
+  ObjectHandle flag;
+  std::array<float, 4> colour;
+};
+
+bool MarkersOf(ObjectHandle character, CharacterMarkers& markers) {
+  const PlayStageState& state = PlayState();
+  if (character == state.firey) {
+    markers = {state.fireyPointer, state.fireyFlag, FIREY_COLOUR};
+  } else if (character == state.sparky) {
+    markers = {state.sparkyPointer, state.sparkyFlag, SPARKY_COLOUR};
+  } else if (character == state.windy) {
+    markers = {state.windyPointer, state.windyFlag, WINDY_COLOUR};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void SetLayerShown(ObjectHandle object, bool shown) {
+  auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(object);
+  if (renderer == nullptr) return;
+  if (shown) {
+    renderer->ShowLayer("Default");
+  } else {
+    renderer->HideLayer("Default");
+  }
+}
+
+void MoveObjectTo(ObjectHandle object, L_Math::Vector2D position) {
+  if (auto* transform = LiveComponent<ComponentManagers::Transform_C>(object)) transform->_position = position;
+}
+
+void Highlight(ObjectHandle target, const std::array<float, 4>& colour) {
+  if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->SetHighlight(colour);
+}
+
+// The element a source's skill calls for, by its unit type; empty for any other unit.
+EnumValue SkillInteraction(const ComponentManagers::Unit_C& unit) {
+  const std::string type = unit.GetType().GetName();
+  if (type == "FIREY") return INTERACTION_TYPE_FIRE;
+  if (type == "WINDY") return INTERACTION_TYPE_WIND;
+  if (type == "SPARKY") return INTERACTION_TYPE_ELECTRIC;
+  return {};
+}
+
+bool CanUseRegularly(EngineManagers::GameObject& source, EngineManagers::GameObject& target) {
+  auto* interactable = target.GetComponent<ComponentManagers::Interactable_C>();
+  if (!interactable->AllowsInteraction(INTERACTION_TYPE_REGULAR)) return false;
+  auto* item = target.GetComponent<ComponentManagers::Item_C>();
+  if (item == nullptr) {
+    std::cout << "... Why does the target have no item" << std::endl;
+    return true;
+  }
+  const auto* character = source.GetComponent<ComponentManagers::Character_C>();
+  const EnumValue sourceType = character == nullptr ? CHARACTER_TYPE_MISC : character->_charType;
+  const EnumValue itemType = item->GetItemType();
+  if (item->IsDoor() && sourceType == CHARACTER_TYPE_SPARKY) return false;
+  if (itemType == ITEM_TYPE_VENTILATION_SHAFT && sourceType != CHARACTER_TYPE_SPARKY) return false;
+  if (itemType == ITEM_TYPE_STAIRS && sourceType == CHARACTER_TYPE_FIREY) {
+    const auto* stairs = dynamic_cast<const ComponentManagers::Item_Stairs*>(item->behaviour.get());
+    if (stairs != nullptr && stairs->lowerEnd) return false;
+  }
+  if ((itemType == ITEM_TYPE_ELEVATOR || itemType == ITEM_TYPE_TARGET) && item->GetObjectState() != ITEM_STATE_ACTIVATED) {
+    return false;
+  }
+  return item->GetObjectState() != ITEM_STATE_BROKEN;
+}
+
+}  // namespace
+
+float ZoomAfterWheel(float zoom, std::int32_t rotation) {
+  float next = zoom + static_cast<float>(rotation) / WHEEL_NOTCH * ZOOM_PER_NOTCH;
+  if (next > MAX_PLAY_ZOOM) {
+    next = MAX_PLAY_ZOOM;
+  } else if (next < MIN_PLAY_ZOOM) {
+    next = MIN_PLAY_ZOOM;
+  }
+  return next;
+}
+
+void OnRightButtonDown(WindowEvent) {
+  Level* level = PlayLevel();
+  if (level != nullptr) SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+}
+
+void OnMouseWheel(WindowEvent event) {
+  if (!WorldGateOpen()) return;
+  ComponentManagers::Camera_C* camera = PlayLevel()->GetCamera();
+  if (camera == nullptr) return;
+  camera->_zoom = ZoomAfterWheel(camera->_zoom, event.wheelDelta);
+  camera->FitZoom();
+  camera->ClampToLevel();
+}
+
+bool OnLevelPressed(InputEvent event) {
+  if (!WorldGateOpen()) return true;
+  Level* level = PlayLevel();
+  const ObjectHandle selected = level->selectedCharacter;
+  if (!IsLive(selected) || !InPlay(selected)) return true;
+  ComponentManagers::Camera_C* camera = level->GetCamera();
+  ComponentManagers::Tilemap_C* map = level->GetTilemap();
+  if (camera == nullptr || map == nullptr) return true;
+  const L_Math::Vector2D world = camera->ScreenToWorld(event.x, event.y);
+  const ComponentManagers::Tile* tile = map->GetTileAt(world.x, world.y);
+  if (tile == nullptr || event.code != ComponentManagers::BUTTON_RIGHT || Solid(tile)) return true;
+
+  auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected);
+  if (unit == nullptr) return true;
+  if (IsLive(unit->finalAction.target)) {
+    if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(unit->finalAction.target)) {
+      interactable->ClearHighlight();
+    }
+    unit->SetAllActionsIdle();
+    unit->ClearTargets();
+  }
+  if (selected == PlayState().firey) {
+    // Firey walks only from a floor; standing on the map's bottom row he has none below.
+    const auto* occupant = LiveComponent<ComponentManagers::TileOccupant_C>(selected);
+    const ComponentManagers::Tile* standing = occupant == nullptr ? nullptr : occupant->GetTile();
+    if (standing == nullptr || !Solid(standing->down)) return true;
+  }
+  const L_Math::Vector2D centre = map->TileToWorld(tile->x, tile->y);
+  ComponentManagers::SetUnitTargetTile(LiveObject(selected)->name, centre.x, centre.y);
+  return true;
+}
+
+bool OnTilePressed(InputEvent) { return true; }
+
+bool OnEmptyPressed(InputEvent event) {
+  if (!WorldGateOpen()) return true;
+  if (event.code == ComponentManagers::BUTTON_RIGHT) {
+    SetCommandMode(PlayLevel()->selectedCharacter, COMMAND_NONE, false);
+    UpdateCharacterBar(NONE_OBJECT, true);
+  }
+  return true;
+}
+
+bool OnObjectPressed(InputEvent event) {
+  if (!WorldGateOpen()) return true;
+  if (event.code == ComponentManagers::BUTTON_MIDDLE) return true;
+  EngineManagers::GameObject* object = LiveObject(event.other);
+  if (object == nullptr || object->GetComponent<ComponentManagers::Interactable_C>() == nullptr) return true;
+  Level* level = PlayLevel();
+  PlayStageState& state = PlayState();
+  const ObjectHandle pressed = event.other;
+
+  if (event.code == ComponentManagers::BUTTON_LEFT) {
+    if (state.commandMode == COMMAND_NONE) {
+      if (object->tag == "Tutorial") {
+        ShowElement(NamedElement(state.gameUI, "DescText"), true);
+        ShowElement(NamedElement(state.gameUI, "DescBack"), true);
+        UpdateCharacterBar(NONE_OBJECT, true);
+        state.popupOwner = pressed;
+        const std::string description = object->GetComponent<ComponentManagers::Interactable_C>()->descriptionText;
+        if (!description.empty()) {
+          ShowElement(NamedElement(level->mainUIObject, "DescBack"), true);
+          if (ComponentManagers::UI_Elem* text = NamedElement(state.gameUI, "DescText")) text->SetText(description);
+        }
+        return true;
+      }
+      if (object->GetComponent<ComponentManagers::TileOccupant_C>() == nullptr) {
+        state.popupOwner = pressed;
+        return true;
+      }
+      if (object->GetComponent<ComponentManagers::Character_C>() != nullptr) {
+        SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+        UpdateCharacterBar(pressed, false);
+      } else {
+        UpdateCharacterBar(NONE_OBJECT, true);
+      }
+      state.popupOwner = pressed;
+    }
+    if (state.commandCursor && CanInteract(state.commandMode, level->selectedCharacter, pressed)) {
+      StartInteraction(state.commandMode, level->selectedCharacter, pressed);
+      SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+    }
+    return false;
+  }
+  if (event.code == ComponentManagers::BUTTON_RIGHT) {
+    if (IsLive(level->selectedCharacter) && CanInteract(COMMAND_INTERACT, level->selectedCharacter, pressed)) {
+      StartInteraction(COMMAND_INTERACT, level->selectedCharacter, pressed);
+      SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+    }
+  }
+  return false;
+}
+
+bool OnObjectEnter(InputEvent event) {
+  if (!WorldGateOpen()) return true;
+  Level* level = PlayLevel();
+  PlayStageState& state = PlayState();
+  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(event.other);
+  if (interactable == nullptr) {
+    ShowElement(NoInteractElement(), false);
+    return true;
+  }
+  interactable->HighlightConnected(!state.planningView, true);
+  if (CanInteract(state.commandMode, level->selectedCharacter, event.other)) {
+    level->SetCursorStatus(CURSOR_STATUS_ACTIVE);
+    ShowElement(NoInteractElement(), false);
+  } else {
+    level->SetCursorStatus(CURSOR_STATUS_INACTIVE);
+    if (state.commandMode != COMMAND_NONE) ShowElement(NoInteractElement(), true);
+  }
+  return true;
+}
+
+bool OnObjectLeave(InputEvent event) {
+  if (!WorldGateOpen()) return true;
+  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(event.other);
+  if (interactable == nullptr) return true;
+  interactable->UnhighlightConnected(!PlayState().planningView, true);
+  PlayLevel()->SetCursorStatus(CURSOR_STATUS_INACTIVE);
+  ShowElement(NoInteractElement(), false);
+  return true;
+}
+
+bool CanInteract(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
+  EngineManagers::GameObject* sourceObject = LiveObject(source);
+  EngineManagers::GameObject* targetObject = LiveObject(target);
+  if (sourceObject == nullptr || targetObject == nullptr) return false;
+  auto* interactable = targetObject->GetComponent<ComponentManagers::Interactable_C>();
+  auto* unit = sourceObject->GetComponent<ComponentManagers::Unit_C>();
+  if (interactable == nullptr || unit == nullptr || !InPlay(source)) return false;
+  if (kind == COMMAND_SKILL) {
+    const EnumValue element = SkillInteraction(*unit);
+    return !element.GetName().empty() && interactable->AllowsInteraction(element);
+  }
+  if (kind == COMMAND_INTERACT) return CanUseRegularly(*sourceObject, *targetObject);
+  return false;
+}
+
+void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
+  auto* unit = LiveComponent<ComponentManagers::Unit_C>(source);
+  if (unit == nullptr) return;
+  const PlayStageState& state = PlayState();
+  EnumValue action;
+  if (kind == COMMAND_SKILL) {
+    unit->SetTarget(target);
+    if (source == state.firey) {
+      Highlight(target, FIREY_COLOUR);
+    } else if (source == state.sparky) {
+      Highlight(target, SPARKY_COLOUR);
+    } else if (source == state.windy) {
+      Highlight(target, WINDY_COLOUR);
+    }
+    action = ACTION_TYPE_USE_SKILL;
+  } else if (kind == COMMAND_INTERACT) {
+    unit->SetTarget(target);
+    Highlight(target, INTERACT_COLOUR);
+    auto* item = LiveComponent<ComponentManagers::Item_C>(target);
+    if (item == nullptr) {
+      if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->ClearHighlight();
+      return;
+    }
+    const EnumValue itemType = item->GetItemType();
+    if (item->IsDoor()) {
+      action = ACTION_TYPE_OPEN_DOOR;
+    } else if (itemType == ITEM_TYPE_ELEVATOR) {
+      action = ACTION_TYPE_USE_LIFT;
+    } else if (itemType == ITEM_TYPE_VENTILATION_SHAFT) {
+      action = ACTION_TYPE_USE_SHAFT;
+    } else if (itemType == ITEM_TYPE_TARGET || itemType == ITEM_TYPE_STAIRS) {
+      action = ACTION_TYPE_USE_OBJECT;
+    } else {
+      action = ACTION_TYPE_MOVING;
+    }
+  } else {
+    SetCommandMode(source, COMMAND_NONE, false);
+    return;
+  }
+  unit->SetAction(action);
+}
+
+void UpdateCharacterMarkers(ObjectHandle character) {
+  CharacterMarkers markers;
+  if (!MarkersOf(character, markers)) return;
+  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+  if (unit == nullptr) return;
+  const bool alive = InPlay(character) && unit->_health > 0.0f;
+  const EnumValue actionState = unit->GetActionState();
+
+  const bool pointerShown = IsLive(unit->finalAction.target) && actionState != ACTION_TYPE_IDLE &&
+                            actionState != ACTION_TYPE_USED_SKILL && alive;
+  if (pointerShown) {
+    if (const auto* target = LiveComponent<ComponentManagers::Transform_C>(unit->finalAction.target)) {
+      MoveObjectTo(markers.pointer, target->_position);
+    }
+  }
+  SetLayerShown(markers.pointer, pointerShown);
+
+  Level* level = PlayLevel();
+  ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap();
+  const ComponentManagers::Tile* destination = unit->finalAction.targetTile;
+  if (destination == nullptr || actionState == ACTION_TYPE_IDLE || !alive || map == nullptr) {
+    SetLayerShown(markers.flag, false);
+    return;
+  }
+  // Down to the floor under the destination; the flag stands on it. Without a floor below, the
+  // bottom cell reached; a floor on the map's top row, the floor's own cell.
+  const ComponentManagers::Tile* floor = destination;
+  const ComponentManagers::Tile* lastFree = destination;
+  while (floor != nullptr && !Solid(floor)) {
+    lastFree = floor;
+    floor = floor->down;
+  }
+  const ComponentManagers::Tile* cell = floor == nullptr ? lastFree : (floor->up != nullptr ? floor->up : floor);
+  MoveObjectTo(markers.flag, map->TileToWorld(cell->x, cell->y));
+  SetLayerShown(markers.flag, true);
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(markers.flag)) {
+    renderer->SetLayerColour(markers.colour[0], markers.colour[1], markers.colour[2], markers.colour[3], "Default");
+  }
+}
+
+void EnterPlanningView() {
+  PlayStageState& state = PlayState();
+  state.planningView = true;
+  EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
+  if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->ShowUI();
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) {
+    renderer->SetColor(1.0f, 1.0f, 1.0f, 0.1f);
+  }
+  Level* level = PlayLevel();
+  if (ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap()) map->ShowWireNetwork(-1);
+}
+
+void LeavePlanningView() {
+  PlayStageState& state = PlayState();
+  state.planningView = false;
+  EngineManagers::TimeManager::Instance().timeScale = 1.0;
+  if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->HideUI();
+  Level* level = PlayLevel();
+  if (ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap()) map->HideWireNetwork(-1);
+}
+
+void SetSlowMotionSound(ObjectHandle object, float volume, bool on) {
+  if (auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>()) {
+    for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
+      if (track.playing) track.fadeVolume = volume;
+    }
+    audio->volumesChanged = true;
+  }
+  auto* own = LiveComponent<ComponentManagers::Audio_C>(object);
+  const ResourceFile rumble = EngineManagers::ResourceManager::Instance().FindFile("SlowMoRumble", "ogg", "Music");
+  if (own == nullptr || rumble.id == 0) return;
+  if (on) {
+    own->Play(ResourceFileFullPath(rumble), true);
+  } else {
+    own->SetMusicPaused(ResourceFileFullPath(rumble), true);
+  }
+}
+
+void FitPopupImage(ComponentManagers::UI_Elem& element, const ComponentManagers::SpriteInfo& picture,
+                   L_Math::Vector2D scale) {
+  PlayStageState& state = PlayState();
+  if (std::fabs(state.popupImageBaseScale.x + 1.0f) <= std::numeric_limits<float>::epsilon()) {
+    state.popupImageBaseScale = element.GetScale(false);
+  }
+  const float w = picture.width * picture.uvSize.x;
+  const float h = picture.height * picture.uvSize.y;
+  // A picture of no size keeps the element as it is.
+  if (w <= 0.0f || h <= 0.0f) return;
+  const float f = POPUP_PICTURE_PIXELS / (w > h ? w : h);
+  float sx = f;
+  float sy = f * h / w;
+  if (f > 1.0f) {
+    sx = 1.0f;
+    sy = h / w;
+  }
+  float x = state.popupImageBaseScale.x * sx;
+  float y = state.popupImageBaseScale.y * sy;
+  if (std::fabs(scale.x) < POPUP_PICTURE_PIXELS) {
+    x *= std::fabs(scale.x) / POPUP_PICTURE_PIXELS;
+    y *= std::fabs(scale.x) / POPUP_PICTURE_PIXELS;
+  } else if (std::fabs(scale.y) < POPUP_PICTURE_PIXELS) {
+    x *= std::fabs(scale.y) / POPUP_PICTURE_PIXELS;
+    y *= std::fabs(scale.y) / POPUP_PICTURE_PIXELS;
+  }
+  if (scale.x < 0.0f) x = -x;
+  if (scale.y < 0.0f) y = -y;
+  element.SetScale(false, x, y);
+  element.SetPosition(false, std::fabs(x) - POPUP_PICTURE_INSET, std::fabs(y) - POPUP_PICTURE_INSET);
+}
+
+}  // namespace GameManagers

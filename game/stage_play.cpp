@@ -1,0 +1,400 @@
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "actors/item.h"
+#include "actors/item_behaviours.h"
+#include "actors/unit.h"
+#include "components/event_handler.h"
+#include "components/event_handler_manager.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "core/event_manager.h"
+#include "core/global_attrib_manager.h"
+#include "core/input_manager.h"
+#include "core/key_state.h"
+#include "core/resource_manager.h"
+#include "core/system_manager.h"
+#include "core/time_manager.h"
+#include "game/cutscene_manager.h"
+#include "game/level_state.h"
+#include "game/play_stage.h"
+#include "game/play_support.h"
+#include "game/stages.h"
+#include "platform/virtual_keys.h"
+#include "presentation/animation.h"
+#include "presentation/audio.h"
+#include "presentation/audio_manager.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+#include "world/tile_occupant.h"
+#include "world/tilemap.h"
+
+namespace GameManagers {
+
+using namespace PlaySupport;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+namespace {
+
+// The Windows codes of the cheat keys (digits 48-57).
+constexpr int CHEAT_KEY_MOVE = '0';
+constexpr int CHEAT_KEY_HEAL = '9';
+constexpr int CHEAT_KEY_KILL = '8';
+
+// The stage's objects: flags and pointers per character, then the spinner.
+struct StageMarker {
+  ObjectHandle PlayStageState::*field;
+  const char* type;
+  const char* name;
+  // Flags: the image of layer "Default"; pointers: the animation of set "Default".
+  const char* image;
+  bool animated;
+};
+
+const StageMarker STAGE_MARKERS[] = {
+    {&PlayStageState::fireyFlag, "MoveFlag", "FireyFlag", "Effect_MoveFlag_Red", false},
+    {&PlayStageState::sparkyFlag, "MoveFlag", "SparkyFlag", "Effect_MoveFlag_Yellow", false},
+    {&PlayStageState::windyFlag, "MoveFlag", "WindyFlag", "Effect_MoveFlag_Blue", false},
+    {&PlayStageState::fireyPointer, "InteractionPointer", "FireyPointer", "RedPointer", true},
+    {&PlayStageState::sparkyPointer, "InteractionPointer", "SparkyPointer", "YellowPointer", true},
+    {&PlayStageState::windyPointer, "InteractionPointer", "WindyPointer", "BluePointer", true},
+};
+
+// Music by the level name's first word.
+struct LevelMusic {
+  const char* prefix;
+  const char* name;
+  const char* extension;
+};
+
+const LevelMusic LEVEL_MUSIC[] = {
+    {"Tutorial", "TutorialBGM", "wav"},
+    {"Prison", "PrisonBGM", "mp3"},
+    {"Mansion", "MansionBGM", "wav"},
+};
+
+// The four levels with a hint image of their own.
+const char* const HINT_LEVELS[] = {"Prison_01", "Prison_02", "Prison_03", "Prison_04"};
+
+// Input forwarders: each copies the event into one handler.
+void ForwardWheel(void*, WindowEvent event) { OnMouseWheel(event); }
+void ForwardRightDown(void*, WindowEvent event) { OnRightButtonDown(event); }
+bool ForwardEmpty(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnEmptyPressed(event); }
+bool ForwardTile(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnTilePressed(event); }
+bool ForwardObject(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnObjectPressed(event); }
+bool ForwardEnter(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnObjectEnter(event); }
+bool ForwardLeave(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnObjectLeave(event); }
+bool ForwardLevel(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnLevelPressed(event); }
+
+// The kinds whose listeners Exit removes, in the order of PlayStageState::levelListenerIds.
+constexpr std::int32_t REMOVED_KINDS[] = {POINTER_TILE_PRESSED, POINTER_OBJECT_PRESSED, POINTER_OBJECT_ENTERED,
+                                          POINTER_OBJECT_EXITED};
+
+float ConfigPanSpeed() {
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  if (!attributes.HasAttribute("PAN_SPEED")) return 0.0f;
+  try {
+    return attributes.GetAttribute<float>("PAN_SPEED", "Config");
+  } catch (const std::exception&) {
+    std::cout << "ERROR: Config PAN_SPEED is not a number; 0 is used" << std::endl;
+    return 0.0f;
+  }
+}
+
+void SubscribeInput(Level& level) {
+  auto& channels = EngineManagers::EventManager::Instance().channels;
+  channels[EngineManagers::CHANNEL_WHEEL].Connect(0.0f, nullptr, ForwardWheel);
+  channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(0.0f, nullptr, ForwardRightDown);
+  PlayStageState& state = PlayState();
+  state.levelListenerIds.clear();
+  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(level.levelObject)) {
+    events->AddListener(POINTER_NOTHING_PRESSED, 1, {nullptr, ForwardEmpty});
+    state.levelListenerIds.push_back(events->AddListener(POINTER_TILE_PRESSED, -1, {nullptr, ForwardTile}));
+    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_PRESSED, -1, {nullptr, ForwardObject}));
+    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_ENTERED, -1, {nullptr, ForwardEnter}));
+    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_EXITED, -1, {nullptr, ForwardLeave}));
+  }
+  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(level.tilemapObject)) {
+    events->AddListener(ComponentManagers::INPUT_OBJECT_PRESSED, -1, {nullptr, ForwardLevel});
+  }
+}
+
+void UnsubscribeInput(Level* level) {
+  auto& channels = EngineManagers::EventManager::Instance().channels;
+  channels[EngineManagers::CHANNEL_WHEEL].Disconnect(nullptr, ForwardWheel);
+  channels[EngineManagers::CHANNEL_RIGHT_DOWN].Disconnect(nullptr, ForwardRightDown);
+  PlayStageState& state = PlayState();
+  auto* events = level == nullptr ? nullptr : LiveComponent<ComponentManagers::EventHandler_C>(level->levelObject);
+  if (events != nullptr) {
+    for (std::size_t i = 0; i < state.levelListenerIds.size() && i < std::size(REMOVED_KINDS); ++i) {
+      ComponentManagers::EventHandlerManager::Get().RemoveListener(events, REMOVED_KINDS[i], state.levelListenerIds[i]);
+      events->ForgetListener(state.levelListenerIds[i]);
+    }
+  }
+  state.levelListenerIds.clear();
+}
+
+// A made object with its layer "Default" hidden and no input.
+void QuietenMarker(ObjectHandle handle) {
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(handle)) renderer->HideLayer("Default");
+  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(handle)) events->_receiveEvents = false;
+}
+
+void CreateStageObjects(Level& level) {
+  PlayStageState& state = PlayState();
+  for (const StageMarker& marker : STAGE_MARKERS) {
+    const ObjectHandle made = level.CreateObject(marker.type, marker.name, marker.name, Json::Value(), true, true);
+    state.*marker.field = made;
+    if (marker.animated) {
+      if (auto* animation = LiveComponent<ComponentManagers::Animation_C>(made)) animation->Play(marker.image, "Default");
+    } else if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(made)) {
+      renderer->LoadLayerImage(true, marker.image, "png", "Default");
+    }
+    QuietenMarker(made);
+  }
+  state.winSpinner = level.CreateObject("WinSpinner", "WinSpinner", "WinSpinner", Json::Value(), true, true);
+  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.winSpinner)) {
+    renderer->SetLayerColour(1.0f, 1.0f, 1.0f, 0.25f, "Default");
+  }
+  QuietenMarker(state.winSpinner);
+}
+
+void StartLevelMusic(const std::string& levelName) {
+  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  if (audio == nullptr) return;
+  for (const LevelMusic& music : LEVEL_MUSIC) {
+    if (levelName.rfind(music.prefix, 0) != 0) continue;
+    const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(music.name, music.extension, "Music");
+    if (file.id != 0) audio->PlayMusic(ResourceFileFullPath(file));
+    return;
+  }
+}
+
+void SetHintImage(const std::string& levelName) {
+  PlayStageState& state = PlayState();
+  ComponentManagers::UI_Elem* hint = NamedElement(state.gameUI, "HintScreen");
+  for (const char* name : HINT_LEVELS) {
+    if (levelName == name && hint != nullptr) {
+      hint->ChangeImage(true, std::string("Prison_Hint_") + (name + 7), -1.0f, -1.0f, -1.0f, -1.0f);
+    }
+  }
+  if (hint != nullptr) hint->Hide(true);
+}
+
+void SetUpTarget(Level& level) {
+  const TargetObject target = FindTargetObject();
+  auto* item = LiveComponent<ComponentManagers::Item_C>(target.object);
+  if (item == nullptr) return;
+  if (auto* behaviour = dynamic_cast<ComponentManagers::Item_Target*>(item->behaviour.get())) {
+    behaviour->SetupObjective();
+    behaviour->ShowState(false);
+  }
+  PlayState().objectiveArrow = level.CreateObject("ObjectiveArrow", "ObjectiveArrow", "", Json::Value(), true, true);
+}
+
+void PlaceCameraAtStart(Level& level) {
+  PlayStageState& state = PlayState();
+  ComponentManagers::Camera_C* camera = level.GetCamera();
+  if (camera == nullptr) return;
+  auto positionOf = [](ObjectHandle handle) {
+    const auto* transform = LiveComponent<ComponentManagers::Transform_C>(handle);
+    return transform == nullptr ? L_Math::Vector2D{} : transform->_position;
+  };
+  if (IsLive(state.firey) && level.GetName() != "Tutorial_04") {
+    camera->SetPosition(positionOf(state.firey));
+  } else if (IsLive(state.sparky)) {
+    camera->SetPosition(positionOf(state.sparky));
+  } else if (IsLive(state.windy)) {
+    camera->SnapToObject(state.windy);
+  }
+  camera->FitZoom();
+  camera->ClampToLevel();
+}
+
+}  // namespace
+
+PlayStageState& PlayState() {
+  static PlayStageState state;
+  return state;
+}
+
+namespace PlaySupport {
+
+void PlayLevelSound(const std::string& name) {
+  Level* level = PlayLevel();
+  // A level object without sounds plays none.
+  auto* audio = level == nullptr ? nullptr : LiveComponent<ComponentManagers::Audio_C>(level->levelObject);
+  if (audio == nullptr) return;
+  const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "ogg", "Sounds");
+  if (file.id != 0) audio->Play(ResourceFileFullPath(file), false);
+}
+
+void PlayObjectSound(ObjectHandle object, const std::string& name, bool stopFirst) {
+  auto* audio = LiveComponent<ComponentManagers::Audio_C>(object);
+  if (audio == nullptr) return;
+  if (stopFirst) audio->StopAll();
+  const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "ogg", "Sounds");
+  if (file.id != 0) audio->Play(ResourceFileFullPath(file), false);
+}
+
+}  // namespace PlaySupport
+
+void Stage_0_0::Enter() {
+  std::cout << "Stage 0 started!" << std::endl;
+  PlayStageState& state = PlayState();
+  state.panSpeed = ConfigPanSpeed();
+  state.endScreen = NONE_OBJECT;
+  state.planningView = false;
+  state.firey = state.sparky = state.windy = NONE_OBJECT;
+  state.planningUI = state.pauseUI = NONE_OBJECT;
+  state.fireyButton = state.sparkyButton = state.windyButton = state.selectedButton = {};
+  state.popupOwner = NONE_OBJECT;
+  // A level without "GameUI" must not drive the previous level's interface.
+  state.gameUI = NONE_OBJECT;
+  Level* level = PlayLevel();
+  // A level file that could not be read built nothing to play in.
+  if (level == nullptr || !level->IsLoaded()) return;
+
+  if (IsLive(level->FindObjectByName("GameUI"))) BuildPlayUI();
+  SubscribeInput(*level);
+  state.firey = level->FindObjectOfType("Firey");
+  state.sparky = level->FindObjectOfType("Sparky");
+  state.windy = level->FindObjectOfType("Windy");
+  if (auto* cursorUI = InterfaceOf(level->cursorObject)) {
+    cursorUI->ShowUI();
+    if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
+  }
+  UpdateCharacterBar(NONE_OBJECT, true);
+  CreateStageObjects(*level);
+  StartLevelMusic(level->GetName());
+  SetHintImage(level->GetName());
+  SetUpTarget(*level);
+  if (IsLive(state.gameUI)) {
+    const std::pair<ObjectHandle, const char*> buttons[] = {
+        {state.firey, "FireyBtn"}, {state.sparky, "SparkyBtn"}, {state.windy, "WindyBtn"}};
+    for (const auto& [character, button] : buttons) {
+      if (!IsLive(character)) ShowElement(NamedElement(state.gameUI, button), false);
+    }
+  }
+  PlaceCameraAtStart(*level);
+  state.popupImageBaseScale = {-1.0f, -1.0f};
+  state.howToPageImages.clear();
+  if (InterfaceOf(state.howToPages) != nullptr) {
+    LoadHowToPages(state.howToPageImages, state.howToPageIndex, state.howToPages);
+  }
+}
+
+void Stage_0_0::Update() {
+  if (!IsLive(PlayState().gameUI)) return;
+  CheckCheatMode();
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  switch (level->GetState()) {
+    case LEVEL_WON:
+    case LEVEL_LOST:
+      UpdateLevelEnd();
+      SetSlowMotionSound(level->levelObject, 1.0f, false);
+      break;
+    case LEVEL_PLAYING:
+      UpdatePlaying();
+      break;
+    case LEVEL_PAUSED:
+      UpdatePaused();
+      break;
+    default:
+      break;
+  }
+}
+
+void Stage_0_0::Exit() {
+  std::cout << "Stage 0 ended!" << std::endl;
+  Level* level = PlayLevel();
+  UnsubscribeInput(level);
+  if (level != nullptr) {
+    if (auto* audio = LiveComponent<ComponentManagers::Audio_C>(level->levelObject)) audio->StopAll();
+  }
+  EngineManagers::TimeManager::Instance().timeScale = 1.0;
+  PlayStageState& state = PlayState();
+  state.howToPages = NONE_OBJECT;
+  state.confirmationUI = NONE_OBJECT;
+  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  if (audio == nullptr) return;
+  // The level's music fades out, and any other track still playing with it (the menu's, or a
+  // rumble left by the planning view), so none carries over into the next level.
+  for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
+    if (!track.playing) continue;
+    track.fadeState = ComponentManagers::FADE_OUT;
+    track.fadeStart = -1.0;
+  }
+}
+
+void UpdatePlaying() {
+  PlayStageState& state = PlayState();
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  CheckTimeLimit();
+  if (IsLive(FindTargetObject().object)) UpdateObjectiveArrow();
+  if (LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner) != nullptr) UpdatePopup();
+  if (IsLive(level->selectedCharacter)) CheckSelectedDeath();
+  if (IsLive(level->selectedCharacter)) UpdateCooldownDisplay();
+  UpdateAllMarkers();
+  HandlePlayKeys();
+  // Escape may have paused the level.
+  if (level->GetState() != LEVEL_PLAYING) return;
+  UpdateCameraAndCursor();
+  CheckObjectiveLost();
+}
+
+void UpdatePaused() {
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  level->SetCursor(CURSOR_REGULAR);
+  if (EngineManagers::InputManager::Instance().Key(VK_ESCAPE).state == KEY_PRESSED) ClosePauseMenu();
+}
+
+void CheckCheatMode() {
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  if (attributes.HasAttribute("CHEAT_MODE") && attributes.GetAttribute<std::string>("CHEAT_MODE", "Config") == "true") {
+    HandleCheatKeys();
+  }
+}
+
+void HandleCheatKeys() {
+  auto& input = EngineManagers::InputManager::Instance();
+  Level* level = PlayLevel();
+  if (level == nullptr) return;
+  PlayStageState& state = PlayState();
+  if (input.Key(CHEAT_KEY_MOVE).state == KEY_PRESSED && IsLive(level->selectedCharacter)) {
+    ComponentManagers::Camera_C* camera = level->GetCamera();
+    ComponentManagers::Tilemap_C* map = level->GetTilemap();
+    auto* occupant = LiveComponent<ComponentManagers::TileOccupant_C>(level->selectedCharacter);
+    if (camera != nullptr && map != nullptr && occupant != nullptr) {
+      const L_Math::Vector2D world = camera->ScreenToWorld(input.mouseX, input.mouseY);
+      if (const ComponentManagers::Tile* tile = map->GetTileAt(world.x, world.y)) occupant->MoveToTile(tile->x, tile->y);
+    }
+  }
+  if (input.Key(CHEAT_KEY_HEAL).state == KEY_PRESSED) {
+    for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+      auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+      if (unit == nullptr) continue;
+      unit->_health = unit->_maxHealth;
+      if (auto* animation = LiveComponent<ComponentManagers::Animation_C>(character)) animation->Play("Idle", "Default");
+    }
+  }
+  if (input.Key(CHEAT_KEY_KILL).state == KEY_PRESSED) {
+    if (auto* units = Objects().GetComponentManager<ComponentManagers::UnitManager>()) {
+      KillUnits(units->GetUnitsOfTeam(TEAM_ENEMY));
+      KillUnits(units->GetUnitsOfTeam(TEAM_PRISONER));
+    }
+  }
+}
+
+void KillUnits(const std::vector<ObjectHandle>& units) {
+  for (const ObjectHandle handle : units) {
+    if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(handle)) unit->_health = 0.0f;
+  }
+}
+
+}  // namespace GameManagers
