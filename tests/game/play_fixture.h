@@ -48,6 +48,8 @@ class PlayFixture : public LevelFixture {
     ASSERT_EQ(levels.GetCurrentLevelName(), "Test_Play");
     for (int i = 0; i < 400 && Current().GetState() != GameManagers::LEVEL_PLAYING; ++i) Step();
     ASSERT_EQ(Current().GetState(), GameManagers::LEVEL_PLAYING);
+    // The logo the cutscene manager queues at start-up has nothing to show here and drops out.
+    SettleCutscenes();
   }
 
   // One frame of the main loop: the components, then the level system, the clock and the game.

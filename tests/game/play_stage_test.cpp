@@ -1,0 +1,293 @@
+// The play stage in the play test room, headless, run by the level system as the game runs it:
+// entering, selection and commands by key, the planning view, pausing, the retry question, the
+// death rule, the HUD buttons and the markers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actors/interactable.h"
+#include "actors/item.h"
+#include "actors/status.h"
+#include "core/enum_types.h"
+#include "core/time_manager.h"
+#include "platform/messages.h"
+#include "platform/virtual_keys.h"
+#include "render/renderer.h"
+#include "tests/game/play_fixture.h"
+#include "world/tile.h"
+#include "world/tile_grid.h"
+#include "world/tilemap.h"
+
+namespace game_test {
+namespace {
+
+using namespace GameManagers;
+using EngineManagers::NONE_OBJECT;
+using EngineManagers::ObjectHandle;
+
+class PlayStage : public PlayFixture {
+ protected:
+  L_Math::Vector2D PositionOf(const std::string& name) {
+    return Named(name).GetComponent<ComponentManagers::Transform_C>()->_position;
+  }
+  bool LayerShown(ObjectHandle object, const std::string& layer) {
+    auto* renderer = system.GetObject(object)->GetComponent<ComponentManagers::Renderer_C>();
+    return renderer->IsLayerVisible(layer);
+  }
+  std::string Portrait(const std::string& character) {
+    return ChildOfElement(Element("GameUI", character + "Btn"), "Image")->GetImageName();
+  }
+  double TimeScale() { return EngineManagers::TimeManager::Instance().timeScale; }
+};
+
+TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
+  testing::internal::CaptureStdout();
+  StartPlaying();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Count(out, "Stage 0 started!"), 1) << out;
+
+  EXPECT_EQ(Current().mainUIObject, Handle("GameUI"));
+  EXPECT_EQ(State().gameUI, Handle("GameUI"));
+  EXPECT_EQ(State().firey, Handle("Firey"));
+  EXPECT_EQ(State().sparky, Handle("Sparky"));
+  EXPECT_EQ(State().windy, Handle("Windy"));
+  EXPECT_EQ(Current().selectedCharacter, NONE_OBJECT);
+  EXPECT_FALSE(Element("GameUI", "PopupArea")->visible);
+  EXPECT_FALSE(Shown("PauseUI"));
+  EXPECT_FALSE(Shown("ConfirmationUI"));
+  EXPECT_FALSE(Shown("PlanningUI"));
+  EXPECT_FALSE(Element("GameUI", "HintScreen")->visible);
+  for (const ObjectHandle marker : {State().fireyFlag, State().sparkyFlag, State().windyFlag, State().fireyPointer,
+                                    State().sparkyPointer, State().windyPointer, State().winSpinner}) {
+    ASSERT_TRUE(system.IsValid(marker));
+    EXPECT_FALSE(LayerShown(marker, "Default"));
+  }
+  // The marker floats two thirds of the exit's height above its centre.
+  const L_Math::Vector2D exit = PositionOf("Exit");
+  const float height = Named("Exit").GetComponent<ComponentManagers::Transform_C>()->_scale.y;
+  EXPECT_FLOAT_EQ(PositionOf("TargetImage").x, exit.x);
+  EXPECT_FLOAT_EQ(PositionOf("TargetImage").y, exit.y + height * 2.0f / 3.0f);
+  EXPECT_TRUE(system.IsValid(State().objectiveArrow));
+  // The unpowered exit shows its marker grey and half transparent.
+  const auto* marker = Named("TargetImage").GetComponent<ComponentManagers::Renderer_C>();
+  EXPECT_EQ((*const_cast<ComponentManagers::Renderer_C*>(marker)->GetLayerColor("Default"))[3], 0.5f);
+  // The camera starts on Firey.
+  EXPECT_EQ(Current().GetCamera()->GetPosition(), PositionOf("Firey"));
+}
+
+TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
+  StartPlaying();
+  Press('1');
+  EXPECT_EQ(Current().selectedCharacter, Handle("Firey"));
+  EXPECT_EQ(State().popupOwner, Handle("Firey"));
+  EXPECT_EQ(Portrait("Firey"), "Icon_Firey_Selected");
+  Press('2');
+  EXPECT_EQ(Current().selectedCharacter, Handle("Windy"));
+  EXPECT_EQ(Portrait("Firey"), "Icon_Firey_Idle");
+  EXPECT_EQ(Portrait("Windy"), "Icon_Windy_Selected");
+  Press('3');
+  EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
+
+  Press('Q');
+  EXPECT_EQ(State().commandMode, COMMAND_SKILL);
+  EXPECT_TRUE(State().commandCursor);
+  EXPECT_EQ(Current().GetCursorKind(), CURSOR_SPARK);
+  EXPECT_EQ(Element("GameUI", "SkillImage")->GetImageName(), "SelChar_Sparky_Ability_Active");
+  Press('E');
+  EXPECT_EQ(State().commandMode, COMMAND_INTERACT);
+  EXPECT_EQ(Current().GetCursorKind(), CURSOR_INTERACT);
+  UnitOf("Sparky").currentAction.action = ACTION_TYPE_MOVING;
+  Press('S');
+  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+  EXPECT_FALSE(State().commandCursor);
+  EXPECT_EQ(UnitOf("Sparky").currentAction.action, ACTION_TYPE_IDLE);
+
+  // Q during the cooldown arms nothing.
+  UnitOf("Sparky").cooldownTimer = 2.0f;
+  testing::internal::CaptureStdout();
+  Press('Q');
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("In cooldown!"), std::string::npos);
+  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+  // While cooling the skill image is grey and counts down with one decimal.
+  ComponentManagers::UI_Elem* skill = Element("GameUI", "SkillImage");
+  EXPECT_EQ(skill->colour[0], 0.5f);
+  EXPECT_EQ(ChildOfElement(skill, "CoolDownTime")->GetText().find('.'), 1u);
+  UnitOf("Sparky").cooldownTimer = 0.0f;
+  Step();
+  EXPECT_EQ(skill->colour[0], 1.0f);
+  EXPECT_EQ(ChildOfElement(skill, "CoolDownTime")->GetText(), "");
+}
+
+TEST_F(PlayStage, ZSlowsTimeWithWiresAndPauseKeepsThePlanningView) {
+  StartPlaying();
+  Press('Z');
+  EXPECT_TRUE(State().planningView);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.1);
+  EXPECT_TRUE(Shown("PlanningUI"));
+  EXPECT_FALSE(Current().GetTilemap()->shownWires.empty());
+
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.0);
+  SettleCutscenes();
+  EXPECT_TRUE(Shown("PauseUI"));
+  PressElement("PauseUI", "BtnResume");
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.1);
+  EXPECT_TRUE(Shown("PlanningUI"));
+  SettleCutscenes();
+  EXPECT_FALSE(Shown("PauseUI"));
+
+  Press('Z');
+  EXPECT_FALSE(State().planningView);
+  EXPECT_DOUBLE_EQ(TimeScale(), 1.0);
+  EXPECT_FALSE(Shown("PlanningUI"));
+  EXPECT_TRUE(Current().GetTilemap()->shownWires.empty());
+}
+
+TEST_F(PlayStage, RetryThenNoResumesAndPressesWaitForCutscenes) {
+  StartPlaying();
+  PressElement("GameUI", "RetryBtn");
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+  // The question's transition is queued: nothing answers until it ends.
+  PressElement("ConfirmationUI", "BtnNo");
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+  SettleCutscenes();
+  EXPECT_TRUE(Shown("ConfirmationUI"));
+  EXPECT_EQ(Element("ConfirmationUI", "Background")->GetImageName(), "Confirmation_Background_Restart");
+  PressElement("ConfirmationUI", "BtnNo");
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_DOUBLE_EQ(TimeScale(), 1.0);
+  EXPECT_EQ(Element("GameUI", "RetryBtn")->GetImageName(), "Btn_Restart");
+  SettleCutscenes();
+  EXPECT_FALSE(Shown("ConfirmationUI"));
+
+  // Escape pauses; while its transition is queued the resume button does nothing.
+  KeyMessage(VK_ESCAPE, true);
+  Step();
+  KeyMessage(VK_ESCAPE, false);
+  ASSERT_TRUE(CutsceneManager::Instance().IsAnyCutscenePlaying());
+  PressElement("PauseUI", "BtnResume");
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+}
+
+TEST_F(PlayStage, TheSelectedCharactersDeathHandsOverThenTheLastOneLosesTheLevel) {
+  StartPlaying();
+  Press('1');
+  UnitOf("Firey")._health = 0.0f;
+  Step();
+  EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  // From the next frame the dead one's button shows it dead.
+  Step();
+  EXPECT_EQ(Portrait("Firey"), "Icon_Firey_Dead");
+  EXPECT_TRUE(ChildOfElement(Element("GameUI", "FireyBtn"), "Overlay")->visible);
+
+  UnitOf("Windy")._health = 0.0f;
+  UnitOf("Sparky")._health = 0.0f;
+  Step();
+  EXPECT_EQ(Current().GetState(), LEVEL_LOST);
+  EXPECT_EQ(Current().selectedCharacter, NONE_OBJECT);
+  EXPECT_FALSE(system.IsValid(State().endScreen));
+  Step();
+  ASSERT_TRUE(system.IsValid(State().endScreen));
+  EXPECT_EQ(system.GetObject(State().endScreen)->name, "LoseLevelUI");
+  EXPECT_FALSE(Named("GameUI").GetComponent<ComponentManagers::Renderer_C>()->IsLayerVisible("UI"));
+}
+
+TEST_F(PlayStage, WithoutASelectionDeathsDoNotEndTheLevel) {
+  StartPlaying();
+  for (const char* name : {"Firey", "Sparky", "Windy"}) UnitOf(name)._health = 0.0f;
+  Step();
+  Step();
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+}
+
+TEST_F(PlayStage, HudButtonsKeepTheSelectedPortraitAndShowHealth) {
+  StartPlaying();
+  Press('3');
+  UnitOf("Sparky")._maxHealth = 4.0f;
+  UnitOf("Sparky")._health = 1.0f;
+  Step();
+  EXPECT_EQ(Portrait("Sparky"), "Icon_Sparky_Selected");
+  EXPECT_EQ(Portrait("Firey"), "Icon_Firey_Idle");
+  EXPECT_FALSE(ChildOfElement(Element("GameUI", "SparkyBtn"), "Text")->visible);
+  EXPECT_TRUE(ChildOfElement(Element("GameUI", "FireyBtn"), "Text")->visible);
+  ComponentManagers::UI_Elem* bar = ChildOfElement(Element("GameUI", "SparkyBtn"), "Healthbar");
+  EXPECT_FLOAT_EQ(bar->GetScale(true).x, 0.25f);
+  EXPECT_FLOAT_EQ(bar->GetPosition(true).x, -0.375f);
+  // The pop-up shows the selected character on its own background.
+  EXPECT_TRUE(Element("GameUI", "PopupArea")->visible);
+  EXPECT_EQ(Element("GameUI", "PopupArea")->GetImageName(), "HUD_Selected_Sparky");
+}
+
+TEST_F(PlayStage, ARightPressOnAFreeTileSetsTheDestinationAndTheFlagFollowsTheOrder) {
+  StartPlaying();
+  Press('1');
+  ComponentManagers::Tilemap_C& map = *Current().GetTilemap();
+  const L_Math::Vector2D tile = map.TileToWorld(9, 10);
+  const L_Math::Vector2D screen = Current().GetCamera()->WorldToScreen(tile.x, tile.y);
+  Message(WM_RBUTTONDOWN, screen.x, screen.y);
+  Message(WM_RBUTTONUP, screen.x, screen.y);
+  Step();
+  ComponentManagers::Unit_C& firey = UnitOf("Firey");
+  ASSERT_NE(firey.currentAction.targetTile, nullptr);
+  EXPECT_EQ(firey.currentAction.targetTile, map.grid->TileAt(9, 10));
+
+  // A press on a wall moves no one.
+  firey.currentAction.targetTile = nullptr;
+  const L_Math::Vector2D wall = Current().GetCamera()->WorldToScreen(map.TileToWorld(9, 11).x, map.TileToWorld(9, 11).y);
+  Message(WM_RBUTTONDOWN, wall.x, wall.y);
+  Message(WM_RBUTTONUP, wall.x, wall.y);
+  Step();
+  EXPECT_EQ(firey.currentAction.targetTile, nullptr);
+
+  // The flag shows at the destination while the character carries the order out, in its colour.
+  firey.finalAction.targetTile = map.grid->TileAt(9, 8);
+  firey.actionState.action = ACTION_TYPE_MOVING;
+  Step();
+  EXPECT_TRUE(LayerShown(State().fireyFlag, "Default"));
+  EXPECT_EQ(system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Transform_C>()->_position,
+            map.TileToWorld(9, 10));
+  firey.actionState.action = ACTION_TYPE_IDLE;
+  Step();
+  EXPECT_FALSE(LayerShown(State().fireyFlag, "Default"));
+}
+
+TEST_F(PlayStage, ALeftPressArmedWithASkillCastsOnTheGuard) {
+  StartPlaying();
+  Press('1');
+  Press('Q');
+  ASSERT_EQ(State().commandMode, COMMAND_SKILL);
+  const L_Math::Vector2D guard = PositionOf("Guard");
+  const L_Math::Vector2D screen = Current().GetCamera()->WorldToScreen(guard.x, guard.y);
+  Message(WM_MOUSEMOVE, screen.x, screen.y);
+  Step();
+  Message(WM_LBUTTONDOWN, screen.x, screen.y);
+  Message(WM_LBUTTONUP, screen.x, screen.y);
+  Step();
+  ComponentManagers::Unit_C& firey = UnitOf("Firey");
+  EXPECT_EQ(firey.currentAction.target, Handle("Guard"));
+  EXPECT_EQ(firey.currentAction.action, ACTION_TYPE_USE_SKILL);
+  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+}
+
+TEST_F(PlayStage, EnteringALevelWithoutGameUIClearsThePreviousInterface) {
+  StartPlaying();
+  ASSERT_TRUE(system.IsValid(State().gameUI));
+  // The level loses its interface; entering it again must not keep the old handle.
+  Current().DestroyObject(Handle("GameUI"));
+  Step();
+  Stage_0_0 stage;
+  stage.Exit();
+  stage.Enter();
+  EXPECT_EQ(State().gameUI, NONE_OBJECT);
+  // Without it, the stage's update does nothing: Escape no longer pauses.
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  stage.Exit();
+}
+
+}  // namespace
+}  // namespace game_test
