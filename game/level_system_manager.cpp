@@ -10,8 +10,10 @@
 #include "core/random.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
+#include "behavior/cutscene_hooks.h"
 #include "game/actor_hooks.h"
 #include "game/cutscene_manager.h"
+#include "game/play_stage.h"
 #include "game/stages.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
@@ -277,6 +279,8 @@ void LevelSystemManager::InstallSeams() {
   auto& system = EngineManagers::ComponentSystemManager::Instance();
   system.levelDestroyHook = DestroyThroughLevel;
   InstallActorHooks();
+  // A cutscene's character selection is the play stage's.
+  GetCutsceneHooks().updateCharacterBar = UpdateCharacterBar;
   ComponentManagers::SetCurrentTilemapSource([] {
     const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
     return level == nullptr ? EngineManagers::NONE_OBJECT : level->tilemapObject;
@@ -312,6 +316,7 @@ void LevelSystemManager::RemoveSeams() {
   auto& system = EngineManagers::ComponentSystemManager::Instance();
   system.levelDestroyHook = nullptr;
   RemoveActorHooks();
+  GetCutsceneHooks().updateCharacterBar = nullptr;
   ComponentManagers::SetCurrentTilemapSource(nullptr);
   if (auto* cameras = system.GetComponentManager<ComponentManagers::CameraManager>()) cameras->levelLimitsHook = nullptr;
   if (auto* interfaces = system.GetComponentManager<ComponentManagers::UIManager>()) {
