@@ -1,0 +1,188 @@
+// The play stage driven through the platform layer: key presses and mouse clicks pushed into the
+// window system's queue of a real window under the X server, taken one message per frame and
+// dispatched through the window procedure as the main loop does. Presses come more than 0.2 s
+// apart unless a test means a double click.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/system_manager.h"
+#include "core/time_manager.h"
+#include "platform/desktop_window.h"
+#include "platform/message_queue.h"
+#include "tests/game/play_fixture.h"
+#include "world/tile_grid.h"
+#include "world/tilemap.h"
+
+namespace game_test {
+namespace {
+
+using namespace GameManagers;
+using EngineManagers::ObjectHandle;
+
+constexpr int WINDOW_WIDTH = 1280;
+constexpr int WINDOW_HEIGHT = 720;
+// Frames of 1/60 s between two presses: more than the double-click time.
+constexpr int FRAMES_BETWEEN_PRESSES = 20;
+
+class PlayInWindow : public PlayFixture {
+ protected:
+  static void SetUpTestSuite() {
+    // A reference of our own keeps video up until the process ends.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::string error;
+    windowReady = Platform::RegisterWindowClass(error) &&
+                  EngineManagers::SystemManager::Instance().window.Create(
+                      "Quorvane play test", WINDOW_WIDTH, WINDOW_HEIGHT, EngineManagers::SystemManager::WindowProc);
+  }
+  static void TearDownTestSuite() {
+    EngineManagers::SystemManager::Instance().window.Release();
+    Platform::UnregisterWindowClass();
+    MessageQueue::Instance().Clear();
+  }
+
+  void SetUp() override {
+    PlayFixture::SetUp();
+    ASSERT_TRUE(windowReady) << "no window: run the tests under an X server";
+  }
+
+  // Frames that each take at most one message and dispatch it, until the queue is empty; then a
+  // few more so that a later press counts as a press of its own.
+  void Pump(int quietFrames = FRAMES_BETWEEN_PRESSES) {
+    ::Message message;
+    while (MessageQueue::Instance().Peek(message)) {
+      EngineManagers::SystemManager::Instance().DispatchMessage(message);
+      Step();
+    }
+    for (int i = 0; i < quietFrames; ++i) Step();
+  }
+
+  static Uint32 WindowId() { return SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle()); }
+
+  void Key(SDL_Scancode scancode) {
+    for (bool down : {true, false}) {
+      SDL_Event event{};
+      event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      event.key.windowID = WindowId();
+      event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.scancode = scancode;
+      event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    Pump();
+  }
+
+  // Client pixel of a normalised screen point (y upward).
+  static int PixelX(float x) { return static_cast<int>(std::lround((x * 0.5f + 0.5f) * WINDOW_WIDTH)); }
+  static int PixelY(float y) { return static_cast<int>(std::lround((0.5f - y * 0.5f) * WINDOW_HEIGHT)); }
+
+  void Click(int x, int y, Uint8 button, int quietFrames = FRAMES_BETWEEN_PRESSES) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = WindowId();
+    move.motion.x = x;
+    move.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&move), 1) << SDL_GetError();
+    for (bool down : {true, false}) {
+      SDL_Event event{};
+      event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.windowID = WindowId();
+      event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      event.button.button = button;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    Pump(quietFrames);
+  }
+  void ClickWorld(L_Math::Vector2D world, Uint8 button) {
+    const L_Math::Vector2D screen = Current().GetCamera()->WorldToScreen(world.x, world.y);
+    Click(PixelX(screen.x), PixelY(screen.y), button);
+  }
+  void ClickElement(const std::string& ui, const std::string& element, int quietFrames = FRAMES_BETWEEN_PRESSES) {
+    ComponentManagers::UI_Elem* found = Element(ui, element);
+    ASSERT_NE(found, nullptr) << element;
+    const L_Math::Vector2D at = found->GetPosition(false);
+    Click(PixelX(at.x), PixelY(at.y), SDL_BUTTON_LEFT, quietFrames);
+  }
+  double TimeScale() { return EngineManagers::TimeManager::Instance().timeScale; }
+
+  static inline bool windowReady = false;
+};
+
+TEST_F(PlayInWindow, KeyOneSelectsFireyAndARightClickOnAFreeTileSendsHimThere) {
+  StartPlaying();
+  Key(SDL_SCANCODE_1);
+  ASSERT_EQ(Current().selectedCharacter, Handle("Firey"));
+  ComponentManagers::Tilemap_C& map = *Current().GetTilemap();
+  ClickWorld(map.TileToWorld(10, 10), SDL_BUTTON_RIGHT);
+  EXPECT_EQ(UnitOf("Firey").currentAction.targetTile, map.grid->TileAt(10, 10));
+  // A click on the wall below changes nothing.
+  UnitOf("Firey").currentAction.targetTile = nullptr;
+  ClickWorld(map.TileToWorld(10, 11), SDL_BUTTON_RIGHT);
+  EXPECT_EQ(UnitOf("Firey").currentAction.targetTile, nullptr);
+}
+
+TEST_F(PlayInWindow, QThenAClickOnTheGuardCasts) {
+  StartPlaying();
+  Key(SDL_SCANCODE_1);
+  Key(SDL_SCANCODE_Q);
+  ASSERT_EQ(State().commandMode, COMMAND_SKILL);
+  ClickWorld(Named("Guard").GetComponent<ComponentManagers::Transform_C>()->_position, SDL_BUTTON_LEFT);
+  EXPECT_EQ(UnitOf("Firey").currentAction.target, Handle("Guard"));
+  EXPECT_EQ(UnitOf("Firey").currentAction.action, ACTION_TYPE_USE_SKILL);
+  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+}
+
+TEST_F(PlayInWindow, ZSlowsTimeAndResumeFromThePauseMenuKeepsItSlow) {
+  StartPlaying();
+  Key(SDL_SCANCODE_Z);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.1);
+  EXPECT_FALSE(Current().GetTilemap()->shownWires.empty());
+  Key(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.0);
+  ASSERT_TRUE(Shown("PauseUI"));
+  ClickElement("PauseUI", "BtnResume");
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_DOUBLE_EQ(TimeScale(), 0.1);
+  EXPECT_FALSE(Shown("PauseUI"));
+}
+
+TEST_F(PlayInWindow, RetryThenNoResumesPlay) {
+  StartPlaying();
+  ClickElement("GameUI", "RetryBtn");
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED);
+  ASSERT_TRUE(Shown("ConfirmationUI"));
+  ClickElement("ConfirmationUI", "BtnNo");
+  EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_DOUBLE_EQ(TimeScale(), 1.0);
+  EXPECT_FALSE(Shown("ConfirmationUI"));
+  EXPECT_EQ(levels.GetPendingLevelName(), "Test_Play");
+}
+
+TEST_F(PlayInWindow, PressesDuringACutsceneAndDoubleClicksDoNothing) {
+  StartPlaying();
+  // A transition queued with nothing else: the character buttons wait.
+  CutsceneManager::Instance().PlayCutscene("ConfirmationTransition", true, false);
+  CutsceneManager::Instance().PlayCutscene("ConfirmationOutTransition", true, false);
+  ClickElement("GameUI", "FireyBtn", 0);
+  EXPECT_EQ(Current().selectedCharacter, EngineManagers::NONE_OBJECT);
+  SettleCutscenes();
+  for (int i = 0; i < FRAMES_BETWEEN_PRESSES; ++i) Step();
+
+  ClickElement("GameUI", "FireyBtn", 2);
+  EXPECT_EQ(Current().selectedCharacter, Handle("Firey"));
+  // The second press within 0.2 s is a double click, which the stage ignores.
+  ClickElement("GameUI", "SparkyBtn");
+  EXPECT_EQ(Current().selectedCharacter, Handle("Firey"));
+  ClickElement("GameUI", "SparkyBtn");
+  EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
+}
+
+}  // namespace
+}  // namespace game_test
