@@ -184,5 +184,24 @@ TEST_F(PlayInWindow, PressesDuringACutsceneAndDoubleClicksDoNothing) {
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 }
 
+TEST_F(PlayInWindow, TheLastDeathBringsTheLoseScreenAndRetryReloads) {
+  StartPlaying();
+  Key(SDL_SCANCODE_3);
+  for (const char* name : {"Firey", "Sparky", "Windy"}) UnitOf(name)._health = 0.0f;
+  Step();
+  ASSERT_EQ(Current().GetState(), LEVEL_LOST);
+  Step();
+  ASSERT_TRUE(system.IsValid(State().endScreen));
+  SettleCutscenes();
+  ClickElement("LoseLevelUI", "BtnRetry", 0);
+  EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
+  EXPECT_EQ(levels.GetPendingLevelName(), "Test_Play");
+  // The level comes back whole: its characters alive, nothing selected, no end screen.
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_GT(UnitOf("Sparky")._health, 0.0f);
+  EXPECT_EQ(Current().selectedCharacter, EngineManagers::NONE_OBJECT);
+  EXPECT_FALSE(system.IsValid(State().endScreen));
+}
+
 }  // namespace
 }  // namespace game_test
