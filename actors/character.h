@@ -15,8 +15,8 @@ class CharacterManager;
 
 // Marks its object as one of the three player characters. Each frame it brings the character's
 // button in the level's main user interface up to date from the object's Unit_C and Status_C:
-// portrait, fire and electricity markers, and health bar. Levels that name no main interface
-// (every play level) are left alone.
+// portrait, fire and electricity markers, and health bar. In a play level the main interface is
+// the play stage's "GameUI"; levels that name no main interface are left alone.
 class Character_C : public EngineManagers::ReflectedComponent<Character_C> {
  public:
   using Manager = CharacterManager;

@@ -32,8 +32,8 @@ struct ActorLevelHooks {
   std::function<EngineManagers::ObjectHandle()> levelObject;
   // The player character the player has selected; none when there is none. Unset: none.
   std::function<EngineManagers::ObjectHandle()> currentCharacter;
-  // The level's main user-interface object, which holds the characters' buttons; none in play
-  // levels. Unset: none.
+  // The level's main user-interface object, which holds the characters' buttons ("GameUI" in a
+  // play level); none when the level names none. Unset: none.
   std::function<EngineManagers::ObjectHandle()> mainInterface;
   // The current level is won; nextLevel is the level that follows it (empty for none). Unset:
   // nothing happens.
