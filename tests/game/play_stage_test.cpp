@@ -72,8 +72,9 @@ TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
   // The unpowered exit shows its marker grey and half transparent.
   const auto* marker = Named("TargetImage").GetComponent<ComponentManagers::Renderer_C>();
   EXPECT_EQ((*const_cast<ComponentManagers::Renderer_C*>(marker)->GetLayerColor("Default"))[3], 0.5f);
-  // The camera starts on Firey.
-  EXPECT_EQ(Current().GetCamera()->GetPosition(), PositionOf("Firey"));
+  // The camera starts on Firey (who may have settled on his floor since).
+  EXPECT_FLOAT_EQ(Current().GetCamera()->GetPosition().x, PositionOf("Firey").x);
+  EXPECT_NEAR(Current().GetCamera()->GetPosition().y, PositionOf("Firey").y, 15.0f);
 }
 
 TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
@@ -243,15 +244,19 @@ TEST_F(PlayStage, ARightPressOnAFreeTileSetsTheDestinationAndTheFlagFollowsTheOr
   Step();
   EXPECT_EQ(firey.currentAction.targetTile, nullptr);
 
-  // The flag shows at the destination while the character carries the order out, in its colour.
+  // The flag shows on the floor under the destination while the character carries the order
+  // out, in its colour; not once it is idle.
   firey.finalAction.targetTile = map.grid->TileAt(9, 8);
   firey.actionState.action = ACTION_TYPE_MOVING;
-  Step();
+  UpdateCharacterMarkers(Handle("Firey"));
   EXPECT_TRUE(LayerShown(State().fireyFlag, "Default"));
   EXPECT_EQ(system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Transform_C>()->_position,
             map.TileToWorld(9, 10));
+  EXPECT_EQ((*system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Renderer_C>()->GetLayerColor(
+                "Default"))[1],
+            0.0f);
   firey.actionState.action = ACTION_TYPE_IDLE;
-  Step();
+  UpdateCharacterMarkers(Handle("Firey"));
   EXPECT_FALSE(LayerShown(State().fireyFlag, "Default"));
 }
 
