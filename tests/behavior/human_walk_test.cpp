@@ -33,7 +33,6 @@ class HumanWalk : public HumanWorld {};
 TEST_F(HumanWalk, FireyWalksOverADropAndDownStairsToItsGoal) {
   World(DROP_AND_STAIRS);
   GameObject& firey = Place("Firey", 2, 2);
-  testing::internal::CaptureStdout();
   Run(2);
   ASSERT_EQ(TileOf(firey).x, 2);
   ASSERT_EQ(TileOf(firey).y, 2) << "stands on the ledge";
@@ -45,7 +44,7 @@ TEST_F(HumanWalk, FireyWalksOverADropAndDownStairsToItsGoal) {
         return TileOf(firey).x == 3 && TileOf(firey).y == 9 && UnitOf(firey).finalAction.targetTile == nullptr;
       },
       600);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = printed;
   EXPECT_TRUE(there) << "at " << TileOf(firey).x << "," << TileOf(firey).y;
   EXPECT_TRUE(rode);
   EXPECT_FLOAT_EQ(UnitOf(firey)._health, 3.0f) << "three rows of fall cost 1, the ledge is 3 rows up: "
@@ -85,9 +84,7 @@ TEST_F(HumanDoors, OrderedToOpenADoorFireyWalksUpToItAndOpensIt) {
   GameObject& door = ClosedDoor();
   GameObject& firey = Place("Firey", 2, 4);
   Order(firey, 7, 4, ACTION_TYPE_OPEN_DOOR, door.handle);
-  testing::internal::CaptureStdout();
   const bool opened = RunUntil([&] { return State(door) == "ACTIVATED"; }, 300);
-  testing::internal::GetCapturedStdout();
   ASSERT_TRUE(opened);
   // A one-tile character reaches a door two columns away.
   EXPECT_EQ(TileOf(firey).x, 5);
@@ -104,9 +101,7 @@ TEST_F(HumanDoors, SparkyPushesAClosedRegularDoorOpenAndWalksOn) {
   GameObject& door = ClosedDoor();
   GameObject& sparky = Place("Sparky", 2, 4);
   Order(sparky, 11, 4, ACTION_TYPE_IDLE);
-  testing::internal::CaptureStdout();
   const bool there = RunUntil([&] { return TileOf(sparky).x == 11 && UnitOf(sparky).path.empty(); }, 400);
-  testing::internal::GetCapturedStdout();
   EXPECT_TRUE(there) << TileOf(sparky).x;
   EXPECT_EQ(State(door), "ACTIVATED");
 }
@@ -115,9 +110,7 @@ TEST_F(HumanDoors, FireyMeetingAClosedDoorOnItsWayIsSetBesideItAndIdles) {
   GameObject& door = ClosedDoor();
   GameObject& firey = Place("Firey", 2, 4);
   Order(firey, 11, 4, ACTION_TYPE_IDLE);
-  testing::internal::CaptureStdout();
   const bool stopped = RunUntil([&] { return UnitOf(firey).path.empty() && Frames() > 5; }, 400);
-  testing::internal::GetCapturedStdout();
   ASSERT_TRUE(stopped);
   Run(5);
   EXPECT_EQ(State(door), "DEACTIVATED");

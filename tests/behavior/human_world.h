@@ -84,17 +84,21 @@ class HumanWorld : public ActorTest::ItemWorld {
     ComponentManagers::StatusManager::Get().OnUpdate();
     ComponentManagers::UnitManager::Get().OnUpdate();
   }
-  // Frames until the test holds or the limit runs out; whether it held.
+  // Frames until the test holds or the limit runs out; whether it held. What the frames print is
+  // kept in printed.
   template <typename Test>
-  bool RunUntil(Test done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
+  bool RunUntil(Test done, int limit) {
+    testing::internal::CaptureStdout();
+    bool held = done();
+    for (int i = 0; i < limit && !held; ++i) {
       Frame();
+      held = done();
     }
-    return done();
+    printed += testing::internal::GetCapturedStdout();
+    return held;
   }
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) Frame();
+  void Run(int count) {
+    RunUntil([] { return false; }, count);
   }
 
   static ComponentManagers::Unit_C& UnitOf(EngineManagers::GameObject& object) {
@@ -127,6 +131,7 @@ class HumanWorld : public ActorTest::ItemWorld {
   int Frames() const { return frames; }
 
   int frames = 0;
+  std::string printed;
   bool hadGravity = false;
   bool hadWind = false;
   float savedGravity = 0.0f;
