@@ -94,12 +94,16 @@ NodeStatus ElemStatus_OutOfBound_Base::Tick(void* context) {
 
 void ElectrocutedStatus_ElectrocutedStatusEffect_Base::Enter(void* context) {
   auto* unit = PartOf<Unit_C>(context);
-  if (unit != nullptr && IsCharacterUnit(*unit)) unit->_moveSpeed *= ELECTRIC_SPEED_FACTOR;
+  if (unit == nullptr || !IsCharacterUnit(*unit)) return;
+  speedBefore = unit->_moveSpeed;
+  unit->_moveSpeed *= ELECTRIC_SPEED_FACTOR;
+  speedDuring = unit->_moveSpeed;
 }
 
 void ElectrocutedStatus_ElectrocutedStatusEffect_Base::Exit(NodeStatus, void* context) {
   auto* unit = PartOf<Unit_C>(context);
-  if (unit != nullptr && IsCharacterUnit(*unit)) unit->_moveSpeed /= ELECTRIC_SPEED_FACTOR;
+  if (unit == nullptr || !IsCharacterUnit(*unit)) return;
+  unit->_moveSpeed = unit->_moveSpeed == speedDuring ? speedBefore : unit->_moveSpeed / ELECTRIC_SPEED_FACTOR;
 }
 
 ElectrocutedStatus_IsNotElectrocuted_Inverter::ElectrocutedStatus_IsNotElectrocuted_Inverter()

@@ -15,12 +15,16 @@ class ElemStatus_OutOfBound_Base : public TreeNode_Base {
   NodeStatus Tick(void* context) override;
 };
 
-// Held for the whole electrocution: a character's move speed x 3 on Enter, / 3 on Exit.
+// Held for the whole electrocution: a character's move speed x 3 on Enter, / 3 on Exit. A speed
+// nobody changed meanwhile gets its old value back exactly (float x 3 / 3 may miss it by a bit).
 class ElectrocutedStatus_ElectrocutedStatusEffect_Base : public TreeNode_Base {
  public:
   void Enter(void* context) override;
   NodeStatus Tick(void*) override { return NodeStatus::Running; }
   void Exit(NodeStatus exitStatus, void* context) override;
+
+  float speedBefore = 0.0f;
+  float speedDuring = 0.0f;
 };
 
 class ElectrocutedStatus_IsNotElectrocuted_Inverter : public TreeInverter {
