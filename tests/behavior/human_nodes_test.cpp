@@ -424,3 +424,47 @@ TEST_F(HumanNodes, ElementStatusClearsTheOrdersOfAnEnemyButNotOfAPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HumanNodes, TheLevelBeingOverDisablesEveryUnit) {
+  GameObject& firey = Place("Firey", 5, 3);
+  L_BehaviorTree::DisabledTree_Game_Won_Condition_Base over;
+  EXPECT_EQ(over.Tick(Ctx(firey)), NodeStatus::Failure) << "no level system: never over";
+  bool won = false;
+  L_BehaviorTree::GetHumanTreeHooks().isLevelOver = [&won] { return won; };
+  EXPECT_EQ(over.Tick(Ctx(firey)), NodeStatus::Failure);
+  won = true;
+  EXPECT_EQ(over.Tick(Ctx(firey)), NodeStatus::Success);
+  Order(firey, 10, 3, ACTION_TYPE_IDLE);
+  Run(30);
+  EXPECT_EQ(TileOf(firey).x, 5) << "takes no order while the level is over";
+}
+
+TEST_F(HumanNodes, CooldownCountsOnlyForSkillsAndAZeroWindUpEndsAtOnce) {
+  GameObject& firey = Place("Firey", 5, 3);
+  ComponentManagers::Unit_C& unit = UnitOf(firey);
+  unit.cooldownTimer = 2.0f;
+  L_BehaviorTree::IsInCooldown cooling;
+  unit.finalAction.action = ACTION_TYPE_OPEN_DOOR;
+  EXPECT_EQ(cooling.Tick(Ctx(firey)), NodeStatus::Failure);
+  unit.finalAction.action = ACTION_TYPE_USE_SKILL;
+  EXPECT_EQ(cooling.Tick(Ctx(firey)), NodeStatus::Success);
+  unit._beforeCast = 0.0;
+  L_BehaviorTree::AfterCastTimer wait;
+  EXPECT_EQ(L_BehaviorTree::RunChild(wait, Ctx(firey)), NodeStatus::Success);
+}
+
+TEST_F(HumanNodes, ElectricityRevivesADeadCharacterButNotADeadGuard) {
+  GameObject& firey = Place("Firey", 5, 3);
+  GameObject& guard = Place("MeleeGuard", 12, 3);
+  for (GameObject* unit : {&firey, &guard}) UnitOf(*unit)._health = 0.0f;
+  Run(2);
+  EXPECT_EQ(TakeSounds(firey), std::vector<std::string>{"Character-Dead"});
+  for (GameObject* unit : {&firey, &guard}) StatusOf(*unit).electricTimer = 1.0;
+  Run(2);
+  EXPECT_FLOAT_EQ(UnitOf(firey)._health, UnitOf(firey)._maxHealth);
+  EXPECT_FLOAT_EQ(UnitOf(guard)._health, 0.0f);
+}
+
+}  // namespace
