@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/level_hooks.h"
+#include "behavior/human_support.h"
 #include "components/component_system_manager.h"
 #include "game/level.h"
 #include "game/level_system_manager.h"
@@ -53,8 +54,15 @@ void InstallActorHooks() {
     const Level* level = CurrentLevel();
     return level == nullptr ? NONE_OBJECT : level->mainUIObject;
   };
+  L_BehaviorTree::GetHumanTreeHooks().isLevelOver = [] {
+    const Level* level = CurrentLevel();
+    return level != nullptr && (level->GetState() == LEVEL_WON || level->GetState() == LEVEL_LOST);
+  };
 }
 
-void RemoveActorHooks() { ComponentManagers::LevelHooks() = {}; }
+void RemoveActorHooks() {
+  ComponentManagers::LevelHooks() = {};
+  L_BehaviorTree::GetHumanTreeHooks() = {};
+}
 
 }  // namespace GameManagers
