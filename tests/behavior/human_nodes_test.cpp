@@ -362,13 +362,13 @@ TEST_F(HumanNodes, OutOfPlayUsesOnlyATargetThatTakesInteractions) {
     StatusOf(sparky).SetNotInPlay();
     L_BehaviorTree::DisabledTree_Not_In_Play_Sequence outOfPlay;
     NodeStatus last = NodeStatus::Running;
-    int frames = 0;
-    while (last == NodeStatus::Running && frames++ < 400) {
+    int ticks = 0;
+    while (last == NodeStatus::Running && ticks++ < 400) {
       PassFrame(HumanTest::FRAME);
       last = L_BehaviorTree::RunChild(outOfPlay, Ctx(sparky));
     }
     EXPECT_EQ(last, NodeStatus::Success);
-    EXPECT_NEAR(frames, 181, 2) << "three seconds";
+    EXPECT_NEAR(ticks, 181, 2) << "three seconds";
     EXPECT_EQ(lift.messages.size(), c.received);
     EXPECT_TRUE(StatusOf(sparky).IsInPlay());
     EXPECT_EQ(UnitOf(sparky).finalAction.target, EngineManagers::NONE_OBJECT);
