@@ -160,7 +160,9 @@ void RefreshVolumeArea(const SettingsPanel& panel, UI_Elem& area) {
 void RefreshSensitivityBar(const SettingsPanel& panel) {
   UI_C* ui = SettingsPanelUI(panel);
   if (ui == nullptr) return;
-  SetImage(PanelElement(*ui, "BtnSenBar"), "Sensitivity_" + BarNumber((ConfigFloat("PAN_SPEED", 1.0f) - 0.5f) * 10.0f));
+  // A speed saved outside the panel's range shows as the nearest end.
+  const float speed = std::clamp(ConfigFloat("PAN_SPEED", 1.0f), PAN_SPEED_MIN, PAN_SPEED_MAX);
+  SetImage(PanelElement(*ui, "BtnSenBar"), "Sensitivity_" + BarNumber((speed - 0.5f) * 10.0f));
 }
 
 std::string SettingsHintText(const std::string& name, const std::string& parentName, bool& unchanged) {
