@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <optional>
+
+#include <unistd.h>
 #include <string>
 
 #include "core/attribute_file.h"
@@ -589,6 +591,61 @@ TEST_F(Menus, AChildOfLevelsThatIsNoLevelButtonIsSkipped) {
   EXPECT_EQ(first.GetImageName(), "Btn_StageSel_UnPlayed_NextStage");
   first.FireEvent(ComponentManagers::UI_EVENT_ENTER, {});
   EXPECT_TRUE(page.ElementFromHandle(first.FindChild("HoverPanel"))->visible);
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+// A folder the game may not write into: read-only, and, for a test run as root (who writes
+// anywhere), an effective user that is not root for as long as it lasts.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& folder) : path(folder) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() == 0) dropped = seteuid(NOBODY) == 0;
+  }
+  ~ReadOnlyFolder() {
+    if (dropped) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  static constexpr uid_t NOBODY = 65534;
+  fs::path path;
+  bool dropped = false;
+};
+
+TEST_F(Menus, AFailedWriteKeepsTheOldFileWholeAndSaysSo) {
+  StartOnTheMenu({{"Levels", {{"Tutorial_01_SCORE", "1500"}, {"Tutorial_01_TIME", "80"}}}});
+  Press("MenuUI", "BtnOptions");
+  const std::string before = ReadWholeFile(UserFile());
+  ASSERT_NE(before.find("<BGM_VOLUME>0.5</BGM_VOLUME>"), std::string::npos) << before;
+  UI_Elem& louder =
+      *UIOf("OptionsUI").ElementFromHandle(ElementOf("OptionsUI", "BGMVolumeArea").FindChild("BtnVolUp"));
+  std::string out;
+  {
+    ReadOnlyFolder readOnly(fs::path(UserFile()).parent_path());
+    testing::internal::CaptureStdout();
+    Press(louder);
+    out = testing::internal::GetCapturedStdout();
+  }
+  EXPECT_FLOAT_EQ(Audio().musicVolume, 0.6f) << "the change itself holds";
+  EXPECT_EQ(ReadWholeFile(UserFile()), before);
+  EXPECT_NE(out.find("ERROR: cannot write"), std::string::npos) << out;
+  EXPECT_NE(out.find("settings and progress could not be saved"), std::string::npos) << out;
+  const auto left = std::distance(fs::directory_iterator(fs::path(UserFile()).parent_path()), fs::directory_iterator());
+  EXPECT_EQ(left, 1) << "no temporary file is left behind";
+  // Writable again, the next change saves both.
+  Press(louder);
+  EXPECT_NE(ReadWholeFile(UserFile()).find("<BGM_VOLUME>0.7</BGM_VOLUME>"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(UserFile()).find("<Tutorial_01_SCORE>1500</Tutorial_01_SCORE>"), std::string::npos);
 }
 
 }  // namespace game_test
