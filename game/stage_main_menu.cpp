@@ -158,13 +158,15 @@ void BackToMainMenu() {
   }
 }
 
+// A panel the level lacks is left out: its transition would hide the menu for nothing.
 void OpenPanel(ObjectHandle panel, const char* transition) {
-  if (!IsShown(panel)) Transition(transition);
+  if (UIOf(panel) != nullptr && !IsShown(panel)) Transition(transition);
 }
 
 void OpenOptions() { OpenPanel(menuObjects.options, "MainMenuOptionsTransition"); }
 
 void OpenMenuConfirmation(int kind) {
+  if (UIOf(menuObjects.confirmation) == nullptr) return;
   if (UI_C* menu = UIOf(menuObjects.menu)) menu->_blockEvents = false;
   Transition("ConfirmationTransition");
   static const char* const words[] = {"Quit", "Default", "", "", "ClearSave"};

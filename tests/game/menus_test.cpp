@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <string>
 
+#include "actors/character.h"
+#include "actors/unit.h"
+#include "components/game_object.h"
 #include "core/attribute_file.h"
 #include "core/resource_manager.h"
 #include "core/resource_tree.h"
@@ -646,6 +649,46 @@ TEST_F(Menus, AFailedWriteKeepsTheOldFileWholeAndSaysSo) {
   Press(louder);
   EXPECT_NE(ReadWholeFile(UserFile()).find("<BGM_VOLUME>0.7</BGM_VOLUME>"), std::string::npos);
   EXPECT_NE(ReadWholeFile(UserFile()).find("<Tutorial_01_SCORE>1500</Tutorial_01_SCORE>"), std::string::npos);
+}
+
+}  // namespace game_test
+
+namespace game_test {
+
+TEST_F(Menus, TheSurvivorBonusCountsLivingCharactersOnly) {
+  StartWithUserFile();
+  struct Survivor { float health; };
+  const Survivor team[] = {{1.0f}, {0.5f}, {0.0f}};
+  for (const Survivor& member : team) {
+    const EngineManagers::ObjectHandle handle = system.CreateObject(true, "Member", "Character", "");
+    EngineManagers::GameObject& object = *system.GetObject(handle);
+    object.AddComponent<ComponentManagers::Character_C>();
+    object.AddComponent<ComponentManagers::Unit_C>();
+    object.GetComponent<ComponentManagers::Unit_C>()->_health = member.health;
+  }
+  EXPECT_EQ(Current().GetScore(3), 200) << "two alive; exactly 0 health does not count";
+}
+
+TEST_F(Menus, AMissingPanelIsPrintedAndLeftOutAndNoDoubleClickListIsUsed) {
+  WriteLevel("Stage_MainMenu", R"({ "Level" : { "LevelName" : "Stage_MainMenu" },
+                                    "MenuUI" : { "ObjectType" : "MenuUI", "ObjectName" : "MenuUI" } })");
+  testing::internal::CaptureStdout();
+  StartOnTheMenu();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Stage 0 started!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Main menu: no interface object OptionsUI; left out"), std::string::npos) << out;
+  EXPECT_NE(out.find("Main menu: no interface object ConfirmationUI; left out"), std::string::npos) << out;
+  // Its buttons do what they can: nothing without their panels.
+  Press("MenuUI", "BtnOptions");
+  Press("MenuUI", "BtnQuit");
+  EXPECT_TRUE(UIOf("MenuUI").IsLayerVisible());
+  EXPECT_EQ(GameStateMachine::Instance().next, GAME_STATE_GAME);
+  // A second press within 0.2 s fires list 5, where only the layout's own script runner sits:
+  // the menus add nothing to it.
+  for (const char* name : {"BtnStart", "BtnOptions", "BtnQuit"}) {
+    EXPECT_EQ(ElementOf("MenuUI", name).callbacks[ComponentManagers::UI_EVENT_PRESS_AGAIN].size(), 1u) << name;
+    EXPECT_FALSE(ElementOf("MenuUI", name).callbacks[ComponentManagers::UI_EVENT_PRESS].empty()) << name;
+  }
 }
 
 }  // namespace game_test
