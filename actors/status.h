@@ -47,6 +47,8 @@ class Status_C : public EngineManagers::ReflectedComponent<Status_C> {
   void SetFireSize(EnumValue size) { fireSize = std::move(size); }
   void SetElectricSize(EnumValue size) { electricSize = std::move(size); }
   void SetBlowDirection(EnumValue direction) { blowDirection = std::move(direction); }
+  EnumValue GetBlowDirection() const { return blowDirection; }
+  void SetNormal() { statusType = STATUS_TYPE_NORMAL; }
   // Out of sight and out of reach while a shaft or a lift carries the figure.
   void SetNotInPlay() { statusType = STATUS_TYPE_IS_NOT_IN_PLAY; }
 

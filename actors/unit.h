@@ -60,6 +60,10 @@ class Unit_C : public EngineManagers::ReflectedComponent<Unit_C> {
 
   EnumValue GetFinalAction() const { return finalAction.action; }
   EnumValue GetActionState() const { return actionState.action; }
+  // The action the figure shows (read by the animation branch).
+  void SetActionState(EnumValue action) { actionState.action = std::move(action); }
+  // The order being carried out becomes the order to carry out on arrival.
+  void CopyCurrentToFinal() { finalAction = currentAction; }
   // No destination in any slot.
   void ClearDestination();
   // IDLE in every slot: action state, final action, current action.

@@ -16,6 +16,12 @@ struct UnitAction {
   EngineManagers::ObjectHandle target;
   // An ACTION_TYPE value.
   EnumValue action = ACTION_TYPE_IDLE;
+
+  // Slots differ in destination, target (slot or generation) or action (index and type name).
+  friend bool operator==(const UnitAction& a, const UnitAction& b) {
+    return a.targetTile == b.targetTile && a.target == b.target && a.action == b.action;
+  }
+  friend bool operator!=(const UnitAction& a, const UnitAction& b) { return !(a == b); }
 };
 
 }  // namespace ComponentManagers

@@ -1,5 +1,8 @@
 #include "core/date_time.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // A failed read leaves the field alone (the stream itself would store 0).
@@ -35,3 +38,36 @@ std::ostream& operator<<(std::ostream& out, const DateTime& time) {
   return out << time.day << '/' << time.month << '/' << time.year << "  " << time.hour << ':' << time.minute
              << ':' << time.second << ':' << time.millisecond;
 }
+
+float DateTime::ToSeconds() const {
+  return static_cast<float>(millisecond) / 1000.0f + static_cast<float>(second) + static_cast<float>(minute) * 60.0f +
+         static_cast<float>(hour) * 3600.0f;
+}
+
+DateTime DateTime::FromSeconds(float x) {
+  DateTime time;
+  // A cast of a value out of range is undefined; such a time is no play time anyway.
+  if (!std::isfinite(x) || x <= 0.0f || x >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) return time;
+  const float whole = std::floor(x);
+  time.millisecond = static_cast<std::uint32_t>((x - whole) * 1000.0f);
+  const auto seconds = static_cast<std::uint32_t>(whole);
+  time.hour = seconds / 3600;
+  time.minute = (seconds % 3600) / 60;
+  time.second = seconds % 60;
+  return time;
+}
+
+std::string DateTime::ToMinutesText() const {
+  std::string minutes = std::to_string(static_cast<std::uint64_t>(hour) * 60 + minute);
+  if (minutes.size() < 2) minutes.insert(0, 2 - minutes.size(), '0');
+  std::string hundredths = std::to_string(static_cast<std::uint64_t>(std::floor(second / 60.0 * 100.0)));
+  if (hundredths.size() < 2) hundredths.insert(0, 2 - hundredths.size(), '0');
+  return minutes + ":" + hundredths;
+}
+
+std::uint64_t DateTime::TotalMilliseconds() const {
+  return static_cast<std::uint64_t>(hour) * 3600000u + static_cast<std::uint64_t>(minute) * 60000u +
+         static_cast<std::uint64_t>(second) * 1000u + millisecond;
+}
+
+bool operator<(const DateTime& a, const DateTime& b) { return a.TotalMilliseconds() < b.TotalMilliseconds(); }

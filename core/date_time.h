@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 // A calendar time or a duration; no checks on the values. Every field starts at 0.
 struct DateTime {
@@ -15,7 +16,21 @@ struct DateTime {
   std::uint32_t hour = 0;
 
   bool operator==(const DateTime&) const = default;
+
+  // The four time fields as seconds (float arithmetic); the date is ignored.
+  float ToSeconds() const;
+  // Hours, minutes, seconds and milliseconds of x seconds; the date fields stay 0. A negative or
+  // non-finite x gives zero.
+  static DateTime FromSeconds(float x);
+  // "MM:CC": whole minutes (hours included), at least two digits, then hundredths of a minute
+  // from the seconds: 90 s gives "01:50".
+  std::string ToMinutesText() const;
+  // The time of day in milliseconds, computed in 64 bits so long durations never wrap.
+  std::uint64_t TotalMilliseconds() const;
 };
+
+// Compares the time fields only (TotalMilliseconds); the date is ignored.
+bool operator<(const DateTime& a, const DateTime& b);
 
 // Reads day, separator, month, separator, year, hour, separator, minute, separator, second,
 // separator, millisecond; each separator is any one character. Fields after the point where the

@@ -9,6 +9,7 @@
 #include "actors/level_hooks.h"
 #include "components/game_object.h"
 #include "core/enum_types.h"
+#include "behavior/human_support.h"
 #include "components/component_system_manager.h"
 #include "game/level.h"
 #include "game/level_system_manager.h"
@@ -74,11 +75,16 @@ void InstallActorHooks() {
     if (Level* level = CurrentLevel()) level->SaveResults(nextLevel);
   };
   SetTargetObjectFinder(FindTargetItem);
+  L_BehaviorTree::GetHumanTreeHooks().isLevelOver = [] {
+    const Level* level = CurrentLevel();
+    return level != nullptr && (level->GetState() == LEVEL_WON || level->GetState() == LEVEL_LOST);
+  };
 }
 
 void RemoveActorHooks() {
   ComponentManagers::LevelHooks() = {};
   SetTargetObjectFinder(nullptr);
+  L_BehaviorTree::GetHumanTreeHooks() = {};
 }
 
 }  // namespace GameManagers

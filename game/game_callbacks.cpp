@@ -51,16 +51,6 @@ void SetTitle(bool debug, bool cheat) {
   EngineManagers::SystemManager::Instance().SetWindowTitle(title);
 }
 
-// Until the stage select and the play stage start their own music, the menu's plays from here
-// the way the main menu starts it: again whenever it is not playing.
-void KeepMenuMusicPlaying() {
-  auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
-  if (audio == nullptr) return;
-  const std::string menu =
-      ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
-  if (!menu.empty() && !audio->IsMusicPlaying(menu)) audio->PlayMusic(menu);
-}
-
 // F6 full screen, F1 the main menu, F2 the stage select. True when the frame ends here.
 bool DeveloperKeys(LevelSystemManager& levels) {
   if (KeyStateOf(KEY_F6) == KEY_PRESSED) EngineManagers::SystemManager::Instance().ToggleFullScreen();
@@ -123,8 +113,6 @@ void GameLoad() {
 void GameInit() { LevelSystemManager::Instance().StartLevel(""); }
 
 void GameUpdate() {
-  // The main menu starts it itself, once its logo is over.
-  if (LevelSystemManager::Instance().GetCurrentLevelName() != "Stage_MainMenu") KeepMenuMusicPlaying();
   const bool debug = IsSwitchOn("DEBUG_MODE");
   const bool cheat = IsSwitchOn("CHEAT_MODE");
   SetTitle(debug, cheat);

@@ -466,11 +466,6 @@ void Level::SetBackgroundTint(float r, float g, float b, float a) {
   if (auto* renderer = ComponentOf<ComponentManagers::Renderer_C>(levelObject)) renderer->SetLayerColour(r, g, b, a, "Default");
 }
 
-void Level::SaveResults(const std::string& nextLevel) {
-  state = LEVEL_WON;
-  nextLevelName = nextLevel;
-}
-
 ComponentManagers::UI_C* Level::CameraUI() const { return ComponentOf<ComponentManagers::UI_C>(cameraObject); }
 
 ComponentManagers::UI_Elem* Level::Overlay() const {

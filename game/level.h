@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/object_handle.h"
+#include "core/date_time.h"
 #include "core/enum_registry.h"
 #include "core/rect.h"
 #include "core/vector2d.h"
@@ -90,8 +91,14 @@ class Level {
   // The image (png, not from the atlas) of the level object's layer "Default".
   void SetBackground(const std::string& name);
   void SetBackgroundTint(float r, float g, float b, float a);
-  // The level is won; the level to go to next is kept. Scoring and saving come later.
+  // The level is won: the level to go to next is kept and the result goes into the table
+  // "Levels", keeping the best score and the shortest time of all wins (level_scores.cpp).
   void SaveResults(const std::string& nextLevel);
+  // 0 total, 1 stage bonus, 2 time bonus, 3 survivor bonus; any other kind 0.
+  std::int32_t GetScore(std::int32_t kind) const;
+  // The saved best; 0 when the level has none (or a saved text that is no number).
+  std::int32_t GetSavedScore() const;
+  DateTime GetSavedTime() const;
 
   // Cursor.
   void SetCursor(const EnumValue& kind);

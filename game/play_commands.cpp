@@ -17,7 +17,7 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
 
@@ -47,12 +47,12 @@ constexpr double HOME_PAN_SECONDS = 0.1;
 bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
 bool Down(int key) { return EngineManagers::InputManager::Instance().Key(key).IsDown(); }
 
-ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return NamedElement(PlayState().gameUI, name); }
+ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return play::NamedElement(PlayState().gameUI, name); }
 
 // The skill's cursor and its interaction type, by the selected character.
 bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor, EnumValue& interaction) {
   const PlayStageState& state = PlayState();
-  if (!IsLive(selected)) return false;
+  if (!play::IsLive(selected)) return false;
   if (selected == state.firey) {
     cursor = CURSOR_FIRE;
     interaction = INTERACTION_TYPE_FIRE;
@@ -80,22 +80,22 @@ ObjectHandle ObjectUnderPointer(Level& level) {
 }
 
 void ApplyStatusRule(Level& level, ObjectHandle hovered, const EnumValue& interaction) {
-  ComponentManagers::UI_Elem* noInteract = NamedElement(level.cursorObject, "NoInteract");
-  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(hovered);
+  ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.cursorObject, "NoInteract");
+  auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hovered);
   const bool planning = PlayState().planningView;
   if (interactable != nullptr && interactable->AllowsInteraction(interaction)) {
     level.SetCursorStatus(CURSOR_STATUS_ACTIVE);
-    ShowElement(noInteract, false);
+    play::ShowElement(noInteract, false);
     interactable->HighlightConnected(!planning, true);
     return;
   }
   level.SetCursorStatus(CURSOR_STATUS_INACTIVE);
-  if (!IsLive(hovered)) return;
+  if (!play::IsLive(hovered)) return;
   if (interactable != nullptr) {
     interactable->UnhighlightConnected(!planning, true);
-    ShowElement(noInteract, true);
+    play::ShowElement(noInteract, true);
   } else {
-    ShowElement(noInteract, false);
+    play::ShowElement(noInteract, false);
   }
 }
 
@@ -117,7 +117,7 @@ void Drag(Level& level, ComponentManagers::Camera_C& camera) {
 
 void CursorFollowsCommand(Level& level) {
   const PlayStageState& state = PlayState();
-  if (!IsLive(level.selectedCharacter)) {
+  if (!play::IsLive(level.selectedCharacter)) {
     level.SetCursor(CURSOR_REGULAR);
     return;
   }
@@ -154,7 +154,7 @@ void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
   }
   if (Down(VK_HOME)) {
     camera._zoom = HOME_ZOOM;
-    if (IsLive(state.popupOwner)) {
+    if (play::IsLive(state.popupOwner)) {
       camera.PanToObject(HOME_PAN_SECONDS, state.popupOwner);
     } else {
       camera.PanTo(HOME_PAN_SECONDS, 0.0f, 0.0f);
@@ -171,18 +171,18 @@ float ClampPlayZoom(float zoom) {
 }
 
 void UpdateCharacterBar(ObjectHandle character, bool pan) {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
   ComponentManagers::UI_Elem* menuArea = PopupPart("MenuArea");
-  if (!IsLive(character)) {
-    if (IsLive(level->selectedCharacter) && !state.selectedButton.IsNone()) {
-      SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + TypeOf(level->selectedCharacter) + "_Idle");
+  if (!play::IsLive(character)) {
+    if (play::IsLive(level->selectedCharacter) && !state.selectedButton.IsNone()) {
+      play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + play::TypeOf(level->selectedCharacter) + "_Idle");
     }
     level->selectedCharacter = character;
     state.selectedButton = {};
     state.popupOwner = NONE_OBJECT;
-    if (IsLive(state.gameUI)) {
+    if (play::IsLive(state.gameUI)) {
       if (ComponentManagers::UI_Elem* popup = PopupPart("PopupArea")) {
         popup->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
         popup->visible = false;
@@ -192,13 +192,13 @@ void UpdateCharacterBar(ObjectHandle character, bool pan) {
     return;
   }
   if (menuArea != nullptr) menuArea->SetColour(1.0f, 1.0f, 1.0f, 0.75f, false);
-  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+  const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
   // A dead character cannot be selected.
   if (unit == nullptr || unit->_health <= 0.0f) return;
 
-  const std::string previous = IsLive(level->selectedCharacter) ? TypeOf(level->selectedCharacter) : std::string();
+  const std::string previous = play::IsLive(level->selectedCharacter) ? play::TypeOf(level->selectedCharacter) : std::string();
   if (!state.selectedButton.IsNone() && !previous.empty()) {
-    SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + previous + "_Idle");
+    play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + previous + "_Idle");
   }
   state.selectedButton = {};
   if (character == state.firey) {
@@ -208,51 +208,51 @@ void UpdateCharacterBar(ObjectHandle character, bool pan) {
   } else if (character == state.windy) {
     state.selectedButton = state.windyButton;
   }
-  const std::string type = TypeOf(character);
+  const std::string type = play::TypeOf(character);
   if (!state.selectedButton.IsNone()) {
-    SheetImage(ChildOf(ElementOf(state.selectedButton), "Image"), "Icon_" + type + "_Selected");
+    play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + type + "_Selected");
   }
   SetCommandMode(character, COMMAND_NONE, false);
   level->selectedCharacter = character;
-  SheetImage(menuArea, "Selected_BG_" + type);
+  play::SheetImage(menuArea, "Selected_BG_" + type);
   if (pan) {
     if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->PanToObject(CHARACTER_PAN_SECONDS, character);
   }
   state.popupOwner = character;
-  PlayObjectSound(character, "ChangeChar", true);
+  play::PlayObjectSound(character, "ChangeChar", true);
 }
 
 void SetCommandMode(ObjectHandle character, std::int32_t mode, bool stop) {
-  if (!IsLive(character)) return;
-  Level* level = PlayLevel();
+  if (!play::IsLive(character)) return;
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
-  const std::string type = TypeOf(character);
+  const std::string type = play::TypeOf(character);
   ComponentManagers::UI_Elem* skill = PopupPart("SkillImage");
   ComponentManagers::UI_Elem* interact = PopupPart("InteractImage");
   ComponentManagers::UI_Elem* cancel = PopupPart("CancelImage");
-  SheetImage(skill, "SelChar_" + type + "_Ability");
-  SheetImage(interact, "SelChar_All_Interact");
-  SheetImage(cancel, "SelChar_All_Stop");
+  play::SheetImage(skill, "SelChar_" + type + "_Ability");
+  play::SheetImage(interact, "SelChar_All_Interact");
+  play::SheetImage(cancel, "SelChar_All_Stop");
   for (ComponentManagers::UI_Elem* part : {interact, cancel}) {
     if (part != nullptr) part->autoImages = true;
   }
-  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) ShowElement(ChildOf(part, "Text"), true);
+  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) play::ShowElement(play::ChildOf(part, "Text"), true);
 
   if (mode == COMMAND_SKILL) {
-    SheetImage(skill, "SelChar_" + type + "_Ability_Active");
-    ShowElement(ChildOf(skill, "Text"), false);
+    play::SheetImage(skill, "SelChar_" + type + "_Ability_Active");
+    play::ShowElement(play::ChildOf(skill, "Text"), false);
     state.commandMode = COMMAND_SKILL;
   } else if (mode == COMMAND_INTERACT) {
-    SheetImage(interact, "SelChar_All_Interact_Active");
+    play::SheetImage(interact, "SelChar_All_Interact_Active");
     if (interact != nullptr) interact->autoImages = false;
-    ShowElement(ChildOf(interact, "Text"), false);
+    play::ShowElement(play::ChildOf(interact, "Text"), false);
     state.commandMode = COMMAND_INTERACT;
   } else if (mode == COMMAND_NONE) {
     state.commandMode = COMMAND_NONE;
   }
   if (stop) {
-    if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(character)) unit->SetIdle();
+    if (auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character)) unit->SetIdle();
   }
 
   const ObjectHandle hovered = ObjectUnderPointer(*level);
@@ -272,12 +272,12 @@ void SetCommandMode(ObjectHandle character, std::int32_t mode, bool stop) {
   } else {
     state.commandCursor = false;
     level->SetCursor(CURSOR_REGULAR);
-    ShowElement(NamedElement(level->cursorObject, "NoInteract"), false);
+    play::ShowElement(play::NamedElement(level->cursorObject, "NoInteract"), false);
   }
 }
 
 void HandlePlayKeys() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   if (Pressed(VK_ESCAPE)) {
     OpenPauseMenu();
@@ -291,7 +291,7 @@ void HandlePlayKeys() {
     if (!(level->selectedCharacter == character)) UpdateCharacterBar(character, false);
     break;
   }
-  if (IsLive(level->selectedCharacter)) HandleCommandKeys();
+  if (play::IsLive(level->selectedCharacter)) HandleCommandKeys();
   if (Pressed(KEY_PLANNING)) {
     if (!state.planningView) {
       EnterPlanningView();
@@ -304,11 +304,11 @@ void HandlePlayKeys() {
 }
 
 void HandleCommandKeys() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   const ObjectHandle selected = level->selectedCharacter;
   if (Pressed(KEY_SKILL)) {
-    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected);
+    const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(selected);
     if (unit != nullptr && unit->cooldownTimer <= 0.0f) {
       SetCommandMode(selected, COMMAND_SKILL, false);
     } else {
@@ -320,7 +320,7 @@ void HandleCommandKeys() {
 }
 
 void UpdateCameraAndCursor() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   ComponentManagers::Camera_C* camera = level->GetCamera();
   if (camera == nullptr) return;

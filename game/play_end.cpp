@@ -5,6 +5,7 @@
 #include "actors/item.h"
 #include "actors/unit.h"
 #include "components/transform.h"
+#include "core/date_time.h"
 #include "core/enum_types.h"
 #include "game/cutscene_manager.h"
 #include "game/level_state.h"
@@ -15,7 +16,7 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
 
@@ -45,22 +46,15 @@ const WinPrize WIN_PRIZES[] = {
 };
 
 float HealthOf(ObjectHandle handle) {
-  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(handle);
+  const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(handle);
   return unit == nullptr ? 0.0f : unit->_health;
 }
 
-bool Alive(ObjectHandle handle) { return LiveComponent<ComponentManagers::Unit_C>(handle) != nullptr && HealthOf(handle) > 0.0f; }
-
-// Play time as whole seconds plus whole milliseconds, the way a time record holds it.
-float RecordedSeconds(float playTime) {
-  const float whole = std::floor(playTime);
-  const auto milliseconds = static_cast<std::uint32_t>((playTime - whole) * 1000.0f);
-  return static_cast<float>(milliseconds) / 1000.0f + whole;
-}
+bool Alive(ObjectHandle handle) { return play::LiveComponent<ComponentManagers::Unit_C>(handle) != nullptr && HealthOf(handle) > 0.0f; }
 
 ObjectHandle MakeEndScreen(Level& level, const std::string& name) {
   const ObjectHandle screen = level.CreateObject(name, name, name, Json::Value(), true, true);
-  ComponentManagers::UI_C* ui = InterfaceOf(screen);
+  ComponentManagers::UI_C* ui = play::InterfaceOf(screen);
   if (ui == nullptr) return screen;
   for (const char* button : END_SCREEN_BUTTONS) {
     // The lose screen has no next level.
@@ -72,11 +66,11 @@ ObjectHandle MakeEndScreen(Level& level, const std::string& name) {
 }
 
 void HideHud(Level& level) {
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(level.mainUIObject)) renderer->HideLayer("UI");
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(level.mainUIObject)) renderer->HideLayer("UI");
 }
 
 void SetText(ObjectHandle screen, const std::string& element, const std::string& text) {
-  if (ComponentManagers::UI_Elem* found = NamedElement(screen, element)) found->SetText(text);
+  if (ComponentManagers::UI_Elem* found = play::NamedElement(screen, element)) found->SetText(text);
 }
 
 }  // namespace
@@ -85,6 +79,16 @@ std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t ra
   if (total >= rankA) return "Scoring_A";
   if (total >= rankB) return "Scoring_B";
   return "Scoring_C";
+}
+
+bool IsNewBestScore(std::int32_t total) {
+  const PlayStageState& state = PlayState();
+  return !state.wonBefore || total > state.bestScoreBefore;
+}
+
+bool IsNewBestTime(float playSeconds) {
+  const PlayStageState& state = PlayState();
+  return !state.wonBefore || DateTime::FromSeconds(playSeconds) < state.bestTimeBefore;
 }
 
 void FlashRetryButton() {
@@ -98,11 +102,11 @@ void FlashRetryButton() {
 }
 
 void CheckSelectedDeath() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   const ObjectHandle selected = level->selectedCharacter;
   if (HealthOf(selected) > 0.0f) return;
-  if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected)) {
+  if (auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(selected)) {
     unit->SetAllActionsIdle();
     unit->ClearDestination();
     unit->ClearTargets();
@@ -120,40 +124,40 @@ void CheckSelectedDeath() {
 }
 
 void CheckTimeLimit() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  if (RecordedSeconds(level->playTime) > level->GetTimeLimitSeconds()) FlashRetryButton();
+  if (DateTime::FromSeconds(level->playTime).ToSeconds() > level->GetTimeLimitSeconds()) FlashRetryButton();
 }
 
 void CheckObjectiveLost() {
-  const auto* target = LiveComponent<ComponentManagers::Item_C>(FindTargetObject().object);
+  const auto* target = play::LiveComponent<ComponentManagers::Item_C>(FindTargetObject().object);
   if (target == nullptr || target->GetObjectState() == ITEM_STATE_ACTIVATED) return;
   int generators = 0;
   int broken = 0;
   for (const ObjectHandle linked : target->linkedObjects) {
-    const auto* item = LiveComponent<ComponentManagers::Item_C>(linked);
+    const auto* item = play::LiveComponent<ComponentManagers::Item_C>(linked);
     if (item == nullptr || item->GetItemType() != ITEM_TYPE_GENERATOR) continue;
     ++generators;
     if (item->GetObjectState() == ITEM_STATE_BROKEN) ++broken;
   }
   const PlayStageState& state = PlayState();
-  if (broken == generators || !IsLive(PlayState().sparky) || HealthOf(state.sparky) <= 0.0f) FlashRetryButton();
+  if (broken == generators || !play::IsLive(PlayState().sparky) || HealthOf(state.sparky) <= 0.0f) FlashRetryButton();
 }
 
 void UpdateLevelEnd() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->edgePanning = false;
   level->SetCursor(CURSOR_REGULAR);
   PlayStageState& state = PlayState();
   for (const ObjectHandle character : {state.firey, state.windy, state.sparky}) {
-    auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+    auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
     if (unit == nullptr) continue;
     unit->SetIdle();
     UpdateCharacterMarkers(character);
   }
   LeavePlanningView();
-  if (IsLive(state.endScreen)) return;
+  if (play::IsLive(state.endScreen)) return;
   if (level->GetState() == LEVEL_WON) {
     ShowWinScreen();
   } else if (level->GetState() == LEVEL_LOST) {
@@ -162,7 +166,7 @@ void UpdateLevelEnd() {
 }
 
 void ShowLoseScreen() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayState().endScreen = MakeEndScreen(*level, "LoseLevelUI");
   HideHud(*level);
@@ -170,7 +174,7 @@ void ShowLoseScreen() {
 }
 
 void ShowWinScreen() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
   const std::string& next = level->GetNextLevelName();
@@ -178,14 +182,14 @@ void ShowWinScreen() {
   state.endScreen = MakeEndScreen(*level, missionEnd ? "WinMissionUI" : "WinLevelUI");
   HideHud(*level);
   const ObjectHandle target = FindTargetObject().object;
-  if (IsLive(target)) {
+  if (play::IsLive(target)) {
     if (ComponentManagers::Camera_C* camera = level->GetCamera()) {
       camera->unbounded = true;
-      const auto* transform = LiveComponent<ComponentManagers::Transform_C>(target);
+      const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(target);
       if (transform != nullptr) camera->PanTo(WIN_PAN_SECONDS, transform->_position.x, transform->_position.y);
       camera->_zoom = WIN_ZOOM;
     }
-    if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) {
+    if (auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(target)) {
       interactable->UnhighlightConnected(true, true);
     }
   }
@@ -193,44 +197,54 @@ void ShowWinScreen() {
   CutsceneManager& cutscenes = CutsceneManager::Instance();
   if (missionEnd) {
     cutscenes.PlayCutscene("WinMissionCutscene", false, false);
-    PlayLevelSound("winMission");
+    play::PlayLevelSound("winMission");
   } else {
     cutscenes.PlayCutscene("WinLevelCutscene", false, false);
   }
   cutscenes.PlayCutscene("WinSpinnerAnimation", true, true);
-  PlayLevelSound("winStage");
+  play::PlayLevelSound("winStage");
 }
 
 void FillWinScreen(ObjectHandle screen) {
-  Level* level = PlayLevel();
-  if (level == nullptr || InterfaceOf(screen) == nullptr) return;
+  Level* level = play::PlayLevel();
+  if (level == nullptr || play::InterfaceOf(screen) == nullptr) return;
   const PlayStageState& state = PlayState();
-  SetText(screen, "StageBonus", std::to_string(level->baseScore));
+  const std::int32_t base = level->GetScore(1);
+  const std::int32_t timeBonus = level->GetScore(2);
+  const std::int32_t total = level->GetScore(3) + timeBonus + base;
+  SetText(screen, "StageBonus", std::to_string(base));
   SetText(screen, "StageName", level->GetGameName());
+  SetText(screen, "TimeBonus", std::to_string(timeBonus));
+  SetText(screen, "Timing", DateTime::FromSeconds(level->playTime).ToMinutesText() + " min");
+  play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->playTime));
 
   const std::pair<const char*, ObjectHandle> icons[] = {
       {"Firey", state.firey}, {"Sparky", state.sparky}, {"Windy", state.windy}};
   for (const auto& [name, character] : icons) {
-    ComponentManagers::UI_Elem* icon = NamedElement(screen, std::string(name) + "Icon");
+    ComponentManagers::UI_Elem* icon = play::NamedElement(screen, std::string(name) + "Icon");
     if (icon == nullptr) continue;
-    if (LiveComponent<ComponentManagers::Unit_C>(character) == nullptr) {
+    if (play::LiveComponent<ComponentManagers::Unit_C>(character) == nullptr) {
       icon->Hide(true);
       continue;
     }
     icon->Show(false);
-    SheetImage(icon, std::string(name) + (HealthOf(character) > 0.0f ? "_Alive" : "_Dead"));
+    play::SheetImage(icon, std::string(name) + (HealthOf(character) > 0.0f ? "_Alive" : "_Dead"));
   }
 
-  if (ComponentManagers::UI_Elem* prize = NamedElement(screen, "WinItem")) {
+  SetText(screen, "TotalScore", std::to_string(total));
+  play::SheetImage(play::NamedElement(screen, "ScoreGrade"), GradeImageOf(total, level->rankAScore, level->rankBScore));
+  play::ShowElement(play::NamedElement(screen, "TotalScoreNew"), IsNewBestScore(total));
+
+  if (ComponentManagers::UI_Elem* prize = play::NamedElement(screen, "WinItem")) {
     prize->Hide(true);
     for (const WinPrize& entry : WIN_PRIZES) {
       if (level->GetName() != entry.level) continue;
-      SheetImage(prize, entry.image);
+      play::SheetImage(prize, entry.image);
       if (entry.animation != nullptr) prize->PlayAnimation(entry.animation, FORGER_FRAME_SECONDS, true);
       prize->Show(true);
     }
   }
-  ShowElement(NamedElement(screen, "StageCompleteIcon"), true);
+  play::ShowElement(play::NamedElement(screen, "StageCompleteIcon"), true);
 }
 
 }  // namespace GameManagers

@@ -14,17 +14,17 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::ObjectHandle;
 
 namespace {
 
 constexpr float DEGREES_PER_RADIAN = 180.0f / 3.1415927f;
 
-ComponentManagers::UI_Elem* HudPart(const std::string& name) { return NamedElement(PlayState().gameUI, name); }
+ComponentManagers::UI_Elem* HudPart(const std::string& name) { return play::NamedElement(PlayState().gameUI, name); }
 
 L_Math::Vector2D PositionOf(ObjectHandle handle) {
-  const auto* transform = LiveComponent<ComponentManagers::Transform_C>(handle);
+  const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(handle);
   return transform == nullptr ? L_Math::Vector2D{} : transform->_position;
 }
 
@@ -48,11 +48,11 @@ void UpdatePopup() {
   ComponentManagers::UI_Elem* popup = HudPart("PopupArea");
   if (popup == nullptr) return;
   popup->visible = true;
-  ComponentManagers::UI_Elem* picture = ChildOf(popup, "PopupImage");
-  ShowElement(picture, true);
+  ComponentManagers::UI_Elem* picture = play::ChildOf(popup, "PopupImage");
+  play::ShowElement(picture, true);
 
-  auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner);
-  const auto* transform = LiveComponent<ComponentManagers::Transform_C>(state.popupOwner);
+  auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner);
+  const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(state.popupOwner);
   if (picture != nullptr && renderer != nullptr && transform != nullptr) {
     if (const ComponentManagers::RenderLayer* layer = renderer->FindLayer("Default")) {
       const ComponentManagers::SpriteInfo sprite = layer->sprite;
@@ -63,29 +63,29 @@ void UpdatePopup() {
   }
 
   // An owner that is not interactable shows no description.
-  const auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(state.popupOwner);
+  const auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(state.popupOwner);
   const std::string description = interactable == nullptr ? std::string() : interactable->descriptionText;
-  ComponentManagers::UI_Elem* text = ChildOf(popup, "DescText");
+  ComponentManagers::UI_Elem* text = play::ChildOf(popup, "DescText");
   if (!description.empty()) {
     if (text != nullptr) text->SetText(description);
   } else {
-    ShowElement(ChildOf(popup, "DescBack"), false);
-    ShowElement(text, false);
+    play::ShowElement(play::ChildOf(popup, "DescBack"), false);
+    play::ShowElement(text, false);
     if (text != nullptr) text->SetText("");
   }
 
-  ComponentManagers::UI_Elem* skill = ChildOf(popup, "SkillImage");
-  ComponentManagers::UI_Elem* interact = ChildOf(popup, "InteractImage");
-  ComponentManagers::UI_Elem* cancel = ChildOf(popup, "CancelImage");
-  const bool isCharacter = LiveComponent<ComponentManagers::Character_C>(state.popupOwner) != nullptr;
-  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) ShowElement(part, isCharacter);
+  ComponentManagers::UI_Elem* skill = play::ChildOf(popup, "SkillImage");
+  ComponentManagers::UI_Elem* interact = play::ChildOf(popup, "InteractImage");
+  ComponentManagers::UI_Elem* cancel = play::ChildOf(popup, "CancelImage");
+  const bool isCharacter = play::LiveComponent<ComponentManagers::Character_C>(state.popupOwner) != nullptr;
+  for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) play::ShowElement(part, isCharacter);
   if (isCharacter) {
-    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(state.popupOwner);
+    const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(state.popupOwner);
     const bool cooling = unit != nullptr && unit->cooldownTimer > 0.0f;
     if (state.commandMode == COMMAND_SKILL || cooling) {
-      ShowElement(ChildOf(skill, "Text"), false);
+      play::ShowElement(play::ChildOf(skill, "Text"), false);
     } else if (state.commandMode == COMMAND_INTERACT) {
-      ShowElement(ChildOf(interact, "Text"), false);
+      play::ShowElement(play::ChildOf(interact, "Text"), false);
     }
   }
 
@@ -97,18 +97,18 @@ void UpdatePopup() {
   } else if (state.popupOwner == state.sparky) {
     background = "HUD_Selected_Sparky";
   }
-  SheetImage(popup, background);
+  play::SheetImage(popup, background);
   popup->SetColour(1.0f, 1.0f, 1.0f, 0.75f, false);
 }
 
 void UpdateCooldownDisplay() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  if (LiveComponent<ComponentManagers::Character_C>(level->selectedCharacter) == nullptr) return;
-  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(level->selectedCharacter);
-  ComponentManagers::UI_Elem* skill = NamedElement(level->mainUIObject, "SkillImage");
+  if (play::LiveComponent<ComponentManagers::Character_C>(level->selectedCharacter) == nullptr) return;
+  const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(level->selectedCharacter);
+  ComponentManagers::UI_Elem* skill = play::NamedElement(level->mainUIObject, "SkillImage");
   if (skill == nullptr || !skill->visible || unit == nullptr) return;
-  ComponentManagers::UI_Elem* time = ChildOf(skill, "CoolDownTime");
+  ComponentManagers::UI_Elem* time = play::ChildOf(skill, "CoolDownTime");
   if (unit->cooldownTimer > 0.0f) {
     skill->SetColour(0.5f, 0.5f, 0.5f, 1.0f, false);
   } else {
@@ -118,12 +118,12 @@ void UpdateCooldownDisplay() {
 }
 
 void UpdateObjectiveArrow() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   PlayStageState& state = PlayState();
   const ObjectHandle target = FindTargetObject().object;
   ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera();
-  ComponentManagers::UI_C* arrowUI = InterfaceOf(state.objectiveArrow);
-  if (camera == nullptr || arrowUI == nullptr || !IsLive(target)) return;
+  ComponentManagers::UI_C* arrowUI = play::InterfaceOf(state.objectiveArrow);
+  if (camera == nullptr || arrowUI == nullptr || !play::IsLive(target)) return;
   const L_Math::Vector2D c = camera->GetPosition();
   const L_Math::Vector2D t = PositionOf(target);
   const EngineManagers::ClientRect client = EngineManagers::SystemManager::Instance().GetClientRect();
@@ -136,7 +136,7 @@ void UpdateObjectiveArrow() {
   }
   arrowUI->ShowUI();
   const L_Math::Vector2D s = camera->WorldToScreenClamped(target);
-  auto* transform = LiveComponent<ComponentManagers::Transform_C>(state.objectiveArrow);
+  auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(state.objectiveArrow);
   if (transform == nullptr) return;
   const ComponentManagers::UI_Elem* arrow = arrowUI->ElementFromHandle(arrowUI->GetElement("ObjectiveArrow"));
   const L_Math::Vector2D e = arrow == nullptr ? L_Math::Vector2D{} : arrow->GetScale(false);
@@ -148,7 +148,7 @@ void UpdateObjectiveArrow() {
 void UpdateAllMarkers() {
   const PlayStageState& state = PlayState();
   for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
-    const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+    const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
     if (unit != nullptr && unit->_health > 0.0f) UpdateCharacterMarkers(character);
   }
 }

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "core/enum_types.h"
@@ -11,13 +9,14 @@
 #include "game/level_state.h"
 #include "game/play_stage.h"
 #include "game/play_support.h"
+#include "game/settings_panel.h"
 #include "presentation/audio_manager.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::ObjectHandle;
 
 namespace {
@@ -28,20 +27,20 @@ const char* const CONFIRMATION_TEXTS[] = {"Quit", "Default", "Restart", "Title",
 void StartTransition(const std::string& name) { CutsceneManager::Instance().PlayCutscene(name, true, false); }
 
 void SetBlocking(ObjectHandle interfaceObject, bool block) {
-  if (ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject)) ui->_blockEvents = block;
+  if (ComponentManagers::UI_C* ui = play::InterfaceOf(interfaceObject)) ui->_blockEvents = block;
 }
 
 bool IsShown(ObjectHandle interfaceObject) {
-  const ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject);
+  const ComponentManagers::UI_C* ui = play::InterfaceOf(interfaceObject);
   return ui != nullptr && ui->IsLayerVisible();
 }
 
 void HideInterface(ObjectHandle interfaceObject) {
-  if (ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject)) ui->HideUI();
+  if (ComponentManagers::UI_C* ui = play::InterfaceOf(interfaceObject)) ui->HideUI();
 }
 
 void SetMusicFade(float volume) {
-  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  auto* audio = play::Objects().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio == nullptr) return;
   for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
     if (track.playing) track.fadeVolume = volume;
@@ -50,25 +49,8 @@ void SetMusicFade(float volume) {
 }
 
 void SetEdgePanning(bool on) {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera()) camera->edgePanning = on;
-}
-
-// The number right after the first "Tutorial", read as strtol reads it; 0 without one.
-std::uint32_t PageNumber(const std::string& name) {
-  const std::size_t at = name.find("Tutorial");
-  if (at == std::string::npos) return 0;
-  const std::string rest = name.substr(at + 8);
-  return static_cast<std::uint32_t>(std::strtol(rest.c_str(), nullptr, 10));
-}
-
-void ShowHowToPage() {
-  const PlayStageState& state = PlayState();
-  if (state.howToPageImages.empty()) return;
-  if (ComponentManagers::UI_Elem* content = NamedElement(state.howToPages, "Content")) {
-    content->ChangeImage(true, state.howToPageImages[static_cast<std::size_t>(state.howToPageIndex)], -1.0f, -1.0f,
-                         -1.0f, -1.0f);
-  }
 }
 
 void ConfirmYes(std::int32_t kind) {
@@ -86,8 +68,13 @@ void ConfirmYes(std::int32_t kind) {
     case CONFIRM_STAGE_SELECT:
       levels.GoToStage(STAGE_SELECT);
       break;
+    case CONFIRM_DEFAULT:
+      RestoreDefaultSettings(PlayState().settingsPanel);
+      break;
+    case CONFIRM_CLEAR_SAVE:
+      ClearProgress();
+      break;
     default:
-      // Default settings and clearing the progress belong to the settings panel.
       break;
   }
 }
@@ -100,7 +87,7 @@ std::string ConfirmationText(std::int32_t kind) {
 }
 
 void PauseLevel() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   level->SetState(LEVEL_PAUSED);
   SetEdgePanning(false);
@@ -110,14 +97,14 @@ void PauseLevel() {
 }
 
 void ResumeLevel() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
   SetEdgePanning(true);
   level->SetState(LEVEL_PLAYING);
   if (state.planningView) {
     EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
-    if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->ShowUI();
+    if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->ShowUI();
   } else {
     EngineManagers::TimeManager::Instance().timeScale = 1.0;
   }
@@ -130,9 +117,9 @@ void OpenPauseMenu() {
   PauseLevel();
   SetBlocking(state.pauseUI, true);
   SetBlocking(state.gameUI, false);
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) renderer->HideLayer("UI");
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) renderer->HideLayer("UI");
   StartTransition("ShowPauseMenuTransition");
-  if (ComponentManagers::UI_Elem* hint = NamedElement(state.gameUI, "HintScreen")) {
+  if (ComponentManagers::UI_Elem* hint = play::NamedElement(state.gameUI, "HintScreen")) {
     hint->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
     hint->Hide(false);
   }
@@ -190,7 +177,7 @@ void OpenConfirmation(std::int32_t kind) {
   PlayStageState& state = PlayState();
   StartTransition("ConfirmationTransition");
   SetBlocking(state.confirmationUI, true);
-  SheetImage(NamedElement(state.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
+  play::SheetImage(play::NamedElement(state.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
   state.confirmationKind = kind;
 }
 
@@ -200,43 +187,15 @@ void ConfirmRetry() {
 }
 
 void ResetRetryButton() {
-  Level* level = PlayLevel();
-  if (level != nullptr) SheetImage(NamedElement(level->mainUIObject, "RetryBtn"), "Btn_Restart");
+  Level* level = play::PlayLevel();
+  if (level != nullptr) play::SheetImage(play::NamedElement(level->mainUIObject, "RetryBtn"), "Btn_Restart");
   ResumeLevel();
 }
 
-bool HowToPageOrder(const std::string& a, const std::string& b) { return PageNumber(a) < PageNumber(b); }
-
-void LoadHowToPages(std::vector<std::string>& pages, std::int32_t& index, ObjectHandle pagesUI) {
-  for (const ResourceFile& file : EngineManagers::ResourceManager::Instance().GetFolderFiles("Images")) {
-    if (file.name.rfind("Tutorial", 0) == 0) pages.push_back(file.name);
-  }
-  std::stable_sort(pages.begin(), pages.end(), HowToPageOrder);
-  index = 0;
-  // Without pages the element keeps what it shows.
-  if (pages.empty()) return;
-  if (ComponentManagers::UI_Elem* content = NamedElement(pagesUI, "Content")) {
-    content->ChangeImage(true, pages.front(), -1.0f, -1.0f, -1.0f, -1.0f);
-  }
-}
-
-void ShowPreviousHowToPage() {
+void PausedElementDown(EngineManagers::ComponentHandle element) {
   PlayStageState& state = PlayState();
-  if (state.howToPageImages.empty()) return;
-  state.howToPageIndex -= 1;
-  if (state.howToPageIndex < 0) state.howToPageIndex = static_cast<std::int32_t>(state.howToPageImages.size()) - 1;
-  ShowHowToPage();
-}
-
-void ShowNextHowToPage() {
-  PlayStageState& state = PlayState();
-  if (state.howToPageImages.empty()) return;
-  state.howToPageIndex = (state.howToPageIndex + 1) % static_cast<std::int32_t>(state.howToPageImages.size());
-  ShowHowToPage();
-}
-
-void PausedElementDown(const std::string& name) {
-  PlayStageState& state = PlayState();
+  const ComponentManagers::UI_Elem* pressed = play::ElementOf(element);
+  const std::string name = pressed == nullptr ? std::string() : pressed->GetName();
   if (name == "HintBtn" || name == "HintScreen") {
     HideHintScreen();
   } else if (name == "RetryBtn") {
@@ -246,7 +205,7 @@ void PausedElementDown(const std::string& name) {
   if (IsShown(state.confirmationUI)) {
     if (name != "BtnYes" && name != "BtnNo") return;
     StartTransition("ConfirmationOutTransition");
-    if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI);
+    if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI);
         renderer == nullptr || !renderer->IsLayerVisible("UI")) {
       ResetRetryButton();
     }
@@ -269,15 +228,17 @@ void PausedElementDown(const std::string& name) {
   } else if (name == "BtnBack") {
     BackToPauseMenu();
   } else if (name == "BtnPrev") {
-    ShowPreviousHowToPage();
+    ShowPreviousHowToPage(state.howToPageList, play::InterfaceOf(state.howToPages));
   } else if (name == "BtnNext") {
-    ShowNextHowToPage();
+    ShowNextHowToPage(state.howToPageList, play::InterfaceOf(state.howToPages));
   } else if (name == "BtnDefault") {
     OpenConfirmation(CONFIRM_DEFAULT);
   } else if (name == "BtnReset") {
     OpenConfirmation(CONFIRM_CLEAR_SAVE);
+  } else {
+    // Window mode, volumes, mutes, auto-save and pan speed: the panel's own buttons.
+    PressSettingsElement(state.settingsPanel, element);
   }
-  // The settings panel's own buttons answer through the settings panel.
 }
 
 }  // namespace GameManagers

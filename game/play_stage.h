@@ -74,13 +74,8 @@ void ConfirmRetry();
 void ResetRetryButton();
 // The confirmation's text of a kind; empty outside 0-5.
 std::string ConfirmationText(std::int32_t kind);
-// Appends the "Tutorial" images of "Images" to pages, sorts them and shows the first in the
-// element "Content" of the interface; index 0. No page is shown when there is none.
-void LoadHowToPages(std::vector<std::string>& pages, std::int32_t& index, EngineManagers::ObjectHandle pagesUI);
-bool HowToPageOrder(const std::string& a, const std::string& b);
-void ShowPreviousHowToPage();
-void ShowNextHowToPage();
-void PausedElementDown(const std::string& name);
+// The press dispatch while the level is paused.
+void PausedElementDown(EngineManagers::ComponentHandle element);
 
 // World listeners, interaction rules, markers and the planning view.
 bool CanInteract(std::int32_t kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
@@ -131,6 +126,9 @@ void FillWinScreen(EngineManagers::ObjectHandle screen);
 // "A", "B" or "C" of a total against the two thresholds.
 std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t rankB);
 void FlashRetryButton();
+// Whether this win's total and play time beat the bests from before it (a first win beats both).
+bool IsNewBestScore(std::int32_t total);
+bool IsNewBestTime(float playSeconds);
 
 // Stage steps.
 void UpdatePlaying();

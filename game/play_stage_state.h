@@ -6,7 +6,10 @@
 
 #include "components/component_handle.h"
 #include "components/object_handle.h"
+#include "core/date_time.h"
 #include "core/vector2d.h"
+#include "game/how_to_pages.h"
+#include "game/settings_panel.h"
 #include "render/sprite_info.h"
 #include "render/sprite_sheet.h"
 
@@ -53,8 +56,14 @@ struct PlayStageState {
   EngineManagers::ComponentHandle sparkyButton;
   EngineManagers::ComponentHandle windyButton;
   // Image names of the how-to pages, in page order, and the page shown.
-  std::vector<std::string> howToPageImages;
-  std::int32_t howToPageIndex = 0;
+  HowToPages howToPageList;
+  // The pause menu's settings panel (on pauseOptionsUI).
+  SettingsPanel settingsPanel;
+  // The level's saved best when it was entered: the win screen's marks compare with these, as
+  // the win itself has already replaced them by then. wonBefore: there was an earlier win.
+  bool wonBefore = false;
+  std::int32_t bestScoreBefore = 0;
+  DateTime bestTimeBefore;
   // Kind of the confirmation last opened (0 quit .. 5 clear save).
   std::int32_t confirmationKind = 0;
   // The "GUI" sheet and its picture's record; kept, read by nothing else.

@@ -6,6 +6,7 @@
 #include "game/level_state.h"
 #include "game/play_stage.h"
 #include "game/play_support.h"
+#include "game/settings_panel.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
@@ -13,7 +14,7 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::ComponentHandle;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
@@ -29,17 +30,17 @@ void CallDoubleClick(void*, ComponentHandle element, ComponentManagers::InputEve
 bool CutsceneQueued() { return CutsceneManager::Instance().IsAnyCutscenePlaying(); }
 
 std::string ElementName(ComponentHandle handle) {
-  const ComponentManagers::UI_Elem* element = ElementOf(handle);
+  const ComponentManagers::UI_Elem* element = play::ElementOf(handle);
   return element == nullptr ? std::string() : element->GetName();
 }
 
 // Wires the element of that name when the interface has it; a missing one is a content error.
 ComponentHandle WireNamed(ObjectHandle interfaceObject, const std::string& name, bool required) {
-  ComponentManagers::UI_C* ui = InterfaceOf(interfaceObject);
+  ComponentManagers::UI_C* ui = play::InterfaceOf(interfaceObject);
   const ComponentHandle element = ui == nullptr ? ComponentHandle{} : ui->GetElement(name);
   if (element.IsNone()) {
     if (required) {
-      const EngineManagers::GameObject* object = LiveObject(interfaceObject);
+      const EngineManagers::GameObject* object = play::LiveObject(interfaceObject);
       std::cout << "ERROR: Play interface " << (object == nullptr ? std::string("(missing)") : object->name)
                 << " has no element " << name << "; it is not wired" << std::endl;
     }
@@ -51,7 +52,7 @@ ComponentHandle WireNamed(ObjectHandle interfaceObject, const std::string& name,
 // Finds a sub-interface, hides it (by its layer "UI") and lets pointer events through it.
 ObjectHandle FindSubInterface(Level& level, const std::string& name) {
   const ObjectHandle found = level.FindObjectByName(name);
-  if (ComponentManagers::UI_C* ui = InterfaceOf(found)) {
+  if (ComponentManagers::UI_C* ui = play::InterfaceOf(found)) {
     ui->HideUI();
     ui->_blockEvents = false;
   } else {
@@ -61,10 +62,17 @@ ObjectHandle FindSubInterface(Level& level, const std::string& name) {
   return found;
 }
 
+void WireSettingsElement(ComponentManagers::UI_Elem& element) { WireElement(element.GetHandle()); }
+
+bool IsSettingsPanelShown() {
+  const ComponentManagers::UI_C* panel = play::InterfaceOf(PlayState().pauseOptionsUI);
+  return panel != nullptr && panel->IsLayerVisible();
+}
+
 // The ability image of the pop-up owner's character; empty for any other owner.
 std::string AbilityImage(const std::string& suffix) {
   const PlayStageState& state = PlayState();
-  if (!IsLive(state.popupOwner)) return {};
+  if (!play::IsLive(state.popupOwner)) return {};
   if (state.popupOwner == state.firey) return "SelChar_Firey_Ability" + suffix;
   if (state.popupOwner == state.sparky) return "SelChar_Sparky_Ability" + suffix;
   if (state.popupOwner == state.windy) return "SelChar_Windy_Ability" + suffix;
@@ -73,14 +81,20 @@ std::string AbilityImage(const std::string& suffix) {
 
 void HoverAbility(ComponentHandle element, const std::string& suffix) {
   if (CutsceneQueued()) return;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   const std::string name = ElementName(element);
   if (level->GetState() == LEVEL_PLAYING && name == "SkillImage" && PlayState().commandMode != COMMAND_SKILL) {
     const std::string image = AbilityImage(suffix);
-    if (!image.empty()) SheetImage(ElementOf(element), image);
+    if (!image.empty()) play::SheetImage(play::ElementOf(element), image);
   }
-  // The settings panel's hints while paused come with the settings panel.
+  if (level->GetState() == LEVEL_PAUSED && IsSettingsPanelShown()) {
+    if (suffix.empty()) {
+      ClearSettingsHint(PlayState().settingsPanel);
+    } else {
+      ShowSettingsHint(PlayState().settingsPanel, element);
+    }
+  }
 }
 
 void PlayingElementDown(Level& level, const std::string& name) {
@@ -106,12 +120,12 @@ void PlayingElementDown(Level& level, const std::string& name) {
   }
 
   if (name == "PopupImage") {
-    if (!IsLive(state.popupOwner)) return;
-    ComponentManagers::UI_Elem* text = NamedElement(state.gameUI, "DescText");
-    ComponentManagers::UI_Elem* back = NamedElement(state.gameUI, "DescBack");
+    if (!play::IsLive(state.popupOwner)) return;
+    ComponentManagers::UI_Elem* text = play::NamedElement(state.gameUI, "DescText");
+    ComponentManagers::UI_Elem* back = play::NamedElement(state.gameUI, "DescBack");
     const bool shown = text != nullptr && text->visible;
-    ShowElement(text, !shown);
-    ShowElement(back, !shown);
+    play::ShowElement(text, !shown);
+    play::ShowElement(back, !shown);
   } else if (name == "HintBtn") {
     ShowHintScreen();
   } else if (name == "RetryBtn") {
@@ -136,7 +150,7 @@ void WonElementDown(Level& level, const std::string& name) {
 }  // namespace
 
 ComponentHandle WireElement(ComponentHandle handle) {
-  ComponentManagers::UI_Elem* element = ElementOf(handle);
+  ComponentManagers::UI_Elem* element = play::ElementOf(handle);
   if (element == nullptr) return handle;
   element->AddCallback(ComponentManagers::UI_EVENT_ENTER, {nullptr, CallEnter});
   element->AddCallback(ComponentManagers::UI_EVENT_EXIT, {nullptr, CallExit});
@@ -147,39 +161,39 @@ ComponentHandle WireElement(ComponentHandle handle) {
 
 void BuildPlayUI() {
   PlayStageState& state = PlayState();
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
 
   // The sheet is named after its picture's file, "SS_" in front.
   state.guiSheet = LoadSpriteSheet("SS_GUI", "");
-  if (auto* renderers = Objects().GetComponentManager<ComponentManagers::RendererManager>()) {
+  if (auto* renderers = play::Objects().GetComponentManager<ComponentManagers::RendererManager>()) {
     state.guiImage = renderers->GetImageInfo(true, state.guiSheet.imagePath, "png");
   }
 
   state.gameUI = level->FindObjectByName("GameUI");
   level->SetMainUI(state.gameUI);
-  ComponentManagers::UI_C* game = InterfaceOf(state.gameUI);
+  ComponentManagers::UI_C* game = play::InterfaceOf(state.gameUI);
   if (game != nullptr) {
     state.fireyButton = WireNamed(state.gameUI, "FireyBtn", true);
     state.sparkyButton = WireNamed(state.gameUI, "SparkyBtn", true);
     state.windyButton = WireNamed(state.gameUI, "WindyBtn", true);
     for (const char* name : {"SkillImage", "InteractImage", "CancelImage", "PopupImage"}) WireNamed(state.gameUI, name, true);
-    if (ComponentManagers::UI_Elem* popup = NamedElement(state.gameUI, "PopupArea")) {
+    if (ComponentManagers::UI_Elem* popup = play::NamedElement(state.gameUI, "PopupArea")) {
       popup->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
       popup->visible = false;
     }
   }
 
   state.planningUI = level->FindObjectByName("PlanningUI");
-  if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->_blockEvents = false;
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->_blockEvents = false;
 
   state.pauseUI = level->FindObjectByName("PauseUI");
   for (const char* name : {"BtnResume", "BtnHowTo", "BtnSettings", "BtnRestart", "BtnReturnToTitle"}) {
     WireNamed(state.pauseUI, name, true);
   }
   WireNamed(state.pauseUI, "BtnReturnToStageSelect", false);
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI)) renderer->HideLayer("UI");
-  if (ComponentManagers::UI_C* pause = InterfaceOf(state.pauseUI)) pause->_blockEvents = false;
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI)) renderer->HideLayer("UI");
+  if (ComponentManagers::UI_C* pause = play::InterfaceOf(state.pauseUI)) pause->_blockEvents = false;
 
   state.pauseOptionsUI = FindSubInterface(*level, "PauseOptionsUI");
   WireNamed(state.pauseOptionsUI, "BtnBack", true);
@@ -190,7 +204,8 @@ void BuildPlayUI() {
   for (const char* name : {"BtnYes", "BtnNo"}) WireNamed(state.confirmationUI, name, true);
 
   for (const char* name : {"HintBtn", "RetryBtn", "HintScreen"}) WireNamed(state.gameUI, name, true);
-  // The settings panel's elements are wired by the settings panel itself.
+  state.settingsPanel = {state.pauseOptionsUI, WireSettingsElement, false};
+  SetUpSettingsPanel(state.settingsPanel);
 }
 
 void OnElementEnter(ComponentHandle element) { HoverAbility(element, "_Hover"); }
@@ -199,12 +214,12 @@ void OnElementExit(ComponentHandle element) { HoverAbility(element, ""); }
 
 void OnElementDown(ComponentHandle element) {
   if (CutsceneQueued()) return;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   const std::string name = ElementName(element);
   switch (level->GetState()) {
     case LEVEL_PAUSED:
-      PausedElementDown(name);
+      PausedElementDown(element);
       break;
     case LEVEL_PLAYING:
       PlayingElementDown(*level, name);
@@ -215,12 +230,12 @@ void OnElementDown(ComponentHandle element) {
     default:
       break;
   }
-  PlayLevelSound("ButtonHover");
+  play::PlayLevelSound("ButtonHover");
 }
 
 void OnElementDoubleClick(ComponentHandle element) {
   if (CutsceneQueued()) return;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr || level->GetState() != LEVEL_PLAYING) return;
   const PlayStageState& state = PlayState();
   const std::string name = ElementName(element);
@@ -234,7 +249,7 @@ void OnElementDoubleClick(ComponentHandle element) {
   } else if (name == "SparkyBtn") {
     std::cout << "SPARKY" << std::endl;
     target = state.sparky;
-  } else if (name == "PopupImage" && IsLive(state.popupOwner)) {
+  } else if (name == "PopupImage" && play::IsLive(state.popupOwner)) {
     target = state.popupOwner;
   } else {
     return;

@@ -27,7 +27,7 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using ComponentManagers::InputEvent;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
@@ -43,14 +43,14 @@ constexpr float POPUP_PICTURE_INSET = 0.95f;
 bool Solid(const ComponentManagers::Tile* tile) { return tile != nullptr && (tile->CollisionID & 1) != 0; }
 
 bool InPlay(ObjectHandle handle) {
-  const auto* status = LiveComponent<ComponentManagers::Status_C>(handle);
+  const auto* status = play::LiveComponent<ComponentManagers::Status_C>(handle);
   return status == nullptr || status->IsInPlay();
 }
 
 // The world listeners act only while the level is played, the camera is free and no cutscene is
 // queued.
 bool WorldGateOpen() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr || level->GetState() != LEVEL_PLAYING) return false;
   const ComponentManagers::Camera_C* camera = level->GetCamera();
   if (camera != nullptr && camera->holdTime > 0.0) return false;
@@ -58,8 +58,8 @@ bool WorldGateOpen() {
 }
 
 ComponentManagers::UI_Elem* NoInteractElement() {
-  Level* level = PlayLevel();
-  return level == nullptr ? nullptr : NamedElement(level->cursorObject, "NoInteract");
+  Level* level = play::PlayLevel();
+  return level == nullptr ? nullptr : play::NamedElement(level->cursorObject, "NoInteract");
 }
 
 struct CharacterMarkers {
@@ -83,7 +83,7 @@ bool MarkersOf(ObjectHandle character, CharacterMarkers& markers) {
 }
 
 void SetLayerShown(ObjectHandle object, bool shown) {
-  auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(object);
+  auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(object);
   if (renderer == nullptr) return;
   if (shown) {
     renderer->ShowLayer("Default");
@@ -93,11 +93,11 @@ void SetLayerShown(ObjectHandle object, bool shown) {
 }
 
 void MoveObjectTo(ObjectHandle object, L_Math::Vector2D position) {
-  if (auto* transform = LiveComponent<ComponentManagers::Transform_C>(object)) transform->_position = position;
+  if (auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(object)) transform->_position = position;
 }
 
 void Highlight(ObjectHandle target, const std::array<float, 4>& colour) {
-  if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->SetHighlight(colour);
+  if (auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->SetHighlight(colour);
 }
 
 // The element a source's skill calls for, by its unit type; empty for any other unit.
@@ -145,13 +145,13 @@ float ZoomAfterWheel(float zoom, std::int32_t rotation) {
 }
 
 void OnRightButtonDown(WindowEvent) {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level != nullptr) SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
 }
 
 void OnMouseWheel(WindowEvent event) {
   if (!WorldGateOpen()) return;
-  ComponentManagers::Camera_C* camera = PlayLevel()->GetCamera();
+  ComponentManagers::Camera_C* camera = play::PlayLevel()->GetCamera();
   if (camera == nullptr) return;
   camera->_zoom = ZoomAfterWheel(camera->_zoom, event.wheelDelta);
   camera->FitZoom();
@@ -160,9 +160,9 @@ void OnMouseWheel(WindowEvent event) {
 
 bool OnLevelPressed(InputEvent event) {
   if (!WorldGateOpen()) return true;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   const ObjectHandle selected = level->selectedCharacter;
-  if (!IsLive(selected) || !InPlay(selected)) return true;
+  if (!play::IsLive(selected) || !InPlay(selected)) return true;
   ComponentManagers::Camera_C* camera = level->GetCamera();
   ComponentManagers::Tilemap_C* map = level->GetTilemap();
   if (camera == nullptr || map == nullptr) return true;
@@ -170,10 +170,10 @@ bool OnLevelPressed(InputEvent event) {
   const ComponentManagers::Tile* tile = map->GetTileAt(world.x, world.y);
   if (tile == nullptr || event.code != ComponentManagers::BUTTON_RIGHT || Solid(tile)) return true;
 
-  auto* unit = LiveComponent<ComponentManagers::Unit_C>(selected);
+  auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(selected);
   if (unit == nullptr) return true;
-  if (IsLive(unit->finalAction.target)) {
-    if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(unit->finalAction.target)) {
+  if (play::IsLive(unit->finalAction.target)) {
+    if (auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(unit->finalAction.target)) {
       interactable->ClearHighlight();
     }
     unit->SetAllActionsIdle();
@@ -181,12 +181,12 @@ bool OnLevelPressed(InputEvent event) {
   }
   if (selected == PlayState().firey) {
     // Firey walks only from a floor; standing on the map's bottom row he has none below.
-    const auto* occupant = LiveComponent<ComponentManagers::TileOccupant_C>(selected);
+    const auto* occupant = play::LiveComponent<ComponentManagers::TileOccupant_C>(selected);
     const ComponentManagers::Tile* standing = occupant == nullptr ? nullptr : occupant->GetTile();
     if (standing == nullptr || !Solid(standing->down)) return true;
   }
   const L_Math::Vector2D centre = map->TileToWorld(tile->x, tile->y);
-  ComponentManagers::SetUnitTargetTile(LiveObject(selected)->name, centre.x, centre.y);
+  ComponentManagers::SetUnitTargetTile(play::LiveObject(selected)->name, centre.x, centre.y);
   return true;
 }
 
@@ -195,7 +195,7 @@ bool OnTilePressed(InputEvent) { return true; }
 bool OnEmptyPressed(InputEvent event) {
   if (!WorldGateOpen()) return true;
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
-    SetCommandMode(PlayLevel()->selectedCharacter, COMMAND_NONE, false);
+    SetCommandMode(play::PlayLevel()->selectedCharacter, COMMAND_NONE, false);
     UpdateCharacterBar(NONE_OBJECT, true);
   }
   return true;
@@ -204,23 +204,23 @@ bool OnEmptyPressed(InputEvent event) {
 bool OnObjectPressed(InputEvent event) {
   if (!WorldGateOpen()) return true;
   if (event.code == ComponentManagers::BUTTON_MIDDLE) return true;
-  EngineManagers::GameObject* object = LiveObject(event.other);
+  EngineManagers::GameObject* object = play::LiveObject(event.other);
   if (object == nullptr || object->GetComponent<ComponentManagers::Interactable_C>() == nullptr) return true;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   PlayStageState& state = PlayState();
   const ObjectHandle pressed = event.other;
 
   if (event.code == ComponentManagers::BUTTON_LEFT) {
     if (state.commandMode == COMMAND_NONE) {
       if (object->tag == "Tutorial") {
-        ShowElement(NamedElement(state.gameUI, "DescText"), true);
-        ShowElement(NamedElement(state.gameUI, "DescBack"), true);
+        play::ShowElement(play::NamedElement(state.gameUI, "DescText"), true);
+        play::ShowElement(play::NamedElement(state.gameUI, "DescBack"), true);
         UpdateCharacterBar(NONE_OBJECT, true);
         state.popupOwner = pressed;
         const std::string description = object->GetComponent<ComponentManagers::Interactable_C>()->descriptionText;
         if (!description.empty()) {
-          ShowElement(NamedElement(level->mainUIObject, "DescBack"), true);
-          if (ComponentManagers::UI_Elem* text = NamedElement(state.gameUI, "DescText")) text->SetText(description);
+          play::ShowElement(play::NamedElement(level->mainUIObject, "DescBack"), true);
+          if (ComponentManagers::UI_Elem* text = play::NamedElement(state.gameUI, "DescText")) text->SetText(description);
         }
         return true;
       }
@@ -243,7 +243,7 @@ bool OnObjectPressed(InputEvent event) {
     return false;
   }
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
-    if (IsLive(level->selectedCharacter) && CanInteract(COMMAND_INTERACT, level->selectedCharacter, pressed)) {
+    if (play::IsLive(level->selectedCharacter) && CanInteract(COMMAND_INTERACT, level->selectedCharacter, pressed)) {
       StartInteraction(COMMAND_INTERACT, level->selectedCharacter, pressed);
       SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
     }
@@ -253,37 +253,37 @@ bool OnObjectPressed(InputEvent event) {
 
 bool OnObjectEnter(InputEvent event) {
   if (!WorldGateOpen()) return true;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   PlayStageState& state = PlayState();
-  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(event.other);
+  auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(event.other);
   if (interactable == nullptr) {
-    ShowElement(NoInteractElement(), false);
+    play::ShowElement(NoInteractElement(), false);
     return true;
   }
   interactable->HighlightConnected(!state.planningView, true);
   if (CanInteract(state.commandMode, level->selectedCharacter, event.other)) {
     level->SetCursorStatus(CURSOR_STATUS_ACTIVE);
-    ShowElement(NoInteractElement(), false);
+    play::ShowElement(NoInteractElement(), false);
   } else {
     level->SetCursorStatus(CURSOR_STATUS_INACTIVE);
-    if (state.commandMode != COMMAND_NONE) ShowElement(NoInteractElement(), true);
+    if (state.commandMode != COMMAND_NONE) play::ShowElement(NoInteractElement(), true);
   }
   return true;
 }
 
 bool OnObjectLeave(InputEvent event) {
   if (!WorldGateOpen()) return true;
-  auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(event.other);
+  auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(event.other);
   if (interactable == nullptr) return true;
   interactable->UnhighlightConnected(!PlayState().planningView, true);
-  PlayLevel()->SetCursorStatus(CURSOR_STATUS_INACTIVE);
-  ShowElement(NoInteractElement(), false);
+  play::PlayLevel()->SetCursorStatus(CURSOR_STATUS_INACTIVE);
+  play::ShowElement(NoInteractElement(), false);
   return true;
 }
 
 bool CanInteract(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
-  EngineManagers::GameObject* sourceObject = LiveObject(source);
-  EngineManagers::GameObject* targetObject = LiveObject(target);
+  EngineManagers::GameObject* sourceObject = play::LiveObject(source);
+  EngineManagers::GameObject* targetObject = play::LiveObject(target);
   if (sourceObject == nullptr || targetObject == nullptr) return false;
   auto* interactable = targetObject->GetComponent<ComponentManagers::Interactable_C>();
   auto* unit = sourceObject->GetComponent<ComponentManagers::Unit_C>();
@@ -297,7 +297,7 @@ bool CanInteract(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
 }
 
 void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
-  auto* unit = LiveComponent<ComponentManagers::Unit_C>(source);
+  auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(source);
   if (unit == nullptr) return;
   const PlayStageState& state = PlayState();
   EnumValue action;
@@ -314,9 +314,9 @@ void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle targe
   } else if (kind == COMMAND_INTERACT) {
     unit->SetTarget(target);
     Highlight(target, INTERACT_COLOUR);
-    auto* item = LiveComponent<ComponentManagers::Item_C>(target);
+    auto* item = play::LiveComponent<ComponentManagers::Item_C>(target);
     if (item == nullptr) {
-      if (auto* interactable = LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->ClearHighlight();
+      if (auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->ClearHighlight();
       return;
     }
     const EnumValue itemType = item->GetItemType();
@@ -341,21 +341,21 @@ void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle targe
 void UpdateCharacterMarkers(ObjectHandle character) {
   CharacterMarkers markers;
   if (!MarkersOf(character, markers)) return;
-  const auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+  const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
   if (unit == nullptr) return;
   const bool alive = InPlay(character) && unit->_health > 0.0f;
   const EnumValue actionState = unit->GetActionState();
 
-  const bool pointerShown = IsLive(unit->finalAction.target) && actionState != ACTION_TYPE_IDLE &&
+  const bool pointerShown = play::IsLive(unit->finalAction.target) && actionState != ACTION_TYPE_IDLE &&
                             actionState != ACTION_TYPE_USED_SKILL && alive;
   if (pointerShown) {
-    if (const auto* target = LiveComponent<ComponentManagers::Transform_C>(unit->finalAction.target)) {
+    if (const auto* target = play::LiveComponent<ComponentManagers::Transform_C>(unit->finalAction.target)) {
       MoveObjectTo(markers.pointer, target->_position);
     }
   }
   SetLayerShown(markers.pointer, pointerShown);
 
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap();
   const ComponentManagers::Tile* destination = unit->finalAction.targetTile;
   if (destination == nullptr || actionState == ACTION_TYPE_IDLE || !alive || map == nullptr) {
@@ -373,7 +373,7 @@ void UpdateCharacterMarkers(ObjectHandle character) {
   const ComponentManagers::Tile* cell = floor == nullptr ? lastFree : (floor->up != nullptr ? floor->up : floor);
   MoveObjectTo(markers.flag, map->TileToWorld(cell->x, cell->y));
   SetLayerShown(markers.flag, true);
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(markers.flag)) {
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(markers.flag)) {
     renderer->SetLayerColour(markers.colour[0], markers.colour[1], markers.colour[2], markers.colour[3], "Default");
   }
 }
@@ -382,11 +382,11 @@ void EnterPlanningView() {
   PlayStageState& state = PlayState();
   state.planningView = true;
   EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
-  if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->ShowUI();
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) {
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->ShowUI();
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) {
     renderer->SetColor(1.0f, 1.0f, 1.0f, 0.1f);
   }
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap()) map->ShowWireNetwork(-1);
 }
 
@@ -394,19 +394,19 @@ void LeavePlanningView() {
   PlayStageState& state = PlayState();
   state.planningView = false;
   EngineManagers::TimeManager::Instance().timeScale = 1.0;
-  if (ComponentManagers::UI_C* planning = InterfaceOf(state.planningUI)) planning->HideUI();
-  Level* level = PlayLevel();
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->HideUI();
+  Level* level = play::PlayLevel();
   if (ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap()) map->HideWireNetwork(-1);
 }
 
 void SetSlowMotionSound(ObjectHandle object, float volume, bool on) {
-  if (auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>()) {
+  if (auto* audio = play::Objects().GetComponentManager<ComponentManagers::AudioManager>()) {
     for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
       if (track.playing) track.fadeVolume = volume;
     }
     audio->volumesChanged = true;
   }
-  auto* own = LiveComponent<ComponentManagers::Audio_C>(object);
+  auto* own = play::LiveComponent<ComponentManagers::Audio_C>(object);
   const ResourceFile rumble = EngineManagers::ResourceManager::Instance().FindFile("SlowMoRumble", "ogg", "Music");
   if (own == nullptr || rumble.id == 0) return;
   if (on) {

@@ -1,27 +1,107 @@
+#include <iostream>
 #include <string>
 
 #include "behavior/cutscene.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/game_state.h"
+#include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "core/key_state.h"
 #include "core/resource_manager.h"
+#include "core/system_manager.h"
+#include "game/attribute_saving.h"
 #include "game/cutscene_manager.h"
+#include "game/how_to_pages.h"
 #include "game/level.h"
+#include "game/level_state.h"
 #include "game/level_system_manager.h"
+#include "game/settings_panel.h"
 #include "game/stages.h"
 #include "platform/virtual_keys.h"
 #include "presentation/audio_manager.h"
+#include "presentation/ui_elem.h"
+#include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 
 namespace GameManagers {
 
 namespace {
 
+using ComponentManagers::UI_C;
+using ComponentManagers::UI_Elem;
+using EngineManagers::ComponentHandle;
+using EngineManagers::ObjectHandle;
+
 const std::string START_SCREEN = "StartScreenUI";
+// A mouse move counts once its squared step (-1..1 units) reaches this.
+constexpr float KEYBOARD_MODE_MOUSE_MOVE = 0.0005f;
+
+enum MenuConfirmation : int { CONFIRM_QUIT = 0, CONFIRM_DEFAULT = 1, CONFIRM_CLEAR_SAVE = 4 };
 
 // One main menu per process: its first visit is the first of the run.
 bool firstVisit = true;
+
+// The menu's interface objects of the current visit, found at Enter.
+struct MainMenuObjects {
+  ObjectHandle menu;
+  ObjectHandle credits;
+  ObjectHandle howToPlay;
+  ObjectHandle confirmation;
+  ObjectHandle options;
+  ObjectHandle howToPages;
+};
+MainMenuObjects menuObjects;
+int confirmationKind = CONFIRM_QUIT;
+HowToPages menuPages;
+
+UI_C* UIOf(ObjectHandle handle) {
+  EngineManagers::GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
+  return object == nullptr ? nullptr : object->GetComponent<UI_C>();
+}
+
+bool IsShown(ObjectHandle handle) {
+  const UI_C* ui = UIOf(handle);
+  return ui != nullptr && ui->IsLayerVisible();
+}
+
+void HideLayer(ObjectHandle handle) {
+  if (UI_C* ui = UIOf(handle)) ui->HideUI();
+}
+
+void Transition(const char* name) { CutsceneManager::Instance().PlayCutscene(name, true, false); }
+
+// Finds an interface object of the menu level; a missing one is printed and left out.
+ObjectHandle FindMenuObject(const std::string& name) {
+  Level* level = LevelSystemManager::Instance().GetCurrentLevel();
+  ObjectHandle handle = level == nullptr ? ObjectHandle{} : level->FindObjectByName(name);
+  if (UIOf(handle) == nullptr) std::cout << "Main menu: no interface object " << name << "; left out" << std::endl;
+  return handle;
+}
+
+void MainMenuOnElementEnter(void*, ComponentHandle element, ComponentManagers::InputEvent);
+void MainMenuOnElementExit(void*, ComponentHandle element, ComponentManagers::InputEvent);
+void MainMenuOnElementDown(void*, ComponentHandle element, ComponentManagers::InputEvent);
+
+void WireMenuElementRef(UI_Elem& element) {
+  element.AddCallback(ComponentManagers::UI_EVENT_ENTER, {nullptr, MainMenuOnElementEnter});
+  element.AddCallback(ComponentManagers::UI_EVENT_EXIT, {nullptr, MainMenuOnElementExit});
+  element.AddCallback(ComponentManagers::UI_EVENT_PRESS, {nullptr, MainMenuOnElementDown});
+}
+
+void WireMenuElements(ObjectHandle object, std::initializer_list<const char*> names) {
+  UI_C* ui = UIOf(object);
+  if (ui == nullptr) return;
+  for (const char* name : names) {
+    if (UI_Elem* element = ui->ElementFromHandle(ui->GetElement(name))) {
+      WireMenuElementRef(*element);
+    } else {
+      std::cout << "Main menu: no element " << name << "; left out" << std::endl;
+    }
+  }
+}
+
+SettingsPanel OptionsPanel() { return SettingsPanel{menuObjects.options, WireMenuElementRef, true}; }
 
 // A mouse button or one of the skip keys went down this frame.
 bool SkipAsked() {
@@ -32,6 +112,8 @@ bool SkipAsked() {
   }
   return false;
 }
+
+bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
 
 void KeepMenuMusicPlaying() {
   auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
@@ -44,10 +126,181 @@ void KeepMenuMusicPlaying() {
 void HideStartScreen() {
   Level* level = LevelSystemManager::Instance().GetCurrentLevel();
   if (level == nullptr) return;
-  auto& system = EngineManagers::ComponentSystemManager::Instance();
-  const EngineManagers::ObjectHandle startScreen = level->FindObjectByName(START_SCREEN);
-  EngineManagers::GameObject* object = system.IsValid(startScreen) ? system.GetObject(startScreen) : nullptr;
-  if (auto* ui = object == nullptr ? nullptr : object->GetComponent<ComponentManagers::UI_C>()) ui->HideUI();
+  HideLayer(level->FindObjectByName(START_SCREEN));
+}
+
+void ShowMainScreen() {
+  if (UI_C* menu = UIOf(menuObjects.menu)) {
+    if (UI_Elem* root = menu->ElementFromHandle(menu->GetRootElement())) {
+      root->ForEachChild(&UI_Elem::Hide, true);
+      root->visible = false;
+      for (const char* name : {"Background", "Screen02"}) {
+        if (UI_Elem* element = menu->ElementFromHandle(menu->GetElement(name))) element->Show(true);
+      }
+      root->visible = true;
+    }
+  }
+  for (ObjectHandle panel : {menuObjects.credits, menuObjects.options, menuObjects.howToPlay, menuObjects.confirmation,
+                             menuObjects.howToPages}) {
+    HideLayer(panel);
+  }
+}
+
+void BackToMainMenu() {
+  if (IsShown(menuObjects.howToPlay)) {
+    Transition("MainMenuHelpToMenuTransition");
+  } else if (IsShown(menuObjects.credits)) {
+    Transition("MainMenuCreditsToMenuTransition");
+  } else if (IsShown(menuObjects.options)) {
+    Transition("MainMenuOptionsToMenuTransition");
+  } else if (UI_C* menu = UIOf(menuObjects.menu)) {
+    menu->ShowUI();
+  }
+}
+
+// A panel the level lacks is left out: its transition would hide the menu for nothing.
+void OpenPanel(ObjectHandle panel, const char* transition) {
+  if (UIOf(panel) != nullptr && !IsShown(panel)) Transition(transition);
+}
+
+void OpenOptions() { OpenPanel(menuObjects.options, "MainMenuOptionsTransition"); }
+
+void OpenMenuConfirmation(int kind) {
+  if (UIOf(menuObjects.confirmation) == nullptr) return;
+  if (UI_C* menu = UIOf(menuObjects.menu)) menu->_blockEvents = false;
+  Transition("ConfirmationTransition");
+  static const char* const words[] = {"Quit", "Default", "", "", "ClearSave"};
+  if (UI_C* confirmation = UIOf(menuObjects.confirmation)) {
+    if (UI_Elem* background = confirmation->ElementFromHandle(confirmation->GetElement("Background"))) {
+      background->ChangeImage(false, std::string("Confirmation_Background_") + words[kind], -1.0f, -1.0f, -1.0f, -1.0f);
+    }
+  }
+  confirmationKind = kind;
+}
+
+// The callbacks act only with no cutscene queued and the menu level playing.
+bool MenuAcceptsInput() {
+  if (CutsceneManager::Instance().IsAnyCutscenePlaying()) return false;
+  const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
+  return level != nullptr && level->GetState() == LEVEL_PLAYING;
+}
+
+void MainMenuOnElementEnter(void*, ComponentHandle handle, ComponentManagers::InputEvent) {
+  if (!MenuAcceptsInput() || !IsShown(menuObjects.options)) return;
+  UI_Elem* element = ComponentManagers::UIManager::Get().Element(handle);
+  if (element == nullptr) return;
+  const std::string name = element->GetName();
+  const auto hover = [element](const char* image) { element->ChangeImage(false, image, -1.0f, -1.0f, -1.0f, -1.0f); };
+  if (name == "BtnAutoSave" && !IsConfigSwitchOn("AUTO_SAVE")) hover("Btn_AutoSave_Hover");
+  if (name == "BtnFullScreenOff" && IsConfigSwitchOn("FULL_SCREEN")) hover("Btn_Fullscreen_Off_Hover");
+  if (name == "BtnFullScreenOn" && !IsConfigSwitchOn("FULL_SCREEN")) hover("Btn_Fullscreen_On_Hover");
+  ShowSettingsHint(OptionsPanel(), handle);
+}
+
+void MainMenuOnElementExit(void*, ComponentHandle, ComponentManagers::InputEvent) {
+  if (!MenuAcceptsInput() || !IsShown(menuObjects.options)) return;
+  ClearSettingsHint(OptionsPanel());
+}
+
+void AnswerConfirmation(bool yes) {
+  Transition("ConfirmationOutTransition");
+  if (confirmationKind == CONFIRM_QUIT) {
+    if (yes) {
+      GameStateMachine::Instance().next = GAME_STATE_QUIT;
+    } else {
+      BackToMainMenu();
+    }
+    return;
+  }
+  if (!yes) {
+    OpenOptions();
+  } else if (confirmationKind == CONFIRM_DEFAULT) {
+    RestoreDefaultSettings(OptionsPanel());
+  } else {
+    ClearProgress();
+  }
+}
+
+void MainMenuOnElementDown(void*, ComponentHandle handle, ComponentManagers::InputEvent) {
+  if (!MenuAcceptsInput()) return;
+  UI_Elem* element = ComponentManagers::UIManager::Get().Element(handle);
+  if (element == nullptr) return;
+  const std::string name = element->GetName();
+  if (IsShown(menuObjects.confirmation)) {
+    if (name == "BtnYes" || name == "BtnNo") AnswerConfirmation(name == "BtnYes");
+    return;
+  }
+  if (name == "BtnHowTo") {
+    OpenPanel(menuObjects.howToPlay, "MainMenuHelpTransition");
+  } else if (name == "BtnOptions") {
+    OpenOptions();
+  } else if (name == "BtnCredits") {
+    OpenPanel(menuObjects.credits, "MainMenuCreditsTransition");
+  } else if (name == "BtnQuit") {
+    if (UI_C* menu = UIOf(menuObjects.menu)) {
+      if (UI_Elem* quit = menu->ElementFromHandle(menu->GetElement("BtnQuit"))) {
+        quit->ChangeImage(false, "Btn_Quit", -1.0f, -1.0f, -1.0f, -1.0f);
+      }
+    }
+    OpenMenuConfirmation(CONFIRM_QUIT);
+  } else if (name == "BtnBack") {
+    BackToMainMenu();
+  } else if (name == "BtnPrev") {
+    ShowPreviousHowToPage(menuPages, UIOf(menuObjects.howToPages));
+  } else if (name == "BtnNext") {
+    ShowNextHowToPage(menuPages, UIOf(menuObjects.howToPages));
+  } else if (name == "BtnDefault") {
+    OpenMenuConfirmation(CONFIRM_DEFAULT);
+  } else if (name == "BtnReset") {
+    OpenMenuConfirmation(CONFIRM_CLEAR_SAVE);
+  } else {
+    // The panel's own buttons; any other name (BtnStart runs its layout script) does nothing.
+    PressSettingsElement(OptionsPanel(), handle);
+  }
+}
+
+void ShowCursorObject(Level& level, bool shown) {
+  if (UI_C* cursor = UIOf(level.cursorObject)) {
+    if (shown) {
+      cursor->ShowUI();
+    } else {
+      cursor->HideUI();
+    }
+  }
+  if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
+}
+
+void UpdateKeyboardMode(Level& level) {
+  UI_C* menu = UIOf(menuObjects.menu);
+  if (menu == nullptr) return;
+  auto& input = EngineManagers::InputManager::Instance();
+  if (menu->keyboardMode) {
+    ShowCursorObject(level, false);
+    if (Pressed(VK_SPACE)) menu->KeyboardPressFocused();
+    ComponentHandle focused;
+    bool moved = false;
+    if (Pressed(VK_DOWN)) {
+      focused = menu->KeyboardFocusNext();
+      moved = true;
+    } else if (Pressed(VK_UP)) {
+      focused = menu->KeyboardFocusPrevious();
+      moved = true;
+    }
+    if (moved) {
+      const UI_Elem* element = menu->ElementFromHandle(focused);
+      std::cout << (element == nullptr ? std::string() : element->GetName()) << std::endl;
+    }
+    const float dx = input.mouseDeltaX;
+    const float dy = input.mouseDeltaY;
+    if (dx * dx + dy * dy >= KEYBOARD_MODE_MOUSE_MOVE) menu->keyboardMode = false;
+    return;
+  }
+  ShowCursorObject(level, true);
+  level.SetCursor(CURSOR_REGULAR);
+  if (Pressed(VK_UP) || Pressed(VK_DOWN)) {
+    menu->keyboardMode = true;
+    std::cout << "KEYBOARD MODE GO!" << std::endl;
+  }
 }
 
 }  // namespace
@@ -56,7 +309,35 @@ bool Stage_MainMenu::IsFirstVisit() { return firstVisit; }
 
 void Stage_MainMenu::SetFirstVisit(bool first) { firstVisit = first; }
 
+int Stage_MainMenu::ConfirmationKind() { return confirmationKind; }
+
+const HowToPages& Stage_MainMenu::Pages() { return menuPages; }
+
+void WireMenuElement(UI_Elem& element) { WireMenuElementRef(element); }
+
 void Stage_MainMenu::Enter() {
+  std::cout << "Stage 0 started!" << std::endl;
+  Level* level = LevelSystemManager::Instance().GetCurrentLevel();
+  if (level == nullptr) return;
+  menuObjects = {};
+  menuObjects.menu = FindMenuObject("MenuUI");
+  level->SetMainUI(menuObjects.menu);
+  WireMenuElements(menuObjects.menu, {"BtnStart", "BtnHowTo", "BtnOptions", "BtnCredits", "BtnQuit"});
+  // Arrow keys move over the menu's buttons.
+  if (UI_C* menu = UIOf(menuObjects.menu)) ComponentManagers::UIManager::Get().keyboardUI = menu;
+  menuObjects.credits = FindMenuObject("CreditsUI");
+  WireMenuElements(menuObjects.credits, {"BtnBack"});
+  menuObjects.howToPlay = FindMenuObject("HowToPlayUI");
+  WireMenuElements(menuObjects.howToPlay, {"BtnNext", "BtnPrev", "BtnBack"});
+  menuObjects.confirmation = FindMenuObject("ConfirmationUI");
+  WireMenuElements(menuObjects.confirmation, {"BtnYes", "BtnNo"});
+  menuObjects.options = FindMenuObject("OptionsUI");
+  menuObjects.howToPages = FindMenuObject("HowToPages");
+
+  LoadHowToPages(menuPages, UIOf(menuObjects.howToPages));
+  level->ActivateCursor();
+  ShowMainScreen();
+  if (UIOf(menuObjects.options) != nullptr) SetUpSettingsPanel(OptionsPanel());
   // On the first visit the start screen stays, under the logo cutscene.
   if (!firstVisit) HideStartScreen();
 }
@@ -73,6 +354,21 @@ void Stage_MainMenu::Update() {
     firstVisit = false;
     KeepMenuMusicPlaying();
   }
+  if (Pressed(VK_ESCAPE)) BackToMainMenu();
+  if (IsShown(menuObjects.howToPlay)) {
+    if (Pressed(VK_LEFT)) {
+      ShowPreviousHowToPage(menuPages, UIOf(menuObjects.howToPages));
+    } else if (Pressed(VK_RIGHT)) {
+      ShowNextHowToPage(menuPages, UIOf(menuObjects.howToPages));
+    }
+  }
+  if (Level* level = LevelSystemManager::Instance().GetCurrentLevel()) UpdateKeyboardMode(*level);
+}
+
+void Stage_MainMenu::Exit() {
+  std::cout << "Stage main menu ended!" << std::endl;
+  ComponentManagers::UIManager::Get().keyboardUI = nullptr;
+  menuObjects = {};
 }
 
 }  // namespace GameManagers

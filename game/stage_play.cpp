@@ -17,6 +17,7 @@
 #include "core/system_manager.h"
 #include "core/time_manager.h"
 #include "game/cutscene_manager.h"
+#include "game/how_to_pages.h"
 #include "game/level_state.h"
 #include "game/play_stage.h"
 #include "game/play_support.h"
@@ -32,7 +33,7 @@
 
 namespace GameManagers {
 
-using namespace PlaySupport;
+namespace play = PlaySupport;
 using EngineManagers::NONE_OBJECT;
 using EngineManagers::ObjectHandle;
 
@@ -109,14 +110,14 @@ void SubscribeInput(Level& level) {
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(0.0f, nullptr, ForwardRightDown);
   PlayStageState& state = PlayState();
   state.levelListenerIds.clear();
-  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(level.levelObject)) {
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.levelObject)) {
     events->AddListener(POINTER_NOTHING_PRESSED, 1, {nullptr, ForwardEmpty});
     state.levelListenerIds.push_back(events->AddListener(POINTER_TILE_PRESSED, -1, {nullptr, ForwardTile}));
     state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_PRESSED, -1, {nullptr, ForwardObject}));
     state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_ENTERED, -1, {nullptr, ForwardEnter}));
     state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_EXITED, -1, {nullptr, ForwardLeave}));
   }
-  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(level.tilemapObject)) {
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.tilemapObject)) {
     events->AddListener(ComponentManagers::INPUT_OBJECT_PRESSED, -1, {nullptr, ForwardLevel});
   }
 }
@@ -126,7 +127,7 @@ void UnsubscribeInput(Level* level) {
   channels[EngineManagers::CHANNEL_WHEEL].Disconnect(nullptr, ForwardWheel);
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Disconnect(nullptr, ForwardRightDown);
   PlayStageState& state = PlayState();
-  auto* events = level == nullptr ? nullptr : LiveComponent<ComponentManagers::EventHandler_C>(level->levelObject);
+  auto* events = level == nullptr ? nullptr : play::LiveComponent<ComponentManagers::EventHandler_C>(level->levelObject);
   if (events != nullptr) {
     for (std::size_t i = 0; i < state.levelListenerIds.size() && i < std::size(REMOVED_KINDS); ++i) {
       ComponentManagers::EventHandlerManager::Get().RemoveListener(events, REMOVED_KINDS[i], state.levelListenerIds[i]);
@@ -138,8 +139,8 @@ void UnsubscribeInput(Level* level) {
 
 // A made object with its layer "Default" hidden and no input.
 void QuietenMarker(ObjectHandle handle) {
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(handle)) renderer->HideLayer("Default");
-  if (auto* events = LiveComponent<ComponentManagers::EventHandler_C>(handle)) events->_receiveEvents = false;
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(handle)) renderer->HideLayer("Default");
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(handle)) events->_receiveEvents = false;
 }
 
 void CreateStageObjects(Level& level) {
@@ -148,21 +149,21 @@ void CreateStageObjects(Level& level) {
     const ObjectHandle made = level.CreateObject(marker.type, marker.name, marker.name, Json::Value(), true, true);
     state.*marker.field = made;
     if (marker.animated) {
-      if (auto* animation = LiveComponent<ComponentManagers::Animation_C>(made)) animation->Play(marker.image, "Default");
-    } else if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(made)) {
+      if (auto* animation = play::LiveComponent<ComponentManagers::Animation_C>(made)) animation->Play(marker.image, "Default");
+    } else if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(made)) {
       renderer->LoadLayerImage(true, marker.image, "png", "Default");
     }
     QuietenMarker(made);
   }
   state.winSpinner = level.CreateObject("WinSpinner", "WinSpinner", "WinSpinner", Json::Value(), true, true);
-  if (auto* renderer = LiveComponent<ComponentManagers::Renderer_C>(state.winSpinner)) {
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.winSpinner)) {
     renderer->SetLayerColour(1.0f, 1.0f, 1.0f, 0.25f, "Default");
   }
   QuietenMarker(state.winSpinner);
 }
 
 void StartLevelMusic(const std::string& levelName) {
-  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  auto* audio = play::Objects().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio == nullptr) return;
   for (const LevelMusic& music : LEVEL_MUSIC) {
     if (levelName.rfind(music.prefix, 0) != 0) continue;
@@ -174,7 +175,7 @@ void StartLevelMusic(const std::string& levelName) {
 
 void SetHintImage(const std::string& levelName) {
   PlayStageState& state = PlayState();
-  ComponentManagers::UI_Elem* hint = NamedElement(state.gameUI, "HintScreen");
+  ComponentManagers::UI_Elem* hint = play::NamedElement(state.gameUI, "HintScreen");
   for (const char* name : HINT_LEVELS) {
     if (levelName == name && hint != nullptr) {
       hint->ChangeImage(true, std::string("Prison_Hint_") + (name + 7), -1.0f, -1.0f, -1.0f, -1.0f);
@@ -185,7 +186,7 @@ void SetHintImage(const std::string& levelName) {
 
 void SetUpTarget(Level& level) {
   const TargetObject target = FindTargetObject();
-  auto* item = LiveComponent<ComponentManagers::Item_C>(target.object);
+  auto* item = play::LiveComponent<ComponentManagers::Item_C>(target.object);
   if (item == nullptr) return;
   if (auto* behaviour = dynamic_cast<ComponentManagers::Item_Target*>(item->behaviour.get())) {
     behaviour->SetupObjective();
@@ -199,14 +200,14 @@ void PlaceCameraAtStart(Level& level) {
   ComponentManagers::Camera_C* camera = level.GetCamera();
   if (camera == nullptr) return;
   auto positionOf = [](ObjectHandle handle) {
-    const auto* transform = LiveComponent<ComponentManagers::Transform_C>(handle);
+    const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(handle);
     return transform == nullptr ? L_Math::Vector2D{} : transform->_position;
   };
-  if (IsLive(state.firey) && level.GetName() != "Tutorial_04") {
+  if (play::IsLive(state.firey) && level.GetName() != "Tutorial_04") {
     camera->SetPosition(positionOf(state.firey));
-  } else if (IsLive(state.sparky)) {
+  } else if (play::IsLive(state.sparky)) {
     camera->SetPosition(positionOf(state.sparky));
-  } else if (IsLive(state.windy)) {
+  } else if (play::IsLive(state.windy)) {
     camera->SnapToObject(state.windy);
   }
   camera->FitZoom();
@@ -253,16 +254,16 @@ void Stage_0_0::Enter() {
   state.popupOwner = NONE_OBJECT;
   // A level without "GameUI" must not drive the previous level's interface.
   state.gameUI = NONE_OBJECT;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   // A level file that could not be read built nothing to play in.
   if (level == nullptr || !level->IsLoaded()) return;
 
-  if (IsLive(level->FindObjectByName("GameUI"))) BuildPlayUI();
+  if (play::IsLive(level->FindObjectByName("GameUI"))) BuildPlayUI();
   SubscribeInput(*level);
   state.firey = level->FindObjectOfType("Firey");
   state.sparky = level->FindObjectOfType("Sparky");
   state.windy = level->FindObjectOfType("Windy");
-  if (auto* cursorUI = InterfaceOf(level->cursorObject)) {
+  if (auto* cursorUI = play::InterfaceOf(level->cursorObject)) {
     cursorUI->ShowUI();
     if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
   }
@@ -271,25 +272,26 @@ void Stage_0_0::Enter() {
   StartLevelMusic(level->GetName());
   SetHintImage(level->GetName());
   SetUpTarget(*level);
-  if (IsLive(state.gameUI)) {
+  if (play::IsLive(state.gameUI)) {
     const std::pair<ObjectHandle, const char*> buttons[] = {
         {state.firey, "FireyBtn"}, {state.sparky, "SparkyBtn"}, {state.windy, "WindyBtn"}};
     for (const auto& [character, button] : buttons) {
-      if (!IsLive(character)) ShowElement(NamedElement(state.gameUI, button), false);
+      if (!play::IsLive(character)) play::ShowElement(play::NamedElement(state.gameUI, button), false);
     }
   }
   PlaceCameraAtStart(*level);
   state.popupImageBaseScale = {-1.0f, -1.0f};
-  state.howToPageImages.clear();
-  if (InterfaceOf(state.howToPages) != nullptr) {
-    LoadHowToPages(state.howToPageImages, state.howToPageIndex, state.howToPages);
-  }
+  state.howToPageList = {};
+  if (ComponentManagers::UI_C* pages = play::InterfaceOf(state.howToPages)) LoadHowToPages(state.howToPageList, pages);
+  state.bestScoreBefore = level->GetSavedScore();
+  state.bestTimeBefore = level->GetSavedTime();
+  state.wonBefore = state.bestScoreBefore != 0;
 }
 
 void Stage_0_0::Update() {
-  if (!IsLive(PlayState().gameUI)) return;
+  if (!play::IsLive(PlayState().gameUI)) return;
   CheckCheatMode();
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   switch (level->GetState()) {
     case LEVEL_WON:
@@ -310,16 +312,16 @@ void Stage_0_0::Update() {
 
 void Stage_0_0::Exit() {
   std::cout << "Stage 0 ended!" << std::endl;
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   UnsubscribeInput(level);
   if (level != nullptr) {
-    if (auto* audio = LiveComponent<ComponentManagers::Audio_C>(level->levelObject)) audio->StopAll();
+    if (auto* audio = play::LiveComponent<ComponentManagers::Audio_C>(level->levelObject)) audio->StopAll();
   }
   EngineManagers::TimeManager::Instance().timeScale = 1.0;
   PlayStageState& state = PlayState();
   state.howToPages = NONE_OBJECT;
   state.confirmationUI = NONE_OBJECT;
-  auto* audio = Objects().GetComponentManager<ComponentManagers::AudioManager>();
+  auto* audio = play::Objects().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio == nullptr) return;
   // The level's music fades out, and any other track still playing with it (the menu's, or a
   // rumble left by the planning view), so none carries over into the next level.
@@ -332,13 +334,13 @@ void Stage_0_0::Exit() {
 
 void UpdatePlaying() {
   PlayStageState& state = PlayState();
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   CheckTimeLimit();
-  if (IsLive(FindTargetObject().object)) UpdateObjectiveArrow();
-  if (LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner) != nullptr) UpdatePopup();
-  if (IsLive(level->selectedCharacter)) CheckSelectedDeath();
-  if (IsLive(level->selectedCharacter)) UpdateCooldownDisplay();
+  if (play::IsLive(FindTargetObject().object)) UpdateObjectiveArrow();
+  if (play::LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner) != nullptr) UpdatePopup();
+  if (play::IsLive(level->selectedCharacter)) CheckSelectedDeath();
+  if (play::IsLive(level->selectedCharacter)) UpdateCooldownDisplay();
   UpdateAllMarkers();
   HandlePlayKeys();
   // Escape may have paused the level.
@@ -348,7 +350,7 @@ void UpdatePlaying() {
 }
 
 void UpdatePaused() {
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   level->SetCursor(CURSOR_REGULAR);
   if (EngineManagers::InputManager::Instance().Key(VK_ESCAPE).state == KEY_PRESSED) ClosePauseMenu();
@@ -363,13 +365,13 @@ void CheckCheatMode() {
 
 void HandleCheatKeys() {
   auto& input = EngineManagers::InputManager::Instance();
-  Level* level = PlayLevel();
+  Level* level = play::PlayLevel();
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
-  if (input.Key(CHEAT_KEY_MOVE).state == KEY_PRESSED && IsLive(level->selectedCharacter)) {
+  if (input.Key(CHEAT_KEY_MOVE).state == KEY_PRESSED && play::IsLive(level->selectedCharacter)) {
     ComponentManagers::Camera_C* camera = level->GetCamera();
     ComponentManagers::Tilemap_C* map = level->GetTilemap();
-    auto* occupant = LiveComponent<ComponentManagers::TileOccupant_C>(level->selectedCharacter);
+    auto* occupant = play::LiveComponent<ComponentManagers::TileOccupant_C>(level->selectedCharacter);
     if (camera != nullptr && map != nullptr && occupant != nullptr) {
       const L_Math::Vector2D world = camera->ScreenToWorld(input.mouseX, input.mouseY);
       if (const ComponentManagers::Tile* tile = map->GetTileAt(world.x, world.y)) occupant->MoveToTile(tile->x, tile->y);
@@ -377,14 +379,14 @@ void HandleCheatKeys() {
   }
   if (input.Key(CHEAT_KEY_HEAL).state == KEY_PRESSED) {
     for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
-      auto* unit = LiveComponent<ComponentManagers::Unit_C>(character);
+      auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
       if (unit == nullptr) continue;
       unit->_health = unit->_maxHealth;
-      if (auto* animation = LiveComponent<ComponentManagers::Animation_C>(character)) animation->Play("Idle", "Default");
+      if (auto* animation = play::LiveComponent<ComponentManagers::Animation_C>(character)) animation->Play("Idle", "Default");
     }
   }
   if (input.Key(CHEAT_KEY_KILL).state == KEY_PRESSED) {
-    if (auto* units = Objects().GetComponentManager<ComponentManagers::UnitManager>()) {
+    if (auto* units = play::Objects().GetComponentManager<ComponentManagers::UnitManager>()) {
       KillUnits(units->GetUnitsOfTeam(TEAM_ENEMY));
       KillUnits(units->GetUnitsOfTeam(TEAM_PRISONER));
     }
@@ -393,7 +395,7 @@ void HandleCheatKeys() {
 
 void KillUnits(const std::vector<ObjectHandle>& units) {
   for (const ObjectHandle handle : units) {
-    if (auto* unit = LiveComponent<ComponentManagers::Unit_C>(handle)) unit->_health = 0.0f;
+    if (auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(handle)) unit->_health = 0.0f;
   }
 }
 

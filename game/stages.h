@@ -1,35 +1,61 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/stage.h"
+
+namespace ComponentManagers {
+class UI_Elem;
+}
 
 namespace GameManagers {
 
 // The three stages. They hold no data of their own (one main menu per process keeps its state at
 // module level); what they do not do yet comes with the menus and the play stage.
 
+struct HowToPages;
+
 // The main menu. Its first visit of a run shows the logo cutscene over the start screen until it
 // ends or the player skips it (a mouse button, Enter, Space or Escape); later visits skip the
-// logo at once and hide the start screen.
+// logo at once and hide the start screen. The main screen ("MenuUI") opens four panels, each
+// through its transition cutscene: credits, how to play, options (the settings panel) and a
+// yes/no confirmation. Arrow keys switch to keyboard mode; a real mouse move ends it.
 class Stage_MainMenu final : public IStage {
  public:
-  // Hides "StartScreenUI" on any visit but the first.
+  // Finds and wires the interfaces, loads the how-to pages, sets up the settings panel and shows
+  // the main screen; hides "StartScreenUI" on any visit but the first.
   void Enter() override;
   // Finishes "LogoCutscene" when it leads the cutscene queue and may be skipped; once it no
-  // longer leads, the first visit is over (the start screen goes, should the logo not have hidden
-  // it) and the menu music plays.
+  // longer leads, the first visit is over and the menu music plays. Then Escape, the page keys
+  // and keyboard mode.
   void Update() override;
-  void Exit() override {}
+  void Exit() override;
 
   // True at program start; tests set it back.
   static bool IsFirstVisit();
   static void SetFirstVisit(bool first);
+  // The question last asked: 0 quit, 1 default settings, 4 erase the progress.
+  static int ConfirmationKind();
+  static const HowToPages& Pages();
 };
 
+// Attaches the main menu's enter, exit and press callbacks to an element.
+void WireMenuElement(ComponentManagers::UI_Elem& element);
+
+// The stage select: one mission page at a time (tutorial, prison, mansion), opened as the
+// missions are completed; each level button shows its best time, score and grade in a hover
+// panel whose "StartBtn" starts the level.
 class Stage_StageSelect final : public IStage {
  public:
-  void Enter() override {}
-  void Update() override {}
-  void Exit() override {}
+  void Enter() override;
+  void Update() override;
+  void Exit() override;
+
+  // Kept from visit to visit; tests set it.
+  static std::int32_t CurrentPage();
+  static void SetCurrentPage(std::int32_t page);
+  // 0 only the tutorial, 1 up to the prison, 2 all three, 3 all three completed.
+  static std::int32_t HighestOpenPage();
 };
 
 // The play stage: every play level gets an object of its own; they share one record,

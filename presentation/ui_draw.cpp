@@ -2,6 +2,7 @@
 // text program.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "components/game_object.h"
@@ -13,6 +14,7 @@
 #include "render/font_manager.h"
 #include "render/graphics_wrapper.h"
 #include "render/render_layer.h"
+#include "render/sprite_batch.h"
 #include "render/text_render_program.h"
 
 namespace ComponentManagers {
@@ -99,15 +101,77 @@ TextExtent MeasureText(const FontRecord& font, const TextStyle& style, const std
   return extent;
 }
 
+// The elements' quads, gathered while nothing else draws and drawn as one instanced batch where
+// the device can: the same pixels, in the same order, as drawing each alone.
+class QuadBatch {
+ public:
+  QuadBatch() : batching(SpriteBatch::Available()) {
+    // The batch keeps the address of each queued image until it is drawn.
+    images.clear();
+    images.reserve(UI_ELEMENT_POOL_CAPACITY);
+  }
+
+  // The device's transform, texture uniforms and colour for one quad; drawn now or queued.
+  void Add(const Matrix4& m, const SpriteInfo* image, const UI_Elem& element) {
+    // The Basic program adds the colour to the texel, so white leaves the image as it is.
+    const auto& c = element.colour;
+    const std::array<float, 4> colour{c[0] - 1.0f, c[1] - 1.0f, c[2] - 1.0f, c[3]};
+    // An image without a texture samples whatever unit 0 holds when drawn alone; a batch would
+    // draw it plain, so it keeps the single draw.
+    if (!batching || (image != nullptr && image->textureId == 0)) {
+      Flush();
+      DrawAlone(m, image, element, colour);
+      return;
+    }
+    SpriteInfo& queued = images.emplace_back();
+    if (image != nullptr) {
+      queued.textureId = image->textureId;
+      queued.atlasIndex = image->atlasIndex;
+      queued.imageName = image->imageName;
+      queued.uvOffset = element.uvOffset;
+      queued.uvSize = element.uvSize;
+    }
+    queued.colour = colour;
+    batch.Add(m, queued);
+  }
+
+  void Flush() {
+    batch.Flush();
+    images.clear();
+  }
+
+ private:
+  static void DrawAlone(const Matrix4& m, const SpriteInfo* image, const UI_Elem& element,
+                        const std::array<float, 4>& colour) {
+    GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+    device.currentTransform = m;
+    if (image != nullptr) {
+      device.SetSpriteUniforms(image->textureId, element.uvOffset, element.uvSize, image->atlasIndex, image->imageName);
+    } else {
+      device.SetUntextured();
+    }
+    device.currentColor[0] = colour[0];
+    device.currentColor[1] = colour[1];
+    device.currentColor[2] = colour[2];
+    device.SetAlpha(colour[3]);
+    device.Draw();
+  }
+
+  bool batching;
+  // Kept between frames so that their room is not allocated again; one interface draws at a time.
+  static inline SpriteBatch batch;
+  static inline std::vector<SpriteInfo> images;
+};
+
 // Texts waiting to be drawn together: each upload of glyphs costs far more than the glyphs do, so
 // the texts of one font go in one call. A quad that would cover a waiting text draws them first,
 // which keeps later elements over earlier ones.
 class TextBatch {
  public:
-  void BeforeQuad(const ScreenRect& quad) {
-    if (std::any_of(covered.begin(), covered.end(), [&](const ScreenRect& text) { return text.Overlaps(quad); })) {
-      Flush();
-    }
+  explicit TextBatch(QuadBatch& quadsBefore) : quads(quadsBefore) {}
+
+  bool Covers(const ScreenRect& quad) const {
+    return std::any_of(covered.begin(), covered.end(), [&](const ScreenRect& text) { return text.Overlaps(quad); });
   }
 
   void Add(const UI_Elem& element, const Matrix4& m) {
@@ -151,8 +215,9 @@ class TextBatch {
     program->AppendText(font, drawn, element.text, 0.0f, 0.0f);
   }
 
-  // Draws the waiting texts and leaves the Basic program current.
+  // Draws the quads queued before, then the waiting texts, and leaves the Basic program current.
   void Flush() {
+    quads.Flush();
     covered.clear();
     batchFont = nullptr;
     GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
@@ -165,44 +230,31 @@ class TextBatch {
   bool Empty() const { return covered.empty(); }
 
  private:
+  QuadBatch& quads;
   const FontRecord* batchFont = nullptr;
   std::vector<ScreenRect> covered;
 };
 
-void DrawElement(const UI_Elem& element, const Matrix4& base, const RenderLayer& layer, TextBatch& texts) {
+void DrawElement(const UI_Elem& element, const Matrix4& base, const RenderLayer& layer, QuadBatch& quads,
+                 TextBatch& texts) {
   // Each element on its own: a hidden parent does not hide its children.
   if (!element.visible) return;
-  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   const Matrix4 m = Product(base, element.worldMatrix);
   bool drawQuad = true;
-  bool textured = false;
   const SpriteInfo* image = nullptr;
   if (!element.showImage) {
-    textured = false;
+    image = nullptr;
   } else if (element.externalImage) {
     image = &element.spriteInfo;
-    textured = true;
   } else if (layer.sprite.textureId != 0 && !element.imageName.empty()) {
     image = &layer.sprite;
-    textured = true;
   } else {
     drawQuad = false;
   }
   if (drawQuad) {
-    texts.BeforeQuad(QuadRect(m));
-    device.currentTransform = m;
-    if (textured) {
-      device.SetSpriteUniforms(image->textureId, element.uvOffset, element.uvSize, image->atlasIndex, image->imageName);
-    } else {
-      device.SetUntextured();
-    }
-    // The Basic program adds the colour to the texel, so white leaves the image as it is.
-    const auto& c = element.colour;
-    device.currentColor[0] = c[0] - 1.0f;
-    device.currentColor[1] = c[1] - 1.0f;
-    device.currentColor[2] = c[2] - 1.0f;
-    device.SetAlpha(c[3]);
-    device.Draw();
+    // Texts waiting to be drawn that this quad covers go first.
+    if (texts.Covers(QuadRect(m))) texts.Flush();
+    quads.Add(m, image, element);
   }
   if (!element.text.empty()) texts.Add(element, m);
 }
@@ -233,10 +285,12 @@ void UI_C::Draw(const RenderLayer& layer) {
     if (transform != nullptr) base = transform->GetMatrix();
   }
   UIManager& uiManager = UIManager::Get();
-  TextBatch texts;
+  QuadBatch quads;
+  TextBatch texts(quads);
   for (const ComponentHandle handle : elements) {
-    if (const UI_Elem* element = uiManager.Element(handle)) DrawElement(*element, base, layer, texts);
+    if (const UI_Elem* element = uiManager.Element(handle)) DrawElement(*element, base, layer, quads, texts);
   }
+  quads.Flush();
   if (!texts.Empty()) texts.Flush();
 }
 

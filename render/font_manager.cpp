@@ -46,6 +46,10 @@ void FontManager::BuildFontTexture(FontRecord& entry) {
   bitmap.pixelSize = entry.pixelSize;
   FontWrapper::Instance().LoadFont(bitmap);
 
+  // The unit is left holding what it held: the device remembers what unit 0 holds and does not
+  // bind it again, and a font may be made between two quads of one texture.
+  GLint previousTexture = 0;
+  GL_CHECK(glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture));
   if (entry.texture == 0) GL_CHECK(glGenTextures(1, &entry.texture));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, entry.texture));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
@@ -59,7 +63,7 @@ void FontManager::BuildFontTexture(FontRecord& entry) {
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
   GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.imageWidth, bitmap.imageHeight, 0, GL_RED,
                         GL_UNSIGNED_BYTE, bitmap.image.empty() ? nullptr : bitmap.image.data()));
-  GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  GL_CHECK(glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture)));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, alignment));
 
   entry.textureWidth = bitmap.imageWidth;

@@ -100,6 +100,19 @@ TEST_F(PowerTest, ElectricitySwitchesAGeneratorAndItsLinkedDoorsInOrder) {
   EXPECT_EQ(TakeSounds(generator), std::vector<std::string>{"GeneratorStart"}) << "but shows and sounds the state";
 }
 
+TEST_F(PowerTest, AGeneratorWithoutAnimationOrAudioStillSwitchesAndBurns) {
+  Wires({Run(2, 6, 4)});
+  GameObject& generator = Place("Generator", 2, 4, "DEACTIVATED");
+  GameObject& door = Place("Door", 5, 4, "DEACTIVATED");
+  generator.RemoveComponent<Animation_C>();
+  generator.RemoveComponent<Audio_C>();
+  EXPECT_TRUE(Hit(generator, INTERACTION_TYPE_ELECTRIC));
+  EXPECT_EQ(State(generator), "ACTIVATED");
+  EXPECT_EQ(State(door), "ACTIVATED");
+  EXPECT_TRUE(Hit(generator, INTERACTION_TYPE_FIRE));
+  EXPECT_EQ(State(generator), "BROKEN");
+}
+
 TEST_F(PowerTest, AMainsBoxSoundsItsOwnWayAndPassesTheValueOn) {
   Wires({Run(2, 4, 4)});
   GameObject& mains = Place("Mains", 2, 4, "ACTIVATED");

@@ -136,5 +136,22 @@ TEST_F(PuddleTest, ElectricityMakesAWaterPuddleLiveAndFireDriesItUp) {
   EXPECT_EQ(State(oil), "ACTIVATED") << "electricity does nothing to oil";
 }
 
+TEST_F(PuddleTest, AnOilPuddleInTheTopRowBurnsWhatStandsOnItAndReachesNoFurther) {
+  Map({"##########", "##########"});
+  GameObject& puddle = Place("OilArea", 3, 0, "", "", "Puddle");
+  puddle.GetComponent<TileOccupant_C>()->SetSize(2.0f, 1.0f);
+  puddle.GetComponent<TileOccupant_C>()->MoveToTile(3, 0);
+  puddle.GetComponent<TimedDestruction_C>()->remaining = 8.0f;
+  As<Item_EffectArea>(puddle).Spill();
+  RecordingItem& standing = Bystander(4, 0);
+  const EngineManagers::ObjectHandle handle = puddle.handle;
+  EXPECT_TRUE(Hit(puddle, INTERACTION_TYPE_FIRE));
+  EXPECT_FALSE(system.IsValid(handle));
+  EXPECT_TRUE(Cell(3, 0).HasStatus(TILE_STATUS_FIRE));
+  EXPECT_TRUE(Cell(4, 0).HasStatus(TILE_STATUS_FIRE));
+  EXPECT_EQ(OfType("Fire").size(), 2u);
+  EXPECT_EQ(Count(standing, INTERACTION_TYPE_FIRE), 1);
+}
+
 }  // namespace
 }  // namespace ActorTest

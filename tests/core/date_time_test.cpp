@@ -51,3 +51,46 @@ TEST(DateTime, WritesDayMonthYearThenTheTime) {
   EXPECT_EQ(out.str(), "7/3/2014  16:5:9:250");
   EXPECT_EQ(Read(out.str()), (DateTime{2014, 3, 7, 250, 9, 5, 16}));
 }
+
+TEST(DateTime, FromSecondsSplitsThePlayTime) {
+  struct Case { float seconds; DateTime expected; };
+  const Case cases[] = {
+      {90.5f, {0, 0, 0, 500, 30, 1, 0}},
+      {45.0f, {0, 0, 0, 0, 45, 0, 0}},
+      {3725.25f, {0, 0, 0, 250, 5, 2, 1}},
+      {0.0f, {}},
+      // Not a play time: zero rather than an undefined conversion.
+      {-3.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(DateTime::FromSeconds(c.seconds), c.expected);
+    if (c.seconds >= 0.0f) {
+      EXPECT_FLOAT_EQ(DateTime::FromSeconds(c.seconds).ToSeconds(), c.seconds);
+    }
+  }
+}
+
+TEST(DateTime, MinutesTextShowsHundredthsOfAMinute) {
+  struct Case { float seconds; const char* text; };
+  const Case cases[] = {{90.5f, "01:50"}, {45.0f, "00:75"}, {0.0f, "00:00"}, {6000.0f, "100:00"}, {59.0f, "00:98"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(DateTime::FromSeconds(c.seconds).ToMinutesText(), c.text);
+  }
+}
+
+TEST(DateTime, LessComparesTheTimeFieldsIn64Bits) {
+  DateTime short_{2020, 1, 1, 500, 30, 1, 0};
+  DateTime limit{1999, 12, 31, 0, 0, 2, 0};
+  EXPECT_TRUE(short_ < limit);
+  EXPECT_FALSE(limit < short_);
+  EXPECT_FALSE(limit < limit);
+  // 1193 hours pass 2^32 milliseconds: a 32-bit sum would wrap and call the longer time shorter.
+  DateTime veryLong;
+  veryLong.hour = 1200;
+  DateTime hour;
+  hour.hour = 1;
+  EXPECT_TRUE(hour < veryLong);
+  EXPECT_FALSE(veryLong < hour);
+}

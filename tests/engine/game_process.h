@@ -95,6 +95,8 @@ class GameProcess {
 
   std::string Out() const { return ReadWholeFile(OutPath()); }
   std::string Err() const { return ReadWholeFile(ErrPath()); }
+  // The per-user attribute file as the game left it.
+  std::string UserConfig() const { return ReadWholeFile((home.path / "Documents" / "Quorvane" / "Config.xml").string()); }
 
   pid_t pid = 0;
 

@@ -39,7 +39,8 @@ TEST(GameLoad, FitsTheViewportIntoTheClientAreaAndMakesItTheDesignSize) {
   system.ShutDown();
 }
 
-TEST(GameUpdate, StartsTheMenuMusicWhenItIsNotPlaying) {
+// The menu stages start "MenuBGM" themselves (stage tests); the update no longer stands in.
+TEST(GameUpdate, LeavesTheMenuMusicToTheStages) {
   std::string resources = "/";
   resources += std::filesystem::relative(std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources",
                                          GetExeFolder())
@@ -56,7 +57,7 @@ TEST(GameUpdate, StartsTheMenuMusicWhenItIsNotPlaying) {
   EXPECT_FALSE(audio.IsMusicPlaying(menu));
   GameUpdate();
   audio.Update();
-  EXPECT_TRUE(audio.IsMusicPlaying(menu));
+  EXPECT_FALSE(audio.IsMusicPlaying(menu));
 
   audio.preloadedMusic.clear();
   audio.UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());

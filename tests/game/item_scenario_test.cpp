@@ -104,10 +104,12 @@ TEST_F(ItemScenario, TenSecondsOfInteractionsLeaveTheLevelAsTheItemsMadeIt) {
       {300, [&] { Target("Vent2").InteractFrom(INTERACTION_TYPE_REGULAR, 0, Handle("Sparky")); }},
   };
   int firesSeen = 0;
+  bool sparkyCrawling = false;
   for (int frame = 0; frame < 600; ++frame) {
     if (auto action = script.find(frame); action != script.end()) action->second();
     Step();
     if (frame == 181) firesSeen = static_cast<int>(system.FindObjectsOfType("Fire").size());
+    if (frame == 310) sparkyCrawling = Named("Sparky").GetComponent<Status_C>()->IsNotInPlay();
   }
 
   // Power: the generator is on, its keypad door stands open and its lift runs.
@@ -172,7 +174,9 @@ TEST_F(ItemScenario, TenSecondsOfInteractionsLeaveTheLevelAsTheItemsMadeIt) {
   // vents, Firey stayed.
   EXPECT_EQ(TileOf("Windy"), (L_Math::IVector2D{18, 7}));
   EXPECT_EQ(TileOf("Sparky"), (L_Math::IVector2D{2, 7}));
-  EXPECT_TRUE(Named("Sparky").GetComponent<Status_C>()->IsNotInPlay());
+  // Out of play while crawling; its behaviour tree brings it back after three seconds.
+  EXPECT_TRUE(sparkyCrawling);
+  EXPECT_TRUE(Named("Sparky").GetComponent<Status_C>()->IsInPlay());
   EXPECT_EQ(TileOf("Firey"), (L_Math::IVector2D{2, 3}));
 
   // The stairs marked their ends.

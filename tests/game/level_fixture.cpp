@@ -66,6 +66,12 @@ void LevelFixture::SetUp() {
     fs::create_directories(tree.path / folder);
     fs::copy_file(shipped / folder / file, tree.path / folder / file);
   }
+  // The menus' panels and mission pages, object and layout each.
+  for (const char* name : {"CreditsUI", "HowToPlayUI", "HowToPages", "OptionsUI", "ConfirmationUI",
+                           "StageSelectMission1UI", "StageSelectMission2UI", "StageSelectMission3UI"}) {
+    fs::copy_file(shipped / "Objects" / (std::string(name) + ".object"), tree.path / "Objects" / (std::string(name) + ".object"));
+    fs::copy_file(shipped / "UI" / (std::string(name) + ".xml"), tree.path / "UI" / (std::string(name) + ".xml"));
+  }
   for (const char* kind : {"Regular", "Fire", "Spark", "Wind", "Camera", "Interact"}) {
     const std::string sheet = std::string("SS_Cursor_") + kind + ".xml";
     fs::copy_file(shipped / "SpriteSheets" / sheet, tree.path / "SpriteSheets" / sheet);

@@ -125,27 +125,30 @@ TEST_F(PlayFlow, HowToPagesGoInNumberOrderAndWrap) {
     Write(std::string("Textures/Images/") + page + ".png", "not an image");
   }
   StartPlaying();
-  EXPECT_EQ(State().howToPageImages, (std::vector<std::string>{"Tutorial1", "Tutorial2", "Tutorial10"}));
+  EXPECT_EQ(State().howToPageList.images, (std::vector<std::string>{"Tutorial1", "Tutorial2", "Tutorial10"}));
   ComponentManagers::UI_Elem* content = Element("HowToPages", "Content");
   EXPECT_EQ(content->GetImageName(), "Tutorial1");
-  ShowPreviousHowToPage();
+  // Through the pause menu's how-to page buttons.
+  PauseLevel();
+  PressElement("PauseHowToPlayUI", "BtnPrev");
   EXPECT_EQ(content->GetImageName(), "Tutorial10");
-  ShowNextHowToPage();
+  PressElement("PauseHowToPlayUI", "BtnNext");
   EXPECT_EQ(content->GetImageName(), "Tutorial1");
-  ShowNextHowToPage();
-  ShowNextHowToPage();
+  PressElement("PauseHowToPlayUI", "BtnNext");
+  PressElement("PauseHowToPlayUI", "BtnNext");
   EXPECT_EQ(content->GetImageName(), "Tutorial10");
 }
 
 TEST_F(PlayFlow, WithoutHowToPagesNoneIsShownAndThePageButtonsDoNothing) {
   std::filesystem::remove(tree.path / "Textures/Images/Tutorial1.png");
   StartPlaying();
-  EXPECT_TRUE(State().howToPageImages.empty());
+  EXPECT_TRUE(State().howToPageList.images.empty());
   ComponentManagers::UI_Elem* content = Element("HowToPages", "Content");
   const std::string shown = content->GetImageName();
-  ShowPreviousHowToPage();
-  ShowNextHowToPage();
-  EXPECT_EQ(State().howToPageIndex, 0);
+  PauseLevel();
+  PressElement("PauseHowToPlayUI", "BtnPrev");
+  PressElement("PauseHowToPlayUI", "BtnNext");
+  EXPECT_EQ(State().howToPageList.index, 0);
   EXPECT_EQ(content->GetImageName(), shown);
 }
 

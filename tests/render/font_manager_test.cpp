@@ -90,6 +90,22 @@ TEST_F(FontManagerTest, EachNameAndSizeIsBuiltOnceAndUploadedWhole) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The device remembers what unit 0 holds and skips binding it again, so a font made between two
+// quads of one texture must leave that texture bound.
+TEST_F(FontManagerTest, MakingAFontLeavesTheBoundTextureBound) {
+  ListFonts();
+  GLuint image = 0;
+  glGenTextures(1, &image);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, image);
+  Get(22, "arial");
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), image);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &image);
+}
+
 TEST_F(FontManagerTest, AMissingFontIsKeptUnderItsOwnNameWithArialsGlyphs) {
   ListFonts();
   const FontRecord& arial = Get(20, "arial");

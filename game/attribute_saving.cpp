@@ -1,0 +1,24 @@
+#include "game/attribute_saving.h"
+
+#include <iostream>
+
+#include "core/global_attrib_manager.h"
+
+namespace GameManagers {
+
+bool IsConfigSwitchOn(const char* key) {
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  return attributes.HasAttribute(key) && attributes.GetAttribute<std::string>(key, "Config") == "true";
+}
+
+bool IsAutoSaveOn() { return IsConfigSwitchOn("AUTO_SAVE"); }
+
+bool SaveAttributes() {
+  if (EngineManagers::GlobalAttribManager::Instance().Save()) return true;
+  std::cout << "ERROR: settings and progress could not be saved; the saved file keeps its old contents" << std::endl;
+  return false;
+}
+
+bool SaveAttributesIfAutoSave() { return !IsAutoSaveOn() || SaveAttributes(); }
+
+}  // namespace GameManagers

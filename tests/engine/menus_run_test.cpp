@@ -1,0 +1,174 @@
+// The real game's menus driven by real pointer clicks (xdotool) under the test's X server: the
+// options (a volume step, back), quit and no, start to the stage select and a hover panel, full
+// screen; and, with quit and yes, what the options and the saved results wrote surviving a
+// restart.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/engine/game_process.h"
+
+namespace menus_run_test {
+
+using namespace game_process;
+using Colour = std::array<int, 3>;
+
+// Where the layouts in Holbrax/Resources/UI put things in the 1280 x 720 window.
+struct Spot {
+  int x;
+  int y;
+};
+constexpr Spot OPTIONS = {512, 540};
+constexpr Spot QUIT = {1024, 540};
+constexpr Spot START = {640, 641};
+constexpr Spot MUSIC_LOUDER = {864, 187};
+constexpr Spot FULL_SCREEN_ON = {544, 425};
+constexpr Spot OPTIONS_BACK = {909, 522};
+constexpr Spot YES = {499, 432};
+constexpr Spot NO = {781, 432};
+// The first level button of the tutorial page, and the start button of its hover panel.
+constexpr Spot FIRST_LEVEL = {448, 340};
+constexpr Spot PANEL_START = {560, 270};
+// Low inside the first level button, clear of the pointer.
+constexpr Spot FIRST_LEVEL_FILL = {448, 370};
+constexpr Spot SELECT_BACK = {640, 612};
+// Inside the main menu's start button, yellow once the menu is in and takes input.
+constexpr Spot START_FILL = {560, 650};
+// The music bar's sixth step, lit at volume 0.6 and dark at 0.5.
+constexpr Spot SIXTH_STEP = {683, 190};
+constexpr Colour LIT = {242, 193, 75};
+constexpr Colour DARK = {74, 78, 92};
+// The first level button: teal while it is the next to play, another colour once played.
+constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
+
+bool Near(const Colour& a, const Colour& b) {
+  return std::abs(a[0] - b[0]) <= 3 && std::abs(a[1] - b[1]) <= 3 && std::abs(a[2] - b[2]) <= 3;
+}
+
+std::string ConfigWith(const std::string& extraTables) {
+  const std::string shipped =
+      ReadWholeFile((std::filesystem::path(QUORVANE_EXECUTABLE).parent_path() / ".." / "Holbrax" / "Resources" /
+                     "Config.xml")
+                        .string());
+  std::string config = shipped;
+  config.insert(config.rfind("</GlobalAttribTable>"), extraTables);
+  return config;
+}
+
+class QuorvaneMenus : public testing::Test {
+ protected:
+  void Launch() {
+    ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+    ASSERT_TRUE(game.Start());
+    window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    id = std::to_string(window);
+    // Past the logo, and the menu faded in.
+    EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " key Escape"), 0)
+        << "xdotool is missing: run scripts/install-deps";
+    WaitForMenu();
+  }
+  void WaitForMenu() {
+    const auto seen = x.WaitForPixel(window, START_FILL.x, START_FILL.y, LIT);
+    ASSERT_TRUE(seen && *seen == LIT) << "the main menu never came";
+  }
+  void WaitFor(Spot spot, const Colour& colour) {
+    const auto seen = x.WaitForPixel(window, spot.x, spot.y, colour);
+    EXPECT_TRUE(seen && Near(*seen, colour)) << "at " << spot.x << "," << spot.y;
+  }
+  // Moves onto the spot, lets the hover happen, clicks, and leaves time for the transition.
+  void Click(Spot spot) {
+    Shell("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+          " sleep 0.3 click 1 sleep 0.8");
+  }
+  void Hover(Spot spot) {
+    Shell("xdotool mousemove --window " + id + " " + std::to_string(spot.x - 2) + " " + std::to_string(spot.y - 2) +
+          " sleep 0.3 mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+          " sleep 0.5");
+  }
+  Colour Seen(Spot spot) {
+    const auto seen = x.Pixel(window, spot.x, spot.y);
+    return seen ? *seen : Colour{-1, -1, -1};
+  }
+  void QuitThroughTheMenu() {
+    Click(QUIT);
+    Click(YES);
+    EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
+  }
+
+  XConnection x;
+  GameProcess game;
+  Window window = 0;
+  std::string id;
+};
+
+TEST_F(QuorvaneMenus, OptionsQuitAndNoStartAHoverPanelAndFullScreen) {
+  Launch();
+  Click(OPTIONS);
+  WaitFor(SIXTH_STEP, DARK);
+  Click(MUSIC_LOUDER);
+  WaitFor(SIXTH_STEP, LIT);
+  const std::string saved = game.UserConfig();
+  EXPECT_NE(saved.find("<BGM_VOLUME>0.6</BGM_VOLUME>"), std::string::npos) << saved;
+  Click(OPTIONS_BACK);
+  WaitForMenu();
+  Click(QUIT);
+  Click(NO);
+  WaitForMenu();
+
+  Click(START);
+  WaitFor(FIRST_LEVEL_FILL, NEXT_TO_PLAY);
+  Hover(FIRST_LEVEL);
+  EXPECT_TRUE(Near(Seen(PANEL_START), LIT)) << "the hover panel's start button";
+  Click(SELECT_BACK);
+  WaitForMenu();
+  // Full screen last: the layout then follows the screen's size.
+  Click(OPTIONS);
+  WaitFor(SIXTH_STEP, LIT);
+  Click(FULL_SCREEN_ON);
+  Shell("sleep 1");
+  EXPECT_NE(game.UserConfig().find("<FULL_SCREEN>true</FULL_SCREEN>"), std::string::npos) << game.UserConfig();
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  const std::string out = game.Out();
+  EXPECT_NE(out.find("ConfirmationOutTransition"), std::string::npos) << out;
+  EXPECT_NE(out.find("StageSelectTransistions1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Stage Stage Select ended!"), std::string::npos) << out;
+  EXPECT_NE(out.find("Stage main menu ended!"), std::string::npos) << out;
+}
+
+TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
+  game.WriteUserConfig(ConfigWith("<Levels><Tutorial_01_SCORE>4200</Tutorial_01_SCORE>"
+                                  "<Tutorial_01_TIME>65</Tutorial_01_TIME></Levels>"));
+  Launch();
+  Click(OPTIONS);
+  WaitFor(SIXTH_STEP, DARK);
+  Click(MUSIC_LOUDER);
+  WaitFor(SIXTH_STEP, LIT);
+  Click(OPTIONS_BACK);
+  WaitForMenu();
+  QuitThroughTheMenu();
+  const std::string saved = game.UserConfig();
+  EXPECT_NE(saved.find("<BGM_VOLUME>0.6</BGM_VOLUME>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<Tutorial_01_SCORE>4200</Tutorial_01_SCORE>"), std::string::npos) << saved;
+
+  // The same home again.
+  window = 0;
+  Launch();
+  Click(OPTIONS);
+  WaitFor(SIXTH_STEP, LIT);
+  Click(OPTIONS_BACK);
+  WaitForMenu();
+  Click(START);
+  // The second level is the next to play: the saved win marks the first one played.
+  WaitFor({832, 370}, NEXT_TO_PLAY);
+  EXPECT_FALSE(Near(Seen(FIRST_LEVEL_FILL), NEXT_TO_PLAY));
+  Click(SELECT_BACK);
+  WaitForMenu();
+  QuitThroughTheMenu();
+}
+
+}  // namespace menus_run_test
