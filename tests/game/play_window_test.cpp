@@ -14,7 +14,9 @@
 #include "platform/desktop_window.h"
 #include "platform/message_queue.h"
 #include "tests/game/play_fixture.h"
+#include "render/renderer.h"
 #include "world/tile_grid.h"
+#include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
 namespace game_test {
@@ -121,6 +123,17 @@ TEST_F(PlayInWindow, KeyOneSelectsFireyAndARightClickOnAFreeTileSendsHimThere) {
   ComponentManagers::Tilemap_C& map = *Current().GetTilemap();
   ClickWorld(map.TileToWorld(10, 10), SDL_BUTTON_RIGHT);
   EXPECT_EQ(UnitOf("Firey").currentAction.targetTile, map.grid->TileAt(10, 10));
+  // His tree walks him there: the flag stands at the destination on the way and goes on arrival.
+  auto* flag = system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Renderer_C>();
+  auto* occupant = Named("Firey").GetComponent<ComponentManagers::TileOccupant_C>();
+  bool flagSeen = false;
+  for (int frame = 0; frame < 900 && !(occupant->_curr.x == 10 && !flag->IsLayerVisible("Default")); ++frame) {
+    Step();
+    flagSeen = flagSeen || flag->IsLayerVisible("Default");
+  }
+  EXPECT_TRUE(flagSeen);
+  EXPECT_EQ(occupant->_curr.x, 10);
+  EXPECT_FALSE(flag->IsLayerVisible("Default"));
   // A click on the wall below changes nothing.
   UnitOf("Firey").currentAction.targetTile = nullptr;
   ClickWorld(map.TileToWorld(10, 11), SDL_BUTTON_RIGHT);
