@@ -11,6 +11,7 @@
 #include "actors/status.h"
 #include "core/enum_types.h"
 #include "core/time_manager.h"
+#include "presentation/audio_manager.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "render/renderer.h"
@@ -276,6 +277,44 @@ TEST_F(PlayStage, ALeftPressArmedWithASkillCastsOnTheGuard) {
   EXPECT_EQ(firey.currentAction.target, Handle("Guard"));
   EXPECT_EQ(firey.currentAction.action, ACTION_TYPE_USE_SKILL);
   EXPECT_EQ(State().commandMode, COMMAND_NONE);
+}
+
+TEST_F(PlayStage, ThePauseMenusSettingsPanelHintsAndActs) {
+  StartPlaying();
+  Press(VK_ESCAPE);
+  SettleCutscenes();
+  PressElement("PauseUI", "BtnSettings");
+  SettleCutscenes();
+  ASSERT_TRUE(Shown("PauseOptionsUI"));
+  // The pause menu stays up behind the panel with its page cleared.
+  EXPECT_TRUE(Shown("PauseUI"));
+  EXPECT_FALSE(Element("PauseUI", "BtnResume")->visible);
+  // Hovering a panel button shows its hint in Sparky's bubble; leaving it clears the bubble.
+  GameManagers::OnElementEnter(Element("PauseOptionsUI", "BtnReset")->GetHandle());
+  ComponentManagers::UI_Elem* bubble = Element("PauseOptionsUI", "SparkyBubble");
+  EXPECT_TRUE(bubble->visible);
+  EXPECT_NE(ChildOfElement(bubble, "Text")->GetText().find("Deletes all your data"), std::string::npos);
+  GameManagers::OnElementExit(Element("PauseOptionsUI", "BtnReset")->GetHandle());
+  EXPECT_FALSE(bubble->visible);
+  // A panel button acts through the panel; the reset asks first.
+  auto& audio = *system.GetComponentManager<ComponentManagers::AudioManager>();
+  const float music = audio.musicVolume;
+  ComponentManagers::UI_Elem* louder =
+      ChildOfElement(Element("PauseOptionsUI", "BGMVolumeArea"), "BtnVolUp");
+  GameManagers::OnElementDown(louder->GetHandle());
+  EXPECT_NEAR(audio.musicVolume, music + 0.1f, 1e-5f);
+  PressElement("PauseOptionsUI", "BtnReset");
+  SettleCutscenes();
+  EXPECT_TRUE(Shown("ConfirmationUI"));
+  EXPECT_EQ(Element("ConfirmationUI", "Background")->GetImageName(), "Confirmation_Background_ClearSave");
+  PressElement("ConfirmationUI", "BtnNo");
+  SettleCutscenes();
+  EXPECT_FALSE(Shown("ConfirmationUI"));
+  EXPECT_EQ(Current().GetState(), LEVEL_PAUSED) << "a question from the pause menu leaves it paused";
+  PressElement("PauseOptionsUI", "BtnBack");
+  SettleCutscenes();
+  EXPECT_TRUE(Element("PauseUI", "BtnResume")->visible);
+  EXPECT_FALSE(Shown("PauseOptionsUI"));
 }
 
 TEST_F(PlayStage, EnteringALevelWithoutGameUIClearsThePreviousInterface) {
