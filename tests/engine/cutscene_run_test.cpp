@@ -104,7 +104,11 @@ class CutsceneRun : public testing::Test {
     }
     return false;
   }
+  // Clicks come over 0.2 s apart, as a player's do: a quicker second one is a double click, which
+  // the menus leave unanswered.
   void ClickAt(int clientX, int clientY) {
+    std::this_thread::sleep_until(lastClick + 300ms);
+    lastClick = std::chrono::steady_clock::now();
     EXPECT_EQ(Shell("xdotool mousemove --window " + id + " " + std::to_string(clientX) + " " + std::to_string(clientY) +
                     " click --window " + id + " 1"),
               0)
@@ -119,6 +123,7 @@ class CutsceneRun : public testing::Test {
   std::filesystem::path resources;
   Window window = 0;
   std::string id;
+  std::chrono::steady_clock::time_point lastClick;
 };
 
 TEST_F(CutsceneRun, TheFirstStartShowsTheLogoOverTheStartScreenAClickEndsItAndLaterVisitsHaveNone) {

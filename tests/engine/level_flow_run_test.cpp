@@ -112,9 +112,13 @@ class LevelFlow : public testing::Test {
   void Key(const std::string& key) {
     EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " key " + key), 0) << "xdotool is missing: run scripts/install-deps";
   }
+  // Clicks come over 0.2 s apart, as a player's do: a quicker second one is a double click, which
+  // the menus leave unanswered.
   void ClickAt(int clientX, int clientY) {
     MoveTo(clientX, clientY);
+    std::this_thread::sleep_until(lastClick + 300ms);
     EXPECT_EQ(Shell("xdotool click --window " + id + " 1"), 0);
+    lastClick = std::chrono::steady_clock::now();
   }
   void MoveTo(int clientX, int clientY) {
     EXPECT_EQ(Shell("xdotool mousemove --window " + id + " " + std::to_string(clientX) + " " + std::to_string(clientY)),
@@ -136,6 +140,7 @@ class LevelFlow : public testing::Test {
   GameProcess game;
   Window window = 0;
   std::string id;
+  std::chrono::steady_clock::time_point lastClick;
 };
 
 TEST_F(LevelFlow, DeveloperKeysAndMenuButtonsMoveBetweenTheMenusAndARestartShowsTheLoadingScreen) {

@@ -596,6 +596,27 @@ TEST_F(Menus, AChildOfLevelsThatIsNoLevelButtonIsSkipped) {
   EXPECT_TRUE(page.ElementFromHandle(first.FindChild("HoverPanel"))->visible);
 }
 
+// The stage select is on screen and its Back button drawn while the mission page still comes in
+// through its transition: a click on Back then leaves, as it does once the page is in.
+TEST_F(Menus, TheBackButtonLeavesTheStageSelectWhileItsMissionPageComesIn) {
+  StartOnTheMenu();
+  ASSERT_TRUE(levels.GoToStage("Stage_StageSelect"));
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  CutsceneManager& cutscenes = CutsceneManager::Instance();
+  for (int i = 0; i < 10 && cutscenes.GetPlayingCutsceneName() != "StageSelectTransistions1"; ++i) Frame(0.01);
+  ASSERT_EQ(cutscenes.GetPlayingCutsceneName(), "StageSelectTransistions1");
+  // Through the window at the button's centre, as a player's click comes.
+  const UI_Elem& back = ElementOf("StageSelectUI", "BtnBack");
+  Message(WM_LBUTTONDOWN, back.worldPosition.x, back.worldPosition.y);
+  EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+  EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
+  EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying()) << "the page's transition ends with the stage";
+  Frame(0.01);
+  Message(WM_LBUTTONUP, back.worldPosition.x, back.worldPosition.y);
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_MainMenu");
+}
+
 }  // namespace game_test
 
 namespace game_test {
