@@ -23,7 +23,6 @@
 namespace game_test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ComponentManagers;
 using EngineManagers::GameObject;
 
@@ -33,12 +32,7 @@ class HumanLevel : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    const fs::path shipped = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
-    for (const char* folder : {"Objects", "Prefabs", "Animations", "SpriteSheets", "DescriptionText", "UI"}) {
-      fs::copy(shipped / folder, tree.path / folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    }
-    fs::copy(fs::path(QUORVANE_SOURCE_DIR) / "tests/behavior/data", tree.path,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    UseActorContent("tests/behavior/data");
     SetConfig("STARTING_LEVEL", "Test_Human");
     SetConfig("GRAVITY", "-20");
     SetConfig("WIND_SPEED", "4");

@@ -29,7 +29,6 @@
 namespace game_test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace ComponentManagers;
 using EngineManagers::GameObject;
 using EngineManagers::ObjectHandle;
@@ -40,13 +39,8 @@ class ItemScenario : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    const fs::path shipped = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
-    for (const char* folder : {"Objects", "Prefabs", "Animations", "SpriteSheets", "DescriptionText", "UI"}) {
-      fs::copy(shipped / folder, tree.path / folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    }
     // The level, its map and the guards and prisoner the spawners make are the tests' own.
-    fs::copy(fs::path(QUORVANE_SOURCE_DIR) / "tests/actors/data", tree.path,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    UseActorContent("tests/actors/data");
     SetConfig("STARTING_LEVEL", "Test_Items");
     SetConfig("GRAVITY", "-20");
   }

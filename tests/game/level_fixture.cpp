@@ -95,6 +95,16 @@ void LevelFixture::WriteLevel(const std::string& name, const std::string& json) 
   tree.Write("Levels/" + name + ".level", json);
 }
 
+void LevelFixture::UseActorContent(const std::string& testData) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
+  for (const char* folder : {"Objects", "Prefabs", "Animations", "SpriteSheets", "DescriptionText", "UI"}) {
+    fs::copy(shipped / folder, tree.path / folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
+  }
+  fs::copy(fs::path(QUORVANE_SOURCE_DIR) / testData, tree.path,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void LevelFixture::SetConfig(const std::string& key, const std::string& value) {
   if (value.empty()) {
     ConfigEntries().erase(key);

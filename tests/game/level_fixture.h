@@ -59,6 +59,9 @@ class LevelFixture : public ::testing::Test {
   void WriteLevel(const std::string& name, const std::string& json);
   void Write(const std::string& relative, const std::string& contents) { tree.Write(relative, contents); }
   void SetConfig(const std::string& key, const std::string& value);
+  // Adds the shipped objects, prefabs, animations, sheets, descriptions and layouts, then the
+  // tests' own data folder (relative to the source tree) over them.
+  void UseActorContent(const std::string& testData);
   // Lists the tree, starts the component system and the level system and enters game state 0
   // as the main loop does (load pass, GameLoad is skipped: it needs the window).
   void Start();
