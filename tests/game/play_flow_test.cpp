@@ -11,6 +11,7 @@
 #include "actors/item.h"
 #include "core/enum_types.h"
 #include "core/event_manager.h"
+#include "game/stages.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "presentation/audio.h"
