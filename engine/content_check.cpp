@@ -148,7 +148,8 @@ const UIElementDesc* FindElement(const std::vector<UIElementDesc>& elements, con
 
 class TreeChecker {
  public:
-  TreeChecker(const ContentNameLists& lists, ContentReport& out) : names(lists), report(out) {}
+  TreeChecker(const ContentNameLists& lists, ContentReport& out)
+      : names(lists), report(out), expected(lists.expectedMissing.begin(), lists.expectedMissing.end()) {}
 
   void Run(const std::string& rootPath) {
     ListTree(rootPath);
@@ -275,6 +276,8 @@ class TreeChecker {
     if (!HasTexture(background)) Missing(subject, "no background texture " + background);
 
     ComponentSystemManager& system = ComponentSystemManager::Instance();
+    int characters = 0;
+    int exits = 0;
     for (const std::string& key : document.getMemberNames()) {
       if (LEVEL_RESERVED_KEYS.count(key) != 0) continue;
       const Json::Value& member = document[key];
@@ -284,18 +287,29 @@ class TreeChecker {
         continue;
       }
       if (!HasObjectType(type)) {
-        Missing(subject, "object " + key + ": no object or prefab of type " + type);
+        // Types still owed are listed once with the expected-missing names.
+        if (expected.count("Object " + type) == 0) Missing(subject, "object " + key + ": no object or prefab of type " + type);
         continue;
       }
+      if (type == "Firey" || type == "Sparky" || type == "Windy") ++characters;
       const std::string name = member["ObjectName"].isString() ? member["ObjectName"].asString() : key;
       Build(type, name, member, subject);
       const Json::Value& description = system.GetDescription(type);
       if (EffectiveText(description, member, "Item_C", "_itemType") != "TARGET") continue;
+      ++exits;
       const std::string next = EffectiveText(description, member, "Item_C", "_extraInfo");
       if (!next.empty() && next != FINAL_CUTSCENE_STAGE && !Has("Levels", next, "level")) {
         Missing(subject, "exit " + key + " leads to " + next + ", which is no level");
       }
     }
+    CheckPlayLevel(file.name, subject, characters, exits);
+  }
+
+  // Play levels (named for their mission) need someone to play and a way out.
+  void CheckPlayLevel(const std::string& name, const std::string& subject, int characters, int exits) {
+    if (!(name.starts_with("Tutorial") || name.starts_with("Prison") || name.starts_with("Mansion"))) return;
+    if (characters == 0) Problem(ProblemKind::BROKEN, subject, "a play level without Firey, Sparky or Windy");
+    if (exits == 0) Problem(ProblemKind::BROKEN, subject, "a play level without an exit (an item of type TARGET)");
   }
 
   // Makes the object as a level does, reporting what its components say of the description, and
@@ -552,7 +566,7 @@ class TreeChecker {
       std::vector<ResourceFile> found = Find(folder, StripFileExtension(name, false), GetFileExtension(name));
       return seedAll(found);
     }
-    if (kind == "Kept") {
+    if (kind == "Kept" || kind == "Spare") {
       for (const ResourceFile& file : files) {
         if (RelativePath(file) == name) return seedAll({file});
       }
@@ -595,8 +609,16 @@ class TreeChecker {
     return true;
   }
 
+  // Until an owed object lands, the files named for it (its picture, sheet and animations) are
+  // counted as its own rather than as unused.
+  void SeedOwedObjectFiles(const std::string& type) {
+    for (const ResourceFile& file : files) {
+      if (TopFolder(file) == "Levels") continue;
+      if (file.name == type || file.name == "SS_" + type || file.name == "Anim_" + type) seeds.push_back(RelativePath(file));
+    }
+  }
+
   void CheckRequiredNames() {
-    const std::set<std::string> expected(names.expectedMissing.begin(), names.expectedMissing.end());
     for (const std::string& entry : names.required) {
       const std::size_t space = entry.find(' ');
       const std::string kind = entry.substr(0, space);
@@ -611,6 +633,7 @@ class TreeChecker {
         if (expected.count(entry) != 0) report.nowPresent.push_back(entry);
       } else if (expected.count(entry) != 0) {
         report.expectedMissing.push_back(entry);
+        if (kind == "Object") SeedOwedObjectFiles(name);
       } else {
         Missing(entry, "required by the game's code and not in the tree");
       }
@@ -670,6 +693,7 @@ class TreeChecker {
 
   const ContentNameLists& names;
   ContentReport& report;
+  const std::set<std::string> expected;
   std::vector<ResourceFile> files;
   std::map<std::string, std::map<std::string, std::vector<ResourceFile>>> byFolder;
   std::map<std::string, std::set<std::string>> references;

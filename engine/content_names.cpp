@@ -20,6 +20,7 @@
 //   Shader      Shaders/<name>
 //   Description DescriptionText/<name>.txt
 //   Kept        <folder>/<file>: shipped for the engine's own tests, used by no level
+//   Spare       <folder>/<file>: drawn for effects no object shows yet
 #include "engine/content_names.h"
 
 namespace ContentCheck {
@@ -153,6 +154,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Kept {SpriteSheets/DemoMenu.xml,UI/DemoMenu.xml,Textures/UI/DemoMenu.png}",
     "Kept Objects/{Sparkles,Windup,DarkArea}.object",
     "Kept UI/CharacterBar.xml",
+    "Spare Textures/Effects/Particle_{Dust,Ember,Spark}.png",
 };
 
 // Names of the list above that work still in progress will ship: reported, not failed. Drop a
@@ -181,7 +183,7 @@ const char* const EXPECTED_MISSING_CONTENT[] = {
     "Object {Enemy,MeleeGuard,Prisoner}",
     // The play stage, its interface, pause and end screens.
     "Object {MoveFlag,InteractionPointer,WinSpinner,ObjectiveArrow,LoseLevelUI,WinLevelUI,WinMissionUI}",
-    "Object {GameUI,PlanningUI,PauseUI,PauseOptionsUI,PauseHowToPlayUI,Objective,DamagedPS}",
+    "Object {GameUI,PlanningUI,PauseUI,PauseOptionsUI,PauseHowToPlayUI}",
     "Element GameUI:{FireyBtn,SparkyBtn,WindyBtn}/"
     "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar}",
     "Element GameUI:{MenuArea,HintBtn,RetryBtn,HintScreen}",
