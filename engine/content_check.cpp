@@ -168,6 +168,7 @@ class TreeChecker {
       for (const std::string& line : printed.Lines()) Problem(ProblemKind::BROKEN, "Objects", line);
     }
     for (const ResourceFile& file : files) CheckFile(file);
+    CheckCutsceneTargets();
     CheckRequiredNames();
     FollowReferences();
     system.StartUp();
@@ -294,6 +295,7 @@ class TreeChecker {
       if (type == "Firey" || type == "Sparky" || type == "Windy") ++characters;
       const std::string name = member["ObjectName"].isString() ? member["ObjectName"].asString() : key;
       Build(type, name, member, subject);
+      objectLayouts[name] = EffectiveText(system.GetDescription(type), member, "UI_C", "_uiFile");
       const Json::Value& description = system.GetDescription(type);
       if (EffectiveText(description, member, "Item_C", "_itemType") != "TARGET") continue;
       ++exits;
@@ -303,6 +305,26 @@ class TreeChecker {
       }
     }
     CheckPlayLevel(file.name, subject, characters, exits);
+  }
+
+  // The objects and elements cutscenes work on: by object name (of an object file or a level's
+  // object), or one of the keywords, which begin with "_".
+  void CheckCutsceneTargets() {
+    for (const CutsceneTarget& step : cutsceneTargets) {
+      if (step.object.starts_with("_")) continue;
+      auto object = objectLayouts.find(step.object);
+      if (object == objectLayouts.end()) {
+        if (expected.count("Object " + step.object) == 0) Missing(step.subject, "no object named " + step.object);
+        continue;
+      }
+      if (step.element.empty()) continue;
+      auto layout = layouts.find(object->second);
+      if (layout == layouts.end()) {
+        Missing(step.subject, step.object + " has no layout to hold element " + step.element);
+      } else if (FindElement(layout->second.elements, step.element) == nullptr) {
+        Missing(step.subject, "no element " + step.element + " in " + step.object + "'s layout " + object->second);
+      }
+    }
   }
 
   // Play levels (named for their mission) need someone to play and a way out.
@@ -339,6 +361,8 @@ class TreeChecker {
     }
     const std::string uiFile = EffectiveText(description, Json::Value(), "UI_C", "_uiFile");
     if (!uiFile.empty() && !Has("UI", uiFile, "xml")) Missing(subject, "no layout UI/" + uiFile + ".xml");
+    const std::string objectName = description["ObjectName"].isString() ? description["ObjectName"].asString() : "";
+    objectLayouts[objectName.empty() ? file.name : objectName] = uiFile;
     const std::string descFile = EffectiveText(description, Json::Value(), "Interactable_C", "_descFile");
     if (!descFile.empty() && !Has("DescriptionText", descFile, "txt")) {
       Missing(subject, "no description DescriptionText/" + descFile + ".txt");
@@ -381,6 +405,12 @@ class TreeChecker {
           Missing(subject, element.name + ": no sprite " + element.textureName + " in " + sheetName);
         }
       }
+      for (const std::string* script : {&element.onClick, &element.onEnter, &element.onExit}) {
+        const std::size_t goTo = script->find("GoTo:");
+        if (goTo == std::string::npos) continue;
+        const std::string stage = script->substr(goTo + 5, script->find_first_of(";, ", goTo) - goTo - 5);
+        if (!stage.empty() && !Has("Levels", stage, "level")) Missing(subject, element.name + ": goes to " + stage + ", which is no level");
+      }
       if (!element.animation.empty() && sheet != nullptr && !SheetHasFrame(*sheet, element.animation)) {
         Missing(subject, element.name + ": no animation frames " + element.animation + " in " + sheetName);
       }
@@ -414,6 +444,10 @@ class TreeChecker {
       probe.type = type;
       if (COMPOSITE_STEP_TYPES.count(type) == 0 && GameManagers::BuildCutsceneAction(probe) == nullptr) {
         Problem(ProblemKind::BROKEN, subject, std::string("a step of the unknown type \"") + type + "\"");
+      }
+      if (const char* target = step->Attribute("Target")) {
+        const char* element = step->Attribute("Element");
+        cutsceneTargets.push_back({subject, target, element == nullptr ? "" : element});
       }
       if (const char* sound = step->Attribute("Sound"); sound != nullptr && !Has("Sounds", sound)) {
         Missing(subject, std::string("no sound ") + sound);
@@ -694,6 +728,14 @@ class TreeChecker {
   const ContentNameLists& names;
   ContentReport& report;
   const std::set<std::string> expected;
+  struct CutsceneTarget {
+    std::string subject;
+    std::string object;
+    std::string element;
+  };
+  std::vector<CutsceneTarget> cutsceneTargets;
+  // Every object name a file or a level gives, with the layout of its interface (empty: none).
+  std::map<std::string, std::string> objectLayouts;
   std::vector<ResourceFile> files;
   std::map<std::string, std::map<std::string, std::vector<ResourceFile>>> byFolder;
   std::map<std::string, std::set<std::string>> references;
