@@ -48,7 +48,7 @@ void BM_PlayLargestLevel600Frames(benchmark::State& state) {
   for (auto _ : state) {
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
       if (frame % WALK_FRAMES == 0) game.WalkAll(WALKS, frame / WALK_FRAMES % 2 == 0);
-      RunGameFrame(game.message);
+      game.Frame();
     }
   }
   // Frames per second of real time; the CPU time of one frame is the reported CPU time / 600.

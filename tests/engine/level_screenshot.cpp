@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     game.ShutDown();
     return 1;
   }
-  for (int frame = 0; frame < SETTLE_FRAMES; ++frame) RunGameFrame(game.message);
+  for (int frame = 0; frame < SETTLE_FRAMES; ++frame) game.Frame();
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   const int width = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
   const int height = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");

@@ -1,17 +1,20 @@
 #pragma once
 
 // The whole game run inside a test program: start-up, the game state's load and init, and its
-// frames, driven by the program itself.
+// frames, driven by the program itself. The program lives in build/ beside the game, whose
+// configuration it starts from; the player's settings go to a temporary home.
 
-#include <chrono>
-#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/game_state.h"
+#include "core/paths.h"
 #include "core/system_manager.h"
+#include "core/time_manager.h"
 #include "engine/engine_startup.h"
 #include "engine/game_loop.h"
 #include "game/level.h"
@@ -25,18 +28,38 @@ namespace engine_test {
 using EngineManagers::ComponentSystemManager;
 using GameManagers::LevelSystemManager;
 
-// The game started once for the program on one level, in a real window, on the shipped resource
-// tree (the program lives in build/ as the game does); the settings go to a temporary home.
+struct GameSetup {
+  // A copy of the shipped resources of the game's own (the device packs its atlases into its
+  // tree, so programs that run side by side must not share one).
+  bool ownTree = false;
+  // Every frame lasts exactly 1/60 s of the game's clock, whatever the machine does: the same
+  // inputs on the same frames give the same game.
+  bool fixedSteps = false;
+};
+
+// The game started once for the program on one level, in a real window.
 class RunningGame {
  public:
+  // Ticks of the fixed clock per second, and per frame.
+  static constexpr std::int64_t CLOCK_FREQUENCY = 60000;
+  static constexpr std::int64_t TICKS_PER_FRAME = CLOCK_FREQUENCY / 60;
+  // Frames a level may take to be played after a load (fade-in, start cutscene).
+  static constexpr int FRAMES_TO_PLAY = 3000;
+
   // The game started on that level the first time; later calls get the same game.
-  static RunningGame& Get(const std::string& level) {
-    static RunningGame game(level);
+  static RunningGame& Get(const std::string& level, GameSetup setup = {}) {
+    static RunningGame game(level, setup);
     return game;
   }
 
   bool ok = false;
   Message message;
+
+  // One frame of the main loop.
+  void Frame() {
+    if (fixedSteps) Ticks() += TICKS_PER_FRAME;
+    RunGameFrame(message);
+  }
 
   // The game state's end and start as a restart runs them: the level's objects released, then
   // the level loaded and every object initialised.
@@ -65,14 +88,13 @@ class RunningGame {
 
   GameManagers::Level* Current() { return LevelSystemManager::Instance().GetCurrentLevel(); }
 
-  // Frames until the level is played (its fade-in and start cutscene run in real time).
+  // Frames until the level is played (after its fade-in and start cutscene).
   bool PlayUntilPlaying() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < limit) {
+    for (int frame = 0; frame < FRAMES_TO_PLAY; ++frame) {
       if (Current() != nullptr && Current()->GetState() == GameManagers::LEVEL_PLAYING) return true;
-      RunGameFrame(message);
+      Frame();
     }
-    return false;
+    return Current() != nullptr && Current()->GetState() == GameManagers::LEVEL_PLAYING;
   }
 
   struct Walk {
@@ -94,12 +116,14 @@ class RunningGame {
   }
 
  private:
-  explicit RunningGame(const std::string& level) {
+  RunningGame(const std::string& level, GameSetup setup) : fixedSteps(setup.fixedSteps) {
     setenv("HOME", home.path.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (setup.ownTree) CopyTree();
     if (EngineStartUp() != 0) return;
     started = true;
+    if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
     GameStateMachine& states = GameStateMachine::Instance();
     LevelSystemManager::Instance().SwitchToLevel(level);
     states.next = states.current;
@@ -110,8 +134,36 @@ class RunningGame {
     ok = Current() != nullptr && Current()->GetName() == level && PlayUntilPlaying();
   }
 
+  // The shipped tree copied into the home, and the player's settings pointing the game at it.
+  void CopyTree() {
+    namespace fs = std::filesystem;
+    const fs::path exeFolder = GetExeFolder();
+    const fs::path shipped = exeFolder / ".." / "Holbrax" / "Resources";
+    const fs::path copy = home.path / "Resources";
+    fs::copy(shipped, copy, fs::copy_options::recursive);
+    fs::remove_all(copy / "Atlases");
+    std::string config = ReadWholeFile((shipped / "Config.xml").string());
+    const std::string opening = "<RELATIVE_RESOURCE_PATH>";
+    const std::size_t from = config.find(opening);
+    const std::size_t to = config.find("</RELATIVE_RESOURCE_PATH>");
+    if (from == std::string::npos || to == std::string::npos || to < from) return;
+    // Built in steps: "/" + a temporary string trips a false warning of g++ 12.
+    std::string relative = "/";
+    relative += fs::relative(copy, exeFolder).generic_string();
+    relative += "/";
+    home.Write("Documents/Quorvane/Config.xml",
+               config.substr(0, from) + opening + relative + config.substr(to));
+  }
+
+  static std::int64_t& Ticks() {
+    static std::int64_t ticks = 0;
+    return ticks;
+  }
+  static std::int64_t FixedCounter() { return Ticks(); }
+
   TempFolder home;
   bool started = false;
+  bool fixedSteps = false;
 };
 
 }  // namespace engine_test
