@@ -154,7 +154,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Kept {SpriteSheets/DemoMenu.xml,UI/DemoMenu.xml,Textures/UI/DemoMenu.png}",
     "Kept Objects/{Sparkles,Windup,DarkArea}.object",
     "Kept UI/CharacterBar.xml",
-    "Spare Textures/Effects/Particle_{Dust,Ember,Spark}.png",
+    "Spare Textures/Effects/Particle_{Dust,Ember,Smoke}.png",
 };
 
 // Names of the list above that work still in progress will ship: reported, not failed. Drop a
