@@ -113,7 +113,7 @@ TEST_P(LevelSolution, WinsTheLevel) {
   ASSERT_TRUE(game.ok) << "the game did not reach play on " << level;
   SolutionPlayer player(game);
   EXPECT_TRUE(player.Play(steps, error)) << error;
-  EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON);
+  EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
   game.ShutDown();
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "actors/unit.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
 #include "core/system_manager.h"
@@ -77,7 +78,7 @@ bool ReadSolution(const std::string& text, std::vector<SolutionStep>& steps, std
 bool SolutionPlayer::Play(const std::vector<SolutionStep>& steps, std::string& failure) {
   for (const SolutionStep& step : steps) {
     if (!Step(step, failure)) {
-      failure = "line " + std::to_string(step.line) + " (" + step.verb + "): " + failure;
+      failure = "line " + std::to_string(step.line) + " (" + step.verb + "): " + failure + " [" + Describe() + "]";
       return false;
     }
   }
@@ -198,6 +199,21 @@ void SolutionPlayer::Key(const std::string& name) {
     Push(key);
   }
   Frames(FRAMES_TO_TAKE_EVENTS);
+}
+
+std::string SolutionPlayer::Describe() {
+  GameManagers::Level& level = *game.Current();
+  std::string text = "level state " + std::to_string(level.GetState());
+  for (const char* name : {"Firey", "Sparky", "Windy"}) {
+    auto* object = ComponentSystemManager::Instance().GetLiveObject(level.FindObjectByName(name));
+    if (object == nullptr) continue;
+    const auto* occupant = object->GetComponent<ComponentManagers::TileOccupant_C>();
+    const auto* unit = object->GetComponent<ComponentManagers::Unit_C>();
+    text += std::string("; ") + name;
+    if (occupant != nullptr) text += " at " + std::to_string(occupant->_curr.x) + "," + std::to_string(occupant->_curr.y);
+    if (unit != nullptr) text += " health " + std::to_string(unit->_health);
+  }
+  return text;
 }
 
 void SolutionPlayer::Frames(int count) {

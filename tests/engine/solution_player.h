@@ -43,6 +43,8 @@ class SolutionPlayer {
   void Click(int pixelX, int pixelY, bool right);
   void Key(const std::string& name);
   void Frames(int count);
+  // Where the characters stand and how they are, and the level's state: for a failure's message.
+  std::string Describe();
 
  private:
   bool Step(const SolutionStep& step, std::string& failure);
