@@ -17,6 +17,7 @@
 #include "core/time_manager.h"
 #include "engine/engine_startup.h"
 #include "engine/game_loop.h"
+#include "game/cutscene_manager.h"
 #include "game/level.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
@@ -124,6 +125,8 @@ class RunningGame {
     if (EngineStartUp() != 0) return;
     started = true;
     if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
+    // The logo is queued for the main menu, which this game skips.
+    GameManagers::CutsceneManager::Instance().StopAllCutscenes();
     GameStateMachine& states = GameStateMachine::Instance();
     LevelSystemManager::Instance().SwitchToLevel(level);
     states.next = states.current;

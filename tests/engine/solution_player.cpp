@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -76,7 +78,10 @@ bool ReadSolution(const std::string& text, std::vector<SolutionStep>& steps, std
 }
 
 bool SolutionPlayer::Play(const std::vector<SolutionStep>& steps, std::string& failure) {
+  // Set to follow a solution step by step while writing it.
+  const bool trace = std::getenv("QUORVANE_SOLUTION_TRACE") != nullptr;
   for (const SolutionStep& step : steps) {
+    if (trace) std::cerr << "solution line " << step.line << " " << step.verb << ": " << Describe() << "\n";
     if (!Step(step, failure)) {
       failure = "line " + std::to_string(step.line) + " (" + step.verb + "): " + failure + " [" + Describe() + "]";
       return false;
@@ -204,6 +209,9 @@ void SolutionPlayer::Key(const std::string& name) {
 std::string SolutionPlayer::Describe() {
   GameManagers::Level& level = *game.Current();
   std::string text = "level state " + std::to_string(level.GetState());
+  if (auto* selected = ComponentSystemManager::Instance().GetLiveObject(level.selectedCharacter)) {
+    text += ", " + selected->name + " selected";
+  }
   for (const char* name : {"Firey", "Sparky", "Windy"}) {
     auto* object = ComponentSystemManager::Instance().GetLiveObject(level.FindObjectByName(name));
     if (object == nullptr) continue;
@@ -211,7 +219,9 @@ std::string SolutionPlayer::Describe() {
     const auto* unit = object->GetComponent<ComponentManagers::Unit_C>();
     text += std::string("; ") + name;
     if (occupant != nullptr) text += " at " + std::to_string(occupant->_curr.x) + "," + std::to_string(occupant->_curr.y);
-    if (unit != nullptr) text += " health " + std::to_string(unit->_health);
+    if (unit != nullptr) {
+      text += " health " + std::to_string(unit->_health) + " doing " + unit->GetActionState().GetName();
+    }
   }
   return text;
 }
