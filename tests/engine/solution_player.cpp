@@ -25,6 +25,16 @@ namespace {
 constexpr int FRAMES_AFTER_CLICK = 15;
 // Frames that a pushed event may wait before the main loop takes it (one message a frame).
 constexpr int FRAMES_TO_TAKE_EVENTS = 8;
+// Clicks land in the middle of the view (screen units, -1..1): clear of the interface's bars and
+// of the edges, where the pointer pans the camera.
+constexpr float CLICK_AREA_HALF_WIDTH = 0.6f;
+constexpr float CLICK_AREA_TOP = 0.6f;
+constexpr float CLICK_AREA_BOTTOM = -0.45f;
+// A target outside that area is brought in by holding the arrow keys for a few frames at a time.
+constexpr int PAN_FRAMES = 4;
+constexpr int PAN_TURNS = 200;
+// Page Up presses (zooming in) allowed when panning alone cannot centre a target.
+constexpr int MAX_ZOOM_STEPS = 2;
 
 const std::map<std::string, std::int32_t> STATE_NAMES = {
     {"playing", GameManagers::LEVEL_PLAYING}, {"won", GameManagers::LEVEL_WON}, {"lost", GameManagers::LEVEL_LOST}};
@@ -124,12 +134,47 @@ bool SolutionPlayer::Step(const SolutionStep& step, std::string& failure) {
   if (!TargetPoint(step, x, y, failure)) return false;
   int pixelX = 0;
   int pixelY = 0;
-  if (!WorldToPixel(x, y, pixelX, pixelY)) {
-    failure = "the target is not on screen";
+  if (!BringIntoView(x, y, pixelX, pixelY)) {
+    failure = "the camera does not come to the target";
     return false;
   }
   Click(pixelX, pixelY, step.verb == "rclick");
   return true;
+}
+
+bool SolutionPlayer::BringIntoView(float x, float y, int& pixelX, int& pixelY) {
+  L_Math::Vector2D previous;
+  int zooms = 0;
+  for (int turn = 0; turn < PAN_TURNS; ++turn) {
+    L_Math::Vector2D screen;
+    if (!ScreenPoint(x, y, screen)) return false;
+    const bool centred = std::abs(screen.x) <= CLICK_AREA_HALF_WIDTH && screen.y >= CLICK_AREA_BOTTOM &&
+                         screen.y <= CLICK_AREA_TOP;
+    // Near the level's edges the camera stops before the target is centred: it is as close as
+    // it gets.
+    const bool stopped = turn > 0 && std::abs(screen.x - previous.x) < 1e-4f && std::abs(screen.y - previous.y) < 1e-4f;
+    // Closer in, the camera has room to bring a target near the edges away from the bars.
+    if (stopped && !centred && zooms < MAX_ZOOM_STEPS) {
+      ++zooms;
+      Key("Page Up");
+      turn = 0;
+      previous = {};
+      continue;
+    }
+    if (centred || stopped) return WorldToPixel(x, y, pixelX, pixelY);
+    previous = screen;
+    // The arrow keys move the camera towards the target while they are held.
+    std::vector<std::string> arrows;
+    if (screen.x > CLICK_AREA_HALF_WIDTH) arrows.push_back("Right");
+    if (screen.x < -CLICK_AREA_HALF_WIDTH) arrows.push_back("Left");
+    if (screen.y > CLICK_AREA_TOP) arrows.push_back("Up");
+    if (screen.y < CLICK_AREA_BOTTOM) arrows.push_back("Down");
+    for (const std::string& arrow : arrows) PushKey(arrow, true);
+    Frames(PAN_FRAMES);
+    for (const std::string& arrow : arrows) PushKey(arrow, false);
+    Frames(FRAMES_TO_TAKE_EVENTS);
+  }
+  return false;
 }
 
 bool SolutionPlayer::TargetPoint(const SolutionStep& step, float& x, float& y, std::string& failure) {
@@ -160,11 +205,17 @@ bool SolutionPlayer::TargetPoint(const SolutionStep& step, float& x, float& y, s
   return true;
 }
 
-bool SolutionPlayer::WorldToPixel(float x, float y, int& pixelX, int& pixelY) {
+bool SolutionPlayer::ScreenPoint(float x, float y, L_Math::Vector2D& screen) {
   auto* camera = ComponentSystemManager::Instance().GetLiveObject(game.Current()->cameraObject);
   auto* view = camera == nullptr ? nullptr : camera->GetComponent<ComponentManagers::Camera_C>();
   if (view == nullptr) return false;
-  const L_Math::Vector2D screen = view->WorldToScreen(x, y);
+  screen = view->WorldToScreen(x, y);
+  return true;
+}
+
+bool SolutionPlayer::WorldToPixel(float x, float y, int& pixelX, int& pixelY) {
+  L_Math::Vector2D screen;
+  if (!ScreenPoint(x, y, screen)) return false;
   const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   pixelX = static_cast<int>(std::lround((screen.x + 1.0f) * 0.5f * static_cast<float>(system.width)));
   pixelY = static_cast<int>(std::lround((1.0f - screen.y) * 0.5f * static_cast<float>(system.height)));
@@ -192,17 +243,20 @@ void SolutionPlayer::Click(int pixelX, int pixelY, bool right) {
   Frames(FRAMES_AFTER_CLICK);
 }
 
-void SolutionPlayer::Key(const std::string& name) {
+void SolutionPlayer::PushKey(const std::string& name, bool down) {
   const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
-  for (bool down : {true, false}) {
-    SDL_Event key{};
-    key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    key.key.windowID = WindowId();
-    key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    key.key.keysym.scancode = scancode;
-    key.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    Push(key);
-  }
+  SDL_Event key{};
+  key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  key.key.windowID = WindowId();
+  key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  key.key.keysym.scancode = scancode;
+  key.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  Push(key);
+}
+
+void SolutionPlayer::Key(const std::string& name) {
+  PushKey(name, true);
+  PushKey(name, false);
   Frames(FRAMES_TO_TAKE_EVENTS);
 }
 

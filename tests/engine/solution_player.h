@@ -12,6 +12,8 @@
 //   rclick object NAME    right click there
 //   until STATE N         frames until the level is in the state (playing, won, lost), at most N;
 //                         the solution fails when it is not reached
+// Before a click the camera is panned with the arrow keys until the target is in the middle of
+// the view, as a player brings it on screen.
 
 #include <string>
 #include <vector>
@@ -36,12 +38,19 @@ class SolutionPlayer {
   // Plays every step; false with the step's line and what went wrong in failure.
   bool Play(const std::vector<SolutionStep>& steps, std::string& failure);
 
-  // The window pixel (from the top left) that shows the world point, through the level's camera.
+  // The window pixel (from the top left) that shows the world point, through the level's camera;
+  // false when it is not in the window.
   bool WorldToPixel(float x, float y, int& pixelX, int& pixelY);
+  // The world point in screen units (-1..1 across the view, y upward), wherever it lies.
+  bool ScreenPoint(float x, float y, L_Math::Vector2D& screen);
+  // Pans the camera with the arrow keys, as a player does, until the world point is in the middle
+  // of the view; then its pixel. False when the camera does not get there.
+  bool BringIntoView(float x, float y, int& pixelX, int& pixelY);
   // A press and release of the button at the window pixel, with the pointer moved there first;
   // the frames run until the window system's events are taken.
   void Click(int pixelX, int pixelY, bool right);
   void Key(const std::string& name);
+  void PushKey(const std::string& name, bool down);
   void Frames(int count);
   // Where the characters stand and how they are, and the level's state: for a failure's message.
   std::string Describe();
