@@ -21,6 +21,7 @@
 #include "game/level.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
+#include "platform/desktop_window.h"
 #include "tests/core/temp_folder.h"
 #include "world/tile_occupant.h"
 
@@ -122,6 +123,10 @@ class RunningGame {
     unsetenv("XDG_CONFIG_HOME");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (setup.ownTree) CopyTree();
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check at exit cannot see into a graphics driver that was unloaded before it.
+    Platform::KeepWindowSystemUntilExit();
+#endif
     if (EngineStartUp() != 0) return;
     started = true;
     if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
