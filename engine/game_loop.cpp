@@ -14,10 +14,7 @@ using EngineManagers::InputManager;
 using EngineManagers::SystemManager;
 using EngineManagers::TimeManager;
 
-namespace {
-
-// One frame. False when a WM_QUIT was taken: the state's frames end at once.
-bool RunFrame(Message& message) {
+bool RunGameFrame(Message& message) {
   GameStateMachine& states = GameStateMachine::Instance();
   SystemManager& system = SystemManager::Instance();
 
@@ -41,8 +38,6 @@ bool RunFrame(Message& message) {
   states.callbacks.draw();
   return true;
 }
-
-}  // namespace
 
 void InstallStageCallbacks() {
   GameStateMachine& states = GameStateMachine::Instance();
@@ -69,7 +64,7 @@ void GameLoop(Message& message) {
     TimeManager::Instance().Update();
 
     while (states.next == states.current) {
-      if (!RunFrame(message)) break;
+      if (!RunGameFrame(message)) break;
     }
 
     states.callbacks.free();

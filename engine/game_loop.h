@@ -6,6 +6,11 @@
 // the running ones; for any other state nothing changes.
 void InstallStageCallbacks();
 
+// One frame of the running state: at most one message from the queue, the managers, the clock,
+// the state's update, the input's end of frame and the state's drawing. False when a WM_QUIT was
+// taken: the state's frames end at once.
+bool RunGameFrame(Message& message);
+
 // Runs game states and their frames until the state becomes quit. `message` holds the last
 // message taken from the queue.
 void GameLoop(Message& message);

@@ -1,0 +1,208 @@
+// The content check on small trees of the test's own: a sound tree passes, and each kind of fault
+// is named with its file.
+
+#include <gtest/gtest.h>
+#include <lodepng.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/attribute_file.h"
+#include "engine/content_check.h"
+#include "engine/content_names.h"
+#include "tests/core/temp_folder.h"
+
+namespace {
+
+using ContentCheck::ContentNameLists;
+using ContentCheck::ContentProblem;
+using ContentCheck::ContentReport;
+using ContentCheck::ProblemKind;
+
+const char* const MENU_LEVEL = R"({"Level": {"LevelName": "Stage_MainMenu", "Background": "Background"},
+  "b_Exit": {"ObjectType": "Target", "ObjectName": "Exit",
+             "Components": {"Item_C": {"_extraInfo": "Level_2"}}}})";
+const char* const SECOND_LEVEL = R"({"Level": {"LevelName": "Level_2", "StartCutscene": "Intro"},
+  "b_Exit": {"ObjectType": "Target", "ObjectName": "Exit"}})";
+const char* const TARGET_OBJECT = R"({"ObjectName": "Target", "Components": {"Item_C": {
+  "_itemType": {"Enum": "ITEM_TYPE", "Value": "TARGET"}}}})";
+const char* const SMALL_MAP = R"(<Map><Properties XTiles="3" YTiles="3" XTileSize="32" YTileSize="32" ImageSheet="Tiles" BackgroundSheet="Tiles"/>
+<Tiles><R0><Tile X="0" Y="0" ImageID="3" BackID="-1" CollisionID="1" EventID="0"/></R0></Tiles></Map>)";
+const char* const INTRO_CUTSCENE = R"(<C><S Type="Wait" Time="0.5"/><S Type="Parallel"><S Type="Wait" Time="1"/></S></C>)";
+
+class ContentTreeCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteAttributeFile((tree.path / "Config.xml").string(), {{"Config", {{"GRAVITY", "-20"}}}}));
+    tree.Write("Levels/Stage_MainMenu.level", MENU_LEVEL);
+    tree.Write("Levels/Level_2.level", SECOND_LEVEL);
+    tree.Write("Objects/Target.object", TARGET_OBJECT);
+    tree.Write("Tilemaps/Stage_MainMenu.tilemap", SMALL_MAP);
+    tree.Write("Tilemaps/Level_2.tilemap", SMALL_MAP);
+    tree.Write("Cutscenes/Intro.xml", INTRO_CUTSCENE);
+    WritePng("Textures/Background.png");
+    WritePng("Textures/Tilemaps/Tiles.png");
+  }
+
+  void WritePng(const std::string& relative) {
+    std::filesystem::create_directories((tree.path / relative).parent_path());
+    const std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+    ASSERT_EQ(lodepng::encode((tree.path / relative).string(), pixels, 4, 4), 0u);
+  }
+
+  ContentReport Check(std::vector<std::string> extraNames = {}, std::vector<std::string> expected = {}) {
+    ContentNameLists names;
+    names.required = {"Level Stage_MainMenu", "Object Target"};
+    names.required.insert(names.required.end(), extraNames.begin(), extraNames.end());
+    names.expectedMissing = std::move(expected);
+    return ContentCheck::CheckContentTree(tree.path.string(), names);
+  }
+
+  static std::string Describe(const ContentReport& report) {
+    std::ostringstream text;
+    ContentCheck::PrintContentReport(report, text);
+    return text.str();
+  }
+
+  TempFolder tree;
+};
+
+bool HasProblem(const ContentReport& report, ProblemKind kind, const std::string& subject, const std::string& detail) {
+  return std::any_of(report.problems.begin(), report.problems.end(), [&](const ContentProblem& problem) {
+    return problem.kind == kind && problem.subject == subject && problem.detail.find(detail) != std::string::npos;
+  });
+}
+
+TEST_F(ContentTreeCheck, ATreeHoldingEverythingItNamesPasses) {
+  const ContentReport report = Check();
+  EXPECT_TRUE(report.Passed()) << Describe(report);
+  EXPECT_EQ(report.filesRead, 8);
+}
+
+TEST_F(ContentTreeCheck, EachFaultIsNamedWithItsFile) {
+  struct ContentFault {
+    const char* what;
+    const char* file;
+    const char* contents;
+    ProblemKind kind;
+    const char* subject;
+    const char* detail;
+  };
+  const ContentFault faults[] = {
+      {"an object type without a file", "Levels/Level_2.level",
+       R"({"Level": {"LevelName": "Level_2"}, "a_Ghost": {"ObjectType": "Ghost"}})", ProblemKind::MISSING,
+       "Levels/Level_2.level", "no object or prefab of type Ghost"},
+      {"an exit to no level", "Levels/Level_2.level",
+       R"({"Level": {}, "b_Exit": {"ObjectType": "Target", "Components": {"Item_C": {"_extraInfo": "Nowhere"}}}})",
+       ProblemKind::MISSING, "Levels/Level_2.level", "leads to Nowhere"},
+      {"a start cutscene not shipped", "Cutscenes/Intro.xml", nullptr, ProblemKind::MISSING, "Levels/Level_2.level",
+       "no start cutscene Intro"},
+      {"a level without its map", "Tilemaps/Level_2.tilemap", nullptr, ProblemKind::MISSING, "Levels/Level_2.level",
+       "no tile map"},
+      {"a level that is not JSON", "Levels/Level_2.level", "{\"Level\": ", ProblemKind::BROKEN,
+       "Levels/Level_2.level", "Level_2"},
+      {"a level named unlike its file", "Levels/Level_2.level", R"({"Level": {"LevelName": "Other"}})",
+       ProblemKind::BROKEN, "Levels/Level_2.level", "is not the file's name"},
+      {"an unknown cutscene step", "Cutscenes/Intro.xml", R"(<C><S Type="Dance" Time="1"/></C>)",
+       ProblemKind::BROKEN, "Cutscenes/Intro.xml", "unknown type \"Dance\""},
+      {"a cutscene step on no object", "Cutscenes/Intro.xml", R"(<C><S Type="Show" Target="Ghost"/></C>)",
+       ProblemKind::MISSING, "Cutscenes/Intro.xml", "no object named Ghost"},
+      {"a button going to no level", "UI/Panel.xml", R"(<Panel><Btn OnClick="GoTo:Nowhere"/></Panel>)",
+       ProblemKind::MISSING, "UI/Panel.xml", "goes to Nowhere"},
+      {"an unknown component", "Objects/Target.object", R"({"Components": {"Wobble_C": {}}})", ProblemKind::BROKEN,
+       "Objects/Target.object", "unknown component Wobble_C"},
+      {"a sheet without its atlas element", "SpriteSheets/SS_Bad.xml", "<Atlas/>", ProblemKind::BROKEN,
+       "SpriteSheets/SS_Bad.xml", "no TextureAtlas"},
+      {"an image that does not decode", "Textures/Tilemaps/Tiles.png", "not a picture", ProblemKind::BROKEN,
+       "Textures/Tilemaps/Tiles.png", ""},
+      {"a file nothing uses", "DescriptionText/Stray.txt", "Stray\nNobody reads this.", ProblemKind::UNUSED,
+       "DescriptionText/Stray.txt", ""},
+      {"a level nothing leads to", "Levels/Lost.level", R"({"Level": {"LevelName": "Lost"}})",
+       ProblemKind::UNREACHABLE, "Levels/Lost.level", ""},
+      {"a layout naming a sprite its sheet lacks", "UI/Panel.xml",
+       R"(<Panel TexFile="Background" SpriteFile="SS_None"><Btn TextureName="Btn_Go"/></Panel>)", ProblemKind::MISSING,
+       "UI/Panel.xml", "no sprite sheet SS_None"},
+  };
+  for (const ContentFault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    const std::string path = (tree.path / fault.file).string();
+    const std::string kept = ReadWholeFile(path);
+    if (fault.contents == nullptr) {
+      std::filesystem::remove(path);
+    } else {
+      tree.Write(fault.file, fault.contents);
+    }
+    const ContentReport report = Check();
+    EXPECT_FALSE(report.Passed());
+    EXPECT_TRUE(HasProblem(report, fault.kind, fault.subject, fault.detail)) << Describe(report);
+    if (kept.empty()) {
+      std::filesystem::remove(path);
+    } else {
+      tree.Write(fault.file, kept);
+    }
+  }
+  const ContentReport restored = Check();
+  EXPECT_TRUE(restored.Passed()) << Describe(restored);
+}
+
+TEST_F(ContentTreeCheck, RequiredNamesAreLookedUpByKind) {
+  tree.Write("DescriptionText/Door.txt", "Door\nIt opens.");
+  tree.Write("SpriteSheets/SS_GUI.xml",
+             R"(<TextureAtlas imagePath="Background.png" width="4" height="4"><sprite n="Btn_Go.png" x="0" y="0" w="2" h="2"/>)"
+             R"(<sprite n="Spin0001.png" x="2" y="0" w="2" h="2"/></TextureAtlas>)");
+  tree.Write("UI/Menu.xml", R"(<Menu TexFile="Background" SpriteFile="SS_GUI"><Area><BtnGo TextureName="Btn_Go"/></Area></Menu>)");
+  EXPECT_TRUE(Check({"Description Door", "Sprite SS_GUI:Btn_Go", "Sprite SS_GUI:Spin", "Element Menu:Area/BtnGo",
+                     "Texture Tiles", "Cutscene Intro"})
+                  .Passed());
+
+  const ContentReport report = Check({"Sprite SS_GUI:Btn_Stop", "Element Menu:BtnGo/Area", "Image Tiles", "Sound Beep"});
+  for (const char* name : {"Sprite SS_GUI:Btn_Stop", "Element Menu:BtnGo/Area", "Image Tiles", "Sound Beep"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(HasProblem(report, ProblemKind::MISSING, name, "not in the tree")) << Describe(report);
+  }
+}
+
+TEST_F(ContentTreeCheck, ExpectedMissingNamesAreListedAndThoseThatLandedAreNamed) {
+  const ContentReport report = Check({"Cutscene Outro", "Cutscene Intro"}, {"Cutscene Outro", "Cutscene Intro"});
+  EXPECT_TRUE(report.Passed()) << Describe(report);
+  EXPECT_EQ(report.expectedMissing, std::vector<std::string>{"Cutscene Outro"});
+  EXPECT_EQ(report.nowPresent, std::vector<std::string>{"Cutscene Intro"});
+
+  const ContentReport stray = Check({}, {"Cutscene Outro"});
+  EXPECT_TRUE(HasProblem(stray, ProblemKind::BROKEN, "Cutscene Outro", "not a required name"));
+}
+
+TEST_F(ContentTreeCheck, AMissingFolderIsOneProblem) {
+  const ContentReport report = ContentCheck::CheckContentTree((tree.path / "absent").string(), {});
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_EQ(report.problems[0].kind, ProblemKind::MISSING);
+}
+
+TEST(ContentNamePattern, ExpandsAlternativesAndRanges) {
+  struct PatternCase {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const PatternCase cases[] = {
+      {"Sound ouch", {"Sound ouch"}},
+      {"Sprite Btn_{On,Off}{,_Hover}", {"Sprite Btn_On", "Sprite Btn_On_Hover", "Sprite Btn_Off", "Sprite Btn_Off_Hover"}},
+      {"Image Volume_[008-010]", {"Image Volume_008", "Image Volume_009", "Image Volume_010"}},
+      {"Cutscene T[1-2]{a,b}", {"Cutscene T1a", "Cutscene T1b", "Cutscene T2a", "Cutscene T2b"}},
+  };
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(ContentCheck::ExpandNamePattern(c.pattern), c.names);
+  }
+}
+
+TEST(ShippedContentNames, ExpectedMissingNamesAreRequiredOnesWithoutRepeats) {
+  const ContentNameLists names = ContentCheck::ShippedContentNames();
+  const std::set<std::string> required(names.required.begin(), names.required.end());
+  EXPECT_EQ(required.size(), names.required.size());
+  for (const std::string& name : names.expectedMissing) EXPECT_EQ(required.count(name), 1u) << name;
+}
+
+}  // namespace
