@@ -23,6 +23,9 @@
 //   Spare       <folder>/<file>: drawn for effects no object shows yet
 #include "engine/content_names.h"
 
+#include <array>
+#include <span>
+
 namespace ContentCheck {
 
 namespace {
@@ -157,54 +160,15 @@ const char* const REQUIRED_CONTENT[] = {
     "Spare Textures/Effects/Particle_{Dust,Ember,Smoke}.png",
 };
 
-// Names of the list above that work still in progress will ship: reported, not failed. Drop a
-// line once its content has landed (the check says which ones it found).
-const char* const EXPECTED_MISSING_CONTENT[] = {
-    // The menus, settings and stage select.
-    "Object {CreditsUI,HowToPlayUI,ConfirmationUI,OptionsUI,HowToPages}",
-    "Object {StageSelectMission1UI,StageSelectMission2UI,StageSelectMission3UI}",
-    "Element MenuUI:{Screen02,BtnHowTo,BtnOptions,BtnCredits,BtnQuit}",
-    "Element CreditsUI:BtnBack",
-    "Element {HowToPlayUI,PauseHowToPlayUI}:{BtnNext,BtnPrev,BtnBack}",
-    "Element HowToPages:Content",
-    "Element ConfirmationUI:{Background,BtnYes,BtnNo}",
-    "Element {OptionsUI,PauseOptionsUI}:SparkyBubble/Text",
-    "Element {OptionsUI,PauseOptionsUI}:{BGMVolumeArea,SFXVolumeArea}/{BtnVolDown,BtnVolUp,BtnMute,BtnVolumeBar}",
-    "Element {OptionsUI,PauseOptionsUI}:{BtnSenBar,BtnSenDown,BtnSenUp,BtnFullScreenOn,BtnFullScreenOff}",
-    "Element {OptionsUI,PauseOptionsUI}:{BtnAutoSave,BtnDefault,BtnReset,BtnBack}",
-    "Element StageSelectUI:{BtnNext,BtnPrev,Passport,Photoshop,Money}",
-    "Element StageSelectMission1UI:Levels/{Tutorial_01,Tutorial_02,Tutorial_03,Tutorial_10}",
-    "Element StageSelectMission2UI:Levels/{Prison_01,Prison_02,Prison_09}",
-    "Element StageSelectMission3UI:Levels/{Mansion_01,Mansion_02,Mansion_09}",
-    "Cutscene MainMenu{Credits,Options,Help}{,ToMenu}Transition",
-    "Cutscene Confirmation{,Out}Transition",
-    "Cutscene StageSelectTransistions[1-3]",
-    // Guards and prisoners.
-    "Object {Enemy,MeleeGuard,Prisoner}",
-    // The play stage, its interface, pause and end screens.
-    "Object {MoveFlag,InteractionPointer,WinSpinner,ObjectiveArrow,LoseLevelUI,WinLevelUI,WinMissionUI}",
-    "Object {GameUI,PlanningUI,PauseUI,PauseOptionsUI,PauseHowToPlayUI}",
-    "Element GameUI:{FireyBtn,SparkyBtn,WindyBtn}/"
-    "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar}",
-    "Element GameUI:{MenuArea,HintBtn,RetryBtn,HintScreen}",
-    "Element GameUI:PopupArea/{PopupImage,DescText,DescBack,SkillImage,InteractImage,CancelImage}",
-    "Element GameUI:PopupArea/SkillImage/{Text,CoolDownTime}",
-    "Element GameUI:PopupArea/{InteractImage,CancelImage}/Text",
-    "Element PauseUI:{BtnResume,BtnHowTo,BtnSettings,BtnRestart,BtnReturnToTitle}",
-    "Element {LoseLevelUI,WinLevelUI,WinMissionUI}:{BtnTitle,BtnRetry}",
-    "Element {WinLevelUI,WinMissionUI}:{BtnNext,StageBonus,StageName,TimeBonus,Timing,TimeNew}",
-    "Element {WinLevelUI,WinMissionUI}:{FireyIcon,SparkyIcon,WindyIcon,TotalScore,ScoreGrade,TotalScoreNew}",
-    "Element {WinLevelUI,WinMissionUI}:{WinItem,StageCompleteIcon}",
-    "Cutscene {Show,Hide}PauseMenuTransition",
-    "Cutscene PauseMenu{Help,Options,HelpToMain,OptionsToMain}Transition",
-    "Cutscene {Show,Hide}HintScreenTransition",
-    "Cutscene {FlashRetryCutscene,WinSpinnerAnimation,LoseLevelCutscene,WinLevelCutscene,WinMissionCutscene}",
-};
+// Names of the list above that work still in progress will ship: reported, not failed. Add a
+// pattern while its content is being made; the check says which ones it found. Empty when every
+// name is shipped.
+const std::array<const char*, 0> EXPECTED_MISSING_CONTENT{};
 
-std::vector<std::string> ExpandAll(const char* const* begin, const char* const* end) {
+std::vector<std::string> ExpandAll(std::span<const char* const> lines) {
   std::vector<std::string> names;
-  for (const char* const* line = begin; line != end; ++line) {
-    for (std::string& name : ExpandNamePattern(*line)) names.push_back(std::move(name));
+  for (const char* line : lines) {
+    for (std::string& name : ExpandNamePattern(line)) names.push_back(std::move(name));
   }
   return names;
 }
@@ -247,8 +211,7 @@ std::vector<std::string> ExpandNamePattern(const std::string& pattern) {
 }
 
 ContentNameLists ShippedContentNames() {
-  return {ExpandAll(std::begin(REQUIRED_CONTENT), std::end(REQUIRED_CONTENT)),
-          ExpandAll(std::begin(EXPECTED_MISSING_CONTENT), std::end(EXPECTED_MISSING_CONTENT))};
+  return {ExpandAll(REQUIRED_CONTENT), ExpandAll(EXPECTED_MISSING_CONTENT)};
 }
 
 }  // namespace ContentCheck

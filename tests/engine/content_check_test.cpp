@@ -198,11 +198,11 @@ TEST(ContentNamePattern, ExpandsAlternativesAndRanges) {
   }
 }
 
-TEST(ShippedContentNames, ExpectedMissingNamesAreRequiredOnesWithoutRepeats) {
+TEST(ShippedContentNames, EveryNameIsShippedAndRequiredOnlyOnce) {
   const ContentNameLists names = ContentCheck::ShippedContentNames();
   const std::set<std::string> required(names.required.begin(), names.required.end());
   EXPECT_EQ(required.size(), names.required.size());
-  for (const std::string& name : names.expectedMissing) EXPECT_EQ(required.count(name), 1u) << name;
+  EXPECT_TRUE(names.expectedMissing.empty()) << "the game ships every name its code asks for";
 }
 
 }  // namespace
