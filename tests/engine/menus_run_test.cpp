@@ -164,7 +164,7 @@ TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
   WaitForMenu();
   Click(START);
   // The second level is the next to play: the saved win marks the first one played.
-  WaitFor({832, 370}, NEXT_TO_PLAY);
+  WaitFor({576, 370}, NEXT_TO_PLAY);
   EXPECT_FALSE(Near(Seen(FIRST_LEVEL_FILL), NEXT_TO_PLAY));
   Click(SELECT_BACK);
   WaitForMenu();

@@ -37,6 +37,9 @@ struct GameSetup {
   // Every frame lasts exactly 1/60 s of the game's clock, whatever the machine does: the same
   // inputs on the same frames give the same game.
   bool fixedSteps = false;
+  // Draws one frame in so many: a replay needs the game's state, not every picture, and software
+  // rendering is most of a frame's cost.
+  int drawEvery = 1;
 };
 
 // The game started once for the program on one level, in a real window.
@@ -60,7 +63,11 @@ class RunningGame {
   // One frame of the main loop.
   void Frame() {
     if (fixedSteps) Ticks() += TICKS_PER_FRAME;
+    GameStateMachine& states = GameStateMachine::Instance();
+    void (*draw)() = states.callbacks.draw;
+    if (++frames % drawEvery != 0) states.callbacks.draw = [] {};
     RunGameFrame(message);
+    states.callbacks.draw = draw;
   }
 
   // The game state's end and start as a restart runs them: the level's objects released, then
@@ -118,7 +125,8 @@ class RunningGame {
   }
 
  private:
-  RunningGame(const std::string& level, GameSetup setup) : fixedSteps(setup.fixedSteps) {
+  RunningGame(const std::string& level, GameSetup setup)
+      : fixedSteps(setup.fixedSteps), drawEvery(setup.drawEvery < 1 ? 1 : setup.drawEvery) {
     setenv("HOME", home.path.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -172,6 +180,8 @@ class RunningGame {
   TempFolder home;
   bool started = false;
   bool fixedSteps = false;
+  int drawEvery = 1;
+  int frames = 0;
 };
 
 }  // namespace engine_test
