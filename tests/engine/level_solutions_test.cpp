@@ -24,7 +24,7 @@ using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
-const GameSetup REPLAYED_GAME = {true, true, 10};
+const GameSetup REPLAYED_GAME = {true, true};
 
 fs::path SolutionFolder() { return fs::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions"; }
 

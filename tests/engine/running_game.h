@@ -37,9 +37,12 @@ struct GameSetup {
   // Every frame lasts exactly 1/60 s of the game's clock, whatever the machine does: the same
   // inputs on the same frames give the same game.
   bool fixedSteps = false;
-  // Draws one frame in so many: a replay needs the game's state, not every picture, and software
-  // rendering is most of a frame's cost.
-  int drawEvery = 1;
+  // The game as its program starts it: the logo, then the main menu; the frames also run the
+  // state changes (level switches, quit) as the main loop does.
+  bool fromStart = false;
+  // A home of the test's own (a restart on the same player's folder); its settings already point
+  // the game at its tree.
+  std::string home = {};
 };
 
 // The game started once for the program on one level, in a real window.
@@ -62,13 +65,22 @@ class RunningGame {
 
   // One frame of the main loop.
   void Frame() {
-    if (fixedSteps) Ticks() += TICKS_PER_FRAME;
     GameStateMachine& states = GameStateMachine::Instance();
-    void (*draw)() = states.callbacks.draw;
-    if (++frames % drawEvery != 0) states.callbacks.draw = [] {};
-    RunGameFrame(message);
-    states.callbacks.draw = draw;
+    if (fromStart && states.current == GAME_STATE_QUIT) return;
+    if (fromStart && states.next != states.current) {
+      ChangeState();
+      return;
+    }
+    if (fixedSteps) Ticks() += TICKS_PER_FRAME;
+    // A WM_QUIT ends the state's frames, as in the main loop.
+    if (!RunGameFrame(message) && fromStart) ChangeState();
   }
+
+  // The main loop's end of a state and the start of the next one; true once the game has quit.
+  // The player's home folder the game runs in.
+  const std::filesystem::path& Home() const { return homeFolder; }
+
+  bool HasQuit() const { return GameStateMachine::Instance().current == GAME_STATE_QUIT; }
 
   // The game state's end and start as a restart runs them: the level's objects released, then
   // the level loaded and every object initialised.
@@ -88,6 +100,11 @@ class RunningGame {
   // The game's own end: the window goes before the program's static objects do.
   void ShutDown() {
     if (!started) return;
+    if (HasQuit()) {
+      EngineManagers::SystemManager::Instance().ShutDown();
+      started = false;
+      return;
+    }
     ReleaseLevel();
     GameStateMachine::Instance().callbacks.unload();
     ComponentSystemManager::Instance().CallManagersUnload();
@@ -125,12 +142,12 @@ class RunningGame {
   }
 
  private:
-  RunningGame(const std::string& level, GameSetup setup)
-      : fixedSteps(setup.fixedSteps), drawEvery(setup.drawEvery < 1 ? 1 : setup.drawEvery) {
-    setenv("HOME", home.path.c_str(), 1);
+  RunningGame(const std::string& level, GameSetup setup) : fixedSteps(setup.fixedSteps), fromStart(setup.fromStart) {
+    homeFolder = setup.home.empty() ? home.path : std::filesystem::path(setup.home);
+    setenv("HOME", homeFolder.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (setup.ownTree) CopyTree();
+    if (setup.ownTree && setup.home.empty()) CopyTree();
 #ifdef __SANITIZE_ADDRESS__
     // The leak check at exit cannot see into a graphics driver that was unloaded before it.
     Platform::KeepWindowSystemUntilExit();
@@ -138,6 +155,11 @@ class RunningGame {
     if (EngineStartUp() != 0) return;
     started = true;
     if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
+    if (fromStart) {
+      EnterState();
+      ok = true;
+      return;
+    }
     // The logo is queued for the main menu, which this game skips.
     GameManagers::CutsceneManager::Instance().StopAllCutscenes();
     GameStateMachine& states = GameStateMachine::Instance();
@@ -148,6 +170,38 @@ class RunningGame {
     states.callbacks.load();
     LoadLevel();
     ok = Current() != nullptr && Current()->GetName() == level && PlayUntilPlaying();
+  }
+
+  // As the main loop: a restart runs the previous state again without its load.
+  void EnterState() {
+    GameStateMachine& states = GameStateMachine::Instance();
+    ComponentSystemManager& components = ComponentSystemManager::Instance();
+    if (states.current == GAME_STATE_RESTART) {
+      states.current = states.next = states.previous;
+    } else {
+      if (states.current == GAME_STATE_GAME) InstallStageCallbacks();
+      components.CallManagersLoad();
+      states.callbacks.load();
+    }
+    states.callbacks.init();
+    components.idCounter = 0;
+    components.CallManagersInit();
+    EngineManagers::TimeManager::Instance().Update();
+  }
+  void ChangeState() {
+    GameStateMachine& states = GameStateMachine::Instance();
+    ComponentSystemManager& components = ComponentSystemManager::Instance();
+    states.callbacks.free();
+    components.CallManagersFree();
+    components.DestroyInitialisedObjects();
+    components.idCounter = 0;
+    if (states.next != GAME_STATE_RESTART) {
+      states.callbacks.unload();
+      components.CallManagersUnload();
+    }
+    states.previous = states.current;
+    states.current = states.next;
+    if (states.current != GAME_STATE_QUIT) EnterState();
   }
 
   // The shipped tree copied into the home, and the player's settings pointing the game at it.
@@ -178,10 +232,10 @@ class RunningGame {
   static std::int64_t FixedCounter() { return Ticks(); }
 
   TempFolder home;
+  std::filesystem::path homeFolder;
   bool started = false;
   bool fixedSteps = false;
-  int drawEvery = 1;
-  int frames = 0;
+  bool fromStart = false;
 };
 
 }  // namespace engine_test
