@@ -61,6 +61,9 @@ def level_document(level):
     height = len(level.rows)
     half_width = width * TILE_UNITS // 2
     half_height = height * TILE_UNITS // 2
+    # Rows of empty view the camera may show below the map, so that an object in the bottom row
+    # can be brought above the play interface's pop-up in the bottom left.
+    below = int(settings.get("camera_below", "0")) * TILE_UNITS
     header = {
         "LevelName": level.name,
         "GameName": settings["game"],
@@ -70,7 +73,7 @@ def level_document(level):
         "RankAScore": int(settings["rank_a"]),
         "RankBScore": int(settings["rank_b"]),
         "Background": settings["background"],
-        "Limits": {"Left": -half_width, "Right": half_width, "Top": half_height, "Bottom": -half_height},
+        "Limits": {"Left": -half_width, "Right": half_width, "Top": half_height, "Bottom": -half_height - below},
     }
     document = {"Level": header}
     for index, key in enumerate(level.order):
