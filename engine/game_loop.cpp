@@ -45,37 +45,45 @@ void InstallStageCallbacks() {
   states.callbacks = states.gameCallbacks;
 }
 
-void GameLoop(Message& message) {
+void EnterGameState() {
   GameStateMachine& states = GameStateMachine::Instance();
   ComponentSystemManager& components = ComponentSystemManager::Instance();
+  if (states.current == GAME_STATE_RESTART) {
+    states.current = states.next = states.previous;
+  } else {
+    if (states.current == GAME_STATE_GAME) InstallStageCallbacks();
+    components.CallManagersLoad();
+    states.callbacks.load();
+  }
+  states.callbacks.init();
+  components.idCounter = 0;
+  components.CallManagersInit();
+  // The first frame's time counts from here, not from the end of the previous state.
+  TimeManager::Instance().Update();
+}
 
+void LeaveGameState() {
+  GameStateMachine& states = GameStateMachine::Instance();
+  ComponentSystemManager& components = ComponentSystemManager::Instance();
+  states.callbacks.free();
+  components.CallManagersFree();
+  components.DestroyInitialisedObjects();
+  components.idCounter = 0;
+  if (states.next != GAME_STATE_RESTART) {
+    states.callbacks.unload();
+    components.CallManagersUnload();
+  }
+  states.previous = states.current;
+  states.current = states.next;
+}
+
+void GameLoop(Message& message) {
+  GameStateMachine& states = GameStateMachine::Instance();
   while (states.current != GAME_STATE_QUIT) {
-    if (states.current == GAME_STATE_RESTART) {
-      states.current = states.next = states.previous;
-    } else {
-      if (states.current == GAME_STATE_GAME) InstallStageCallbacks();
-      components.CallManagersLoad();
-      states.callbacks.load();
-    }
-    states.callbacks.init();
-    components.idCounter = 0;
-    components.CallManagersInit();
-    // The first frame's time counts from here, not from the end of the previous state.
-    TimeManager::Instance().Update();
-
+    EnterGameState();
     while (states.next == states.current) {
       if (!RunGameFrame(message)) break;
     }
-
-    states.callbacks.free();
-    components.CallManagersFree();
-    components.DestroyInitialisedObjects();
-    components.idCounter = 0;
-    if (states.next != GAME_STATE_RESTART) {
-      states.callbacks.unload();
-      components.CallManagersUnload();
-    }
-    states.previous = states.current;
-    states.current = states.next;
+    LeaveGameState();
   }
 }

@@ -11,6 +11,11 @@ void InstallStageCallbacks();
 // taken: the state's frames end at once.
 bool RunGameFrame(Message& message);
 
+// The start of the current state (a restart runs the previous state again without its load) and
+// its end, handing over to the next state, as the main loop runs them.
+void EnterGameState();
+void LeaveGameState();
+
 // Runs game states and their frames until the state becomes quit. `message` holds the last
 // message taken from the queue.
 void GameLoop(Message& message);

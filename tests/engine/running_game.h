@@ -156,7 +156,7 @@ class RunningGame {
     started = true;
     if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
     if (fromStart) {
-      EnterState();
+      EnterGameState();
       ok = true;
       return;
     }
@@ -172,36 +172,10 @@ class RunningGame {
     ok = Current() != nullptr && Current()->GetName() == level && PlayUntilPlaying();
   }
 
-  // As the main loop: a restart runs the previous state again without its load.
-  void EnterState() {
-    GameStateMachine& states = GameStateMachine::Instance();
-    ComponentSystemManager& components = ComponentSystemManager::Instance();
-    if (states.current == GAME_STATE_RESTART) {
-      states.current = states.next = states.previous;
-    } else {
-      if (states.current == GAME_STATE_GAME) InstallStageCallbacks();
-      components.CallManagersLoad();
-      states.callbacks.load();
-    }
-    states.callbacks.init();
-    components.idCounter = 0;
-    components.CallManagersInit();
-    EngineManagers::TimeManager::Instance().Update();
-  }
+  // The main loop's end of a state and the start of the next one.
   void ChangeState() {
-    GameStateMachine& states = GameStateMachine::Instance();
-    ComponentSystemManager& components = ComponentSystemManager::Instance();
-    states.callbacks.free();
-    components.CallManagersFree();
-    components.DestroyInitialisedObjects();
-    components.idCounter = 0;
-    if (states.next != GAME_STATE_RESTART) {
-      states.callbacks.unload();
-      components.CallManagersUnload();
-    }
-    states.previous = states.current;
-    states.current = states.next;
-    if (states.current != GAME_STATE_QUIT) EnterState();
+    LeaveGameState();
+    if (GameStateMachine::Instance().current != GAME_STATE_QUIT) EnterGameState();
   }
 
   // The shipped tree copied into the home, and the player's settings pointing the game at it.
