@@ -332,8 +332,7 @@ void UpdateCameraAndCursor() {
   }
   CameraKeys(state, *camera);
   camera->UpdateEdgePan();
-  const float fitted = camera->FittedZoom();
-  if (fitted > 0.0f) camera->_zoom = fitted * state.zoom;
+  camera->_zoom = state.startZoom * state.zoom;
   camera->FitZoom();
   camera->ClampToLevel();
 }

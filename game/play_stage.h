@@ -39,7 +39,7 @@ inline constexpr std::int32_t CONFIRM_STAGE_SELECT = 4;
 inline constexpr std::int32_t CONFIRM_CLEAR_SAVE = 5;
 
 // Zoom limits of the wheel and the keys, and the wheel's step. The player's zoom multiplies the
-// zoom at which the view just fits the level; below 1 the view is fitted again.
+// camera's zoom at the level's start; below 1 the view is fitted to the level again.
 inline constexpr float MAX_PLAY_ZOOM = 2.0f;
 inline constexpr float MIN_PLAY_ZOOM = 0.1f;
 inline constexpr float WHEEL_NOTCH = 120.0f;

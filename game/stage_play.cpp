@@ -213,6 +213,7 @@ void PlaceCameraAtStart(Level& level) {
   camera->FitZoom();
   camera->ClampToLevel();
   camera->edgePanDelay = EDGE_PAN_DELAY;
+  state.startZoom = camera->_zoom;
 }
 
 }  // namespace
