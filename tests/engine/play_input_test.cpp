@@ -37,7 +37,8 @@ using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
-const GameSetup PLAYED_GAME = {true, true};
+// Nothing but the pixel test reads pictures, and it draws its own frames.
+const GameSetup PLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
 
 // Plays steps of the recorded solutions' form.
 void Play(RunningGame& game, const std::string& text) {
@@ -255,7 +256,7 @@ TEST(PlayInput, TheInterfaceIsDrawnOverEveryObjectOfTheWorld) {
 }
 
 TEST(PlayInput, TheQuitQuestionTakesEveryClickUntilAnswered) {
-  RunningGame& game = RunningGame::Get("", {true, true, true});
+  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
   // Past the logo with a click, to the main menu.
