@@ -18,7 +18,7 @@
 
 namespace {
 
-// Frames played before the picture, at the game's own pace.
+// Frames played before the picture.
 constexpr int SETTLE_FRAMES = 120;
 
 }  // namespace
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: level_screenshot <level name> <picture.png>\n";
     return 2;
   }
-  engine_test::RunningGame& game = engine_test::RunningGame::Get(argv[1]);
+  // A fixed 1/60 s clock: the same level gives the same picture on every run.
+  engine_test::RunningGame& game = engine_test::RunningGame::Get(argv[1], {.fixedSteps = true});
   if (!game.ok) {
     std::cerr << "the game did not reach play on " << argv[1] << "\n";
     game.ShutDown();
