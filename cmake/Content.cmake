@@ -22,14 +22,16 @@ foreach(svg IN LISTS QUORVANE_ART_SOURCES)
   list(APPEND QUORVANE_TEXTURES ${png})
 endforeach()
 
-# The packed atlases are made from the textures at the game's first start; when a texture changes
-# they are stale, so the folder is emptied and packed again at the next start.
+# The packed atlases are made from the textures at the game's first start; when a texture or the
+# page files' form changes they are stale, so the folder is emptied and packed again at the next
+# start.
 set(QUORVANE_ATLAS_STAMP ${CMAKE_BINARY_DIR}/textures.stamp)
 add_custom_command(
   OUTPUT ${QUORVANE_ATLAS_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PROJECT_SOURCE_DIR}/Holbrax/Resources/Atlases
   COMMAND ${CMAKE_COMMAND} -E touch ${QUORVANE_ATLAS_STAMP}
-  DEPENDS ${QUORVANE_TEXTURES}
+  DEPENDS ${QUORVANE_TEXTURES} ${PROJECT_SOURCE_DIR}/render/atlas_builder.cpp
+          ${PROJECT_SOURCE_DIR}/render/atlas_page.cpp
   COMMENT "Textures changed: the atlases will be packed again"
   VERBATIM)
 add_custom_target(content ALL DEPENDS ${QUORVANE_TEXTURES} ${QUORVANE_ATLAS_STAMP})

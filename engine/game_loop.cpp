@@ -6,6 +6,7 @@
 #include "core/input_manager.h"
 #include "core/system_manager.h"
 #include "core/time_manager.h"
+#include "platform/frame_pacer.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
 
@@ -79,10 +80,14 @@ void LeaveGameState() {
 
 void GameLoop(Message& message) {
   GameStateMachine& states = GameStateMachine::Instance();
+  // Only the main loop rests between frames; tests drive RunGameFrame as fast as they can.
+  Platform::FramePacer pacer;
+  const Platform::GlWindow& window = SystemManager::Instance().window.Gl();
   while (states.current != GAME_STATE_QUIT) {
     EnterGameState();
     while (states.next == states.current) {
       if (!RunGameFrame(message)) break;
+      pacer.EndFrame(window.FramePeriod());
     }
     LeaveGameState();
   }

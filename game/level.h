@@ -197,6 +197,8 @@ class Level {
   std::string nextLevelName;
   EnumValue cursorStatus;
   EnumValue cursorKind;
+  // The cursor object whose sheet and animations show cursorKind.
+  EngineManagers::ObjectHandle cursorLookObject;
   std::string startCutscene;
   float timeLimitSeconds = 0.0f;
 };

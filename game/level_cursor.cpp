@@ -70,8 +70,12 @@ void Level::SetCursor(const EnumValue& kind) {
     SetSystemCursorShown(true);
     return;
   }
+  // The play stage asks every frame; the sheet and animations are read only when the kind or the
+  // cursor object changes, so the animation also runs on instead of starting over.
+  if (cursor != nullptr && kind == cursorKind && cursorObject == cursorLookObject) return;
   for (const CursorLook& look : CURSOR_LOOKS) {
     if (kind != *look.kind || cursor == nullptr) continue;
+    cursorLookObject = cursorObject;
     if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) ui->sheet = LoadSpriteSheet(look.sheet, look.image);
     if (auto* animation = cursor->GetComponent<ComponentManagers::Animation_C>()) {
       animation->LoadAnimationFile(CURSOR_ANIMATIONS, look.sheet);

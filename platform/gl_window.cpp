@@ -15,7 +15,11 @@ bool GlWindow::Create(const std::string& title, int clientWidth, int clientHeigh
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef NDEBUG
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -73,8 +77,21 @@ void GlWindow::SwapBuffers() {
 
 bool GlWindow::SetVerticalSync(bool on) {
   if (_context == nullptr) return false;
+  _framePacing = on;
   if (!on) return SDL_GL_SetSwapInterval(0) == 0;
   return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+double GlWindow::FramePeriod() const {
+  constexpr double FALLBACK_RATE = 60.0;
+  if (!_framePacing || _context == nullptr || SDL_GL_GetSwapInterval() != 0) return 0.0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+  const int display = SDL_GetWindowDisplayIndex(_window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return 1.0 / mode.refresh_rate;
+  }
+  return 1.0 / FALLBACK_RATE;
 }
 
 void GlWindow::Resize(int clientWidth, int clientHeight) {

@@ -7,7 +7,7 @@ struct SDL_Window;
 namespace Platform {
 
 // One window with an OpenGL 3.2 core context: double buffered, 24 colour bits, 16 depth bits,
-// debug flag. The window owns the context; both go with Destroy.
+// the debug flag in debug builds only (it slows some drivers down). The window owns the context; both go with Destroy.
 class GlWindow {
  public:
   GlWindow() = default;
@@ -24,9 +24,16 @@ class GlWindow {
   bool MakeCurrent();
   void SwapBuffers();
   // On: the swap waits for the display, adaptively (late frames swap at once) where the driver
-  // offers that, else every frame. Off: swaps are unpaced, as benchmarks measure them. False when
-  // the driver refuses; the swap then stays as it was, silently.
+  // offers that, else every frame. Off: swaps are unpaced, as benchmarks measure them, and so is
+  // FramePeriod. False when the driver refuses; the swap then stays as it was, silently.
   bool SetVerticalSync(bool on);
+  // Seconds the game should give each frame itself: 0 while the swap waits for the display
+  // (the swap interval reads back non-zero) or pacing is off; else one refresh of the window's
+  // display, or 1/60 s when the display does not say.
+  double FramePeriod() const;
+  // On (the default, and with vertical sync asked for): FramePeriod paces where vertical sync is
+  // not in effect. Benchmarks and tests that run frames as fast as they can turn it off.
+  void SetFramePacing(bool on) { _framePacing = on; }
   // Sets the client size; the caller tells the graphics device about it.
   void Resize(int clientWidth, int clientHeight);
   void ClientSize(int& width, int& height) const;
@@ -39,6 +46,7 @@ class GlWindow {
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   bool _ownsVideo = false;
+  bool _framePacing = true;
   std::string _lastError;
 };
 

@@ -115,6 +115,9 @@ class QuadBatch {
   void Add(const Matrix4& m, const SpriteInfo* image, const UI_Elem& element) {
     // The Basic program adds the colour to the texel, so white leaves the image as it is.
     const auto& c = element.colour;
+    // The program scales its output's alpha by the colour's: at 0 the quad leaves every pixel as
+    // it is (a panel faded out).
+    if (c[3] == 0.0f) return;
     const std::array<float, 4> colour{c[0] - 1.0f, c[1] - 1.0f, c[2] - 1.0f, c[3]};
     // An image without a texture samples whatever unit 0 holds when drawn alone; a batch would
     // draw it plain, so it keeps the single draw.

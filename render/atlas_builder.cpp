@@ -1,8 +1,13 @@
 #include "render/atlas_builder.h"
 
 #include <GL/glew.h>
+#include <fcntl.h>
 #include <lodepng.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -17,6 +22,54 @@
 namespace {
 
 constexpr size_t RGBA = 4;
+// A page file: its width and height as 32-bit little-endian numbers, then its RGBA rows from the
+// texture's first row, as the texture takes them.
+constexpr size_t PAGE_HEADER = 8;
+
+void PutUint32(char* out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+uint32_t GetUint32(const unsigned char* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+         static_cast<uint32_t>(in[3]) << 24;
+}
+
+// A page file mapped into memory, so that its pixels go to the texture with no decoding.
+class MappedPage {
+ public:
+  explicit MappedPage(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    struct stat status {};
+    if (fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(PAGE_HEADER)) {
+      void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+      if (mapped != MAP_FAILED) {
+        _data = static_cast<const unsigned char*>(mapped);
+        _size = static_cast<size_t>(status.st_size);
+      }
+    }
+    close(file);
+  }
+  MappedPage(const MappedPage&) = delete;
+  MappedPage& operator=(const MappedPage&) = delete;
+  ~MappedPage() {
+    if (_data != nullptr) munmap(const_cast<unsigned char*>(_data), _size);
+  }
+
+  // False when the file is missing, cut short or longer than its size says.
+  bool Valid() const {
+    return _data != nullptr && Width() > 0 && Height() > 0 &&
+           _size == PAGE_HEADER + static_cast<size_t>(Width()) * Height() * RGBA;
+  }
+  uint32_t Width() const { return GetUint32(_data); }
+  uint32_t Height() const { return GetUint32(_data + 4); }
+  const unsigned char* Pixels() const { return _data + PAGE_HEADER; }
+
+ private:
+  const unsigned char* _data = nullptr;
+  size_t _size = 0;
+};
 
 GLuint MakePageTexture(const AtlasPage& page, const unsigned char* pixels) {
   GLuint texture = 0;
@@ -48,20 +101,17 @@ void UploadImages(const AtlasPage& page, int index) {
   }
 }
 
-// Reads the bound page texture back and writes it as a PNG; false (with a line) on failure.
+// Reads the bound page texture back and writes it as a page file; false (with a line) on failure.
 // The page replaces the file whole: a game stopped mid-write must not leave a broken page, which
 // every later start would read rather than pack again.
 bool WritePageImage(const AtlasPage& page, const std::string& path) {
-  std::vector<unsigned char> buffer(static_cast<size_t>(page.width) * page.height * RGBA);
-  GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data()));
-  std::vector<unsigned char> png;
-  const unsigned error = lodepng::encode(png, buffer.data(), page.width, page.height);
-  if (error != 0) {
-    std::cout << "Graphics: Could not write atlas image " << path << ": "
-              << lodepng_error_text(error) << std::endl;
-    return false;
-  }
-  if (!WriteFileAtomically(path, std::string(png.begin(), png.end()))) {
+  std::string contents(PAGE_HEADER + static_cast<size_t>(page.width) * page.height * RGBA, '\0');
+  PutUint32(contents.data(), page.width);
+  PutUint32(contents.data() + 4, page.height);
+  GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+  GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, contents.data() + PAGE_HEADER));
+  GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 4));
+  if (!WriteFileAtomically(path, contents)) {
     std::cout << "Graphics: Could not write atlas image " << path << std::endl;
     return false;
   }
@@ -71,10 +121,10 @@ bool WritePageImage(const AtlasPage& page, const std::string& path) {
 }  // namespace
 
 bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
-                     std::vector<AtlasPage>& pages) {
+                     std::vector<AtlasPage>& pages, uint32_t pageSize) {
   std::cout << "Graphics: Begin processing atlases" << std::endl;
   const size_t firstPage = pages.size();
-  pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage)));
+  pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
   for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
     unsigned width = 0;
     unsigned height = 0;
@@ -90,7 +140,7 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
     }
     if (!placed) {
       // An image larger than a page still gets its own empty page, and stays on none.
-      pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage)));
+      pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
       InsertImage(pages.back(), source->name, std::move(pixels), width, height);
     }
     std::cout << "Graphics: Processing: " << source->name << std::endl;
@@ -113,11 +163,12 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
     const int index = static_cast<int>(i - firstPage);
     std::cout << "Graphics: Creating atlas " << index << std::endl;
     page.packingTree.reset();
+    FitPageToImages(page);
     page.texture = MakePageTexture(page, nullptr);
     UploadImages(page, index);
 
     const std::string base = (std::filesystem::path(folder) / ("Atlas" + std::to_string(index))).string();
-    allWritten = WritePageImage(page, base + ".png") && allWritten;
+    allWritten = WritePageImage(page, base + "." + ATLAS_PAGE_EXTENSION) && allWritten;
     AtlasDescription description{page.pageId, page.itemCount, page.width, page.height, {}};
     for (const auto& [name, rect] : page.rectangles) description.items.push_back({name, rect});
     allWritten = WriteAtlasDescription(base + ".xml", description) == 0 && allWritten;
@@ -141,20 +192,20 @@ bool BuildAtlases(std::vector<AtlasPage>& pages) {
   // Without the folder (a fresh checkout keeps none), the pages go into a new one at the root.
   const std::string folder = atlases->id != 0 ? atlases->fullPath
                                               : (std::filesystem::path(resources.GetResourceRoot()) / "Atlases").string();
-  return BuildAtlasPages(resources.GetFilesByExtension("png", "Textures"), folder, pages);
+  return BuildAtlasPages(resources.GetFilesByExtension("png", "Textures"), folder, pages, ATLAS_PAGE_SIZE);
 }
 
 void ReadAtlases(std::vector<AtlasPage>& pages) {
   std::vector<std::string> paths;
   for (const ResourceFile& file :
-       EngineManagers::ResourceManager::Instance().GetFilesByExtension("png", "Atlases")) {
+       EngineManagers::ResourceManager::Instance().GetFilesByExtension(ATLAS_PAGE_EXTENSION, "Atlases")) {
     paths.push_back(file.fullPath);
   }
   ReadAtlasPages(paths, pages);
 }
 
-void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasPage>& pages) {
-  for (const std::string& path : pngPaths) {
+void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages) {
+  for (const std::string& path : pagePaths) {
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
     AtlasDescription description;
     if (ReadAtlasDescription(descriptionPath, description) != 0) {
@@ -164,12 +215,14 @@ void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasP
     AtlasPage page;
     page.pageId = description.pageId;
     page.itemCount = description.itemCount;
-    std::vector<unsigned char> pixels;
-    if (lodepng::decode(pixels, page.width, page.height, path) != 0 || pixels.empty()) {
-      std::cout << "Graphics: Skipped atlas " << path << ": not a readable PNG" << std::endl;
+    const MappedPage file(path);
+    if (!file.Valid()) {
+      std::cout << "Graphics: Skipped atlas " << path << ": not a readable page" << std::endl;
       continue;
     }
-    page.texture = MakePageTexture(page, pixels.data());
+    page.width = file.Width();
+    page.height = file.Height();
+    page.texture = MakePageTexture(page, file.Pixels());
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
     for (const AtlasItem& item : description.items) page.rectangles[item.name] = item.rect;
     pages.push_back(std::move(page));

@@ -11,22 +11,27 @@
 // reads them from "Atlases" (needs the GL context and the listed resource tree).
 void LoadAtlasPages(std::vector<AtlasPage>& pages);
 
-// Packs every PNG under "Textures" and writes the pages into "Atlases" (made when missing).
+// The extension of page files: the page's size and raw RGBA pixels, so that loading one is a copy.
+inline const std::string ATLAS_PAGE_EXTENSION = "rgba";
+
+// Packs every PNG under "Textures" on pages of ATLAS_PAGE_SIZE and writes them into "Atlases"
+// (made when missing).
 bool BuildAtlases(std::vector<AtlasPage>& pages);
-// Reads every PNG of "Atlases" with its description.
+// Reads every page file of "Atlases" with its description.
 void ReadAtlases(std::vector<AtlasPage>& pages);
 
-// Packs every source image (from the last to the first, each from its own path) onto pages
-// appended to pages, uploads them and writes each as "Atlas" + index + ".png" with its
-// description "Atlas" + index + ".xml" into folder (made when missing). Sources whose PNG cannot
-// be decoded are skipped with a line. Each file is replaced whole or not at all. False when a
-// page or a description could not be written; the pages stay usable in memory.
+// Packs every source image (from the last to the first, each from its own path) onto pages of
+// pageSize pixels a side appended to pages, cuts each down to its images, uploads them and
+// writes each as "Atlas" + index + ".rgba" with its description "Atlas" + index + ".xml" into
+// folder (made when missing). Sources whose PNG cannot be decoded are skipped with a line. Each
+// file is replaced whole or not at all. False when a page or a description could not be
+// written; the pages stay usable in memory.
 bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
-                     std::vector<AtlasPage>& pages);
+                     std::vector<AtlasPage>& pages, uint32_t pageSize);
 
-// Reads each atlas PNG with the description of the same name beside it and appends a page.
-// A PNG that cannot be decoded is skipped with a line.
-void ReadAtlasPages(const std::vector<std::string>& pngPaths, std::vector<AtlasPage>& pages);
+// Reads each page file with the description of the same name beside it and appends a page.
+// A file that is no whole page is skipped with a line.
+void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages);
 
 // The first page that holds the image gives its texture, page id and rectangle; on a miss the
 // texture is 0, the page id -1 and rect is not written.

@@ -1,5 +1,6 @@
 #include "render/atlas_page.h"
 
+#include <algorithm>
 #include <utility>
 
 const L_Math::Rect* AtlasPage::FindRect(const std::string& name) const {
@@ -7,15 +8,51 @@ const L_Math::Rect* AtlasPage::FindRect(const std::string& name) const {
   return found == rectangles.end() ? nullptr : &found->second;
 }
 
-AtlasPage MakeBuildPage(int32_t pageId) {
+AtlasPage MakeBuildPage(int32_t pageId, uint32_t size) {
   AtlasPage page;
   page.pageId = pageId;
-  page.width = ATLAS_PAGE_SIZE;
-  page.height = ATLAS_PAGE_SIZE;
+  page.width = size;
+  page.height = size;
   page.packingTree = std::make_unique<AtlasNode>();
-  const float size = static_cast<float>(ATLAS_PAGE_SIZE);
-  page.packingTree->rect = L_Math::Rect{0.0f, size, size, 0.0f};
+  const float side = static_cast<float>(size);
+  page.packingTree->rect = L_Math::Rect{0.0f, side, side, 0.0f};
   return page;
+}
+
+namespace {
+
+// Sprites find their image on a page by coordinates in fractions of its sides; on a side of a
+// power of two those fractions are exact, so every pixel samples the same texel as on the full
+// page.
+uint32_t PowerOfTwoAtLeast(uint32_t value) {
+  uint32_t side = 1;
+  while (side < value) side *= 2;
+  return side;
+}
+
+}  // namespace
+
+void FitPageToImages(AtlasPage& page) {
+  if (page.rectangles.empty()) {
+    page.width = 1;
+    page.height = 1;
+    return;
+  }
+  // Packing fills from the top-left corner: the images end at some right edge and bottom row.
+  float right = 0.0f;
+  float bottom = static_cast<float>(page.height);
+  for (const auto& [name, rect] : page.rectangles) {
+    right = std::max(right, rect.right);
+    bottom = std::min(bottom, rect.bottom);
+  }
+  const uint32_t height = PowerOfTwoAtLeast(page.height - static_cast<uint32_t>(bottom));
+  const float drop = static_cast<float>(page.height - height);
+  for (auto& [name, rect] : page.rectangles) {
+    rect.top -= drop;
+    rect.bottom -= drop;
+  }
+  page.width = PowerOfTwoAtLeast(static_cast<uint32_t>(right));
+  page.height = height;
 }
 
 AtlasNode* AtlasNodeInsert(AtlasNode& node, unsigned width, unsigned height,

@@ -8,7 +8,8 @@
 
 #include "core/rect.h"
 
-// Pages are square RGBA textures of this many pixels a side.
+// The game packs its images on squares of this many pixels a side; each written page is then cut
+// down to the images it holds.
 constexpr uint32_t ATLAS_PAGE_SIZE = 4096;
 
 // One node of a page's packing tree: a free or taken rectangle, or two children that split it.
@@ -37,8 +38,13 @@ struct AtlasPage {
   const L_Math::Rect* FindRect(const std::string& name) const;
 };
 
-// An empty page of ATLAS_PAGE_SIZE pixels a side, ready for packing.
-AtlasPage MakeBuildPage(int32_t pageId);
+// An empty page of `size` pixels a side, ready for packing.
+AtlasPage MakeBuildPage(int32_t pageId, uint32_t size = ATLAS_PAGE_SIZE);
+
+// After packing: each side of the page shrinks to the smallest power of two that holds its
+// images (their rectangles move down with its bottom edge, so each keeps its texture rows);
+// 1 x 1 without images.
+void FitPageToImages(AtlasPage& page);
 
 // Places an image of width x height in the free space below node, splitting free leaves in two.
 // The node that took it, or null when it fits nowhere.

@@ -126,6 +126,11 @@ void RendererManager::DrawFrame() {
   SortLayers();
   for (std::size_t i = 0; i < sortedLayers.size(); ++i) {
     RenderLayer& layer = *sortedLayers[i].layer;
+    // The Basic program scales its output's alpha by the sprite colour's: at 0 every pixel stays
+    // as it is, so a sprite faded out (a finished fade, a hidden logo) costs nothing.
+    if (!layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC && layer.sprite.colour[3] == 0.0f) {
+      continue;
+    }
     const bool batched = batchSprites && !layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC;
     if (!batched) {
       spriteBatch.Flush();

@@ -132,6 +132,10 @@ void Tilemap_C::MoveFrom(Tilemap_C& other) {
   tileMark = std::exchange(other.tileMark, 0);
   propMark = std::exchange(other.propMark, 0);
   tintMark = std::exchange(other.tintMark, 0);
+  tilesVersion = std::exchange(other.tilesVersion, 0);
+  propsVersion = std::exchange(other.propsVersion, 0);
+  shownTiles = std::exchange(other.shownTiles, ShownCells());
+  shownProps = std::exchange(other.shownProps, ShownCells());
   indexed = std::exchange(other.indexed, false);
   if (grid) InstallListeners();
 }

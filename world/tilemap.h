@@ -153,6 +153,23 @@ class Tilemap_C : public EngineManagers::ReflectedComponent<Tilemap_C> {
   std::uint64_t tintMark = 0;
   // The wires layer's texels, rebuilt on every draw.
   std::vector<std::uint8_t> wireTexels;
+  // Marks of the last change to what the tiles and the props layer show (their cells, the tints,
+  // a refill), unique in the run, so that a layer's kept picture is drawn again only after one.
+  std::uint64_t tilesVersion = 0;
+  std::uint64_t propsVersion = 0;
+  // Where each layer shows anything: triangles over its non-empty cells and their neighbours, in
+  // the map's model space, and the version they were made for.
+  struct ShownCells {
+    std::vector<float> triangles;
+    std::uint64_t version = 0;
+    bool made = false;
+  };
+  ShownCells shownTiles;
+  ShownCells shownProps;
+  const std::vector<float>& ShownTriangles(ShownCells& shown, const std::vector<std::uint8_t>& texels,
+                                          std::uint64_t version);
+  // Sets the program's uniforms and textures for the layer and draws it.
+  void DrawLayerDirectly(RenderLayer& layer, bool tiles, bool wires);
   // In the cell registry (initialised and not shut down).
   bool indexed = false;
 };

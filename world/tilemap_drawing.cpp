@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "components/transform.h"
 #include "render/camera_manager.h"
@@ -66,6 +67,8 @@ void Tilemap_C::OnTileChanged(Tilemap_C* map, Tile* tile, int layer) {
 void Tilemap_C::Enqueue(std::vector<Tile*>& queue, Tile* tile, int layer) {
   const std::size_t index = CellIndex(*tile);
   if (index >= queuedLayers.size()) return;
+  if (layer != TILE_LAYER_PROPS) tilesVersion = NextTexelMark();
+  if (layer != TILE_LAYER_TILES) propsVersion = NextTexelMark();
   const auto bit = static_cast<std::uint8_t>(1u << layer);
   // Encoding a cell twice gives the same texel, so a cell waits once; the queue stays within the
   // cell count however long nobody draws.
@@ -92,6 +95,55 @@ void Tilemap_C::FillTexels() {
   tileMark = NextTexelMark();
   propMark = NextTexelMark();
   tintMark = NextTexelMark();
+  tilesVersion = NextTexelMark();
+  propsVersion = NextTexelMark();
+}
+
+const std::vector<float>& Tilemap_C::ShownTriangles(ShownCells& shown, const std::vector<std::uint8_t>& texels,
+                                                    std::uint64_t version) {
+  if (shown.made && shown.version == version) return shown.triangles;
+  shown.made = true;
+  shown.version = version;
+  shown.triangles.clear();
+  const int width = static_cast<int>(grid->width);
+  const int height = static_cast<int>(grid->height);
+  // A cell shows something when it has an image, a collision shade or an event marker.
+  const auto shows = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const std::uint8_t* texel = &texels[(static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * grid->width) * 4];
+    return texel[1] != 0 || texel[2] != 0 || texel[3] != 0;
+  };
+  // The cells beside a shown one are covered too: a pixel on a cell's edge may be shaded as
+  // either cell, and the copy holds nothing there to hide where neither shows.
+  const auto covered = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (shows(x + dx, y + dy)) return true;
+      }
+    }
+    return false;
+  };
+  const float cellWidth = 1.0f / static_cast<float>(width);
+  const float cellHeight = 1.0f / static_cast<float>(height);
+  // Row 0 is the map's top; runs of covered cells in a row become one rectangle each, so no
+  // pixel is covered twice.
+  for (int y = 0; y < height; ++y) {
+    const float top = 0.5f - static_cast<float>(y) * cellHeight;
+    const float bottom = 0.5f - static_cast<float>(y + 1) * cellHeight;
+    for (int x = 0; x < width;) {
+      if (!covered(x, y)) {
+        ++x;
+        continue;
+      }
+      const int first = x;
+      while (x < width && covered(x, y)) ++x;
+      const float left = -0.5f + static_cast<float>(first) * cellWidth;
+      const float right = -0.5f + static_cast<float>(x) * cellWidth;
+      shown.triangles.insert(shown.triangles.end(),
+                             {left, top, left, bottom, right, top, right, top, left, bottom, right, bottom});
+    }
+  }
+  return shown.triangles;
 }
 
 void Tilemap_C::EncodeQueued(const std::vector<Tile*>& queue, int layer) {
@@ -157,9 +209,41 @@ void Tilemap_C::DrawLayer(RenderLayer& layer) {
 
   CameraManager& cameras = CameraManager::Get();
   device.currentTransform = Product(Product(cameras.GetProjectionMatrix(), cameras.GetViewMatrix()), transform->GetMatrix());
+  if (wires) {
+    DrawLayerDirectly(layer, tiles, wires);
+    return;
+  }
+  // The tiles and props change rarely: their picture is kept and blended again each frame over
+  // the cells that show anything, and drawn anew only when it would differ.
+  const SpriteInfo& sheet = layer.sprite;
+  const auto bits = [](float value) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+  };
+  TilemapRenderProgram::CacheKey key;
+  const std::uint64_t version = tiles ? tilesVersion : propsVersion;
+  key.reserve(40);
+  key.insert(key.end(), {static_cast<std::uint32_t>(version), static_cast<std::uint32_t>(version >> 32),
+                         static_cast<std::uint32_t>(grid->width), static_cast<std::uint32_t>(grid->height),
+                         sheet.textureId, bits(sheet.width), bits(sheet.height), _tileSizeX, _tileSizeY,
+                         eventImage.textureId, bits(eventImage.width), bits(eventImage.height)});
+  for (float value : device.currentTransform.m) key.push_back(bits(value));
+  for (float value : sheet.colour) key.push_back(bits(value));
+  // The shown cells as they are now; the layer's drawing uploads the same texels.
+  EncodeQueued(tiles ? tileQueue : propQueue, tiles ? TILE_LAYER_TILES : TILE_LAYER_PROPS);
+  const std::vector<float>& shown = tiles ? ShownTriangles(shownTiles, tileTexels, tilesVersion)
+                                          : ShownTriangles(shownProps, propTexels, propsVersion);
+  const L_Math::Matrix4 placed = device.currentTransform;
+  program->DrawCachedLayer(&layer, std::move(key), placed, shown,
+                           [&]() { DrawLayerDirectly(layer, tiles, wires); });
+}
+
+void Tilemap_C::DrawLayerDirectly(RenderLayer& layer, bool tiles, bool wires) {
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  auto* program = device.GetProgram<TilemapRenderProgram>(EngineManagers::PROGRAM_TILEMAP);
   const int mapTiles[2] = {static_cast<int>(grid->width), static_cast<int>(grid->height)};
   program->SetUniform("uTilemapTileNum", L_Shader::Uniform2IVsInfo(1), mapTiles);
-
   if (wires) {
     if (wireImage.textureId == 0) wireImage = TilemapImage("wires");
     SetAtlasUniforms(*program, wireImage.width, wireImage.height, WIRE_SHEET_PIECES, WIRE_SHEET_PIECES);

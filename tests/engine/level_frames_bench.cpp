@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <vector>
 
 #include "engine/game_loop.h"
@@ -22,6 +23,12 @@ constexpr int WALK_FRAMES = 90;
 
 // On the level's upper floor, clear of the mains and the laser.
 const std::vector<RunningGame::Walk> WALKS = {{"Firey", 2, 6, 4}, {"Windy", 3, 5, 4}, {"Sparky", 4, 6, 4}};
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_LoadLargestLevel(benchmark::State& state) {
   RunningGame& game = RunningGame::Get(LARGEST_LEVEL);
@@ -45,17 +52,20 @@ void BM_PlayLargestLevel600Frames(benchmark::State& state) {
     state.SkipWithError("the game is not playing the largest level");
     return;
   }
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
       if (frame % WALK_FRAMES == 0) game.WalkAll(WALKS, frame / WALK_FRAMES % 2 == 0);
       game.Frame();
     }
   }
-  // Frames per second of real time; the CPU time of one frame is the reported CPU time / 600.
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations() * PLAY_FRAMES),
-                                             benchmark::Counter::kIsRate);
+  const double frames = static_cast<double>(state.iterations() * PLAY_FRAMES);
+  // Frames per second of real time, and the CPU time of every thread of the process (the
+  // driver's rasteriser threads included) per frame.
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
 }
-BENCHMARK(BM_PlayLargestLevel600Frames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PlayLargestLevel600Frames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-// Frames played before the picture, at the game's own pace.
+// Frames played before the picture.
 constexpr int SETTLE_FRAMES = 120;
 // Frames for the pause menu or the win screen to come in.
 constexpr int SCREEN_FRAMES = 240;
@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     std::cerr << "level_screenshot: \"" << shown << "\" is neither pause nor win\n";
     return 2;
   }
-  // A solution is replayed on the fixed clock it was recorded on.
+  // A fixed 1/60 s clock: the same level gives the same picture on every run, and a solution is
+  // replayed on the clock it was recorded on.
   engine_test::RunningGame& game =
-      engine_test::RunningGame::Get(argv[1], shown == "win" ? engine_test::GameSetup{true, true} : engine_test::GameSetup{});
+      engine_test::RunningGame::Get(argv[1], {.ownTree = shown == "win", .fixedSteps = true});
   if (!game.ok) {
     std::cerr << "the game did not reach play on " << argv[1] << "\n";
     game.ShutDown();

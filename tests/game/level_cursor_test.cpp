@@ -126,6 +126,53 @@ TEST_F(LevelCursor, AStatusWithoutItsAnimationIsPrintedAndTheElementStillChanges
   EXPECT_EQ(Current().GetCursorKind(), CURSOR_WIND);
 }
 
+TEST_F(LevelCursor, TheFilesOfAKindAreReadOncePerChangeOfKind) {
+  Start();
+  Current().SetCursor(CURSOR_FIRE);
+  ASSERT_EQ(CursorUI().sheet.name, "SS_Cursor_Fire");
+  const std::size_t frames = CursorUI().sheet.frames.size();
+  ASSERT_GT(frames, 1u);
+  // From here on a read of the fire sheet would find one frame and say so.
+  Write("SpriteSheets/SS_Cursor_Fire.xml",
+        R"(<TextureAtlas imagePath="Cursors_Fire.png" width="34" height="34"><sprite n="NoInteract.png" x="2" y="2" w="32" h="32"/></TextureAtlas>)");
+  testing::internal::CaptureStdout();
+  for (int frame = 0; frame < 5; ++frame) Current().SetCursor(CURSOR_FIRE);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "") << "the same kind again reads nothing";
+  EXPECT_EQ(CursorUI().sheet.frames.size(), frames);
+  EXPECT_EQ(Playing(), "Inactive");
+
+  Current().SetCursor(CURSOR_REGULAR);
+  EXPECT_EQ(CursorUI().sheet.name, "SS_Cursor_Regular");
+  testing::internal::CaptureStdout();
+  Current().SetCursor(CURSOR_FIRE);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(CursorUI().sheet.frames.size(), 1u) << "a change of kind reads the kind's files";
+  EXPECT_NE(out.find("ERROR: Inactive does not exist for cursor"), std::string::npos) << out;
+}
+
+TEST_F(LevelCursor, TheAnimationRunsOnWhileTheKindIsAskedForEveryFrame) {
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  Current().SetCursor(CURSOR_REGULAR);
+  Current().SetCursorStatus(CURSOR_STATUS_ACTIVE);
+  // "Active" has two images of 0.12 s; ten frames of 0.05 s, each asking for the same kind, pass
+  // beyond the first.
+  auto* animation = Cursor().GetComponent<ComponentManagers::Animation_C>();
+  bool movedOn = false;
+  for (int frame = 0; frame < 10; ++frame) {
+    Current().SetCursor(CURSOR_REGULAR);
+    Frame();
+    // The fixture's frame leaves the component managers to the test.
+    EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::Animation_C::Manager>()->Update();
+    const ComponentManagers::AnimData* current = animation->GetCurrentAnimation("Default");
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current->name, "Active");
+    movedOn = movedOn || current->frame > 0;
+  }
+  EXPECT_TRUE(movedOn) << "started over by each call";
+}
+
 TEST_F(LevelCursor, TheCursorFollowsThePointerWhileTheLevelRuns) {
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));

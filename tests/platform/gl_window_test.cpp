@@ -83,4 +83,34 @@ TEST_F(GlWindowTest, VerticalSyncIsAskedForSilentlyAndCanBeTurnedOff) {
   EXPECT_FALSE(window.SetVerticalSync(true)) << "no context, nothing to pace";
 }
 
+TEST_F(GlWindowTest, TheGamePacesItsFramesOnlyWhereVerticalSyncIsNotInEffect) {
+  Platform::GlWindow window;
+  EXPECT_EQ(window.FramePeriod(), 0.0) << "no window, nothing to pace";
+  ASSERT_TRUE(window.Create("gl window test", 64, 64, true)) << window.LastError();
+  if (SDL_GL_GetSwapInterval() != 0) {
+    EXPECT_EQ(window.FramePeriod(), 0.0) << "the display paces the swaps";
+  } else {
+    // One refresh of the display: between 1/500 s and 1/24 s (1/60 s when it does not say).
+    EXPECT_GT(window.FramePeriod(), 1.0 / 500.0);
+    EXPECT_LT(window.FramePeriod(), 1.0 / 24.0);
+  }
+  window.SetVerticalSync(false);
+  EXPECT_EQ(window.FramePeriod(), 0.0) << "turned off with vertical sync, as benchmarks run";
+  window.SetVerticalSync(true);
+  window.SetFramePacing(false);
+  EXPECT_EQ(window.FramePeriod(), 0.0);
+}
+
+TEST_F(GlWindowTest, TheContextIsADebugContextInDebugBuildsOnly) {
+  Platform::GlWindow window;
+  ASSERT_TRUE(window.Create("gl window test", 64, 64, true)) << window.LastError();
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+#ifdef NDEBUG
+  EXPECT_EQ(flags & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+#else
+  EXPECT_NE(flags & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+#endif
+}
+
 }  // namespace

@@ -256,6 +256,20 @@ TEST_F(DemoMenuInWindow, TheLayoutDrawsThePanelBothButtonsAndTheText) {
   EXPECT_EQ(LightPixels(frame, {START_BOX.left, START_BOX.top, 560, START_BOX.bottom}), 0);
 }
 
+TEST_F(DemoMenuInWindow, AnElementFadedToNothingLeavesThePixelsAsWithoutIt) {
+  UI_Elem& button = Element("BtnQuit");
+  button.text.clear();
+  const L_Shader::FramePixels shown = DrawAndRead("quit shown");
+  button.colour[3] = 0.0f;
+  const L_Shader::FramePixels faded = DrawAndRead("quit faded");
+  button.colour[3] = 1.0f;
+  button.visible = false;
+  const L_Shader::FramePixels hidden = DrawAndRead("quit hidden");
+  button.visible = true;
+  EXPECT_NE(shown.rgba, hidden.rgba) << "the button shows at all";
+  EXPECT_EQ(faded.rgba, hidden.rgba);
+}
+
 TEST_F(DemoMenuInWindow, ThePointerOverAButtonSwapsItsImageAndAClickRunsItsScript) {
   MoveTo(620, 330);
   EXPECT_EQ(Element("BtnStart").GetImageName(), "Btn_Enter");

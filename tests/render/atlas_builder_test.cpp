@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -59,6 +60,37 @@ void ExpectImageOnPage(const std::vector<unsigned char>& page, unsigned pageWidt
   }
 }
 
+// The pixels of a page file (its width and height, then its rows); empty when it holds none.
+std::vector<unsigned char> ReadPageFile(const std::string& path, unsigned& width, unsigned& height) {
+  const std::string contents = ReadWholeFile(path);
+  width = height = 0;
+  if (contents.size() < 8) return {};
+  const auto number = [&contents](size_t at) {
+    unsigned value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<unsigned>(static_cast<unsigned char>(contents[at + i])) << (8 * i);
+    return value;
+  };
+  width = number(0);
+  height = number(4);
+  if (contents.size() != 8 + size_t{width} * height * 4) return {};
+  return std::vector<unsigned char>(contents.begin() + 8, contents.end());
+}
+
+// Writes a page file as the builder does.
+void WritePageFile(const std::string& path, const std::vector<unsigned char>& pixels, unsigned width, unsigned height) {
+  std::string contents(8, '\0');
+  for (size_t i = 0; i < 4; ++i) {
+    contents[i] = static_cast<char>((width >> (8 * i)) & 0xFFu);
+    contents[4 + i] = static_cast<char>((height >> (8 * i)) & 0xFFu);
+  }
+  contents.append(pixels.begin(), pixels.end());
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Pages in these tests are no larger than their images need.
+constexpr uint32_t TEST_PAGE_SIZE = 512;
+
 std::vector<unsigned char> ReadTexture(unsigned texture, unsigned width, unsigned height) {
   std::vector<unsigned char> pixels(size_t{width} * height * 4);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -80,7 +112,7 @@ class AtlasBuilderTest : public GlContextTest {
 
   std::string Build(const std::vector<ResourceFile>& sources, bool expectWritten = true) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(BuildAtlasPages(sources, atlasFolder(), pages), expectWritten);
+    EXPECT_EQ(BuildAtlasPages(sources, atlasFolder(), pages, TEST_PAGE_SIZE), expectWritten);
     return testing::internal::GetCapturedStdout();
   }
   std::string atlasFolder() const { return (folder.path / "Atlases").string(); }
@@ -118,21 +150,25 @@ TEST_F(AtlasBuilderTest, BuiltPagesHoldEveryImageAndAreReadBackAtTheNextStart) {
   EXPECT_EQ(built.pageId, 0);
   EXPECT_EQ(built.itemCount, 4);
   EXPECT_FALSE(built.packingTree);
-  EXPECT_EQ(built.rectangles.at("Door"), (Rect{0, 4096, 100, 4046}));
-  EXPECT_EQ(built.rectangles.at("Wall"), (Rect{100, 4096, 200, 4046}));
-  EXPECT_EQ(built.rectangles.at("Bar"), (Rect{200, 4096, 400, 4086}));
+  // Packed from the top-left corner into 403 x 50 pixels, then cut down to 512 x 64.
+  EXPECT_EQ(built.rectangles.at("Door"), (Rect{0, 64, 100, 14}));
+  EXPECT_EQ(built.rectangles.at("Wall"), (Rect{100, 64, 200, 14}));
+  EXPECT_EQ(built.rectangles.at("Bar"), (Rect{200, 64, 400, 54}));
+  EXPECT_EQ(built.rectangles.at("a"), (Rect{200, 53, 203, 48}));
+  EXPECT_EQ(built.width, 512u);
+  EXPECT_EQ(built.height, 64u);
 
-  const std::vector<unsigned char> texture = ReadTexture(built.texture, 4096, 4096);
-  std::vector<unsigned char> written;
+  const std::vector<unsigned char> texture = ReadTexture(built.texture, 512, 64);
   unsigned width = 0;
   unsigned height = 0;
-  ASSERT_EQ(lodepng::decode(written, width, height, atlasFolder() + "/Atlas0.png"), 0u);
-  ASSERT_EQ(width, 4096u);
-  ASSERT_EQ(height, 4096u);
+  const std::vector<unsigned char> written = ReadPageFile(atlasFolder() + "/Atlas0.rgba", width, height);
+  ASSERT_EQ(width, 512u);
+  ASSERT_EQ(height, 64u);
+  ASSERT_EQ(written.size(), 512u * 64u * 4u);
   for (const Image& image : images) {
     SCOPED_TRACE(image.name);
-    ExpectImageOnPage(texture, 4096, 4096, built.rectangles.at(image.name), image);
-    ExpectImageOnPage(written, 4096, 4096, built.rectangles.at(image.name), image);
+    ExpectImageOnPage(texture, 512, 64, built.rectangles.at(image.name), image);
+    ExpectImageOnPage(written, 512, 64, built.rectangles.at(image.name), image);
   }
 
   // The description lists the images in byte order of their names: capitals first.
@@ -143,26 +179,29 @@ TEST_F(AtlasBuilderTest, BuiltPagesHoldEveryImageAndAreReadBackAtTheNextStart) {
   EXPECT_EQ(description.items[3].name, "a");
 
   std::vector<AtlasPage> read;
-  ReadAtlasPages({atlasFolder() + "/Atlas0.png"}, read);
+  ReadAtlasPages({atlasFolder() + "/Atlas0.rgba"}, read);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].pageId, 0);
   EXPECT_EQ(read[0].itemCount, 4);
-  EXPECT_EQ(read[0].width, 4096u);
+  EXPECT_EQ(read[0].width, 512u);
+  EXPECT_EQ(read[0].height, 64u);
   EXPECT_EQ(read[0].rectangles, built.rectangles);
-  const std::vector<unsigned char> readTexture = ReadTexture(read[0].texture, 4096, 4096);
+  const std::vector<unsigned char> readTexture = ReadTexture(read[0].texture, 512, 64);
   for (const Image& image : images) {
     SCOPED_TRACE(image.name);
-    ExpectImageOnPage(readTexture, 4096, 4096, read[0].rectangles.at(image.name), image);
+    ExpectImageOnPage(readTexture, 512, 64, read[0].rectangles.at(image.name), image);
   }
   ReleaseAtlasPages(read);
 }
 
 TEST_F(AtlasBuilderTest, AnImageLargerThanAPageOpensAnEmptySecondPage) {
-  const std::string printed = Build({WriteSource(MakeImage("Huge", 4097, 10, 5))});
+  const std::string printed = Build({WriteSource(MakeImage("Huge", TEST_PAGE_SIZE + 1, 10, 5))});
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].pageId, 1);
   EXPECT_EQ(pages[0].itemCount + pages[1].itemCount, 0);
-  EXPECT_TRUE(std::filesystem::exists(atlasFolder() + "/Atlas1.png"));
+  EXPECT_TRUE(std::filesystem::exists(atlasFolder() + "/Atlas1.rgba"));
+  // A page without images keeps one pixel.
+  EXPECT_EQ(pages[1].width * pages[1].height, 1u);
   AtlasDescription description;
   ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas1.xml", description), 0);
   EXPECT_EQ(description.pageId, 1);
@@ -181,8 +220,8 @@ TEST_F(AtlasBuilderTest, EachSourceIsLoadedFromItsOwnFile) {
   Build({first, ResourceFile{2, "Door", "png", "/Textures/Old/", oldPath, false}});
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].itemCount, 2);
-  ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
-                    pages[0].rectangles.at("Door"), door);
+  ExpectImageOnPage(ReadTexture(pages[0].texture, pages[0].width, pages[0].height), pages[0].width,
+                    pages[0].height, pages[0].rectangles.at("Door"), door);
 }
 
 TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
@@ -204,8 +243,8 @@ TEST_F(AtlasBuilderTest, AFailedWriteIsReportedAndThePagesStayUsable) {
   EXPECT_NE(printed.find("Could not write atlas description"), std::string::npos) << printed;
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_NE(pages[0].texture, 0u);
-  ExpectImageOnPage(ReadTexture(pages[0].texture, 4096, 4096), 4096, 4096,
-                    pages[0].rectangles.at("Door"), image);
+  ExpectImageOnPage(ReadTexture(pages[0].texture, pages[0].width, pages[0].height), pages[0].width,
+                    pages[0].height, pages[0].rectangles.at("Door"), image);
 }
 
 TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
@@ -215,7 +254,7 @@ TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
     const char* file;
     const char* earlier;
   };
-  const Case cases[] = {{"Atlas0.png", "an earlier page"}, {"Atlas0.xml", "<Atlas AtlasID=\"9\"/>"}};
+  const Case cases[] = {{"Atlas0.rgba", "an earlier page"}, {"Atlas0.xml", "<Atlas AtlasID=\"9\"/>"}};
   for (const Case& c : cases) {
     const std::string path = folder.Write("Atlases/" + std::string(c.file), c.earlier);
     std::filesystem::create_hard_link(path, folder.path / (std::string("earlier-") + c.file));
@@ -227,10 +266,10 @@ TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(ReadWholeFile((folder.path / (std::string("earlier-") + c.file)).string()), c.earlier);
   }
-  std::vector<unsigned char> written;
   unsigned width = 0;
   unsigned height = 0;
-  ASSERT_EQ(lodepng::decode(written, width, height, atlasFolder() + "/Atlas0.png"), 0u);
+  const std::vector<unsigned char> written = ReadPageFile(atlasFolder() + "/Atlas0.rgba", width, height);
+  ASSERT_FALSE(written.empty());
   ExpectImageOnPage(written, width, height, pages[0].rectangles.at("Door"), image);
   AtlasDescription description;
   ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas0.xml", description), 0);
@@ -244,7 +283,7 @@ TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Atlas0.png", "Atlas0.xml"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Atlas0.rgba", "Atlas0.xml"}));
 }
 
 TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) {
@@ -253,18 +292,20 @@ TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) 
   for (unsigned y = 0; y < 2; ++y) {
     std::copy_n(&image.pixels[y * 4 * 4], 16, &page[(size_t{y} * 16 + 0) * 4]);
   }
-  const std::string seven = (folder.path / "Atlases" / "Atlas0.png").string();
-  std::filesystem::create_directories(folder.path / "Atlases" / "Old");
-  ASSERT_EQ(lodepng::encode(seven, page, 16, 16), 0u);
+  const std::string seven = (folder.path / "Atlases" / "Atlas0.rgba").string();
+  WritePageFile(seven, page, 16, 16);
   folder.Write("Atlases/Atlas0.xml",
                "<Atlas AtlasID=\"7\" Height=\"16\" Width=\"16\" ItemNum=\"1\">"
                "<Door Rect=\"(L:0.000,T:16.000,R:4.000,B:14.000)\"/></Atlas>");
-  const std::string bare = (folder.path / "Atlases" / "Old" / "Atlas0.png").string();
-  ASSERT_EQ(lodepng::encode(bare, page, 16, 16), 0u);
-  const std::string broken = folder.Write("Atlases/Atlas2.png", "not a png");
+  const std::string bare = (folder.path / "Atlases" / "Old" / "Atlas0.rgba").string();
+  WritePageFile(bare, page, 16, 16);
+  const std::string broken = folder.Write("Atlases/Atlas2.rgba", "not a page");
+  // One row short of its size.
+  const std::string cut = (folder.path / "Atlases" / "Atlas3.rgba").string();
+  WritePageFile(cut, std::vector<unsigned char>(page.begin(), page.end() - 16 * 4), 16, 16);
 
   testing::internal::CaptureStdout();
-  ReadAtlasPages({seven, bare, broken}, pages);
+  ReadAtlasPages({seven, bare, broken, cut}, pages);
   const std::string printed = testing::internal::GetCapturedStdout();
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(FindAtlasPage(pages, 7), &pages[0]);
@@ -273,6 +314,7 @@ TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) 
   EXPECT_EQ(FindAtlasPage(pages, 3), &pages[0]);
   EXPECT_NE(printed.find("No atlas description"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Skipped atlas " + broken), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Skipped atlas " + cut), std::string::npos) << printed;
   ExpectImageOnPage(ReadTexture(pages[0].texture, 16, 16), 16, 16, pages[0].rectangles.at("Door"),
                     image);
 
@@ -341,7 +383,7 @@ TEST_F(AtlasDeviceTest, TheFirstStartBuildsThePagesAndTheNextStartReadsThem) {
 
   ASSERT_EQ(StartDevice(), 0);
   EXPECT_NE(startUpOutput.find("Graphics: Created atlases!"), std::string::npos) << startUpOutput;
-  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.png"));
+  EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.rgba"));
   EXPECT_TRUE(std::filesystem::exists(root / "Atlases" / "Atlas0.xml"));
   ASSERT_EQ(device.AtlasPages().size(), 1u);
   const std::map<std::string, Rect> built = device.AtlasPages()[0].rectangles;
@@ -393,7 +435,7 @@ TEST_F(AtlasDeviceTest, AnyFileInAtlasesPreventsBuildingAndWithoutPngsNoPageIsRe
 
   ASSERT_EQ(StartDevice(), 0);
   EXPECT_EQ(startUpOutput.find("Graphics: Begin processing atlases"), std::string::npos) << startUpOutput;
-  EXPECT_FALSE(std::filesystem::exists(root / "Atlases" / "Atlas0.png"));
+  EXPECT_FALSE(std::filesystem::exists(root / "Atlases" / "Atlas0.rgba"));
   EXPECT_TRUE(device.AtlasPages().empty());
 
   // No image is found in an atlas.

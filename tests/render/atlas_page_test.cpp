@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 using L_Math::Rect;
 
 namespace {
@@ -57,4 +61,46 @@ TEST(AtlasPage, FindRectDoesNotInsertOnAMiss) {
   EXPECT_NE(page.FindRect("door"), nullptr);
   EXPECT_EQ(page.FindRect("window"), nullptr);
   EXPECT_EQ(page.rectangles.size(), 1u);
+}
+
+TEST(AtlasPage, APageOfTheAskedSizeIsCutDownToThePowersOfTwoThatHoldItsImages) {
+  struct Placed {
+    const char* name;
+    unsigned width;
+    unsigned height;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Placed> images;
+    uint32_t width;
+    uint32_t height;
+  };
+  const Case cases[] = {
+      {"one image", {{"a", 30, 20}}, 32, 32},
+      {"a row", {{"a", 30, 20}, {"b", 10, 20}}, 64, 32},
+      // The second row starts one pixel row below the first: 26 rows.
+      {"two rows", {{"a", 64, 20}, {"b", 10, 5}}, 64, 32},
+      {"exact powers of two", {{"a", 16, 8}}, 16, 8},
+      {"the whole page", {{"a", 64, 64}}, 64, 64},
+      {"no image", {}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AtlasPage page = MakeBuildPage(3, 64);
+    EXPECT_EQ(page.width, 64u);
+    for (const Placed& image : c.images) ASSERT_TRUE(InsertImage(page, image.name, {}, image.width, image.height));
+    std::map<std::string, unsigned> rowsFromTop;
+    for (const auto& [name, rect] : page.rectangles) rowsFromTop[name] = page.height - static_cast<unsigned>(rect.top);
+    FitPageToImages(page);
+    EXPECT_EQ(page.width, c.width);
+    EXPECT_EQ(page.height, c.height);
+    EXPECT_EQ(page.pageId, 3);
+    for (const auto& [name, rect] : page.rectangles) {
+      SCOPED_TRACE(name);
+      // Each image keeps its texture rows and lies wholly on the page.
+      EXPECT_EQ(page.height - static_cast<unsigned>(rect.top), rowsFromTop[name]);
+      EXPECT_GE(rect.bottom, 0.0f);
+      EXPECT_LE(rect.right, static_cast<float>(page.width));
+    }
+  }
 }

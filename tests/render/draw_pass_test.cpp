@@ -125,6 +125,33 @@ TEST_F(DrawPass, OverlappingSpritesFollowTheKeyOrder) {
   ExpectPixel(frame, 575, 300, CLEAR);
 }
 
+TEST_F(DrawPass, ASpriteFadedToNothingLeavesEveryPixelAsItWas) {
+  Create("Back");
+  GameObject& middle = Create("Middle");
+  Create("Front");
+  const L_Shader::FramePixels shown = DrawAndRead();
+  ExpectPixel(shown, 425, 300, GREEN);
+  ComponentManagers::RenderLayer* layer = middle.GetComponent<Renderer_C>()->FindLayer("Default");
+  ASSERT_NE(layer, nullptr);
+  // Batched with the sprites around it and drawn alone: both leave the frame as without it.
+  for (const bool batch : {true, false}) {
+    SCOPED_TRACE(batch ? "batched" : "alone");
+    renderers.batchSprites = batch;
+    layer->sprite.colour[3] = 0.0f;
+    const L_Shader::FramePixels faded = DrawAndRead();
+    layer->visible = false;
+    const L_Shader::FramePixels without = DrawAndRead();
+    layer->visible = true;
+    EXPECT_EQ(faded.rgba, without.rgba);
+    ExpectPixel(faded, 425, 300, RED);
+    // A sliver of alpha still draws.
+    layer->sprite.colour[3] = 0.5f;
+    EXPECT_NE(DrawAndRead().rgba, without.rgba);
+    layer->sprite.colour[3] = 1.0f;
+  }
+  renderers.batchSprites = true;
+}
+
 TEST_F(DrawPass, EqualKeysDrawInCollectionOrder) {
   GameObject& first = Create("Middle");
   GameObject& second = Create("Front");

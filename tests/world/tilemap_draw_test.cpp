@@ -2,6 +2,7 @@
 #include <lodepng.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include "core/system_manager.h"
 #include "core/time_manager.h"
 #include "render/camera_manager.h"
+#include "render/graphics_wrapper.h"
+#include "render/tilemap_render_program.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "tests/render/component_fixture.h"
@@ -233,6 +236,66 @@ TEST_F(TilemapDraw, TwoMapsSharingTheProgramsTexturesEachDrawTheirOwnCells) {
     EXPECT_TRUE(ExpectCellPixel(frame, first, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16));
     EXPECT_TRUE(ExpectCellPixel(frame, second, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16));
   }
+}
+
+TEST_F(TilemapDraw, KeptLayersDrawTheSamePixelsAsLayersDrawnEachFrame) {
+  Tilemap_C& map = *CreateMap().GetComponent<Tilemap_C>();
+  auto& program = *EngineManagers::GraphicsWrapper_OpenGL::Instance().GetProgram<L_Shader::TilemapRenderProgram>(
+      EngineManagers::PROGRAM_TILEMAP);
+  // The same frame drawn through the kept pictures and directly, pixel for pixel. After a change
+  // the first frame draws directly, the second keeps the pictures and the third reuses them.
+  int frames = 0;
+  const auto expectSameFrames = [&](const char* step) {
+    SCOPED_TRACE(step);
+    program.cacheLayers = true;
+    const L_Shader::FramePixels first = DrawAndRead();
+    const std::uint64_t keptBefore = program.KeptDraws();
+    const L_Shader::FramePixels kept = DrawAndRead();
+    const L_Shader::FramePixels keptAgain = DrawAndRead();
+    // The tiles and the props layer, in each of the two frames.
+    EXPECT_EQ(program.KeptDraws() - keptBefore, 4u);
+    program.cacheLayers = false;
+    const L_Shader::FramePixels direct = DrawAndRead();
+    program.cacheLayers = true;
+    ASSERT_EQ(kept.rgba.size(), direct.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+      differing += first.rgba[i] != direct.rgba[i] || kept.rgba[i] != direct.rgba[i] || keptAgain.rgba[i] != direct.rgba[i];
+    }
+    EXPECT_EQ(differing, 0u);
+    ++frames;
+  };
+  expectSameFrames("the map as loaded");
+
+  // A door burnt away: its prop cell emptied and scorched, its floor cell's collision gone.
+  Tile* door = nullptr;
+  for (Tile& cell : map.grid->tiles) {
+    if (cell.BackID != -1 && door == nullptr) door = &cell;
+  }
+  ASSERT_NE(door, nullptr);
+  const L_Shader::FramePixels before = DrawAndRead();
+  door->BackID = -1;
+  map.grid->NotifyTileChanged(door, 1);
+  door->tint = {0.2f, 0.1f, 0.0f, 0.6f};
+  map.grid->NotifyTileChanged(door, 2);
+  expectSameFrames("a door burnt away");
+  EXPECT_NE(DrawAndRead().rgba, before.rgba) << "the change shows";
+
+  map.ShowWireNetwork(0);
+  expectSameFrames("a wire shown");
+  map.showCollision = true;
+  map.showEvents = true;
+  map.FillTexels();
+  expectSameFrames("collision and event codes shown");
+
+  // The view moved and zoomed: the kept pictures are drawn anew for it.
+  auto& transform = *map.owner->GetComponent<ComponentManagers::Transform_C>();
+  transform._position = {37.5f, -21.25f};
+  transform._scale = {transform._scale.x * 1.37f, transform._scale.y * 1.37f};
+  expectSameFrames("the map moved and scaled");
+  map.HideWireNetwork(-1);
+  expectSameFrames("the wire hidden again");
+  EXPECT_EQ(frames, 6);
 }
 
 }  // namespace
