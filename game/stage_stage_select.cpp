@@ -42,6 +42,7 @@ const std::array<const char*, MISSION_COUNT> PAGE_TRANSITIONS = {"StageSelectTra
                                                                  "StageSelectTransistions3"};
 const std::string MAIN_UI = "StageSelectUI";
 const std::string LEVEL_MARK = "LevelMark";
+const std::string LEVEL_NUMBER = "LevelNumber";
 const std::string HOVER_PANEL = "HoverPanel";
 const std::string START_BUTTON = "StartBtn";
 
@@ -156,6 +157,30 @@ UI_Elem* CreateText(UI_Elem& panel, const std::string& name, float y, const std:
   return element;
 }
 
+// The level's number from the digits after the last '_' of its name ("Tutorial_04" gives "4");
+// empty when the name ends in no number.
+std::string LevelNumberText(const std::string& level) {
+  const std::size_t underscore = level.rfind('_');
+  if (underscore == std::string::npos || underscore + 1 == level.size()) return "";
+  const std::string digits = level.substr(underscore + 1);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return "";
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// The number drawn under the button's picture, so a player finds a level again.
+void CreateLevelNumber(UI_Elem& button, const std::string& number) {
+  if (number.empty()) return;
+  UI_Elem* label = Create(button, LEVEL_NUMBER, "", {0.0f, -0.62f}, {0.01f, 0.02f});
+  if (label == nullptr) return;
+  label->SetColour(0.0f, 0.0f, 0.0f, 0.0f, false);
+  label->DisableEvents(false);
+  label->SetText(number);
+  label->textStyle.colour = {1.0f, 1.0f, 1.0f, 1.0f};
+  label->textStyle.fontSize = 40;
+  label->textStyle.fontName = "agency";
+}
+
 std::string BestTimeText(std::int32_t seconds) {
   const std::int32_t rest = seconds % 60;
   return "Best Time : " + std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
@@ -176,12 +201,14 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     UI_Elem& button = *buttons[i];
     const std::string level = button.GetName();
+    const std::string number = LevelNumberText(level);
     AttachStageSelectHandlers(&button);
+    CreateLevelNumber(button, number);
     UI_Elem* mark = ChildNamed(button, LEVEL_MARK);
     UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", {1.03f, 1.4f}, {0.16f, 0.15f});
     if (panel == nullptr) continue;
     panel->EnableEvents(true);
-    CreateText(*panel, "Title", 0.2f, "Stage " + std::to_string(i + 1), {1.0f, 0.3f, 0.3f, 1.0f}, 44);
+    CreateText(*panel, "Title", 0.2f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.3f, 0.3f, 1.0f}, 44);
     UI_Elem* topTime = CreateText(*panel, "TopTime", -0.05f, "Best Time : --:--", {1.0f, 0.0f, 0.0f, 1.0f}, 36);
     UI_Elem* topScore = CreateText(*panel, "TopScore", -0.25f, "Best Score: -----", {1.0f, 0.0f, 0.0f, 1.0f}, 36);
     UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", {0.25f, 0.2f}, {0.04f, 0.06f});

@@ -97,6 +97,7 @@ bool SolutionPlayer::Play(const std::vector<SolutionStep>& steps, std::string& f
       return false;
     }
   }
+  if (trace) std::cerr << "solution end: " << Describe() << "\n";
   return true;
 }
 
@@ -283,6 +284,8 @@ void SolutionPlayer::Key(const std::string& name) {
 std::string SolutionPlayer::Describe() {
   GameManagers::Level& level = *game.Current();
   std::string text = "level state " + std::to_string(level.GetState());
+  // Whole frames of play on the fixed clock, the time a player's result counts.
+  text += ", played " + std::to_string(static_cast<int>(std::lround(level.playTime * 60.0f))) + " frames";
   if (auto* selected = ComponentSystemManager::Instance().GetLiveObject(level.selectedCharacter)) {
     text += ", " + selected->name + " selected";
   }

@@ -19,6 +19,7 @@
 
 #include "actors/unit.h"
 #include "core/system_manager.h"
+#include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
@@ -50,8 +51,6 @@ constexpr MenuSpot MENU_START = {640, 641};
 constexpr MenuSpot MENU_MUSIC_LOUDER = {864, 187};
 constexpr MenuSpot MENU_OPTIONS_BACK = {909, 522};
 constexpr MenuSpot MENU_YES = {499, 432};
-// A level button's hover panel puts its start button up and to the right of the button.
-constexpr MenuSpot PANEL_START_OFFSET = {112, -70};
 
 // Frames (1/60 s) given to the logo, to a menu page's transition, and to an end screen coming in.
 constexpr int LOGO_FRAMES = 60;
@@ -111,7 +110,8 @@ class WholeGameDriver {
     player.Frames(LOGO_FRAMES);
     Click({WINDOW_WIDTH / 2, WINDOW_HEIGHT / 2}, MENU_FRAMES);
   }
-  // A level button of the stage select's first page hovered, and its panel's start pressed.
+  // A level button of the stage select's first page hovered, and its panel's start pressed where
+  // the panel shows it.
   void OpenLevel(const std::string& level) {
     ComponentManagers::UI_Elem* button = FindElement(game, "StageSelectMission1UI", level);
     ASSERT_NE(button, nullptr) << "no button for " << level;
@@ -120,7 +120,10 @@ class WholeGameDriver {
     player.Frames(HOVER_FRAMES);
     MovePointer(at.x, at.y);
     player.Frames(HOVER_FRAMES);
-    Click({at.x + PANEL_START_OFFSET.x, at.y + PANEL_START_OFFSET.y});
+    ComponentManagers::UI_Elem* start = ComponentManagers::UIManager::Get().Element(button->FindChild("StartBtn"));
+    ASSERT_NE(start, nullptr) << "no start button on the panel of " << level;
+    ASSERT_TRUE(start->visible) << "the panel of " << level << " did not open";
+    Click(PixelOf(*start));
   }
   // Quit and yes on the main menu; the game's loop ends.
   void QuitThroughTheMenu() {

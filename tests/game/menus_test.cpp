@@ -596,6 +596,43 @@ TEST_F(Menus, AChildOfLevelsThatIsNoLevelButtonIsSkipped) {
   EXPECT_TRUE(page.ElementFromHandle(first.FindChild("HoverPanel"))->visible);
 }
 
+TEST_F(Menus, EachLevelButtonShowsTheNumberOfItsLevel) {
+  // A level whose name ends in no number gets no number, and its panel counts the buttons.
+  WriteLevel("Tutorial_Extra", ScoredLevel("Tutorial_Extra"));
+  std::string layout = ReadWholeFile((tree.path / "UI" / "StageSelectMission1UI.xml").string());
+  layout.insert(layout.find("</Levels>"),
+                "<Tutorial_Extra Position=\"(0,-0.6)\" Scale=\"(0.15,0.26667)\" ShowTex=\"true\" Visible=\"true\"/>\n");
+  Write("UI/StageSelectMission1UI.xml", layout);
+  StartOnTheMenu();
+  GoToStageSelect();
+  struct NumberCase {
+    const char* page;
+    const char* level;
+    const char* number;
+    const char* title;
+  };
+  const NumberCase cases[] = {{"StageSelectMission1UI", "Tutorial_01", "1", "Stage 1"},
+                              {"StageSelectMission1UI", "Tutorial_10", "10", "Stage 10"},
+                              {"StageSelectMission2UI", "Prison_09", "9", "Stage 9"},
+                              {"StageSelectMission3UI", "Mansion_01", "1", "Stage 1"},
+                              {"StageSelectMission1UI", "Tutorial_Extra", "", "Stage 3"}};
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.level);
+    UI_C& page = UIOf(c.page);
+    UI_Elem& button = ElementOf(c.page, c.level);
+    const UI_Elem* number = page.ElementFromHandle(button.FindChild("LevelNumber"));
+    if (*c.number == '\0') {
+      EXPECT_EQ(number, nullptr);
+    } else {
+      ASSERT_NE(number, nullptr);
+      EXPECT_EQ(number->GetText(), c.number);
+      EXPECT_TRUE(number->visible);
+      EXPECT_FALSE(number->receivesEvents) << "a press on the number is a press on the button";
+    }
+    EXPECT_EQ(page.ElementFromHandle(button.FindChild("Title"))->GetText(), c.title);
+  }
+}
+
 // The stage select is on screen and its Back button drawn while the mission page still comes in
 // through its transition: a click on Back then leaves, as it does once the page is in.
 TEST_F(Menus, TheBackButtonLeavesTheStageSelectWhileItsMissionPageComesIn) {
