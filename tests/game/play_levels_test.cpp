@@ -38,7 +38,8 @@ const ShippedPlayLevel SHIPPED_PLAY_LEVELS[] = {
     {"Prison_02", "Prison_09", {"Firey", "Sparky", "Windy"}, true},
     {"Prison_09", "", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_01", "Mansion_02", {"Firey", "Sparky", "Windy"}, true},
-    {"Mansion_02", "Mansion_09", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_02", "Mansion_03", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_03", "Mansion_09", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_09", "Stage_FinalCutscene", {"Firey", "Sparky", "Windy"}, true},
 };
 
