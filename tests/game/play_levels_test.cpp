@@ -39,7 +39,9 @@ const ShippedPlayLevel SHIPPED_PLAY_LEVELS[] = {
     {"Prison_09", "", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_01", "Mansion_02", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_02", "Mansion_03", {"Firey", "Sparky", "Windy"}, true},
-    {"Mansion_03", "Mansion_06", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_03", "Mansion_04", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_04", "Mansion_05", {"Firey", "Sparky", "Windy"}, false},
+    {"Mansion_05", "Mansion_06", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_06", "Mansion_09", {"Firey", "Sparky", "Windy"}, false},
     {"Mansion_09", "Stage_FinalCutscene", {"Firey", "Sparky", "Windy"}, true},
 };
