@@ -42,7 +42,9 @@ const ShippedPlayLevel SHIPPED_PLAY_LEVELS[] = {
     {"Mansion_03", "Mansion_04", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_04", "Mansion_05", {"Firey", "Sparky", "Windy"}, false},
     {"Mansion_05", "Mansion_06", {"Firey", "Sparky", "Windy"}, true},
-    {"Mansion_06", "Mansion_09", {"Firey", "Sparky", "Windy"}, false},
+    {"Mansion_06", "Mansion_07", {"Firey", "Sparky", "Windy"}, false},
+    {"Mansion_07", "Mansion_08", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_08", "Mansion_09", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_09", "Stage_FinalCutscene", {"Firey", "Sparky", "Windy"}, true},
 };
 
