@@ -62,7 +62,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Element StageSelectUI:{BtnNext,BtnPrev,Passport,Photoshop,Money}",
     "Element StageSelectMission1UI:Levels/Tutorial_{01,02,03,04,05,06,07,08,09,10}",
     "Element StageSelectMission2UI:Levels/{Prison_01,Prison_02,Prison_03,Prison_04,Prison_05,Prison_06,Prison_07,Prison_08,Prison_09}",
-    "Element StageSelectMission3UI:Levels/{Mansion_01,Mansion_02,Mansion_09}",
+    "Element StageSelectMission3UI:Levels/{Mansion_01,Mansion_02,Mansion_03,Mansion_04,Mansion_05,Mansion_06,Mansion_07,Mansion_08,Mansion_09}",
     "Element GameUI:{FireyBtn,SparkyBtn,WindyBtn}/"
     "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar}",
     "Element GameUI:{MenuArea,HintBtn,RetryBtn,HintScreen}",

@@ -50,7 +50,13 @@ const ShippedPlayLevel SHIPPED_PLAY_LEVELS[] = {
     {"Prison_08", "Prison_09", {"Firey", "Sparky", "Windy"}, true},
     {"Prison_09", "", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_01", "Mansion_02", {"Firey", "Sparky", "Windy"}, true},
-    {"Mansion_02", "Mansion_09", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_02", "Mansion_03", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_03", "Mansion_04", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_04", "Mansion_05", {"Firey", "Sparky", "Windy"}, false},
+    {"Mansion_05", "Mansion_06", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_06", "Mansion_07", {"Firey", "Sparky", "Windy"}, false},
+    {"Mansion_07", "Mansion_08", {"Firey", "Sparky", "Windy"}, true},
+    {"Mansion_08", "Mansion_09", {"Firey", "Sparky", "Windy"}, true},
     {"Mansion_09", "Stage_FinalCutscene", {"Firey", "Sparky", "Windy"}, true},
 };
 
