@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace message_queue_test {
@@ -13,11 +15,23 @@ namespace message_queue_test {
 // Real SDL events, pushed into SDL's own queue, come out as messages.
 class MessageQueueTest : public testing::Test {
  protected:
+  // The suite needs no display. Video may already be up for another suite of the program (on
+  // the X server): the suite then uses that, and leaves it up as it found it.
   static void SetUpTestSuite() {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) previousDriver = driver;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  static void TearDownTestSuite() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Later suites choose their driver as the game does.
+    if (previousDriver) {
+      setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    previousDriver.reset();
+  }
 
   void SetUp() override {
     Message ignored;
@@ -69,6 +83,7 @@ class MessageQueueTest : public testing::Test {
   }
 
   MessageQueue& queue = MessageQueue::Instance();
+  static inline std::optional<std::string> previousDriver;
 };
 
 struct Expected {
