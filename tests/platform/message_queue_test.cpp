@@ -7,8 +7,9 @@
 
 #include <cstdlib>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include "tests/platform/temp_folder.h"
 
 namespace message_queue_test {
 
@@ -18,19 +19,13 @@ class MessageQueueTest : public testing::Test {
   // The suite needs no display. Video may already be up for another suite of the program (on
   // the X server): the suite then uses that, and leaves it up as it found it.
   static void SetUpTestSuite() {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) previousDriver = driver;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    videoDriver.emplace("SDL_VIDEODRIVER", "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Later suites choose their driver as the game does.
-    if (previousDriver) {
-      setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
-    } else {
-      unsetenv("SDL_VIDEODRIVER");
-    }
-    previousDriver.reset();
+    videoDriver.reset();
   }
 
   void SetUp() override {
@@ -83,7 +78,7 @@ class MessageQueueTest : public testing::Test {
   }
 
   MessageQueue& queue = MessageQueue::Instance();
-  static inline std::optional<std::string> previousDriver;
+  static inline std::optional<ScopedEnvironment> videoDriver;
 };
 
 struct Expected {
