@@ -44,6 +44,12 @@ class GameWindow {
       EventManager::Instance().ShutDown();
     }
     SystemManager::Instance().window.Release();
+    // Video stays up (see above), so what the window system reported about this window (the
+    // pointer's place when the window gained it) would otherwise reach the next test.
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     if (classRegistered) Platform::UnregisterWindowClass();
     MessageQueue::Instance().Clear();
   }
