@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/render/component_fixture.h"
+#include "tests/render/device_window.h"
 #include "world/current_tilemap.h"
 #include "world/tilemap.h"
 #include "world/trigger.h"
@@ -127,7 +130,7 @@ struct HoverDriver {
   ObjectHandle hovered;
 };
 
-class RoomWindowTest : public ::testing::Test {
+class RoomWindowTest : public ::testing::Test, protected WindowInput::Driver {
  protected:
   static void SetUpTestSuite() {
     const fs::path source = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
@@ -151,44 +154,18 @@ class RoomWindowTest : public ::testing::Test {
     ResourceManager::Instance().SetResourceRoot(relative);
     ResourceManager::Instance().StartUp();
 
-    // A reference of our own keeps video up until the process ends, so the GL driver is never
-    // unloaded before the leak check.
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    ASSERT_TRUE(Platform::RegisterWindowClass(error)) << error;
-    SystemManager& systemManager = SystemManager::Instance();
-    ASSERT_TRUE(systemManager.window.Create("Quorvane interaction test", WIDTH, HEIGHT, SystemManager::WindowProc))
-        << systemManager.window.LastError();
-    EventManager::Instance().StartUp();
-    InputManager::Instance().StartUp();
-    testing::internal::CaptureStdout();
-    const int started = GraphicsWrapper_OpenGL::Instance().StartUp(systemManager.window.Gl(), 0, 0, WIDTH, HEIGHT);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(started, 0);
-    FontWrapper::Instance().StartUp();
-    // Images another suite's device made are gone with it.
-    RendererManager::Get().imageCache.clear();
+    window = std::make_unique<DeviceWindow>("Quorvane interaction test", WIDTH, HEIGHT);
+    ASSERT_TRUE(window->ok) << window->error;
   }
   static void TearDownTestSuite() {
-    FontManager::Instance().ClearFonts();
-    FontWrapper::Instance().ShutDown();
-    GraphicsWrapper_OpenGL::Instance().ShutDown();
-    RendererManager::Get().imageCache.clear();
-    InputManager::Instance().ShutDown();
-    EventManager::Instance().ShutDown();
-    SystemManager::Instance().window.Release();
-    Platform::UnregisterWindowClass();
-    MessageQueue::Instance().Clear();
+    window.reset();
     ResourceManager::Instance().ShutDown();
     fs::remove_all(root);
   }
 
   void SetUp() override {
-    ASSERT_TRUE(SystemManager::Instance().window.IsEnabled());
-    SystemManager::Instance().width = WIDTH;
-    SystemManager::Instance().height = HEIGHT;
-    MessageQueue::Instance().Clear();
-    InputManager::Instance().ResetKeys();
+    ASSERT_NE(window, nullptr);
+    window->Reset();
     std::srand(1);
     system.StartUp();
     RenderTest::EnterGameState(system);
@@ -258,45 +235,8 @@ class RoomWindowTest : public ::testing::Test {
     return frame;
   }
 
-  // The X server reports where its own pointer is when the window gains it; such a report must
-  // not land among the events a test pushes.
-  static void Push(SDL_Event event) {
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-    event.common.timestamp = SDL_GetTicks();
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  }
-  static void RunFrames() {
-    Message message;
-    while (MessageQueue::Instance().Peek(message)) {
-      SystemManager::Instance().DispatchMessage(message);
-      InputManager::Instance().Update();
-    }
-  }
-  static Uint32 WindowId() { return SDL_GetWindowID(SystemManager::Instance().window.Handle()); }
-  static void MoveTo(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = WindowId();
-    event.motion.x = x;
-    event.motion.y = y;
-    Push(event);
-    RunFrames();
-  }
-  static void Button(int x, int y, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = WindowId();
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-    RunFrames();
-  }
-
   static inline fs::path root;
+  static inline std::unique_ptr<DeviceWindow> window;
   ComponentSystemManager& system = ComponentSystemManager::Instance();
   ObjectHandle map;
   HoverDriver driver;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/core/game_window.h"
 
 // What a game-state test saw, in order.
 std::vector<std::string>& Journal();
@@ -11,11 +14,13 @@ std::vector<std::string>& Journal();
 class TestWindow {
  public:
   TestWindow();
-  ~TestWindow();
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
 
   bool ok = false;
+
+ private:
+  std::optional<GameWindow> window;
 };
 
 // The resource root of the source tree, relative to the test program's folder, as the

@@ -14,6 +14,7 @@
 #include "core/system_manager.h"
 #include "platform/message_queue.h"
 #include "render/camera.h"
+#include "tests/core/window_input.h"
 #include "world/tilemap.h"
 
 namespace engine_test {
@@ -44,10 +45,6 @@ struct StepForm {
   std::size_t words;
 };
 const StepForm STEP_FORMS[] = {{"frames", 1}, {"key", 1}, {"lclick", 3}, {"rclick", 3}, {"until", 2}};
-
-Uint32 WindowId() { return SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle()); }
-
-void Push(SDL_Event& event) { SDL_PushEvent(&event); }
 
 }  // namespace
 
@@ -224,23 +221,9 @@ bool SolutionPlayer::WorldToPixel(float x, float y, int& pixelX, int& pixelY) {
 }
 
 void SolutionPlayer::Click(int pixelX, int pixelY, bool right) {
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = WindowId();
-  motion.motion.x = pixelX;
-  motion.motion.y = pixelY;
-  Push(motion);
-  for (bool down : {true, false}) {
-    SDL_Event button{};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.windowID = WindowId();
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    button.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-    button.button.clicks = 1;
-    button.button.x = pixelX;
-    button.button.y = pixelY;
-    Push(button);
-  }
+  const Uint8 button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+  WindowInput::Push({WindowInput::Motion(pixelX, pixelY), WindowInput::ButtonEvent(pixelX, pixelY, true, button),
+                     WindowInput::ButtonEvent(pixelX, pixelY, false, button)});
   Frames(FRAMES_AFTER_CLICK);
 }
 
@@ -265,14 +248,7 @@ void SolutionPlayer::Wheel(int notches) {
 }
 
 void SolutionPlayer::PushKey(const std::string& name, bool down) {
-  const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
-  SDL_Event key{};
-  key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  key.key.windowID = WindowId();
-  key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  key.key.keysym.scancode = scancode;
-  key.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  Push(key);
+  WindowInput::Push({WindowInput::KeyEvent(SDL_GetScancodeFromName(name.c_str()), down)});
 }
 
 void SolutionPlayer::Key(const std::string& name) {

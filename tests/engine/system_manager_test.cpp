@@ -119,6 +119,9 @@ TEST(SystemManager, WindowProcedureForwardsOnlyTheChannelMessages) {
     EXPECT_EQ(seen, c.forwarded ? std::vector<std::uint32_t>{c.message} : std::vector<std::uint32_t>{});
   }
   events.ShutDown();
+  // The move above reached the input manager first; its frame ends here, so that the next test's
+  // first move is taken.
+  InputManager::Instance().Update();
 }
 
 TEST(SystemManager, MouseMovesReachTheInputManagerFirst) {

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/system_manager.h"
 #include "core/time_manager.h"
 #include "platform/desktop_window.h"
 #include "platform/message_queue.h"
+#include "tests/core/game_window.h"
+#include "tests/core/window_input.h"
 #include "tests/game/play_fixture.h"
 #include "render/renderer.h"
 #include "world/tile_grid.h"
@@ -30,51 +33,31 @@ constexpr int WINDOW_HEIGHT = 720;
 // Frames of 1/60 s between two presses: more than the double-click time.
 constexpr int FRAMES_BETWEEN_PRESSES = 20;
 
-class PlayInWindow : public PlayFixture {
+class PlayInWindow : public PlayFixture, protected WindowInput::Driver {
  protected:
+  // A frame of the play stage after each message taken.
+  PlayInWindow() : WindowInput::Driver([this] { Step(); }) {}
+
+  // The level fixture starts the event and input managers for each test.
   static void SetUpTestSuite() {
-    // A reference of our own keeps video up until the process ends.
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    windowReady = Platform::RegisterWindowClass(error) &&
-                  EngineManagers::SystemManager::Instance().window.Create(
-                      "Quorvane play test", WINDOW_WIDTH, WINDOW_HEIGHT, EngineManagers::SystemManager::WindowProc);
+    window = std::make_unique<GameWindow>("Quorvane play test", WINDOW_WIDTH, WINDOW_HEIGHT, false);
   }
-  static void TearDownTestSuite() {
-    EngineManagers::SystemManager::Instance().window.Release();
-    Platform::UnregisterWindowClass();
-    MessageQueue::Instance().Clear();
-  }
+  static void TearDownTestSuite() { window.reset(); }
 
   void SetUp() override {
     PlayFixture::SetUp();
-    ASSERT_TRUE(windowReady) << "no window: run the tests under an X server";
+    ASSERT_TRUE(window->ok) << "no window: run the tests under an X server (" << window->error << ")";
   }
 
-  // Frames that each take at most one message and dispatch it, until the queue is empty; then a
-  // few more so that a later press counts as a press of its own.
-  void Pump(int quietFrames = FRAMES_BETWEEN_PRESSES) {
-    ::Message message;
-    while (MessageQueue::Instance().Peek(message)) {
-      EngineManagers::SystemManager::Instance().DispatchMessage(message);
-      Step();
-    }
+  // The frames that take the messages, then a few more so that a later press counts as a press
+  // of its own.
+  void Quiet(int quietFrames = FRAMES_BETWEEN_PRESSES) {
     for (int i = 0; i < quietFrames; ++i) Step();
   }
 
-  static Uint32 WindowId() { return SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle()); }
-
   void Key(SDL_Scancode scancode) {
-    for (bool down : {true, false}) {
-      SDL_Event event{};
-      event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-      event.key.windowID = WindowId();
-      event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-      event.key.keysym.scancode = scancode;
-      event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-    Pump();
+    Tap(scancode);
+    Quiet();
   }
 
   // Client pixel of a normalised screen point (y upward).
@@ -82,24 +65,8 @@ class PlayInWindow : public PlayFixture {
   static int PixelY(float y) { return static_cast<int>(std::lround((0.5f - y * 0.5f) * WINDOW_HEIGHT)); }
 
   void Click(int x, int y, Uint8 button, int quietFrames = FRAMES_BETWEEN_PRESSES) {
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.windowID = WindowId();
-    move.motion.x = x;
-    move.motion.y = y;
-    ASSERT_EQ(SDL_PushEvent(&move), 1) << SDL_GetError();
-    for (bool down : {true, false}) {
-      SDL_Event event{};
-      event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      event.button.windowID = WindowId();
-      event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      event.button.button = button;
-      event.button.clicks = 1;
-      event.button.x = x;
-      event.button.y = y;
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-    Pump(quietFrames);
+    WindowInput::Driver::Click(x, y, button);
+    Quiet(quietFrames);
   }
   void ClickWorld(L_Math::Vector2D world, Uint8 button) {
     const L_Math::Vector2D screen = Current().GetCamera()->WorldToScreen(world.x, world.y);
@@ -113,7 +80,7 @@ class PlayInWindow : public PlayFixture {
   }
   double TimeScale() { return EngineManagers::TimeManager::Instance().timeScale; }
 
-  static inline bool windowReady = false;
+  static inline std::unique_ptr<GameWindow> window;
 };
 
 TEST_F(PlayInWindow, KeyOneSelectsFireyAndARightClickOnAFreeTileSendsHimThere) {

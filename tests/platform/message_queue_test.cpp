@@ -6,18 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "tests/platform/temp_folder.h"
 
 namespace message_queue_test {
 
 // Real SDL events, pushed into SDL's own queue, come out as messages.
 class MessageQueueTest : public testing::Test {
  protected:
+  // The suite needs no display. Video may already be up for another suite of the program (on
+  // the X server): the suite then uses that, and leaves it up as it found it.
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    videoDriver.emplace("SDL_VIDEODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  static void TearDownTestSuite() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Later suites choose their driver as the game does.
+    videoDriver.reset();
+  }
 
   void SetUp() override {
     Message ignored;
@@ -69,6 +78,7 @@ class MessageQueueTest : public testing::Test {
   }
 
   MessageQueue& queue = MessageQueue::Instance();
+  static inline std::optional<ScopedEnvironment> videoDriver;
 };
 
 struct Expected {

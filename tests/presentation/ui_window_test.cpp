@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "components/component_system_manager.h"
@@ -31,6 +32,8 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
+#include "tests/render/device_window.h"
 
 namespace ui_window_test {
 
@@ -83,7 +86,7 @@ int LightPixels(const L_Shader::FramePixels& frame, Box box, int threshold = 200
 
 // The game's window and managers, started as the game starts them, on a copy of the resource
 // tree that holds what the menu needs (the device packs atlases into its tree).
-class DemoMenuInWindow : public ::testing::Test {
+class DemoMenuInWindow : public ::testing::Test, protected WindowInput::Driver {
  protected:
   static void SetUpTestSuite() {
     const fs::path source = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
@@ -116,41 +119,18 @@ class DemoMenuInWindow : public ::testing::Test {
     ResourceManager::Instance().SetResourceRoot(relative);
     ResourceManager::Instance().StartUp();
 
-    // A reference of our own keeps video up until the process ends, so the GL driver is never
-    // unloaded before the leak check.
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    ASSERT_TRUE(Platform::RegisterWindowClass(error)) << error;
-    SystemManager& systemManager = SystemManager::Instance();
-    ASSERT_TRUE(systemManager.window.Create("Quorvane menu test", WIDTH, HEIGHT, SystemManager::WindowProc))
-        << systemManager.window.LastError();
-    EventManager::Instance().StartUp();
-    InputManager::Instance().StartUp();
-    testing::internal::CaptureStdout();
-    const int started = GraphicsWrapper_OpenGL::Instance().StartUp(systemManager.window.Gl(), 0, 0, WIDTH, HEIGHT);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(started, 0);
-    FontWrapper::Instance().StartUp();
+    window = std::make_unique<DeviceWindow>("Quorvane menu test", WIDTH, HEIGHT);
+    ASSERT_TRUE(window->ok) << window->error;
   }
   static void TearDownTestSuite() {
-    FontManager::Instance().ClearFonts();
-    FontWrapper::Instance().ShutDown();
-    GraphicsWrapper_OpenGL::Instance().ShutDown();
-    InputManager::Instance().ShutDown();
-    EventManager::Instance().ShutDown();
-    SystemManager::Instance().window.Release();
-    Platform::UnregisterWindowClass();
-    MessageQueue::Instance().Clear();
+    window.reset();
     ResourceManager::Instance().ShutDown();
     fs::remove_all(root);
   }
 
   void SetUp() override {
-    ASSERT_TRUE(SystemManager::Instance().window.IsEnabled());
-    SystemManager::Instance().width = WIDTH;
-    SystemManager::Instance().height = HEIGHT;
-    MessageQueue::Instance().Clear();
-    InputManager::Instance().ResetKeys();
+    ASSERT_NE(window, nullptr);
+    window->Reset();
     system.StartUp();
     system.CallManagersLoad();
     system.CallManagersInit();
@@ -184,58 +164,10 @@ class DemoMenuInWindow : public ::testing::Test {
     return frame;
   }
 
-  // The X server reports where its own pointer is when the window gains it; such a report must not
-  // land among the events a test pushes.
-  static void Push(SDL_Event event) {
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-    event.common.timestamp = SDL_GetTicks();
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  }
-  // Takes every queued message and dispatches it as the main loop does, one per frame.
-  static void RunFrames() {
-    Message message;
-    while (MessageQueue::Instance().Peek(message)) {
-      SystemManager::Instance().DispatchMessage(message);
-      InputManager::Instance().Update();
-    }
-  }
-  static Uint32 WindowId() { return SDL_GetWindowID(SystemManager::Instance().window.Handle()); }
-  static void MoveTo(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = WindowId();
-    event.motion.x = x;
-    event.motion.y = y;
-    Push(event);
-    RunFrames();
-  }
-  static void Button(int x, int y, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = WindowId();
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-    RunFrames();
-  }
-  static void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = WindowId();
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    Push(event);
-    RunFrames();
-  }
-
   UI_Elem& Element(const std::string& name) { return *menu->ElementFromHandle(menu->GetElement(name)); }
 
   static inline fs::path root;
+  static inline std::unique_ptr<DeviceWindow> window;
   ComponentSystemManager& system = ComponentSystemManager::Instance();
   UI_C* menu = nullptr;
 };

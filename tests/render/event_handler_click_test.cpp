@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/render/component_fixture.h"
+#include "tests/render/device_window.h"
 
 namespace event_handler_click_test {
 
@@ -37,13 +40,13 @@ using namespace ComponentManagers;
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 
-struct Click {
+struct Hit {
   ObjectHandle owner;
   InputEvent event;
 };
 
 bool RecordClick(void* clicks, ObjectHandle owner, InputEvent event) {
-  static_cast<std::vector<Click>*>(clicks)->push_back({owner, event});
+  static_cast<std::vector<Hit>*>(clicks)->push_back({owner, event});
   return true;
 }
 
@@ -74,7 +77,7 @@ PixelBounds FindRed(const L_Shader::FramePixels& frame) {
 
 // The game's window with its event, input and graphics managers, started as the game does;
 // objects live in the component system for one game state per test.
-class ClickOnSprite : public ::testing::Test {
+class ClickOnSprite : public ::testing::Test, protected WindowInput::Driver {
  protected:
   static void SetUpTestSuite() {
     const std::filesystem::path resources = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources";
@@ -83,37 +86,17 @@ class ClickOnSprite : public ::testing::Test {
     relative += "/";
     ResourceManager::Instance().SetResourceRoot(relative);
     ResourceManager::Instance().StartUp();
-    // A reference of our own keeps video up until the process ends, so the GL driver is never
-    // unloaded before the leak check.
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    ASSERT_TRUE(Platform::RegisterWindowClass(error)) << error;
-    SystemManager& systemManager = SystemManager::Instance();
-    ASSERT_TRUE(systemManager.window.Create("Quorvane click test", WIDTH, HEIGHT, SystemManager::WindowProc))
-        << systemManager.window.LastError();
-    EventManager::Instance().StartUp();
-    InputManager::Instance().StartUp();
-    testing::internal::CaptureStdout();
-    const int started = GraphicsWrapper_OpenGL::Instance().StartUp(systemManager.window.Gl(), 0, 0, WIDTH, HEIGHT);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(started, 0);
+    window = std::make_unique<DeviceWindow>("Quorvane click test", WIDTH, HEIGHT);
+    ASSERT_TRUE(window->ok) << window->error;
   }
   static void TearDownTestSuite() {
-    GraphicsWrapper_OpenGL::Instance().ShutDown();
-    InputManager::Instance().ShutDown();
-    EventManager::Instance().ShutDown();
-    SystemManager::Instance().window.Release();
-    Platform::UnregisterWindowClass();
-    MessageQueue::Instance().Clear();
+    window.reset();
     ResourceManager::Instance().ShutDown();
   }
 
   void SetUp() override {
-    ASSERT_TRUE(SystemManager::Instance().window.IsEnabled());
-    SystemManager::Instance().width = WIDTH;
-    SystemManager::Instance().height = HEIGHT;
-    MessageQueue::Instance().Clear();
-    InputManager::Instance().ResetKeys();
+    ASSERT_NE(window, nullptr);
+    window->Reset();
     system.StartUp();
     RenderTest::EnterGameState(system);
   }
@@ -153,30 +136,16 @@ class ClickOnSprite : public ::testing::Test {
 
   // The left button goes down and up at that client pixel, as the window system reports it; the
   // messages are then taken one per frame and dispatched to the window procedure.
-  static void ClickAt(int x, int y) {
-    const Uint32 windowId = SDL_GetWindowID(SystemManager::Instance().window.Handle());
-    for (bool down : {true, false}) {
-      SDL_Event event{};
-      event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      event.button.windowID = windowId;
-      event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.clicks = 1;
-      event.button.x = x;
-      event.button.y = y;
-      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-    Message message;
-    while (MessageQueue::Instance().Peek(message)) {
-      SystemManager::Instance().DispatchMessage(message);
-      InputManager::Instance().Update();
-    }
+  void ClickAt(int x, int y) const {
+    Button(x, y, true);
+    Button(x, y, false);
     // The next click is a click of its own, not the second half of a double click.
     InputManager::Instance().ResetKeys();
   }
 
+  static inline std::unique_ptr<DeviceWindow> window;
   ComponentSystemManager& system = ComponentSystemManager::Instance();
-  std::vector<Click> clicks;
+  std::vector<Hit> clicks;
 };
 
 TEST_F(ClickOnSprite, ClickOnTheDrawnSpriteReachesItsListenerAndAClickBesideItDoesNot) {
