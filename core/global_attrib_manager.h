@@ -84,6 +84,9 @@ bool GlobalAttribManager::GetAttribute<bool>(const std::string& key,
                                              const std::string& table) const;
 
 template <>
+void GlobalAttribManager::SetAttribute<std::string>(const std::string& key, std::string value,
+                                                    const std::string& table);
+template <>
 void GlobalAttribManager::SetAttribute<int>(const std::string& key, int value,
                                             const std::string& table);
 template <>
