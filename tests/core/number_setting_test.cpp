@@ -6,7 +6,7 @@
 
 #include "core/attribute_file.h"
 #include "core/global_attrib_manager.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace number_setting_test {
 

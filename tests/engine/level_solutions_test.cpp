@@ -12,7 +12,7 @@
 
 #include "components/event_handler.h"
 #include "components/input_event.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -24,7 +24,8 @@ using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
-const GameSetup REPLAYED_GAME = {true, true};
+// Nothing reads the pictures: the level is stepped without drawing.
+const GameSetup REPLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
 
 fs::path SolutionFolder() { return fs::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions"; }
 

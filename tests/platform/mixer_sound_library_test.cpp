@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/sound_header.h"
-
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
