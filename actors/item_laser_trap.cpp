@@ -79,8 +79,8 @@ void Item_LaserTrap::TurnOn() {
 void Item_LaserTrap::TurnOff() {
   if (owner == nullptr) return;
   if (tripped) Release();
-  if (owner->_objectState.NameEquals("DEACTIVATED")) return;
-  owner->SetObjectState(ITEM_STATE_DEACTIVATED);
+  if (!owner->_objectState.NameEquals("DEACTIVATED")) owner->SetObjectState(ITEM_STATE_DEACTIVATED);
+  // Also for a trap placed off: its sprite starts on the armed beam, and an off trap must look off.
   if (GameObject* object = ItemObject(*this)) {
     SetReceivesEvents(*object, false);
     PlayItemAnimation(*object, "Laser_Deactivated");

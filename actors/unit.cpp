@@ -294,6 +294,11 @@ void UnitManager::OnUpdate() {
   }
 }
 
+bool AreFoes(const EnumValue& team, const EnumValue& other) {
+  const auto playersSide = [](const EnumValue& side) { return side == TEAM_PLAYER || side == TEAM_PRISONER; };
+  return team != other && !(playersSide(team) && playersSide(other));
+}
+
 std::vector<ObjectHandle> UnitManager::GetUnitsOfTeam(const EnumValue& team) {
   std::vector<ObjectHandle> units;
   for (int i = 0; i < wrappers.Used(); ++i) {

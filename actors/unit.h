@@ -137,4 +137,8 @@ class UnitManager : public EngineManagers::ComponentManager_Base<Unit_C> {
 // action IDLE. Nothing off the map, without a map, or for a name no unit bears.
 void SetUnitTargetTile(const std::string& objectName, float x, float y);
 
+// Whether units of the two teams fight: the players and the prisoners are on one side, the guards
+// on the other.
+bool AreFoes(const EnumValue& team, const EnumValue& other);
+
 }  // namespace ComponentManagers

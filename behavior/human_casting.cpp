@@ -46,10 +46,13 @@ bool FaceTarget(GameObject& caster, GameObject& target) {
   return true;
 }
 
-// A unit of another team than the player's turns on whoever hit it.
+// A unit of another team than the player's turns on whoever hit it, if that is a foe.
 void StrikeBack(GameObject& target, ObjectHandle caster) {
   auto* unit = target.GetComponent<Unit_C>();
   if (unit == nullptr || unit->GetTeam() == TEAM_PLAYER) return;
+  GameObject* striker = LiveObject(caster);
+  auto* strikerUnit = striker == nullptr ? nullptr : striker->GetComponent<Unit_C>();
+  if (strikerUnit != nullptr && !ComponentManagers::AreFoes(unit->GetTeam(), strikerUnit->GetTeam())) return;
   unit->SetAction(ACTION_TYPE_USE_SKILL);
   unit->SetTarget(caster);
 }
@@ -93,7 +96,8 @@ NodeStatus Condition_ActionHasNoCastTime_Base::Tick(void* context) {
 
 void IsCastingSpell::Enter(void* context) {
   auto* unit = PartOf<Unit_C>(context);
-  if (unit == nullptr) return;
+  // Only a skill order stops the walk: any other order in reach of its target goes on.
+  if (unit == nullptr || unit->GetFinalAction() != ACTION_TYPE_USE_SKILL) return;
   unit->path.clear();
   unit->ClearDestination();
   timer = unit->_beforeCast;
@@ -190,7 +194,8 @@ void HitAlongRow(GameObject& caster) {
       auto* otherUnit = other == nullptr ? nullptr : other->GetComponent<Unit_C>();
       if (otherUnit == nullptr) continue;
       const bool chosen = melee ? handle == finalTarget
-                                : otherUnit->GetTeam() != team && otherUnit->GetType() != UNIT_TYPE_SPARKY &&
+                                : ComponentManagers::AreFoes(otherUnit->GetTeam(), team) &&
+                                      otherUnit->GetType() != UNIT_TYPE_SPARKY &&
                                       otherUnit->_health > 0.0f;
       if (chosen) {
         victimHandle = handle;

@@ -178,6 +178,8 @@ void ActionTreeChoice_Idle_Base::Enter(void* context) {
   unit->SetAllActionsIdle();
   unit->ClearDestination();
   unit->ClearTargets();
+  // Without an order nothing keeps the unit walking: a dropped walk leaves it where it is.
+  if (auto* physics = PartOf<ComponentManagers::Physics_C>(context)) physics->velocity.x = 0.0f;
 }
 
 ActionTree_ActionTreeChoice_Priority::ActionTree_ActionTreeChoice_Priority() {

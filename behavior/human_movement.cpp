@@ -197,7 +197,9 @@ NodeStatus Movement_HasPath_Base::Tick(void* context) {
       ride = partner != nullptr && CellOf(*partner) == start;
     }
     if (ride) {
+      // The stairs are only the way up now: a walk, with no object left to use at its end.
       unit->SetAction(ACTION_TYPE_MOVING);
+      unit->ClearTargets();
       unit->finalAction.targetTile = path[0].cell;
     }
   }

@@ -35,7 +35,7 @@ bool IsEngaged(const Unit_C& unit) {
          unit.finalAction.action.NameEquals("USE_SKILL");
 }
 
-// The first unit of another team, alive and in play, in the cells up to the first solid one.
+// The first unit of a hostile team, alive and in play, in the cells up to the first solid one.
 ObjectHandle FirstSeenUnit(TileGrid& grid, const std::vector<Tile*>& cells, const EnumValue& ownTeam) {
   for (const Tile* cell : cells) {
     if (IsSolidCell(cell)) break;
@@ -43,7 +43,7 @@ ObjectHandle FirstSeenUnit(TileGrid& grid, const std::vector<Tile*>& cells, cons
     for (const ObjectHandle handle : list) {
       GameObject* other = LiveObject(handle);
       auto* unit = other == nullptr ? nullptr : other->GetComponent<Unit_C>();
-      if (unit == nullptr || unit->GetTeam() == ownTeam || !(unit->_health > 0.0f)) continue;
+      if (unit == nullptr || !ComponentManagers::AreFoes(unit->GetTeam(), ownTeam) || !(unit->_health > 0.0f)) continue;
       auto* effects = other->GetComponent<Status_C>();
       if (effects == nullptr || !effects->IsInPlay()) continue;
       return handle;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/enum_types.h"
 #include "core/input_manager.h"
 #include "core/key_state.h"
+#include "core/time_manager.h"
 #include "game/level_state.h"
 #include "game/play_stage.h"
 #include "game/play_support.h"
@@ -32,15 +34,13 @@ constexpr int KEY_INTERACT = 'E';
 constexpr int KEY_STOP = 'S';
 constexpr int KEY_PLANNING = 'Z';
 
-// The camera keys' step is PAN_SPEED times this many world units per frame.
-constexpr float KEY_PAN_STEP = 1000.0f;
+// The camera keys move the view PAN_SPEED times this many world units per second.
+constexpr float KEY_PAN_SPEED = 600.0f;
 // Mouse drag: world units per unit of normalised mouse movement (the sign makes the world follow).
 constexpr float DRAG_FACTOR = -1000.0f;
 // A drag step at most this long on both axes leaves the cursor as it is.
 constexpr float DRAG_CURSOR_THRESHOLD = 0.001f;
 constexpr float KEY_ZOOM_STEP = 0.5f;
-// Page Down never goes below this before the clamp.
-constexpr float KEY_ZOOM_FLOOR = 0.01f;
 constexpr float HOME_ZOOM = 1.5f;
 constexpr double HOME_PAN_SECONDS = 0.1;
 
@@ -137,7 +137,8 @@ void CursorFollowsCommand(Level& level) {
 }
 
 void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
-  const float step = state.panSpeed * KEY_PAN_STEP;
+  // The frame's own time, not the game's: the camera keeps its pace in the planning view.
+  const float step = state.panSpeed * KEY_PAN_SPEED * static_cast<float>(EngineManagers::TimeManager::Instance().frameTime);
   auto move = [&camera](float dx, float dy) {
     const L_Math::Vector2D at = camera.GetPosition();
     camera.SetPosition({at.x + dx, at.y + dy});
@@ -146,14 +147,11 @@ void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
   if (Down(VK_RIGHT)) move(step, 0.0f);
   if (Down(VK_UP)) move(0.0f, step);
   if (Down(VK_DOWN)) move(0.0f, -step);
-  if (Down(VK_PRIOR)) camera._zoom = ClampPlayZoom(camera._zoom + KEY_ZOOM_STEP);
-  if (Down(VK_NEXT)) {
-    float zoom = camera._zoom - KEY_ZOOM_STEP;
-    if (zoom < KEY_ZOOM_FLOOR) zoom = KEY_ZOOM_FLOOR;
-    camera._zoom = ClampPlayZoom(zoom);
-  }
-  if (Down(VK_HOME)) {
-    camera._zoom = HOME_ZOOM;
+  // A step a press: held down for a frame or two, the key would jump to the limit.
+  if (Pressed(VK_PRIOR)) state.zoom = StepPlayZoom(state.zoom, KEY_ZOOM_STEP);
+  if (Pressed(VK_NEXT)) state.zoom = StepPlayZoom(state.zoom, -KEY_ZOOM_STEP);
+  if (Pressed(VK_HOME)) {
+    state.zoom = HOME_ZOOM;
     if (play::IsLive(state.popupOwner)) {
       camera.PanToObject(HOME_PAN_SECONDS, state.popupOwner);
     } else {
@@ -169,6 +167,8 @@ float ClampPlayZoom(float zoom) {
   if (zoom < MIN_PLAY_ZOOM) return MIN_PLAY_ZOOM;
   return zoom;
 }
+
+float StepPlayZoom(float zoom, float step) { return std::max(1.0f, ClampPlayZoom(zoom + step)); }
 
 void UpdateCharacterBar(ObjectHandle character, bool pan) {
   Level* level = play::PlayLevel();
@@ -332,6 +332,7 @@ void UpdateCameraAndCursor() {
   }
   CameraKeys(state, *camera);
   camera->UpdateEdgePan();
+  camera->_zoom = state.startZoom * state.zoom;
   camera->FitZoom();
   camera->ClampToLevel();
 }

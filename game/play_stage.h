@@ -38,11 +38,14 @@ inline constexpr std::int32_t CONFIRM_TITLE = 3;
 inline constexpr std::int32_t CONFIRM_STAGE_SELECT = 4;
 inline constexpr std::int32_t CONFIRM_CLEAR_SAVE = 5;
 
-// Zoom limits of the wheel and the keys, and the wheel's step.
+// Zoom limits of the wheel and the keys, and the wheel's step. The player's zoom multiplies the
+// camera's zoom at the level's start; below 1 the view is fitted to the level again.
 inline constexpr float MAX_PLAY_ZOOM = 2.0f;
 inline constexpr float MIN_PLAY_ZOOM = 0.1f;
 inline constexpr float WHEEL_NOTCH = 120.0f;
 inline constexpr float ZOOM_PER_NOTCH = 0.1f;
+// Seconds the pointer rests in the screen's edge before the view pans.
+inline constexpr double EDGE_PAN_DELAY = 0.3;
 // Time scales of the planning view and of pausing.
 inline constexpr double PLANNING_TIME_SCALE = 0.1;
 inline constexpr double PAUSED_TIME_SCALE = 0.0;
@@ -104,6 +107,9 @@ void HandleCommandKeys();
 void UpdateCameraAndCursor();
 // Zoom kept within the play limits.
 float ClampPlayZoom(float zoom);
+// The player's zoom after a step of the wheel or the keys: within the limits, and never below the
+// fitted view.
+float StepPlayZoom(float zoom, float step);
 
 // HUD.
 void UpdatePopup();

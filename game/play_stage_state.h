@@ -20,6 +20,10 @@ namespace GameManagers {
 struct PlayStageState {
   // Step factor of the camera keys (Config PAN_SPEED).
   float panSpeed = 0.0f;
+  // The player's zoom as a multiple of the camera's zoom at the start (at least the one that fits
+  // the level): 1 at the start, up to MAX_PLAY_ZOOM.
+  float zoom = 1.0f;
+  float startZoom = 1.0f;
   EngineManagers::ObjectHandle firey;
   EngineManagers::ObjectHandle sparky;
   EngineManagers::ObjectHandle windy;

@@ -151,11 +151,9 @@ void OnRightButtonDown(WindowEvent) {
 
 void OnMouseWheel(WindowEvent event) {
   if (!WorldGateOpen()) return;
-  ComponentManagers::Camera_C* camera = play::PlayLevel()->GetCamera();
-  if (camera == nullptr) return;
-  camera->_zoom = ZoomAfterWheel(camera->_zoom, event.wheelDelta);
-  camera->FitZoom();
-  camera->ClampToLevel();
+  // The camera takes it in this frame's update.
+  PlayStageState& state = PlayState();
+  state.zoom = StepPlayZoom(state.zoom, ZoomAfterWheel(state.zoom, event.wheelDelta) - state.zoom);
 }
 
 bool OnLevelPressed(InputEvent event) {

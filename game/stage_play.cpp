@@ -208,6 +208,8 @@ void PlaceCameraAtStart(Level& level) {
   }
   camera->FitZoom();
   camera->ClampToLevel();
+  camera->edgePanDelay = EDGE_PAN_DELAY;
+  state.startZoom = camera->_zoom;
 }
 
 }  // namespace
@@ -242,6 +244,7 @@ void Stage_0_0::Enter() {
   std::cout << "Stage 0 started!" << std::endl;
   PlayStageState& state = PlayState();
   state.panSpeed = ConfigPanSpeed();
+  state.zoom = 1.0f;
   state.endScreen = NONE_OBJECT;
   state.planningView = false;
   state.firey = state.sparky = state.windy = NONE_OBJECT;

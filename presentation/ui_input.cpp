@@ -68,7 +68,9 @@ bool UI_C::OnInputEvent(InputEvent event) {
   const Vector2D half = transform->_scale;
   const bool inside = point.x > centre.x - half.x && point.x < centre.x + half.x && point.y > centre.y - half.y &&
                       point.y < centre.y + half.y;
-  return inside ? DispatchEvent(event) : true;
+  const bool passes = inside ? DispatchEvent(event) : true;
+  // A release still reaches whatever a press began on.
+  return passes && (!modal || event.kind == INPUT_MOUSE_RELEASED);
 }
 
 bool UI_C::DispatchEvent(InputEvent event) {

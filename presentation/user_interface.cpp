@@ -74,6 +74,12 @@ bool HasComponentNamed(EngineManagers::GameObject& object, const std::string& ty
                      [&](const EngineManagers::ComponentEntry& entry) { return entry.typeId == manager->id; });
 }
 
+// A world object's pop-up goes with the world; every other interface over the view is drawn above
+// the whole world.
+bool DrawnOverWorld(EngineManagers::GameObject& object, bool inGameSpace) {
+  return !inGameSpace && !HasComponentNamed(object, "Interactable_C");
+}
+
 Renderer_C* RendererOf(EngineManagers::GameObject* object) {
   return object == nullptr ? nullptr : object->GetComponent<Renderer_C>();
 }
@@ -161,6 +167,10 @@ void UI_C::OnMemberChanged(std::string member) {
     UpdateLayerImage();
   } else if (member == "_texFile") {
     UpdateLayerImage();
+  } else if (member == "_inGameSpace") {
+    Renderer_C* renderer = RendererOf(owner);
+    RenderLayer* layer = renderer == nullptr ? nullptr : renderer->FindLayer(UI_LAYER);
+    if (layer != nullptr && owner != nullptr) layer->screenSpace = DrawnOverWorld(*owner, _inGameSpace);
   } else if (member == "_onlyRenderUI") {
     ApplyOnlyRenderUI();
   } else if (member == "_startsHidden") {
@@ -245,6 +255,7 @@ void UI_C::Init(EngineManagers::GameObject* object) {
       renderer->SetLayerZOrder(zOrder, UI_LAYER);
     }
     renderer->SetLayerDrawCallback(EngineManagers::PROGRAM_BASIC, this, DrawLayer, UI_LAYER);
+    if (RenderLayer* layer = renderer->FindLayer(UI_LAYER)) layer->screenSpace = DrawnOverWorld(*object, _inGameSpace);
   } else {
     std::cout << "UI_C: object " << object->name << " has no Renderer_C; its interface is not drawn" << std::endl;
   }
@@ -308,6 +319,7 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
     RebuildAnimationCatalogue();
   }
   _blockEvents = layout.blocksEvents;
+  modal = layout.modal;
 
   UIManager& uiManager = Elements();
   for (const UIElementDesc& element : layout.elements) {

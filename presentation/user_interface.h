@@ -101,6 +101,8 @@ class UI_C : public EngineManagers::ReflectedComponent<UI_C> {
 
   // While true the interface ignores pointer input; set by the menu that drives it by keyboard.
   bool keyboardMode = false;
+  // While shown, nothing behind the interface answers the pointer (the layout's "Modal").
+  bool modal = false;
   EngineManagers::ComponentHandle root;
   // Every element: the root, then the layout's depth first, each parent before its children.
   std::vector<EngineManagers::ComponentHandle> elements;

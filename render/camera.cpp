@@ -204,21 +204,24 @@ void Camera_C::UpdatePan() {
 }
 
 void Camera_C::UpdateEdgePan() {
-  edgePanning = false;
   const auto& input = EngineManagers::InputManager::Instance();
   const Vector2D mouse = ScreenToWorld(input.mouseX, input.mouseY);
   const Vector2D position = GetPosition();
   Vector2D step;
   const float borderW = edgeBorder * HalfWidth();
   const float borderH = edgeBorder * HalfHeight();
+  bool inBorder = false;
   if (mouse.x > position.x + borderW || mouse.x < position.x - borderW) {
-    edgePanning = true;
+    inBorder = true;
     step.x = mouse.x - position.x;
   }
   if (mouse.y > position.y + borderH || mouse.y < position.y - borderH) {
-    edgePanning = true;
+    inBorder = true;
     step.y = mouse.y - position.y;
   }
+  // A pointer on its way to a target near the edge crosses the border without moving the view.
+  edgeRestTime = inBorder ? edgeRestTime + EngineManagers::TimeManager::Instance().frameTime : 0.0;
+  edgePanning = inBorder && edgeRestTime >= edgePanDelay;
   const float length = std::sqrt(step.x * step.x + step.y * step.y);
   if (length > 0.0001f) {
     edgeStep = {step.x / length * edgePanSpeed, step.y / length * edgePanSpeed};
@@ -252,10 +255,16 @@ void Camera_C::FitZoom() {
   if (!CameraManager::Get().GetLevelLimits(level)) return;
   const float levelHalfW = std::fabs(level.right - level.left) / 2.0f;
   const float levelHalfH = std::fabs(level.top - level.bottom) / 2.0f;
-  if (HalfHeight() > levelHalfH || HalfWidth() > levelHalfW) {
-    const double needed = std::max(WindowWidth() / levelHalfW, WindowHeight() / levelHalfH);
-    _zoom = static_cast<float>(std::ceil(needed * 10.0) / 10.0);
-  }
+  if (HalfHeight() > levelHalfH || HalfWidth() > levelHalfW) _zoom = FittedZoom();
+}
+
+float Camera_C::FittedZoom() const {
+  L_Math::Rect level;
+  if (!CameraManager::Get().GetLevelLimits(level)) return 0.0f;
+  const float levelHalfW = std::fabs(level.right - level.left) / 2.0f;
+  const float levelHalfH = std::fabs(level.top - level.bottom) / 2.0f;
+  const double needed = std::max(WindowWidth() / levelHalfW, WindowHeight() / levelHalfH);
+  return static_cast<float>(std::ceil(needed * 10.0) / 10.0);
 }
 
 void Camera_C::Shake(float duration) {

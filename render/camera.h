@@ -44,11 +44,13 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   void PanTo(double duration, float x, float y);
   void PanToObject(double duration, EngineManagers::ObjectHandle object);
   void SnapToObject(EngineManagers::ObjectHandle object);
-  // Decides the next edge-pan step from the mouse.
+  // Decides the next edge-pan step from the mouse, once it has rested in the border long enough.
   void UpdateEdgePan();
   void ClampToLevel();
   // Zooms in, in tenths, until the view fits inside the level.
   void FitZoom();
+  // The zoom, in tenths, at which the view just fits inside the level; 0 without a level.
+  float FittedZoom() const;
   void Shake(float duration);
   // Pan, edge-pan step, shake.
   void Update();
@@ -79,6 +81,9 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   float edgePanSpeed = 5.0f;
   // Fraction of the half view free of edge panning.
   float edgeBorder = 0.8f;
+  // Seconds the pointer must rest in the border before the view moves, and how long it has.
+  double edgePanDelay = 0.0;
+  double edgeRestTime = 0.0;
   // PanTo does not keep the target inside the level.
   bool unbounded = false;
   L_Math::Vector2D edgeStep;

@@ -30,6 +30,9 @@ struct RenderLayer {
   std::int32_t zOrder = 0;
   // Index in the device's program table.
   std::int32_t programIndex = DEFAULT_LAYER_PROGRAM;
+  // Drawn in screen space, over the view (an interface): after every layer of the world, whatever
+  // the keys say.
+  bool screenSpace = false;
   LayerDrawCallback drawCallback;
   // Supplies the model matrix and the object layer of the sort key; may be null.
   Renderer_C* owner = nullptr;

@@ -152,7 +152,7 @@ void RendererManager::CollectLayers() {
     Wrapper& wrapper = wrappers.At(i);
     if (!wrapper.IsActive()) continue;
     for (RenderLayer& layer : wrapper.Component()->GetLayers()) {
-      if (layer.visible) collected.push_back({&layer, LayerKey(layer)});
+      if (layer.visible) collected.push_back({&layer, LayerKey(layer), layer.screenSpace});
     }
   }
 }
@@ -163,7 +163,10 @@ void RendererManager::SortLayers() {
   sortedLayers = collected;
   memos.assign(sortedLayers.size(), LayerMemo());
   std::stable_sort(sortedLayers.begin(), sortedLayers.end(),
-                   [](const LayerEntry& a, const LayerEntry& b) { return a.key > b.key; });
+                   [](const LayerEntry& a, const LayerEntry& b) {
+                     if (a.screenSpace != b.screenSpace) return b.screenSpace;
+                     return a.key > b.key;
+                   });
 }
 
 void RendererManager::EndFrame() {

@@ -61,8 +61,12 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
 
   // z-order + 10 x program + 100 x the owning object's layer, wrapping as 32-bit ints.
   static std::int32_t LayerKey(const RenderLayer& layer);
-  // a is drawn before b: larger keys are further back.
-  static bool CompareLayers(const RenderLayer* a, const RenderLayer* b) { return LayerKey(*a) > LayerKey(*b); }
+  // a is drawn before b: the world before the screen-space layers, and within each, larger keys
+  // further back.
+  static bool CompareLayers(const RenderLayer* a, const RenderLayer* b) {
+    if (a->screenSpace != b->screenSpace) return b->screenSpace;
+    return LayerKey(*a) > LayerKey(*b);
+  }
   // One layer, inside DrawFrame: its program made current, then its callback or its sprite.
   void DrawRenderer(RenderLayer& layer);
 
@@ -99,6 +103,7 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   struct LayerEntry {
     RenderLayer* layer;
     std::int32_t key;
+    bool screenSpace;
     bool operator==(const LayerEntry&) const = default;
   };
   // The visible layers in collection order (renderers in pool order, layers in order).

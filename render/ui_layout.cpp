@@ -151,6 +151,7 @@ bool ReadUILayout(const std::string& path, UILayoutDesc& out) {
   ReadTextAttribute(*root, "TexFile", out.texFile);
   ReadTextAttribute(*root, "SpriteFile", out.spriteFile);
   ReadBoolAttribute(*root, "BlocksEvents", out.blocksEvents);
+  ReadBoolAttribute(*root, "Modal", out.modal);
   ReadBoolAttribute(*root, "StartsHidden", out.startsHidden);
 
   for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;

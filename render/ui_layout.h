@@ -53,6 +53,8 @@ struct UILayoutDesc {
   std::string texFile;
   std::string spriteFile;
   bool blocksEvents = false;
+  // While shown, the interface takes every pointer event, wherever it lands (a question).
+  bool modal = false;
   bool startsHidden = false;
   std::vector<UIElementDesc> elements;
 };

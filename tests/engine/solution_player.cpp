@@ -156,7 +156,7 @@ bool SolutionPlayer::BringIntoView(float x, float y, int& pixelX, int& pixelY) {
     // Closer in, the camera has room to bring a target near the edges away from the bars.
     if (stopped && !centred && zooms < MAX_ZOOM_STEPS) {
       ++zooms;
-      Key("Page Up");
+      Key("PageUp");
       turn = 0;
       previous = {};
       continue;
@@ -241,6 +241,26 @@ void SolutionPlayer::Click(int pixelX, int pixelY, bool right) {
     Push(button);
   }
   Frames(FRAMES_AFTER_CLICK);
+}
+
+void SolutionPlayer::MovePointer(int pixelX, int pixelY) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = WindowId();
+  motion.motion.x = pixelX;
+  motion.motion.y = pixelY;
+  Push(motion);
+  Frames(FRAMES_TO_TAKE_EVENTS);
+}
+
+void SolutionPlayer::Wheel(int notches) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = WindowId();
+  wheel.wheel.y = notches;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Push(wheel);
+  Frames(FRAMES_TO_TAKE_EVENTS);
 }
 
 void SolutionPlayer::PushKey(const std::string& name, bool down) {

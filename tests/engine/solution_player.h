@@ -5,7 +5,7 @@
 //
 // One step a line; "#" starts a comment.
 //   frames N              let N frames pass (1/60 s each on the fixed clock)
-//   key NAME              press and release the key (SDL's key name: "1", "Q", "Escape", "Page Up")
+//   key NAME              press and release the key (SDL's key name: "1", "Q", "Escape", "PageUp")
 //   lclick tile X Y       left click on the centre of the map cell (column X, row Y from the top)
 //   rclick tile X Y       right click there
 //   lclick object NAME    left click on the level object of that name (its position)
@@ -49,6 +49,10 @@ class SolutionPlayer {
   // A press and release of the button at the window pixel, with the pointer moved there first;
   // the frames run until the window system's events are taken.
   void Click(int pixelX, int pixelY, bool right);
+  // The pointer moved to the window pixel, and the wheel turned by notches (up is positive); the
+  // frames run until the window system's event is taken.
+  void MovePointer(int pixelX, int pixelY);
+  void Wheel(int notches);
   void Key(const std::string& name);
   void PushKey(const std::string& name, bool down);
   void Frames(int count);

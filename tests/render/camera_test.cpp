@@ -214,6 +214,7 @@ TEST_F(CameraTest, FitZoomTakesTheNextTenth) {
   SetLevel(-5000, 5000, 5000, -5000);
   camera.FitZoom();
   EXPECT_FLOAT_EQ(camera._zoom, 2.7f) << "a view that fits is left alone";
+  EXPECT_FLOAT_EQ(camera.FittedZoom(), 0.2f) << "the zoom at which the view just fits, whatever the zoom now";
 }
 
 TEST_F(CameraTest, HalfViewFollowsTheWindowTheSystemManagerHolds) {
@@ -255,6 +256,30 @@ TEST_F(CameraTest, EdgePanStepsTowardTheMouseOutsideTheBorder) {
   camera.Update();
   ExpectNear(camera.GetPosition(), {5, 0});
   input.mouseX = input.mouseY = 0;
+}
+
+TEST_F(CameraTest, EdgePanWaitsForThePointerToRestInTheBorder) {
+  Camera_C& camera = MakeCamera(0, 0);
+  auto& input = EngineManagers::InputManager::Instance();
+  const double frame = time.frameTime;
+  time.frameTime = 0.1;
+  camera.edgePanDelay = 0.25;
+  input.mouseX = 700.0f / 800;
+  input.mouseY = 0;
+  const bool expected[] = {false, false, true, true};
+  for (bool panning : expected) {
+    camera.UpdateEdgePan();
+    EXPECT_EQ(camera.edgePanning, panning);
+  }
+  // Leaving the border starts the wait again.
+  input.mouseX = 0;
+  camera.UpdateEdgePan();
+  EXPECT_FALSE(camera.edgePanning);
+  input.mouseX = 700.0f / 800;
+  camera.UpdateEdgePan();
+  EXPECT_FALSE(camera.edgePanning);
+  input.mouseX = input.mouseY = 0;
+  time.frameTime = frame;
 }
 
 TEST_F(CameraTest, ShakeStaysNearTheCentreAndEndsOnIt) {

@@ -226,6 +226,22 @@ TEST_F(RendererTest, DrawKeyPutsLargerKeysFurtherBack) {
   EXPECT_EQ(order, (Names{"objectLayer", "orphan", "tilemap", "z5"}));
 }
 
+TEST_F(RendererTest, ScreenSpaceLayersAreDrawnAfterTheWholeWorld) {
+  Renderer_C& renderer = MakeRenderer();
+  // A world sprite far in front by its key, and an interface far back by its key.
+  RenderLayer sprite(&renderer, "sprite", renderer.defaultImage, -5000);
+  RenderLayer background(&renderer, "background", renderer.defaultImage, 200);
+  RenderLayer hud(&renderer, "hud", renderer.defaultImage, 100);
+  hud.screenSpace = true;
+  RenderLayer overlay(&renderer, "overlay", renderer.defaultImage, -99999);
+  overlay.screenSpace = true;
+  std::vector<RenderLayer*> layers{&overlay, &sprite, &hud, &background};
+  std::stable_sort(layers.begin(), layers.end(), RendererManager::CompareLayers);
+  Names order;
+  for (RenderLayer* layer : layers) order.push_back(layer->name);
+  EXPECT_EQ(order, (Names{"background", "sprite", "hud", "overlay"}));
+}
+
 TEST_F(RendererTest, DebugBoxOutlineQueuesFourEdges) {
   RendererManager& manager = RendererManager::Get();
   manager.AddDebugBoxOutline(10, 20, 1, 0, 0, 1, 4, 2);
