@@ -1,5 +1,7 @@
 #include "actors/guard.h"
 
+#include <cmath>
+#include <iostream>
 #include <utility>
 
 #include "actors/level_hooks.h"
@@ -7,6 +9,7 @@
 #include "components/limits.h"
 #include "core/json_io.h"
 #include "world/current_tilemap.h"
+#include "world/tile_limits.h"
 
 namespace ComponentManagers {
 
@@ -31,6 +34,16 @@ const bool WEAPON_REGISTERED = RegisterEnumMember<Guard_C>(
     "_weaponType", "enum_ENEMY_WEAPON_TYPE", &MEMBER_GETTER<&Guard_C::_weaponType>, &MEMBER_SETTER<&Guard_C::_weaponType>);
 const bool BROADCAST_RANGE_REGISTERED = RegisterFloat<&Guard_C::_broadCastRange>("_broadCastRange");
 
+// A reach of more cells than any map has would make every look walk that many cells, and beyond
+// the range of int its conversion to a cell count is undefined.
+float BoundedReach(const char* key, float value) {
+  const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
+  if (std::fabs(value) <= bound) return value;
+  const float used = value < 0.0f ? -bound : bound;
+  std::cout << "Guard_C: " << key << " " << value << " reaches beyond any map; using " << used << std::endl;
+  return used;
+}
+
 // Without a level, the map object is found by its object file's name.
 const char* const TILEMAP_OBJECT_NAME = "Tilemap";
 
@@ -44,8 +57,8 @@ void Guard_C::Load(const Json::Value& json) {
   Json::Value source = json;
   _timeOnTarget = ReadJsonFloat(source, "_timeOnTarget", 5.0f);
   _timeIdleOnPoints = ReadJsonFloat(source, "_timeIdleOnPoints", 5.0f);
-  _view = ReadJsonFloat(source, "_view", 5.0f);
-  _broadCastRange = ReadJsonFloat(source, "_broadCastRange", -1.0f);
+  _view = BoundedReach("_view", ReadJsonFloat(source, "_view", 5.0f));
+  _broadCastRange = BoundedReach("_broadCastRange", ReadJsonFloat(source, "_broadCastRange", -1.0f));
   _weaponType = ReadJsonEnumValue(source, "_weaponType", ENEMY_WEAPON_TYPE_NONE);
   _patrolPointVec = ReadJsonVector<L_Math::IVector2D>(source, "_patrolPointVec", {});
 }
@@ -55,8 +68,8 @@ void Guard_C::Override(const Json::Value& json) {
   Json::Value source = json;
   _timeOnTarget = ReadJsonFloat(source, "_timeOnTarget", _timeOnTarget);
   _timeIdleOnPoints = ReadJsonFloat(source, "_timeIdleOnPoints", _timeIdleOnPoints);
-  _view = ReadJsonFloat(source, "_view", _view);
-  _broadCastRange = ReadJsonFloat(source, "_broadCastRange", _broadCastRange);
+  _view = BoundedReach("_view", ReadJsonFloat(source, "_view", _view));
+  _broadCastRange = BoundedReach("_broadCastRange", ReadJsonFloat(source, "_broadCastRange", _broadCastRange));
   _weaponType = ReadJsonEnumValue(source, "_weaponType", _weaponType);
   _patrolPointVec = ReadJsonVector<L_Math::IVector2D>(source, "_patrolPointVec", _patrolPointVec);
 }

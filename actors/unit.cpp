@@ -13,7 +13,7 @@
 #include "components/game_object.h"
 #include "components/limits.h"
 #include "components/transform.h"
-#include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/json_io.h"
 #include "core/time_manager.h"
 #include "presentation/ui_elem.h"
@@ -21,6 +21,7 @@
 #include "world/cell_holders.h"
 #include "world/current_tilemap.h"
 #include "world/tile_grid.h"
+#include "world/tile_limits.h"
 #include "world/tilemap.h"
 
 namespace ComponentManagers {
@@ -78,24 +79,34 @@ EnumValue UsableEnum(Json::Value& source, const char* key, const EnumValue& fall
   return fallback;
 }
 
-// The configured seconds of an element; 0 (and a printed line) when they are not a finite number.
-float ConfiguredSeconds(const char* key) {
-  float seconds = 0.0f;
-  try {
-    seconds = GlobalAttribManager::Instance().GetAttribute<float>(key, "Config");
-  } catch (const std::exception& error) {
-    std::cout << "Unit_C: Config " << key << " cannot be read (" << error.what() << "); using 0" << std::endl;
-    return 0.0f;
+// A type its enum does not have is the empty value, which casts no element: taken as the default
+// Firey, a misspelt guard would set characters alight.
+EnumValue UsableType(Json::Value& source, const EnumValue& fallback) {
+  // The empty value carries no type name to look a text up in.
+  const bool empty = fallback.GetIndex() == -1;
+  if (empty && !(source.isObject() && source.isMember("_type"))) return fallback;
+  const EnumValue value = ReadJsonEnumValue(source, "_type", empty ? UNIT_TYPE_FIREY : fallback);
+  if (value.GetIndex() == -1) {
+    std::cout << "Unit_C: _type names no " << UNIT_TYPE_FIREY.GetTypeName() << " value; using the empty type" << std::endl;
   }
-  if (std::isfinite(seconds)) return seconds;
-  std::cout << "Unit_C: Config " << key << " " << seconds << " is not a finite number; using 0" << std::endl;
-  return 0.0f;
+  return value;
 }
+
+// The configured seconds of an element.
+float ConfiguredSeconds(const char* key) { return ReadNumberSetting<float>(key, 0.0f); }
 
 void ClearHighlightOf(ObjectHandle handle) {
   GameObject* object = ComponentSystemManager::Instance().GetLiveObject(handle);
   if (object == nullptr) return;
   if (Interactable_C* interactable = object->GetComponent<Interactable_C>()) interactable->ClearHighlight();
+}
+
+// A reach of more cells than any map has would make every look walk that many cells.
+float BoundedReach(const char* key, float value) {
+  const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
+  if (value <= bound) return value;
+  std::cout << "Unit_C: " << key << " " << value << " reaches beyond any map; using " << bound << std::endl;
+  return bound;
 }
 
 }  // namespace
@@ -121,13 +132,14 @@ void Unit_C::ReadMembers(const Json::Value& json, bool overriding) {
   _maxHealth = Usable("_maxHealth", ReadJsonFloat(json, "_maxHealth", maxHealth), maxHealth, true);
   const float moveSpeed = fallback(_moveSpeed, 5.0f);
   _moveSpeed = Usable("_moveSpeed", ReadJsonFloat(json, "_moveSpeed", moveSpeed), moveSpeed, false);
-  _type = UsableEnum(source, "_type", fallback(_type, UNIT_TYPE_FIREY));
+  _type = UsableType(source, fallback(_type, UNIT_TYPE_FIREY));
   const float cooldown = fallback(_cooldown, 5.0f);
   _cooldown = Usable("_cooldown", ReadJsonFloat(json, "_cooldown", cooldown), cooldown, false);
   const float range = fallback(_range, 5.0f);
-  _range = Usable("_range", ReadJsonFloat(json, "_range", range), range, false);
+  _range = BoundedReach("_range", Usable("_range", ReadJsonFloat(json, "_range", range), range, false));
   const float damageRange = fallback(_damageRange, 99.0f);
-  _damageRange = Usable("_damageRange", ReadJsonFloat(json, "_damageRange", damageRange), damageRange, false);
+  _damageRange =
+      BoundedReach("_damageRange", Usable("_damageRange", ReadJsonFloat(json, "_damageRange", damageRange), damageRange, false));
   const double beforeCast = fallback(_beforeCast, 3.0);
   _beforeCast = Usable("_beforeCast", ReadJsonDouble(json, "_beforeCast", beforeCast), beforeCast, false);
   const double afterCast = fallback(_afterCast, 2.0);

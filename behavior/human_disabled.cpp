@@ -15,7 +15,7 @@
 #include "behavior/human_support.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
-#include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/grid_sweep.h"
 #include "core/rect.h"
 #include "render/renderer.h"
@@ -181,7 +181,7 @@ NodeStatus Fly_FlyingAction_Base::Tick(void* context) {
 
   Tilemap_C* map = MapOf(*owner);
   const auto dt = static_cast<float>(FrameSeconds());
-  const float windStep = EngineManagers::GlobalAttribManager::Instance().GetAttribute<float>("WIND_SPEED") * dt;
+  const float windStep = EngineManagers::ReadNumberSetting<float>("WIND_SPEED", 0.0f) * dt;
   const float worldStep = map == nullptr ? 0.0f : s * windStep * map->TileWidth();
 
   transform->_rotation -= s * SPIN_DEGREES_PER_SECOND * dt;

@@ -94,6 +94,12 @@ void GlobalAttribManager::Set(const std::string& key, const std::string& value,
 }
 
 template <>
+void GlobalAttribManager::SetAttribute<std::string>(const std::string& key, std::string value,
+                                                    const std::string& table) {
+  Set(key, value, table);
+}
+
+template <>
 void GlobalAttribManager::SetAttribute<int>(const std::string& key, int value,
                                             const std::string& table) {
   Set(key, IntToString(value), table);

@@ -24,7 +24,8 @@ class GlobalAttribManager : public ICoreManager {
 
   // The value of key in table; a key asked in "Config" and missing there is searched in every
   // table. A key found nowhere prints a line and gives the empty text, 0 or false. Numbers
-  // convert as FromString does: a text that does not begin with a number throws.
+  // convert as FromString does: a text that does not begin with a number throws. The game reads
+  // its number settings through ReadNumberSetting (core/number_setting.h), which never throws.
   template <typename T>
   T GetAttribute(const std::string& key, const std::string& table = "Config") const;
   // Makes the table and the key when missing.
@@ -83,6 +84,9 @@ template <>
 bool GlobalAttribManager::GetAttribute<bool>(const std::string& key,
                                              const std::string& table) const;
 
+template <>
+void GlobalAttribManager::SetAttribute<std::string>(const std::string& key, std::string value,
+                                                    const std::string& table);
 template <>
 void GlobalAttribManager::SetAttribute<int>(const std::string& key, int value,
                                             const std::string& table);

@@ -19,6 +19,7 @@
 #include "core/global_attrib_manager.h"
 #include "core/image_file.h"
 #include "core/json_io.h"
+#include "core/number_setting.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "game/level_file.h"
@@ -156,9 +157,16 @@ class TreeChecker {
     // Components read the game's settings (gravity, speeds) as they are made.
     {
       PrintedLines printed;
-      if (!EngineManagers::GlobalAttribManager::Instance().LoadFile(rootPath + "/Config.xml")) {
+      auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+      if (!attributes.LoadFile(rootPath + "/Config.xml")) {
         Missing("Config.xml", "the game's settings cannot be read");
       }
+      // The settings read as numbers, read here once so that the ones that are no number are
+      // named with the file (the reader puts a number in their place for the rest of the check).
+      const std::string defaults = attributes.GetDefaultFilePath();
+      attributes.SetDefaultFilePath(rootPath + "/Config.xml");
+      EngineManagers::ReadEveryNumberSetting();
+      attributes.SetDefaultFilePath(defaults);
       Reported("Config.xml", printed);
     }
     ComponentSystemManager& system = ComponentSystemManager::Instance();

@@ -3,6 +3,7 @@
 #include "engine/game_loop.h"
 #include "core/game_state.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "core/system_manager.h"
@@ -17,14 +18,15 @@ int EngineStartUp() {
   GlobalAttribManager& attributes = GlobalAttribManager::Instance();
   attributes.SetDefaultFilePath(GetExeFolder() + "/../Holbrax/Resources/Config.xml");
   attributes.InitUserConfig();
+  EngineManagers::ReadEveryNumberSetting();
 
   EngineManagers::ResourceManager& resources = EngineManagers::ResourceManager::Instance();
   resources.SetResourceRoot(attributes.GetAttribute<std::string>("RELATIVE_RESOURCE_PATH"));
   resources.StartUp();
 
-  const int frameRate = attributes.GetAttribute<int>("DEFAULT_FPS");
-  const int windowHeight = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
-  const int windowWidth = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
+  const int frameRate = EngineManagers::ReadNumberSetting<int>("DEFAULT_FPS", 0);
+  const int windowHeight = EngineManagers::ReadNumberSetting<int>("WIN_SIZE_HEIGHT", 0);
+  const int windowWidth = EngineManagers::ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0);
   InstallUpperManagers();
   EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   // Nothing of the game can run without its window and drawing context.

@@ -12,6 +12,7 @@
 #include "core/debug_manager.h"
 #include "core/enum_types.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/input_manager.h"
 #include "core/system_manager.h"
 #include "game/cutscene_manager.h"
@@ -58,11 +59,8 @@ bool IsReservedKey(const std::string& key) {
 float ConfigSeconds(const char* key) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute(key)) return 0.0f;
-  try {
-    const float value = attributes.GetAttribute<float>(key, "Config");
-    if (std::isfinite(value) && value >= 0.0f) return value;
-  } catch (const std::exception&) {
-  }
+  const float value = EngineManagers::ReadNumberSetting<float>(key, 0.0f);
+  if (value >= 0.0f) return value;
   std::cout << "ERROR: Config " << key << " is not a number of seconds from 0 up; 0 is used" << std::endl;
   return 0.0f;
 }

@@ -12,6 +12,9 @@ inline constexpr float TILE_WORLD_SIZE = 30.0f;
 // The longest time limit a level may give, in seconds (99:59:59); longer ones, negative ones and
 // ones that are no number are read as none.
 inline constexpr float MAX_TIME_LIMIT_SECONDS = 359999.0f;
+// Scores shown and saved lie in 0 up to this, whatever the level file and the configuration ask
+// (nine digits fit the win screen and an int with room for the sums).
+inline constexpr std::int64_t MAX_SCORE = 999999999;
 // Level box coordinates beyond this many world units are content gone wrong.
 inline constexpr float MAX_LEVEL_COORDINATE = 1.0e7f;
 

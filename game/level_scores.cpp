@@ -1,5 +1,6 @@
 #include "game/level_scores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -8,9 +9,11 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/text_utils.h"
 #include "game/attribute_saving.h"
 #include "game/level.h"
+#include "game/level_limits.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
 
@@ -24,12 +27,13 @@ const std::string LEVELS_TABLE = "Levels";
 std::int32_t BonusRate(const char* key) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute(key)) return 0;
-  std::int32_t value = 0;
-  if (!TryFromString<int>(attributes.GetAttribute<std::string>(key, "Config"), value)) {
-    std::cout << "Config " << key << ": not a number; no bonus" << std::endl;
-    return 0;
-  }
-  return value;
+  return EngineManagers::ReadNumberSetting<int>(key, 0);
+}
+
+// A score computed wide, within 0..MAX_SCORE; NaN gives 0.
+std::int32_t ClampedScore(double score) {
+  if (!(score > 0.0)) return 0;
+  return static_cast<std::int32_t>(std::min(score, static_cast<double>(MAX_SCORE)));
 }
 
 }  // namespace
@@ -67,28 +71,27 @@ std::string GetRankLetter(const std::string& levelFileName, std::int32_t score) 
 std::int32_t Level::GetScore(std::int32_t kind) const {
   switch (kind) {
     case 0:
-      return GetScore(3) + GetScore(2) + GetScore(1);
+      return ClampedScore(static_cast<double>(std::int64_t{GetScore(3)} + GetScore(2) + GetScore(1)));
     case 1:
-      return baseScore;
+      return ClampedScore(baseScore);
     case 2: {
       DateTime limit = DateTime::FromSeconds(timeLimitSeconds);
       DateTime play = DateTime::FromSeconds(playTime);
       if (!(play < limit)) return 0;
-      return static_cast<std::int32_t>(static_cast<float>(BonusRate("TIME_BONUS")) *
-                                       (limit.ToSeconds() - play.ToSeconds()));
+      return ClampedScore(static_cast<double>(BonusRate("TIME_BONUS")) * (limit.ToSeconds() - play.ToSeconds()));
     }
     case 3: {
       auto* characters =
           EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::CharacterManager>();
       if (characters == nullptr) return 0;
-      std::int32_t bonus = 0;
+      std::int64_t bonus = 0;
       for (int i = 0; i < characters->wrappers.Used(); ++i) {
         auto& wrapper = characters->wrappers.At(i);
         if (!wrapper.IsActive() || wrapper.owner == nullptr) continue;
         const auto* unit = wrapper.owner->GetComponent<ComponentManagers::Unit_C>();
         if (unit != nullptr && unit->_health > 0.0f) bonus += BonusRate("SURVIVOR_BONUS");
       }
-      return bonus;
+      return ClampedScore(static_cast<double>(bonus));
     }
     default:
       return 0;
@@ -102,7 +105,7 @@ DateTime Level::GetSavedTime() const { return DateTime::FromSeconds(static_cast<
 void Level::SaveResults(const std::string& nextLevel) {
   state = LEVEL_WON;
   nextLevelName = nextLevel;
-  const std::int32_t score = GetScore(3) + GetScore(2) + GetScore(1);
+  const std::int32_t score = GetScore(0);
   const auto seconds = static_cast<std::int32_t>(playTime);
   // A later, worse win keeps what the stage select shows as the best: the higher score and the
   // shorter time. A level never won takes both.

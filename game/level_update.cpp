@@ -9,6 +9,7 @@
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/input_manager.h"
 #include "core/time_manager.h"
 #include "game/cutscene_manager.h"
@@ -33,11 +34,7 @@ float FadeStep() {
 float MinimumLoadTime() {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute("MINLOADTIME")) return 0.0f;
-  try {
-    return attributes.GetAttribute<float>("MINLOADTIME", "Config");
-  } catch (const std::exception&) {
-    return 0.0f;
-  }
+  return EngineManagers::ReadNumberSetting<float>("MINLOADTIME", 0.0f);
 }
 
 }  // namespace

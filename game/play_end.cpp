@@ -211,7 +211,7 @@ void FillWinScreen(ObjectHandle screen) {
   const PlayStageState& state = PlayState();
   const std::int32_t base = level->GetScore(1);
   const std::int32_t timeBonus = level->GetScore(2);
-  const std::int32_t total = level->GetScore(3) + timeBonus + base;
+  const std::int32_t total = level->GetScore(0);
   SetText(screen, "StageBonus", std::to_string(base));
   SetText(screen, "StageName", level->GetGameName());
   SetText(screen, "TimeBonus", std::to_string(timeBonus));

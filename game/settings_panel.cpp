@@ -7,6 +7,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/system_manager.h"
 #include "core/text_utils.h"
 #include "game/attribute_saving.h"
@@ -33,12 +34,7 @@ ComponentManagers::AudioManager* Audio() {
 // A float of "Config"; `fallback` when it is missing or no number.
 float ConfigFloat(const char* key, float fallback) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  float value = fallback;
-  if (attributes.HasAttribute(key) && !TryFromString<float>(attributes.GetAttribute<std::string>(key, "Config"), value)) {
-    std::cout << "Config " << key << ": not a number; " << fallback << " is used" << std::endl;
-    value = fallback;
-  }
-  return value;
+  return attributes.HasAttribute(key) ? EngineManagers::ReadNumberSetting<float>(key, fallback) : fallback;
 }
 
 // The named element of the panel; null with a printed line when the layout lacks it.

@@ -11,6 +11,7 @@
 #include "core/enum_types.h"
 #include "core/event_manager.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/input_manager.h"
 #include "core/key_state.h"
 #include "core/resource_manager.h"
@@ -96,12 +97,7 @@ constexpr std::int32_t REMOVED_KINDS[] = {POINTER_TILE_PRESSED, POINTER_OBJECT_P
 float ConfigPanSpeed() {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute("PAN_SPEED")) return 0.0f;
-  try {
-    return attributes.GetAttribute<float>("PAN_SPEED", "Config");
-  } catch (const std::exception&) {
-    std::cout << "ERROR: Config PAN_SPEED is not a number; 0 is used" << std::endl;
-    return 0.0f;
-  }
+  return EngineManagers::ReadNumberSetting<float>("PAN_SPEED", 0.0f);
 }
 
 void SubscribeInput(Level& level) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sound_header.h"
+
 namespace Platform {
 
 namespace {
@@ -101,14 +103,30 @@ SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
     error = "the sound output is not open";
     return NO_SOUND;
   }
+  int outputRate = 0;
+  Uint16 outputFormat = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &outputFormat, &outputChannels);
+  error = SoundHeaderProblem(ReadSoundHeader(path), outputRate, outputChannels);
+  if (!error.empty()) return NO_SOUND;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (file == nullptr) {
     error = "the file cannot be opened";
     return NO_SOUND;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+  // Closed here on every path: SDL2_mixer 2.6 leaves the source open when it cannot tell what
+  // the file is.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (chunk == nullptr) {
     error = Mix_GetError();
+    return NO_SOUND;
+  }
+  // Formats whose header is not read here are measured once decoded.
+  if (chunk->alen > MAX_DECODED_SOUND_BYTES) {
+    error = "it decodes to " + std::to_string(chunk->alen >> 20) + " MB, more than " +
+            std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB";
+    Mix_FreeChunk(chunk);
     return NO_SOUND;
   }
   const SoundId id = nextSound++;

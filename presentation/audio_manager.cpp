@@ -7,6 +7,7 @@
 
 #include "components/component_system_manager.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/resource_manager.h"
 #include "core/resource_tree.h"
 #include "core/system_manager.h"
@@ -103,9 +104,8 @@ void AudioManager::AdoptMusic(std::vector<MusicRecord>& tracks) {
 }
 
 void AudioManager::ReadConfiguredVolumes() {
-  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  effectVolume = attributes.GetAttribute<float>("SFX_VOLUME", "Config");
-  musicVolume = attributes.GetAttribute<float>("BGM_VOLUME", "Config");
+  effectVolume = EngineManagers::ReadNumberSetting<float>("SFX_VOLUME", 0.0f);
+  musicVolume = EngineManagers::ReadNumberSetting<float>("BGM_VOLUME", 0.0f);
 }
 
 void AudioManager::OnLoad() {

@@ -31,6 +31,19 @@ bool Register(const char* name) {
   return RegisterMember<ParticleEmitter_C, M>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
 }
 
+// The z-order becomes the render layer's int: beyond the range of int that conversion is
+// undefined, so a read value saturates at the largest float below 2^31, as integer z-orders
+// saturate at the ends of their range.
+constexpr float Z_ORDER_BOUND = 2147483520.0f;
+
+float BoundedZOrder(float zOrder) {
+  const float used = std::clamp(zOrder, -Z_ORDER_BOUND, Z_ORDER_BOUND);
+  if (used == zOrder) return zOrder;
+  std::cout << "ParticleEmitter_C: _zOrder " << zOrder << " is beyond the range of z-orders; using " << used
+            << std::endl;
+  return used;
+}
+
 const std::int32_t EMITTER_TYPE_ID = RegisterComponentType<ParticleEmitter_C>("ParticleEmitter_C");
 // Every serialised member but _zOrder can be set by name.
 const bool MEMBERS_REGISTERED =
@@ -147,7 +160,7 @@ void ParticleEmitter_C::Load(const Json::Value& json) {
   _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", 1.0f);
   _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", false);
   _active = ReadJsonBool(json, "_active", true);
-  _zOrder = ReadJsonFloat(json, "_zOrder", -10.0f);
+  _zOrder = BoundedZOrder(ReadJsonFloat(json, "_zOrder", -10.0f));
   LimitCounts();
 }
 
@@ -174,7 +187,7 @@ void ParticleEmitter_C::Override(const Json::Value& json) {
   _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", _spawnCircleRadius);
   _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", _spawningAtEdge);
   _active = ReadJsonBool(json, "_active", _active);
-  _zOrder = ReadJsonFloat(json, "_zOrder", _zOrder);
+  _zOrder = BoundedZOrder(ReadJsonFloat(json, "_zOrder", _zOrder));
   LimitCounts();
 }
 

@@ -8,6 +8,7 @@
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/input_manager.h"
 #include "core/json_io.h"
 #include "core/random.h"
@@ -79,7 +80,7 @@ Matrix4 CameraProjectionMatrix(float zoom) {
 void Camera_C::Init(EngineManagers::GameObject* object) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (attributes.HasAttribute("PAN_BORDER")) {
-    edgeBorder = std::max(0.0f, 1.0f - attributes.GetAttribute<float>("PAN_BORDER", "Config"));
+    edgeBorder = std::max(0.0f, 1.0f - EngineManagers::ReadNumberSetting<float>("PAN_BORDER", 0.0f));
   }
   CameraManager::Get().SetActiveCamera(this);
   // A camera that carries the interface keeps it off the world view (what UI_C::HideUI does).

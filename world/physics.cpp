@@ -4,7 +4,7 @@
 
 #include "components/limits.h"
 #include "components/transform.h"
-#include "core/global_attrib_manager.h"
+#include "core/number_setting.h"
 #include "core/json_io.h"
 #include "core/time_manager.h"
 
@@ -21,7 +21,7 @@ const std::int32_t PHYSICS_TYPE_ID = RegisterComponentType<Physics_C>("Physics_C
 const bool MAGNITUDE_REGISTERED = RegisterMember<Physics_C, float>(
     "_magnitude", &MEMBER_GETTER<&Physics_C::_magnitude>, &MEMBER_SETTER<&Physics_C::_magnitude>);
 
-float ConfiguredGravity() { return GlobalAttribManager::Instance().GetAttribute<float>("GRAVITY", "Config"); }
+float ConfiguredGravity() { return EngineManagers::ReadNumberSetting<float>("GRAVITY", 0.0f); }
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <utility>
 
 #include "components/transform.h"
 #include "core/json_io.h"
 #include "world/current_tilemap.h"
+#include "world/tile_limits.h"
 #include "world/tilemap.h"
 
 namespace ComponentManagers {
@@ -44,6 +46,17 @@ int BoundedInt(double value) {
   if (!(value == value)) return 0;
   return static_cast<int>(std::clamp(value, -CELL_COUNT_BOUND, CELL_COUNT_BOUND));
 }
+// A size of more cells than any map has: cells beyond the map are never covered, yet code that
+// walks the object's extent would walk them all.
+L_Math::Vector2D BoundedSize(const L_Math::Vector2D& size) {
+  const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
+  const L_Math::Vector2D used{std::clamp(size.x, -bound, bound), std::clamp(size.y, -bound, bound)};
+  if (used == size) return size;
+  std::cout << "TileOccupant_C: _size (" << size.x << ", " << size.y << ") is beyond any map; using (" << used.x
+            << ", " << used.y << ")" << std::endl;
+  return used;
+}
+
 // Halves away from zero.
 int RoundCells(float value) { return BoundedInt(std::round(static_cast<double>(value))); }
 
@@ -72,7 +85,7 @@ void TileOccupant_C::ReadKeys(const Json::Value& json, bool overriding) {
   Json::Value source = json;
   const bool startGiven = json.isObject() && json.isMember("_start");
   L_Math::IVector2D newStart = ReadJsonIVector2D(source, "_start", overriding ? start : L_Math::IVector2D{});
-  const L_Math::Vector2D newSize = ReadJsonVector2D(source, "_size", overriding ? _size : DEFAULT_SIZE);
+  const L_Math::Vector2D newSize = BoundedSize(ReadJsonVector2D(source, "_size", overriding ? _size : DEFAULT_SIZE));
   // An override that moves the start without naming a current cell means the new start.
   const L_Math::IVector2D currentDefault = overriding && !startGiven ? _curr : newStart;
   newStart = ReadJsonIVector2D(source, "_curr", currentDefault);

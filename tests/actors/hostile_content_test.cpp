@@ -124,7 +124,7 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
   EXPECT_FLOAT_EQ(unit._cooldown, 5.0f);
   EXPECT_FLOAT_EQ(unit._range, 5.0f);
   EXPECT_DOUBLE_EQ(unit._beforeCast, 3.0);
-  EXPECT_EQ(unit._type, UNIT_TYPE_FIREY);
+  EXPECT_EQ(unit._type.GetIndex(), -1) << "a type the enum does not have is the empty value";
   EXPECT_DOUBLE_EQ(fireAfterNan, 0.0);
   EXPECT_DOUBLE_EQ(electricAfterText, 0.0);
   EXPECT_DOUBLE_EQ(status.fireTimer, 0.0);
@@ -134,10 +134,10 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
         std::string("Unit_C: _moveSpeed -3 is not a finite number of 0 or more; using 5"),
         std::string("Unit_C: _cooldown inf"), std::string("Unit_C: _range -1"), std::string("Unit_C: _beforeCast -0.5"),
         std::string("Unit_C: _team names no TEAM value; using PRISONER"),
-        std::string("Unit_C: _type names no UNIT_TYPE value; using FIREY"),
-        std::string("Unit_C: Config FIRE_TIME nan is not a finite number; using 0"),
-        std::string("Unit_C: Config FIRE_TIME_CHAR inf is not a finite number; using 0"),
-        std::string("Unit_C: Config ELECTRIC_TIME cannot be read")}) {
+        std::string("Unit_C: _type names no UNIT_TYPE value; using the empty type"),
+        std::string("ERROR: setting FIRE_TIME is \"nan\", not a number; using 0"),
+        std::string("ERROR: setting FIRE_TIME_CHAR is \"inf\", not a number; using 0"),
+        std::string("ERROR: setting ELECTRIC_TIME is \"true\", not a number; using 0")}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
   }
   attributes.SetAttribute<float>("FIRE_TIME", 3.0f, "Config");
@@ -145,6 +145,75 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
   attributes.SetAttribute<float>("ELECTRIC_TIME", 3.0f, "Config");
 }
 
+// Reaches and views of more cells than any map has are bounded when read, with a line: a guard
+// looking along its row, or a unit finding its target, then walks a bounded number of cells.
+TEST_F(HostileContentTest, ReachesBeyondAnyMapAreBoundedWhenRead) {
+  UseResources();
+  struct Case {
+    const char* component;
+    const char* member;
+    const char* value;
+    float expected;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Guard_C", "_view", "2e9", 2048.0f, "Guard_C: _view 2e+09 reaches beyond any map; using 2048"},
+      {"Guard_C", "_view", "-1e30", -2048.0f, "Guard_C: _view -1e+30 reaches beyond any map; using -2048"},
+      {"Guard_C", "_view", "3e38", 2048.0f, "Guard_C: _view 3e+38 reaches beyond any map; using 2048"},
+      {"Guard_C", "_broadCastRange", "1e30", 2048.0f,
+       "Guard_C: _broadCastRange 1e+30 reaches beyond any map; using 2048"},
+      {"Guard_C", "_view", "7", 7.0f, nullptr},
+      {"Unit_C", "_range", "2e9", 2048.0f, "Unit_C: _range 2e+09 reaches beyond any map; using 2048"},
+      {"Unit_C", "_damageRange", "1e30", 2048.0f, "Unit_C: _damageRange 1e+30 reaches beyond any map; using 2048"},
+      {"Unit_C", "_damageRange", "2048", 2048.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.component) + "." + c.member + " = " + c.value);
+    testing::internal::CaptureStdout();
+    GameObject& object = MakeObject({{"Transform_C", "{}"},
+                                     {c.component, std::string("{\"") + c.member + "\": " + c.value + "}"}});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string member = c.member;
+    float read = 0.0f;
+    if (const Guard_C* guard = object.GetComponent<Guard_C>()) read = member == "_view" ? guard->_view : guard->_broadCastRange;
+    if (const auto* unit = object.GetComponent<ComponentManagers::Unit_C>()) {
+      read = member == "_range" ? unit->_range : unit->_damageRange;
+    }
+    EXPECT_FLOAT_EQ(read, c.expected);
+    if (c.line != nullptr) {
+      EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(printed.find("beyond any map"), std::string::npos) << printed;
+    }
+  }
+}
+
+// A misspelt unit type casts nothing: as the empty value it is no element's caster.
+TEST_F(HostileContentTest, AnUnknownUnitTypeIsTheEmptyValue) {
+  UseResources();
+  struct Case {
+    const char* type;
+    std::int32_t index;
+  };
+  const Case cases[] = {{"FIERY", -1}, {"firey", -1}, {"SPARKY", UNIT_TYPE_SPARKY.GetIndex()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    testing::internal::CaptureStdout();
+    GameObject& object = MakeObject(
+        {{"Transform_C", "{}"},
+         {"Unit_C", std::string(R"({"_type": {"Enum": "UNIT_TYPE", "Value": ")") + c.type + "\"}}"}});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const auto& unit = *object.GetComponent<ComponentManagers::Unit_C>();
+    EXPECT_EQ(unit._type.GetIndex(), c.index);
+    EXPECT_NE(unit._type, UNIT_TYPE_FIREY);
+    const bool printedLine = printed.find("Unit_C: _type names no UNIT_TYPE value; using the empty type") != std::string::npos;
+    EXPECT_EQ(printedLine, c.index == -1) << printed;
+  }
+  testing::internal::CaptureStdout();
+  GameObject& missing = MakeObject({{"Transform_C", "{}"}, {"Unit_C", "{}"}});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(missing.GetComponent<ComponentManagers::Unit_C>()->_type, UNIT_TYPE_FIREY) << "no type given is Firey";
+}
 
 class ItemContentTest : public ItemWorld {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -392,6 +393,39 @@ TEST_F(HumanNodes, ACastOnATargetWithoutTransformSaysSoAndStillCools) {
   EXPECT_EQ(UnitOf(firey).GetActionState(), ACTION_TYPE_USED_SKILL);
   cast.Exit(NodeStatus::Success, Ctx(firey));
   EXPECT_EQ(UnitOf(firey).GetFinalAction(), ACTION_TYPE_IDLE) << "a player's order ends with its cast";
+}
+
+// A unit whose file misspells its type is of the empty type, which casts no element: its skill
+// sends no fire, where the type it was once taken for does.
+TEST_F(HumanNodes, ACastByAUnitOfAMisspeltTypeSendsNoFire) {
+  struct Case {
+    const char* type;
+    bool fire;
+  };
+  const Case cases[] = {{"FIERY", false}, {"FIREY", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    GameObject& guard = Place("MeleeGuard", 5, 3, "", "", "", false);
+    Json::Value type;
+    type["_type"]["Enum"] = "UNIT_TYPE";
+    type["_type"]["Value"] = c.type;
+    testing::internal::CaptureStdout();
+    UnitOf(guard).Override(type);
+    guard.Initialise();
+    ActorTest::RecordingItem& target = Bystander(6, 3);
+    UnitOf(guard).finalAction.action = ACTION_TYPE_USE_SKILL;
+    UnitOf(guard).finalAction.target = target.owner->owner->handle;
+    L_BehaviorTree::CastSpellAction cast;
+    cast.Enter(Ctx(guard));
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool fire = std::any_of(target.messages.begin(), target.messages.end(), [](const auto& message) {
+      return message.type == INTERACTION_TYPE_FIRE;
+    });
+    EXPECT_EQ(fire, c.fire);
+    EXPECT_EQ(out.find("_type names no UNIT_TYPE value") != std::string::npos, !c.fire) << out;
+    EngineManagers::DestroyObject(guard);
+    EngineManagers::DestroyObject(*target.owner->owner);
+  }
 }
 
 TEST_F(HumanNodes, AUnitInTheBottomRowHasNoSupportAndNoPath) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -146,6 +150,73 @@ TEST_F(ContentTreeCheck, EachFaultIsNamedWithItsFile) {
   }
   const ContentReport restored = Check();
   EXPECT_TRUE(restored.Passed()) << Describe(restored);
+}
+
+// A 20 KB WAV file whose header asks for 1 Hz: gigabytes once converted to the output rate.
+std::string SlowWav() {
+  constexpr std::uint32_t DATA_BYTES = 20000;
+  std::string bytes = "RIFF";
+  const auto put = [&](std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(36 + DATA_BYTES, 4);
+  bytes += "WAVEfmt ";
+  // Chunk size, PCM, one channel, 1 Hz, 2 bytes a second, 2 bytes a frame, 16 bits.
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(1, 4);
+  put(2, 4);
+  put(2, 2);
+  put(16, 2);
+  bytes += "data";
+  put(DATA_BYTES, 4);
+  return bytes + std::string(DATA_BYTES, '\0');
+}
+
+// Files that held numbers and sounds the game once trusted: each is named with what is wrong, the
+// check fails, and its program ends with status 1 rather than aborting.
+TEST_F(ContentTreeCheck, HostileNumbersSoundsAndSettingsAreNamedAndFailTheCheck) {
+  struct Hostile {
+    const char* file;
+    std::string contents;
+    const char* detail;
+  };
+  const Hostile files[] = {
+      {"Config.xml", "<GlobalAttribTable><Config><GRAVITY>abc</GRAVITY><WIND_SPEED>abc</WIND_SPEED></Config></GlobalAttribTable>",
+       "setting GRAVITY is \"abc\", not a number"},
+      {"Objects/Watcher.object", R"({"Components": {"Transform_C": {}, "Guard_C": {"_view": 2e9}}})",
+       "Guard_C: _view 2e+09 reaches beyond any map"},
+      {"Objects/Shooter.object", R"({"Components": {"Transform_C": {}, "Unit_C": {"_range": 1e30}}})",
+       "Unit_C: _range 1e+30 reaches beyond any map"},
+      {"Objects/Wide.object",
+       R"({"Components": {"Transform_C": {}, "TileOccupant_C": {"_size": {"Type": "Vector2D", "X": 2e9, "Y": 1}}}})",
+       "TileOccupant_C: _size (2e+09, 1) is beyond any map"},
+      {"Objects/Sparks.object", R"({"Components": {"Transform_C": {}, "ParticleEmitter_C": {"_zOrder": 1e30}}})",
+       "_zOrder 1e+30 is beyond the range of z-orders"},
+      {"Objects/Misspelt.object",
+       R"({"Components": {"Transform_C": {}, "Unit_C": {"_type": {"Enum": "UNIT_TYPE", "Value": "FIERY"}}}})",
+       "_type names no UNIT_TYPE value"},
+      {"Music/Slow.wav", SlowWav(), "does not decode: its sample rate 1 Hz is outside"},
+  };
+  for (const Hostile& hostile : files) tree.Write(hostile.file, hostile.contents);
+  const ContentReport report = Check();
+  EXPECT_FALSE(report.Passed());
+  for (const Hostile& hostile : files) {
+    SCOPED_TRACE(hostile.file);
+    EXPECT_TRUE(HasProblem(report, ProblemKind::BROKEN, hostile.file, hostile.detail)) << Describe(report);
+  }
+
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy \"") + QUORVANE_CONTENT_CHECK + "\" \"" +
+                              tree.path.string() + "\" > \"" + (tree.path / "report.txt").string() + "\"";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "the check ended by a signal: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string printed = ReadWholeFile((tree.path / "report.txt").string());
+  for (const Hostile& hostile : files) {
+    SCOPED_TRACE(hostile.file);
+    EXPECT_NE(printed.find(hostile.file), std::string::npos) << printed;
+  }
 }
 
 TEST_F(ContentTreeCheck, RequiredNamesAreLookedUpByKind) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "core/number_setting.h"
 #include "tests/engine/game_process.h"
 
 namespace menus_run_test {
@@ -44,6 +47,15 @@ constexpr Colour LIT = {242, 193, 75};
 constexpr Colour DARK = {74, 78, 92};
 // The first level button: teal while it is the next to play, another colour once played.
 constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
+
+// Printed as the play stage takes over, the level loaded.
+constexpr const char* LEVEL_PLAYS = "Stage 0 started!";
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 bool Near(const Colour& a, const Colour& b) {
   return std::abs(a[0] - b[0]) <= 3 && std::abs(a[1] - b[1]) <= 3 && std::abs(a[2] - b[2]) <= 3;
@@ -93,6 +105,15 @@ class QuorvaneMenus : public testing::Test {
   Colour Seen(Spot spot) {
     const auto seen = x.Pixel(window, spot.x, spot.y);
     return seen ? *seen : Colour{-1, -1, -1};
+  }
+  // Waits until the game has printed the text; false when it does not within the patience.
+  bool WaitForOutput(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (game.Out().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
   void QuitThroughTheMenu() {
     Click(QUIT);
@@ -169,6 +190,46 @@ TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
   Click(SELECT_BACK);
   WaitForMenu();
   QuitThroughTheMenu();
+}
+
+// Every number of the per-user configuration the word abc (the file is the player's to edit):
+// each is printed and its default used from the start; the menus and the first level run, the
+// game quits with status 0, and the volume step's save has written numbers back.
+TEST_F(QuorvaneMenus, EveryNumberAbcIsPrintedAndReplacedTheGamePlaysALevelAndQuits) {
+  std::string config = ConfigWith("");
+  for (const char* key : EngineManagers::NUMBER_SETTINGS) {
+    const std::string open = std::string("<") + key + ">";
+    const std::size_t from = config.find(open);
+    ASSERT_NE(from, std::string::npos) << key;
+    config.replace(from + open.size(), config.find('<', from + open.size()) - from - open.size(), "abc");
+  }
+  game.WriteUserConfig(config);
+  Launch();
+  Click(OPTIONS);
+  WaitFor(SIXTH_STEP, DARK);
+  Click(MUSIC_LOUDER);
+  WaitFor(SIXTH_STEP, LIT);
+  Click(OPTIONS_BACK);
+  WaitForMenu();
+  Click(START);
+  WaitFor(FIRST_LEVEL_FILL, NEXT_TO_PLAY);
+  Hover(FIRST_LEVEL);
+  Click(PANEL_START);
+  EXPECT_TRUE(WaitForOutput(LEVEL_PLAYS)) << game.Out();
+  // Some frames of play: the level's objects read gravity, the camera its border.
+  Shell("sleep 2");
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+
+  const std::string out = game.Out();
+  for (const char* key : EngineManagers::NUMBER_SETTINGS) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Count(out, std::string("ERROR: setting ") + key + " is \"abc\", not a number; using "), 1) << out;
+  }
+  const std::string saved = game.UserConfig();
+  EXPECT_EQ(saved.find("abc"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<GRAVITY>-20</GRAVITY>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<BGM_VOLUME>0.6</BGM_VOLUME>"), std::string::npos) << saved;
 }
 
 }  // namespace menus_run_test

@@ -101,7 +101,11 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 
-TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberStopsItSayingWhich) {
+// A window size that is no number is printed and its default taken: the window has the shipped
+// size and the game runs and quits as ever.
+TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberIsPrintedAndItsDefaultUsed) {
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   GameProcess game;
   game.WriteUserConfig(
       "<GlobalAttribTable><Config>"
@@ -110,11 +114,15 @@ TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberStopsItSayingWhich) {
       "<WIN_SIZE_WIDTH>wide</WIN_SIZE_WIDTH>"
       "</Config></GlobalAttribTable>");
   ASSERT_TRUE(game.Start());
-  // 328 as far as the system keeps exit codes (eight bits).
-  EXPECT_EQ(game.Wait(), 328 & 0xFF);
-  const std::string err = game.Err();
-  EXPECT_NE(err.find("WIN_SIZE_WIDTH"), std::string::npos) << err;
-  EXPECT_NE(err.find("\"wide\""), std::string::npos) << err;
+  const Window window = x.FindWindowOf(game.pid);
+  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  int width = 0;
+  int height = 0;
+  x.Size(window, width, height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  const std::string out = game.Out();
+  EXPECT_NE(out.find("ERROR: setting WIN_SIZE_WIDTH is \"wide\", not a number; using 1280"), std::string::npos) << out;
 }
 
 TEST(QuorvaneProgram, StartUpFailuresTellTheUserAndEndTheProgram) {

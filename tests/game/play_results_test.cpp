@@ -160,5 +160,59 @@ TEST_F(PlayResults, AWinShowsItsTotalAndTheFileKeepsTheBestAcrossRestartsAndAFai
   EXPECT_EQ(ReadWholeFile(UserFile()), before);
 }
 
+// Level and configuration numbers near the ends of int: each part and the total are computed
+// wide, shown and saved within 0..999,999,999, and a saved best is never made worse by them.
+TEST_F(PlayResults, HugeOrNegativeScoreNumbersAreClampedAndNeverWorsenTheSavedBest) {
+  struct Case {
+    const char* what;
+    const char* baseScore;
+    const char* survivorBonus;
+    const char* timeBonus;
+    const char* stageShown;
+    const char* timeShown;
+    bool clampedTotal;
+  };
+  const Case cases[] = {
+      {"a stage bonus of 2^31 - 1", "2147483647", "100", "10", "999999999", nullptr, true},
+      {"a survivor bonus of 2^31 - 1", "500", "2147483647", "10", "500", nullptr, true},
+      {"a time bonus rate of 2^31 - 1", "500", "100", "2147483647", "500", "999999999", true},
+      {"a stage bonus of -2^31", "-2147483648", "100", "10", "0", nullptr, false},
+      {"every number -2^31", "-2147483648", "-2147483648", "-2147483648", "0", "0", false},
+  };
+  constexpr std::int32_t OLD_BEST = 5000;
+  const std::string level = ReadWholeFile((tree.path / "Levels/Test_Play.level").string());
+  const std::string shippedBase = "\"BaseScore\": 500";
+  ASSERT_NE(level.find(shippedBase), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (started) {
+      TearDown();
+      started = false;
+    }
+    fs::remove(UserFile());
+    std::string changed = level;
+    changed.replace(changed.find(shippedBase), shippedBase.size(), std::string("\"BaseScore\": ") + c.baseScore);
+    Write("Levels/Test_Play.level", changed);
+    SetConfig("SURVIVOR_BONUS", c.survivorBonus);
+    SetConfig("TIME_BONUS", c.timeBonus);
+    StartTheGame();
+    EngineManagers::GlobalAttribManager::Instance().SetAttribute<int>("Test_Play_SCORE", OLD_BEST, "Levels");
+    WinAfter(30.0);
+
+    const std::int32_t total = std::stoi(Win("TotalScore").GetText());
+    EXPECT_EQ(Win("StageBonus").GetText(), c.stageShown);
+    if (c.timeShown != nullptr) {
+      EXPECT_EQ(Win("TimeBonus").GetText(), c.timeShown);
+    }
+    if (c.clampedTotal) {
+      EXPECT_EQ(total, 999999999);
+    } else {
+      EXPECT_GE(total, 0);
+      EXPECT_LT(total, OLD_BEST);
+    }
+    EXPECT_EQ(SavedText("Test_Play_SCORE"), c.clampedTotal ? "999999999" : std::to_string(OLD_BEST));
+  }
+}
+
 }  // namespace
 }  // namespace game_test

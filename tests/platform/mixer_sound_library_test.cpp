@@ -3,9 +3,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "platform/sound_header.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -151,6 +153,107 @@ TEST_F(MixerSoundLibraryTest, AFileMissingCutShortOrNotASoundLoadsNothing) {
     EXPECT_EQ(library.Load(c.path, error), NO_SOUND);
     EXPECT_FALSE(error.empty());
   }
+}
+
+// A WAV file of 16-bit silence (8-bit when `bits` is 8) with the header's numbers as given.
+std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t dataBytes, std::uint16_t bits = 16) {
+  std::string bytes;
+  const auto put = [&](std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+  bytes += "RIFF";
+  put(36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(channels, 2);
+  put(rate, 4);
+  put(std::uint64_t{rate} * blockAlign, 4);
+  put(blockAlign, 2);
+  put(bits, 2);
+  bytes += "data";
+  put(dataBytes, 4);
+  bytes += std::string(dataBytes, bits == 8 ? '\x80' : '\0');
+  return bytes;
+}
+
+// The Ogg file with a little-endian number written over `count` bytes at `at`.
+std::string Patched(std::string bytes, std::size_t at, std::uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+std::size_t OpenFileCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// A sound beyond what a game sound can be is refused from its header, before it is decoded, with
+// the reason; one within the bounds loads.
+TEST_F(MixerSoundLibraryTest, ASoundBeyondTheBoundsIsRefusedBeforeItIsDecoded) {
+  TempFolder folder;
+  const std::string ogg = ReadWholeFile(Shipped("Sounds/Explosion1.ogg"));
+  // The identification packet follows the first page's header and its one-entry segment table.
+  ASSERT_EQ(ogg.compare(29, 6, "vorbis"), 0);
+  const std::size_t lastPage = ogg.rfind("OggS");
+  ASSERT_NE(lastPage, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"WAV at 1 Hz", folder.Write("slow.wav", Wav(1, 1, 20000)), "its sample rate 1 Hz is outside 4000 to 192000 Hz"},
+      {"WAV at 1 MHz", folder.Write("fast.wav", Wav(1000000, 1, 2000)), "its sample rate 1000000 Hz is outside"},
+      {"WAV of 100 channels", folder.Write("wide.wav", Wav(22050, 100, 2000)), "its 100 channels are more than 8"},
+      {"WAV of 601 s", folder.Write("long.wav", Wav(4000, 1, 601 * 4000, 8)), "its 601 seconds are more than 600"},
+      {"Ogg at 1 Hz", folder.Write("slow.ogg", Patched(ogg, 40, 1, 4)), "its sample rate 1 Hz is outside"},
+      {"Ogg of 10 hours", folder.Write("long.ogg", Patched(ogg, lastPage + 6, std::uint64_t{44100} * 36000, 8)),
+       "its 36000 seconds are more than 600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    error.clear();
+    EXPECT_EQ(library.Load(c.path, error), NO_SOUND);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  const SoundId fine = library.Load(folder.Write("fine.wav", Wav(22050, 2, 22050 * 4)), error);
+  EXPECT_NE(fine, NO_SOUND) << error;
+  library.Release(fine);
+}
+
+TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
+  struct Case {
+    Platform::SoundHeader header;
+    std::int64_t outputRate;
+    std::int64_t outputChannels;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{48000, 2, 48000 * 500}, 44100, 2, false},
+      {{48000, 2, 48000 * 500}, 192000, 8, true},
+      {{0, 0, 0}, 192000, 8, false},
+      {{22050, 1, 0}, 44100, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.outputRate) + " Hz x " + std::to_string(c.outputChannels));
+    const std::string problem = Platform::SoundHeaderProblem(c.header, c.outputRate, c.outputChannels);
+    EXPECT_EQ(!problem.empty(), c.refused) << problem;
+    if (c.refused) {
+      EXPECT_NE(problem.find("more than 256 MB"), std::string::npos) << problem;
+    }
+  }
+}
+
+// The mixer cannot tell what these files are; each attempt must give back its file.
+TEST_F(MixerSoundLibraryTest, AFileTheMixerCannotIdentifyLeavesNoFileOpen) {
+  TempFolder folder;
+  const std::string garbage = folder.Write("garbage.ogg", std::string(3000, '\x5a'));
+  const std::size_t before = OpenFileCount();
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(library.Load(garbage, error), NO_SOUND);
+  EXPECT_EQ(OpenFileCount(), before);
 }
 
 TEST(MixerSoundLibrary, WithoutAUsableDriverItPlaysIntoTheSilentOutput) {

@@ -221,6 +221,36 @@ TEST_F(ParticleTest, UncappedSpawningRecyclesAndStopsAtTheLimit) {
   EXPECT_EQ(flood.LiveCount(), PARTICLE_LIMIT);
 }
 
+// A z-order beyond the range of int saturates when read, with a line, so that its layer's
+// z-order is a defined conversion.
+TEST_F(ParticleTest, AZOrderBeyondTheRangeOfIntSaturates) {
+  struct Case {
+    const char* zOrder;
+    std::int32_t layerZOrder;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"1e30", 2147483520, "ParticleEmitter_C: _zOrder 1e+30 is beyond the range of z-orders; using 2.14748e+09"},
+      {"-3e9", -2147483520, "ParticleEmitter_C: _zOrder -3e+09 is beyond the range of z-orders; using -2.14748e+09"},
+      {"3e38", 2147483520, "ParticleEmitter_C: _zOrder 3e+38 is beyond the range of z-orders"},
+      {"-12", -12, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zOrder);
+    testing::internal::CaptureStdout();
+    ParticleEmitter_C& emitter = MakeEmitter(std::string(R"({"_zOrder": )") + c.zOrder + "}");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    Renderer_C& renderer = *emitter.owner->GetComponent<Renderer_C>();
+    ASSERT_TRUE(renderer.HasLayer("Particulate"));
+    EXPECT_EQ(renderer.FindLayer("Particulate")->zOrder, c.layerZOrder);
+    if (c.line != nullptr) {
+      EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(printed.find("_zOrder"), std::string::npos) << printed;
+    }
+  }
+}
+
 TEST_F(ParticleTest, TheEmitterDrawsOnItsOwnLayerAndCopiesCarryNoParticles) {
   ParticleEmitter_C& emitter = MakeEmitter(R"({"_zOrder": -4.7, "_spawnRate": 5})");
   Renderer_C& renderer = *emitter.owner->GetComponent<Renderer_C>();

@@ -98,6 +98,38 @@ TEST_F(OccupantTest, CoverageTable) {
   }
 }
 
+// A size of more cells than any map has is bounded when read, with a line; the object then
+// covers the map's cells from its own, as any large object does.
+TEST_F(OccupantTest, SizesBeyondAnyMapAreBoundedWhenRead) {
+  struct Case {
+    const char* size;
+    L_Math::Vector2D expected;
+    const char* line;
+  };
+  const Case cases[] = {
+      {R"("X": 2e9, "Y": 1)", {2048, 1}, "TileOccupant_C: _size (2e+09, 1) is beyond any map; using (2048, 1)"},
+      {R"("X": 1, "Y": -1e30)", {1, -2048}, "TileOccupant_C: _size (1, -1e+30) is beyond any map; using (1, -2048)"},
+      {R"("X": 3e38, "Y": 3e38)", {2048, 2048}, "TileOccupant_C: _size (3e+38, 3e+38) is beyond any map; using (2048, 2048)"},
+      {R"("X": 2048, "Y": 3)", {2048, 3}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    testing::internal::CaptureStdout();
+    EngineManagers::GameObject& object = Place(std::string(R"({"_start": {"Type": "IVector2D", "X": 5, "Y": 7}, )"
+                                                           R"("_size": {"Type": "Vector2D", )") +
+                                               c.size + "}}");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Of(object)._size, c.expected);
+    if (c.line != nullptr) {
+      EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(printed.find("beyond any map"), std::string::npos) << printed;
+    }
+    EXPECT_LE(Of(object).occupied.size(), 20u * 20u);
+    EngineManagers::DestroyObject(object);
+  }
+}
+
 TEST_F(OccupantTest, WorldRectTable) {
   struct Case {
     float w, h;

@@ -1,0 +1,72 @@
+#include "core/number_setting.h"
+
+#include <cmath>
+#include <iostream>
+#include <type_traits>
+
+#include "core/attribute_file.h"
+#include "core/global_attrib_manager.h"
+#include "core/text_utils.h"
+
+namespace EngineManagers {
+
+namespace {
+
+const std::string CONFIG_TABLE = "Config";
+
+template <typename T>
+bool ReadNumber(const std::string& text, T& value) {
+  T number{};
+  if (!TryFromString<T>(text, number)) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(number)) return false;
+  }
+  value = number;
+  return true;
+}
+
+// The default file's text for the key when it is a number; empty otherwise.
+std::string DefaultNumberText(const std::string& key, const std::string& defaultFilePath) {
+  AttributeTables defaults;
+  if (!ReadAttributeFile(defaultFilePath, defaults)) return {};
+  const auto table = defaults.find(CONFIG_TABLE);
+  if (table == defaults.end()) return {};
+  const auto entry = table->second.find(key);
+  return entry == table->second.end() ? std::string() : entry->second;
+}
+
+}  // namespace
+
+template <typename T>
+T ReadNumberSetting(const std::string& key, T fallback) {
+  GlobalAttribManager& attributes = GlobalAttribManager::Instance();
+  if (!attributes.HasAttribute(key)) {
+    // The tables' own line for a missing key.
+    attributes.GetAttribute<std::string>(key, CONFIG_TABLE);
+    return fallback;
+  }
+  const std::string text = attributes.GetAttribute<std::string>(key, CONFIG_TABLE);
+  T value = fallback;
+  if (ReadNumber(text, value)) return value;
+
+  std::string used = DefaultNumberText(key, attributes.GetDefaultFilePath());
+  if (used.empty() || !ReadNumber(used, value)) {
+    value = fallback;
+    used = std::is_floating_point_v<T> ? FloatToString(static_cast<float>(value)) : IntToString(static_cast<int>(value));
+  }
+  std::cout << "ERROR: setting " << key << " is \"" << text << "\", not a number; using " << used << std::endl;
+  attributes.SetAttribute<std::string>(key, used, CONFIG_TABLE);
+  return value;
+}
+
+void ReadEveryNumberSetting() {
+  const GlobalAttribManager& attributes = GlobalAttribManager::Instance();
+  for (const char* key : NUMBER_SETTINGS) {
+    if (attributes.HasAttribute(key)) ReadNumberSetting<float>(key, 0.0f);
+  }
+}
+
+template int ReadNumberSetting<int>(const std::string& key, int fallback);
+template float ReadNumberSetting<float>(const std::string& key, float fallback);
+
+}  // namespace EngineManagers

@@ -1,0 +1,137 @@
+#include "core/number_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/attribute_file.h"
+#include "core/global_attrib_manager.h"
+#include "tests/platform/temp_folder.h"
+
+namespace number_setting_test {
+
+using EngineManagers::GlobalAttribManager;
+using EngineManagers::ReadNumberSetting;
+
+// Each test starts from a default file of its own and empty tables.
+class NumberSettingTest : public ::testing::Test {
+ protected:
+  NumberSettingTest() {
+    attribs.LoadFile(temp.Write("empty.xml", "<GlobalAttribTable/>"));
+    attribs.SetDefaultFilePath(temp.Write("Config.xml",
+                                          "<GlobalAttribTable><Config><GRAVITY>-20</GRAVITY>"
+                                          "<WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH><PAN_BORDER>wide</PAN_BORDER>"
+                                          "</Config></GlobalAttribTable>"));
+  }
+  ~NumberSettingTest() override { attribs.SetDefaultFilePath(""); }
+
+  // The key's text in "Config" as the next save writes it.
+  std::string Stored(const std::string& key) const { return attribs.GetTables().at("Config").at(key); }
+
+  TempFolder temp;
+  GlobalAttribManager& attribs = GlobalAttribManager::Instance();
+};
+
+TEST_F(NumberSettingTest, ANumberIsReadAsItStandsAndNothingIsPrinted) {
+  attribs.SetAttribute<std::string>("GRAVITY", " -9.5 metres");
+  attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", "800");
+  testing::internal::CaptureStdout();
+  EXPECT_FLOAT_EQ(ReadNumberSetting<float>("GRAVITY", 1.0f), -9.5f);
+  EXPECT_EQ(ReadNumberSetting<int>("WIN_SIZE_WIDTH", 1), 800);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(Stored("GRAVITY"), " -9.5 metres") << "a number is never rewritten";
+}
+
+// A text that is no finite number gives the default file's value, printed and stored so that the
+// next save writes it; where the default file has no number either, the caller's fallback.
+TEST_F(NumberSettingTest, ATextThatIsNoNumberTakesTheDefaultPrintsItAndStoresIt) {
+  struct Case {
+    const char* key;
+    const char* text;
+    float fallback;
+    float expected;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"GRAVITY", "abc", 0.0f, -20.0f, "-20"},
+      {"GRAVITY", "", 0.0f, -20.0f, "-20"},
+      {"GRAVITY", "nan", 0.0f, -20.0f, "-20"},
+      {"GRAVITY", "-inf", 0.0f, -20.0f, "-20"},
+      {"GRAVITY", "1e39", 0.0f, -20.0f, "-20"},
+      {"PAN_BORDER", "abc", 0.2f, 0.2f, "0.2"},
+      {"WIND_SPEED", "abc", 4.0f, 4.0f, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+    attribs.SetAttribute<std::string>(c.key, c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, c.fallback), c.expected);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, std::string("ERROR: setting ") + c.key + " is \"" + c.text + "\", not a number; using " +
+                           c.stored + "\n");
+    EXPECT_EQ(Stored(c.key), c.stored);
+    testing::internal::CaptureStdout();
+    EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, c.fallback), c.expected);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the stored value reads without a line";
+  }
+}
+
+TEST_F(NumberSettingTest, WholeNumbersOutOfRangeOrNoNumberTakeTheDefault) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {{"abc", 1280}, {"99999999999", 1280}, {"-", 1280}, {"640x480", 640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0), c.expected);
+    testing::internal::GetCapturedStdout();
+  }
+}
+
+TEST_F(NumberSettingTest, AMissingKeyGivesTheFallbackWithTheTablesLineAndStoresNothing) {
+  testing::internal::CaptureStdout();
+  EXPECT_FLOAT_EQ(ReadNumberSetting<float>("GRAVITY", 3.0f), 3.0f);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("no attribute GRAVITY in table Config"), std::string::npos) << printed;
+  EXPECT_FALSE(attribs.HasAttribute("GRAVITY"));
+}
+
+TEST_F(NumberSettingTest, TheNextSaveWritesTheDefaultBack) {
+  const std::string userFile = temp.Write("user.xml",
+                                          "<GlobalAttribTable><Config><GRAVITY>abc</GRAVITY>"
+                                          "<WIN_SIZE_WIDTH>abc</WIN_SIZE_WIDTH></Config></GlobalAttribTable>");
+  ASSERT_TRUE(attribs.LoadFile(userFile));
+  testing::internal::CaptureStdout();
+  ReadNumberSetting<float>("GRAVITY", 0.0f);
+  ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(attribs.SaveFile(userFile));
+
+  AttributeTables saved;
+  ASSERT_TRUE(ReadAttributeFile(userFile, saved));
+  EXPECT_EQ(saved["Config"]["GRAVITY"], "-20");
+  EXPECT_EQ(saved["Config"]["WIN_SIZE_WIDTH"], "1280");
+}
+
+TEST_F(NumberSettingTest, EveryNumberSettingIsReadAtOnceAndTextsAreLeftAlone) {
+  attribs.SetAttribute<std::string>("GRAVITY", "abc");
+  attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", "abc");
+  attribs.SetAttribute<std::string>("FIRE_TIME", "3");
+  attribs.SetAttribute<std::string>("STARTING_LEVEL", "abc");
+  testing::internal::CaptureStdout();
+  EngineManagers::ReadEveryNumberSetting();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed,
+            "ERROR: setting GRAVITY is \"abc\", not a number; using -20\n"
+            "ERROR: setting WIN_SIZE_WIDTH is \"abc\", not a number; using 1280\n");
+  EXPECT_EQ(Stored("GRAVITY"), "-20");
+  EXPECT_EQ(Stored("WIN_SIZE_WIDTH"), "1280");
+  EXPECT_EQ(Stored("FIRE_TIME"), "3");
+  EXPECT_EQ(Stored("STARTING_LEVEL"), "abc");
+  EXPECT_FALSE(attribs.HasAttribute("WIND_SPEED")) << "a missing key is not made";
+}
+
+}  // namespace number_setting_test
