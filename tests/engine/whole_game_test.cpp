@@ -50,8 +50,8 @@ constexpr MenuSpot MENU_START = {640, 641};
 constexpr MenuSpot MENU_MUSIC_LOUDER = {864, 187};
 constexpr MenuSpot MENU_OPTIONS_BACK = {909, 522};
 constexpr MenuSpot MENU_YES = {499, 432};
-// A level button's hover panel puts its start button up and to the right of the button.
-constexpr MenuSpot PANEL_START_OFFSET = {112, -70};
+// A level button's hover panel, below the button, has its start button in its right part.
+constexpr MenuSpot PANEL_START_OFFSET = {115, 155};
 
 // Frames (1/60 s) given to the logo, to a menu page's transition, and to an end screen coming in.
 constexpr int LOGO_FRAMES = 60;
@@ -276,6 +276,40 @@ TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
   ASSERT_TRUE(driver.PlayUntilLevel("Stage_MainMenu")) << "the pause menu's title button did not lead to the main menu";
   driver.player.Frames(MENU_FRAMES);
   driver.QuitThroughTheMenu();
+}
+
+// The game's last level won through the window, its win screen's next button pressed: the ending
+// plays on its own and gives way to the main menu.
+TEST(WholeGameEnding, WinningTheLastLevelPlaysTheEndingAndLeadsToTheMainMenu) {
+  if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
+  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, ""});
+  WholeGameShutDown shutDown{game};
+  ASSERT_TRUE(game.ok);
+  WholeGameDriver driver(game);
+  driver.PastTheLogo();
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_MainMenu")) << "the main menu never came";
+  // As the stage select's start button asks for it once the mansion is open.
+  ASSERT_TRUE(GameManagers::LevelSystemManager::Instance().GoToStage("Mansion_09"));
+  ASSERT_TRUE(driver.PlayUntilLevel("Mansion_09")) << "the last level was not opened";
+
+  std::vector<SolutionStep> steps;
+  std::string failure;
+  const fs::path file = fs::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions" / "Mansion_09.txt";
+  ASSERT_TRUE(engine_test::ReadSolution(ReadWholeFile(file.string()), steps, failure)) << failure;
+  ASSERT_TRUE(driver.player.Play(steps, failure)) << failure;
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON);
+  driver.player.Frames(END_SCREEN_FRAMES);
+  ComponentManagers::UI_Elem* next = FindElement(game, "WinMissionUI", "BtnNext");
+  ASSERT_NE(next, nullptr) << "no mission win screen";
+  driver.Click(PixelOf(*next), 1);
+
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_FinalCutscene", GameManagers::LEVEL_START_CUTSCENE))
+      << "the ending did not follow the last level";
+  for (const char* element : {"Firey", "Windy", "Sparky", "Passport", "Forger", "Money", "Credits"}) {
+    EXPECT_NE(FindElement(game, "EndingUI", element), nullptr) << element;
+  }
+  // Nothing pressed: the ending runs to its end and the main menu follows.
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_MainMenu")) << "the ending did not lead to the main menu";
 }
 
 }  // namespace whole_game_test
