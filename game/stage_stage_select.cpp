@@ -193,9 +193,9 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
     UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", PANEL_PLACE, PANEL_SIZE);
     if (panel == nullptr) continue;
     panel->EnableEvents(true);
-    CreateText(*panel, "Title", 0.28f, "Stage " + std::to_string(i + 1), {1.0f, 0.85f, 0.45f, 1.0f}, 30);
-    UI_Elem* topTime = CreateText(*panel, "TopTime", 0.0f, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 22);
-    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.26f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 22);
+    CreateText(*panel, "Title", 0.28f, "Stage " + std::to_string(i + 1), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
+    UI_Elem* topTime = CreateText(*panel, "TopTime", 0.0f, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.26f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
     UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", PANEL_GRADE_PLACE, {0.04f, 0.06f});
     if (scoreMark != nullptr) {
       scoreMark->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);

@@ -147,6 +147,8 @@ bool Tour(ScreenTour& tour) {
   tour.Shoot("main_menu");
   Pixel start{};
   if (!tour.At("MenuUI", "BtnStart", start)) return false;
+  // A pointer that enters the button and moves on it, as a hand does.
+  tour.Hover({start.x - 2, start.y - 2});
   tour.Hover(start);
   tour.Shoot("main_menu_hover");
 
