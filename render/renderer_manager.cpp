@@ -105,6 +105,10 @@ std::int32_t RendererManager::LayerKey(const RenderLayer& layer) {
 }
 
 void RendererManager::Draw() {
+  if (!drawFrames) {
+    ClearDebugShapes();
+    return;
+  }
   DrawFrame();
   EndFrame();
 }

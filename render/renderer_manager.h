@@ -85,6 +85,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Runs of consecutive sprite layers of the Basic program that share a texture are drawn with
   // one instanced call each; off, every layer is drawn alone. The pictures are the same.
   bool batchSprites = true;
+  // Off, the update draws nothing and swaps nothing, only drops the frame's debug shapes: a test
+  // that steps the game without reading its pictures skips the frame's whole cost.
+  bool drawFrames = true;
 
  private:
   void ClearDebugShapes();

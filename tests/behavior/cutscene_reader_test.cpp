@@ -5,7 +5,7 @@
 
 #include "behavior/limits.h"
 #include "step_recorder.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
 namespace behavior_test {

@@ -14,7 +14,7 @@
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "probe_components.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace components_test {
 

@@ -13,7 +13,7 @@
 #include "core/json_io.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace prefab_bench {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace atomic_file_write_test {
 

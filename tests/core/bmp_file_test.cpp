@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace bmp_file_test {
 

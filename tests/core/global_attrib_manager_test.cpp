@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace global_attrib_manager_test {
 

@@ -11,7 +11,7 @@
 #include "core/file_write_time.h"
 #include "core/image_file.h"
 #include "core/paths.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace resource_manager_test {
 

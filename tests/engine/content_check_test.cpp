@@ -13,7 +13,7 @@
 #include "core/attribute_file.h"
 #include "engine/content_check.h"
 #include "engine/content_names.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

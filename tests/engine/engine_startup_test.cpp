@@ -4,7 +4,7 @@
 #include "core/system_manager.h"
 #include "engine_test_support.h"
 #include "game/game_callbacks.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 

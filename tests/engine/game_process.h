@@ -3,7 +3,7 @@
 // The real game program run by a test: a process in a temporary home, and the test's own
 // connection to the X server to find, look at, type into and close the game's window.
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 

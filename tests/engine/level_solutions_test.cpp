@@ -20,7 +20,7 @@
 #include "actors/item.h"
 #include "components/transform.h"
 #include "game/level_scores.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -32,7 +32,8 @@ using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
-const GameSetup REPLAYED_GAME = {true, true};
+// Nothing reads the pictures: the level is stepped without drawing.
+const GameSetup REPLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
 
 fs::path SolutionFolder() { return fs::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions"; }
 

@@ -22,7 +22,8 @@
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
 #include "platform/desktop_window.h"
-#include "tests/core/temp_folder.h"
+#include "render/renderer_manager.h"
+#include "tests/platform/temp_folder.h"
 #include "world/tile_occupant.h"
 
 namespace engine_test {
@@ -43,6 +44,8 @@ struct GameSetup {
   // A home of the test's own (a restart on the same player's folder); its settings already point
   // the game at its tree.
   std::string home = {};
+  // Frames drawn and swapped; off, the game is stepped without drawing (nothing reads its pictures).
+  bool draws = true;
 };
 
 // The game started once for the program on one level, in a real window.
@@ -154,6 +157,7 @@ class RunningGame {
 #endif
     if (EngineStartUp() != 0) return;
     started = true;
+    ComponentManagers::RendererManager::Get().drawFrames = setup.draws;
     if (fixedSteps) EngineManagers::TimeManager::Instance().SetClock(FixedCounter, CLOCK_FREQUENCY);
     if (fromStart) {
       EnterGameState();
@@ -184,8 +188,8 @@ class RunningGame {
     const fs::path exeFolder = GetExeFolder();
     const fs::path shipped = exeFolder / ".." / "Holbrax" / "Resources";
     const fs::path copy = home.path / "Resources";
+    // The packed atlases come along: packing them again would cost more than the level's play.
     fs::copy(shipped, copy, fs::copy_options::recursive);
-    fs::remove_all(copy / "Atlases");
     std::string config = ReadWholeFile((shipped / "Config.xml").string());
     const std::string opening = "<RELATIVE_RESOURCE_PATH>";
     const std::size_t from = config.find(opening);

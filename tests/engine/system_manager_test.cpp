@@ -8,7 +8,7 @@
 #include "engine/upper_managers.h"
 #include "engine_test_support.h"
 #include "platform/messages.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

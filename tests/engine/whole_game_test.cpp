@@ -165,7 +165,7 @@ int RunSecondGame(const fs::path& home) {
 
 TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
   if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
-  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, ""});
+  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, "", false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
   ASSERT_EQ(EngineManagers::SystemManager::Instance().width, WINDOW_WIDTH);
@@ -220,7 +220,7 @@ TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
 TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
   const char* home = std::getenv(RESTART_HOME_VARIABLE);
   if (home == nullptr) GTEST_SKIP() << "run by WholeGame.MenusOptionsAWinARestartALossARetryAndQuit";
-  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, home});
+  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, home, false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
   WholeGameDriver driver(game);

@@ -10,7 +10,7 @@
 #include "core/resource_manager.h"
 #include "game/level.h"
 #include "game/level_system_manager.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

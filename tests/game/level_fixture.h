@@ -13,7 +13,7 @@
 #include "game/level.h"
 #include "game/level_system_manager.h"
 #include "game/stage.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace game_test {
 

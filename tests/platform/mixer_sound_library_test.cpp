@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 

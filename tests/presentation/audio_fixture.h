@@ -16,7 +16,7 @@
 #include "platform/window_focus.h"
 #include "presentation/audio.h"
 #include "presentation/audio_manager.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/presentation/fake_sound_library.h"
 #include "tests/render/resource_root.h"
 

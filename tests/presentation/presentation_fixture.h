@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 #include "tests/world/world_fixture.h"
 

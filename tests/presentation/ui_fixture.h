@@ -11,7 +11,7 @@
 #include "presentation/ui_elem.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
 namespace UITest {

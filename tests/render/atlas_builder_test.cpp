@@ -11,7 +11,7 @@
 
 #include "core/file_write_time.h"
 #include "render/atlas_description.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/render_fixture.h"
 

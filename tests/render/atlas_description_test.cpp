@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 
 using L_Math::Rect;
 

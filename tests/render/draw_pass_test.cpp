@@ -30,7 +30,7 @@ using ComponentManagers::RendererManager;
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
 
-constexpr Rgba YELLOW = {255, 255, 0, 255};
+constexpr Rgba LAYER_YELLOW = {255, 255, 0, 255};
 
 std::string Placed(float x, float y, float size) {
   return R"("Transform_C": {"_position": {"Type": "Vector2D", "X": )" + std::to_string(x) + R"(, "Y": )" +
@@ -175,7 +175,7 @@ TEST_F(DrawPass, DebugShapesLastOneFrameOverEverything) {
   renderers.AddDebugRect(-40, 40, 40, -40, 1, 1, 0, 1);
   renderers.AddDebugBoxOutline(0, 0, 1, 1, 1, 1, 400, 100);
   L_Shader::FramePixels frame = DrawAndRead();
-  ExpectPixel(frame, 400, 300, YELLOW);
+  ExpectPixel(frame, 400, 300, LAYER_YELLOW);
   ExpectPixel(frame, 360, 300, RED);
   // The outline's top edge lies on the row of world y 50, over the sprite.
   bool lineSeen = false;

@@ -6,7 +6,7 @@
 
 #include "core/file_write_time.h"
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
 TEST(FileList, ReadsKeysAndTimesInFileOrder) {

@@ -6,7 +6,7 @@
 
 #include "render/font_wrapper.h"
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/resource_root.h"
 #include "tests/render/test_fonts.h"

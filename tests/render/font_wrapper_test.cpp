@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 #include "tests/render/test_fonts.h"
 

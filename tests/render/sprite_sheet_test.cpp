@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
 namespace {

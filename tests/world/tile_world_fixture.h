@@ -12,7 +12,7 @@
 #include "components/game_object.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
-#include "tests/core/temp_folder.h"
+#include "tests/platform/temp_folder.h"
 #include "world/cell_registry.h"
 #include "world/current_tilemap.h"
 #include "world/tile.h"
