@@ -64,7 +64,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Element {OptionsUI,PauseOptionsUI}:{BtnAutoSave,BtnDefault,BtnReset,BtnBack}",
     "Element StageSelectUI:{BtnNext,BtnPrev,Passport,Photoshop,Money}",
     "Element StageSelectMission1UI:Levels/{Tutorial_01,Tutorial_02,Tutorial_03,Tutorial_10}",
-    "Element StageSelectMission2UI:Levels/{Prison_01,Prison_02,Prison_09}",
+    "Element StageSelectMission2UI:Levels/{Prison_01,Prison_02,Prison_03,Prison_04,Prison_05,Prison_06,Prison_07,Prison_08,Prison_09}",
     "Element StageSelectMission3UI:Levels/{Mansion_01,Mansion_02,Mansion_09}",
     "Element GameUI:{FireyBtn,SparkyBtn,WindyBtn}/"
     "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar}",

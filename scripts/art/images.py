@@ -213,18 +213,27 @@ def hint_pictures(index):
                 scene(items.lift_frame("green", 1.0), 700, floor, 3.4, w=32, h=64) +
                 scene(figures.frame("Firey", dict(mouth="smile", armF=120)), 820, floor, 4.4, mirror=True))
     if index == 2:
-        return (scene(items.vent_frame(1, True), 380, floor - 10, 5, w=32, h=32) +
-                scene(figures.frame("Sparky", dict(mouth="smile", armF=120)), 640, floor, 5))
-    return (scene(items.barrel_fall("oil", -90, 1.0), 300, floor, 4.5, w=32, h=32) +
-            scene(figures.casted_frame("Windy", figures.casted_poses("Windy")[0]), 560, floor, 5) +
-            scene(figures.cast_frame("Firey", figures.cast_poses("Firey")[2]), 780, floor, 5))
+        # Windy has tipped the oil under the laser; Firey lights the puddle and the beam goes dark.
+        oil = "".join(scene(effects.puddle_frame("oil", k % 3), 440 + k * 96, floor + 16, 3, w=32, h=16)
+                      for k in range(5))
+        return (scene(items.barrel_fall("oil", 90, 1.0), 330, floor, 3.4, w=32, h=32) + oil +
+                scene(effects.fire_frame(1), 560, floor, 3.4, w=32, h=32) +
+                scene(effects.fire_frame(2), 650, floor, 3.4, w=32, h=32) +
+                scene(items.laser_frame(False), 740, floor, 3.2, w=32, h=64) +
+                scene(figures.cast_frame("Firey", figures.cast_poses("Firey")[2]), 200, floor, 5))
+    # A lit oil barrel on the floor below: the blast takes the guard and the floor; Windy floats down.
+    return (scene(figures.cast_frame("Firey", figures.cast_poses("Firey")[2]), 250, floor - 200, 3.6) +
+            L([rect(160, floor - 200, 260, 12, "concrete")], 2) +
+            scene(effects.explosion_frame(1), 470, floor, 4.5, w=64, h=64) +
+            scene(figures.frame("Enemy", figures.dead_poses()[2]), 640, floor, 4, mirror=True) +
+            scene(figures.frame("Windy", figures.fall_poses()[0]), 820, floor - 60, 4))
 
 
 HINTS = [
     ("The mains open the cell, and arm the laser.", "Step between door and beam, then switch it off."),
     ("Firey never climbs stairs: he rides the lift.", "Sparky powers it from beyond the vent."),
-    ("Only Sparky fits through the vents.", "Use them to reach the other side."),
-    ("Oil burns and water shocks.", "Let Windy tip a barrel, then add fire or a spark."),
+    ("Fire alone won't stop a laser.", "Let Windy tip the oil under it, then have Firey light it."),
+    ("A lit oil barrel blows up.", "Light it from the floor above: guard and floor go. Windy floats down."),
 ]
 
 
