@@ -39,8 +39,6 @@ namespace fs = std::filesystem;
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::ResourceManager;
 
-// A level's exit may name this instead of a level: the game's closing cutscene follows.
-const std::string FINAL_CUTSCENE_STAGE = "Stage_FinalCutscene";
 // Level members that are not objects.
 const std::set<std::string> LEVEL_RESERVED_KEYS = {"Level", "TilemapFileName", "TilemapObj", "CameraObj"};
 // Written by the game itself: the packed atlases and the stored file list.
@@ -308,7 +306,7 @@ class TreeChecker {
       if (EffectiveText(description, member, "Item_C", "_itemType") != "TARGET") continue;
       ++exits;
       const std::string next = EffectiveText(description, member, "Item_C", "_extraInfo");
-      if (!next.empty() && next != FINAL_CUTSCENE_STAGE && !Has("Levels", next, "level")) {
+      if (!next.empty() && !Has("Levels", next, "level")) {
         Missing(subject, "exit " + key + " leads to " + next + ", which is no level");
       }
     }

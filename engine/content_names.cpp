@@ -36,6 +36,8 @@ const char* const REQUIRED_CONTENT[] = {
     "Level Stage_StageSelect",
     "Level {Tutorial_01,Prison_01,Mansion_01}",
     "Final {Tutorial_10,Prison_09,Mansion_09}",
+    // The ending, which the last mission's final level leads to.
+    "Level Stage_FinalCutscene",
 
     // Objects and prefabs the code creates or finds by type.
     "Object {Tilemap,Camera,Cursor}",
@@ -48,6 +50,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Object {MenuUI,CreditsUI,HowToPlayUI,ConfirmationUI,OptionsUI,HowToPages,StartScreenUI}",
     "Object {StageSelectUI,StageSelectMission1UI,StageSelectMission2UI,StageSelectMission3UI}",
     "Object {GameUI,PlanningUI,PauseUI,PauseOptionsUI,PauseHowToPlayUI}",
+    "Object EndingUI",
 
     // Interface elements the code looks up, by layout.
     "Element MenuUI:{Background,Screen02,BtnStart,BtnHowTo,BtnOptions,BtnCredits,BtnQuit}",

@@ -80,6 +80,7 @@ int LevelSystemManager::StartUp() {
 
   stages[MAIN_MENU] = std::make_unique<Stage_MainMenu>();
   stages[STAGE_SELECT] = std::make_unique<Stage_StageSelect>();
+  stages[FINAL_CUTSCENE] = std::make_unique<Stage_FinalCutscene>();
   stages["Stage_0_0"] = std::make_unique<Stage_0_0>();
 
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();

@@ -11,6 +11,7 @@
 #include "game/level_state.h"
 #include "game/play_stage.h"
 #include "game/play_support.h"
+#include "game/stage.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 
@@ -23,8 +24,6 @@ using EngineManagers::ObjectHandle;
 namespace {
 
 const std::string FLASH_RETRY = "FlashRetryCutscene";
-// The last level of a mission names this as its next level.
-const std::string FINAL_CUTSCENE_STAGE = "Stage_FinalCutscene";
 constexpr float WIN_ZOOM = 3.0f;
 constexpr double WIN_PAN_SECONDS = 0.5;
 // Seconds per frame of the forger's animation on the prison's win screen.
@@ -178,7 +177,7 @@ void ShowWinScreen() {
   if (level == nullptr) return;
   PlayStageState& state = PlayState();
   const std::string& next = level->GetNextLevelName();
-  const bool missionEnd = next.empty() || next == FINAL_CUTSCENE_STAGE;
+  const bool missionEnd = next.empty() || next == FINAL_CUTSCENE;
   state.endScreen = MakeEndScreen(*level, missionEnd ? "WinMissionUI" : "WinLevelUI");
   HideHud(*level);
   const ObjectHandle target = FindTargetObject().object;

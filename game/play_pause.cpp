@@ -178,6 +178,8 @@ void OpenConfirmation(std::int32_t kind) {
   StartTransition("ConfirmationTransition");
   SetBlocking(state.confirmationUI, true);
   play::SheetImage(play::NamedElement(state.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
+  // No is the default answer: it shows lit, as the main menu's questions show it.
+  play::SheetImage(play::NamedElement(state.confirmationUI, "BtnNo"), "Btn_No_Hover");
   state.confirmationKind = kind;
 }
 

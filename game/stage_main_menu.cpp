@@ -174,6 +174,10 @@ void OpenMenuConfirmation(int kind) {
     if (UI_Elem* background = confirmation->ElementFromHandle(confirmation->GetElement("Background"))) {
       background->ChangeImage(false, std::string("Confirmation_Background_") + words[kind], -1.0f, -1.0f, -1.0f, -1.0f);
     }
+    // No is the default answer (Enter and Space give it): it shows lit.
+    if (UI_Elem* no = confirmation->ElementFromHandle(confirmation->GetElement("BtnNo"))) {
+      no->ChangeImage(false, "Btn_No_Hover", -1.0f, -1.0f, -1.0f, -1.0f);
+    }
   }
   confirmationKind = kind;
 }
@@ -353,6 +357,11 @@ void Stage_MainMenu::Update() {
     if (firstVisit) HideStartScreen();
     firstVisit = false;
     KeepMenuMusicPlaying();
+  }
+  // A question takes No from Enter and Space: quitting or erasing the progress needs Yes itself.
+  if (IsShown(menuObjects.confirmation) && MenuAcceptsInput() && (Pressed(VK_RETURN) || Pressed(VK_SPACE))) {
+    AnswerConfirmation(false);
+    return;
   }
   if (Pressed(VK_ESCAPE)) BackToMainMenu();
   if (IsShown(menuObjects.howToPlay)) {

@@ -144,16 +144,27 @@ UI_Elem* Create(UI_Elem& parent, const std::string& name, const std::string& ima
   return child;
 }
 
+// The hover panel's layout, in the panel's own units (its half sizes are 0.5): the texts centred
+// in its left part, the grade and START in its right part, each wholly inside it.
+constexpr L_Math::Vector2D PANEL_PLACE = {0.0f, -1.31f};
+constexpr L_Math::Vector2D PANEL_SIZE = {0.3f, 0.2f};
+constexpr float PANEL_TEXT_X = -0.18f;
+constexpr L_Math::Vector2D PANEL_GRADE_PLACE = {0.3f, 0.22f};
+constexpr L_Math::Vector2D PANEL_START_PLACE = {0.3f, -0.2f};
+constexpr L_Math::Vector2D PANEL_START_SIZE = {0.1f, 0.065f};
+
+// A text of the hover panel, in the interface's own font, its box the width of the panel's text
+// column and one line high.
 UI_Elem* CreateText(UI_Elem& panel, const std::string& name, float y, const std::string& text,
                     std::array<float, 4> colour, std::int32_t size) {
-  UI_Elem* element = Create(panel, name, "", {-0.4f, y}, {0.01f, 0.02f});
+  UI_Elem* element = Create(panel, name, "", {PANEL_TEXT_X, y}, {0.18f, 0.045f});
   if (element == nullptr) return nullptr;
   element->SetColour(0.0f, 0.0f, 0.0f, 0.0f, false);
   element->DisableEvents(false);
   element->SetText(text);
   element->textStyle.colour = colour;
   element->textStyle.fontSize = size;
-  element->textStyle.fontName = "agency";
+  element->textStyle.fontName = ComponentManagers::DEFAULT_UI_FONT;
   return element;
 }
 
@@ -205,18 +216,19 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
     AttachStageSelectHandlers(&button);
     CreateLevelNumber(button, number);
     UI_Elem* mark = ChildNamed(button, LEVEL_MARK);
-    UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", {1.03f, 1.4f}, {0.16f, 0.15f});
+    // Below the button, clear of the mission's title above the buttons.
+    UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", PANEL_PLACE, PANEL_SIZE);
     if (panel == nullptr) continue;
     panel->EnableEvents(true);
-    CreateText(*panel, "Title", 0.2f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.3f, 0.3f, 1.0f}, 44);
-    UI_Elem* topTime = CreateText(*panel, "TopTime", -0.05f, "Best Time : --:--", {1.0f, 0.0f, 0.0f, 1.0f}, 36);
-    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.25f, "Best Score: -----", {1.0f, 0.0f, 0.0f, 1.0f}, 36);
-    UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", {0.25f, 0.2f}, {0.04f, 0.06f});
+    CreateText(*panel, "Title", 0.28f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
+    UI_Elem* topTime = CreateText(*panel, "TopTime", 0.0f, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.26f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", PANEL_GRADE_PLACE, {0.04f, 0.06f});
     if (scoreMark != nullptr) {
       scoreMark->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);
       scoreMark->DisableEvents(false);
     }
-    UI_Elem* start = Create(*panel, START_BUTTON, "Btn_Start", {0.25f, -0.6f}, {0.12f, 0.08f});
+    UI_Elem* start = Create(*panel, START_BUTTON, "Btn_Start", PANEL_START_PLACE, PANEL_START_SIZE);
     if (start != nullptr) {
       start->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);
       start->EnableEvents(true);

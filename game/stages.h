@@ -58,6 +58,16 @@ class Stage_StageSelect final : public IStage {
   static std::int32_t HighestOpenPage();
 };
 
+// The game's ending, after the last mission's final level: its start cutscene shows the three
+// characters with their prizes and rolls the credits; when it is over, or the player skips it (a
+// click, Enter, Space or Escape), the main menu follows.
+class Stage_FinalCutscene final : public IStage {
+ public:
+  void Enter() override;
+  void Update() override;
+  void Exit() override;
+};
+
 // The play stage: every play level gets an object of its own; they share one record,
 // PlayStageState (game/play_stage_state.h). Enter builds the level's play interface, markers and
 // listeners, Update runs the playing, paused and ended steps, Exit lets go of the input and sound.

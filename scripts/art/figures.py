@@ -519,8 +519,10 @@ def cast_poses(kind):
         return [dict(phase=i, armF=[175, 195, 205, 205][i], armB=-20, lean=-5) for i in range(4)]
     if kind == "Prisoner":
         return [dict(phase=i, armF=[-30, -45, -55, -55][i], armB=40, lean=-4, mouth="grit") for i in range(4)]
-    return [dict(phase=i, armF=[65, 70, 75, 70][i], armB=[55, 60, 65, 60][i], lean=-3, up=[0, 0, 1, 1][i])
-            for i in range(4)]
+    # The characters' wind-up: lean back with the casting arm raised high, then bring it forward
+    # as the charge in the hand grows, so the pose reads within the short cast.
+    return [dict(phase=i, armF=[140, 125, 105, 95][i], armB=[40, 50, 60, 60][i], lean=[-7, -8, -6, -4][i],
+                 up=[0, 1, 1, 1][i]) for i in range(4)]
 
 
 def casted_poses(kind):
@@ -556,11 +558,11 @@ def cast_frame(kind, pose):
     hx, hy = fig.hand(True)
     ph = pose["phase"]
     if kind == "Firey":
-        body += fireball(hx - 2.5, hy - 2.5, [2.2, 2.8, 3.3, 3.0][ph], ph)
+        body += fireball(hx - 2.5, hy - 2.5, [3.0, 3.8, 4.6, 5.0][ph], ph)
     elif kind == "Sparky":
-        body += sparks_at(hx - 2.5, hy - 1.5, [4.0, 5.0, 5.5, 5.0][ph], ph)
+        body += sparks_at(hx - 2.5, hy - 1.5, [5.0, 6.0, 7.0, 7.5][ph], ph)
     elif kind == "Windy":
-        body += swirl(hx - 3, hy - 1, [3.0, 3.6, 4.2, 3.8][ph], ph)
+        body += swirl(hx - 3, hy - 1, [4.0, 4.8, 5.6, 6.0][ph], ph)
     return body
 
 

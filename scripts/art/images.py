@@ -147,8 +147,9 @@ def tile_bar(y, w=200):
 
 
 def how_to_1():
+    # In the order of their keys and of the character bar: 1 Firey, 2 Windy, 3 Sparky.
     pick = "".join(group(gui.char_icon(k, "Idle" if k != "Firey" else "Selected"), "translate(%d 22) scale(0.7)" % (4 + i * 64))
-                   for i, k in enumerate(gui.CHARS))
+                   for i, k in enumerate(("Firey", "Windy", "Sparky")))
     walk = tile_bar(100) + person("Windy", 60, 100, 1.6, figures.move_poses()[0]) + \
         sprite(effects.move_flag("wind_teal", "wind_deep"), 150, 100, 1.8, 32, 32)
     skill = "".join(group(gui.command_button(80, gui.skill_icon(k, 80), "normal"), "translate(%d 30) scale(0.72)" % (
@@ -157,9 +158,9 @@ def how_to_1():
         group(cursors.arrow(), "translate(120 24) scale(2.3)")
     exit_ = tile_bar(112) + sprite(items.target_frame(True, 0), 70, 112, 1.5, 32, 64) + \
         person("Sparky", 140, 112, 1.9, dict(mouth="smile", armF=150, armB=-150))
-    return page("HOW TO PLAY", "1 / 2", [
+    return page("THE CONTROLS", "1 / 2", [
         (pick, ["Pick a hero: click a portrait,", "or press 1 (Firey), 2 (Windy), 3 (Sparky)."]),
-        (walk, ["Click the floor to walk there.", "Right-click to cancel a command."]),
+        (walk, ["Right-click the floor to walk there.", "Right-click a door or lift to use it."]),
         (skill, ["Q: use the hero's element, then click a target.", "E: use or open a thing.   S: stop."]),
         (look, ["Drag to look around.", "Z: plan in slow motion.   Esc: pause."]),
         (exit_, ["Bring any hero to the lit exit", "to clear the stage."]),
@@ -194,13 +195,23 @@ def scene(frame_body, x, y, scale, mirror=False, w=48, h=48):
 def hint_pictures(index):
     floor = 420
     if index == 0:
-        return (scene(figures.frame("Enemy", figures.electrified_poses()[0]) + figures.shock_bolts(0), 360, floor, 5,
+        # The cell's mains both open its keypad door and arm the corridor's laser: Sparky switches
+        # it on, the team steps between door and beam, he switches it off again.
+        return (scene(items.generator_frame("Mains", "on"), 170, floor - 120, 3.4, w=32, h=32) +
+                scene(figures.casted_frame("Sparky", figures.casted_poses("Sparky")[1]), 300, floor, 4.4,
                       mirror=True) +
-                scene(figures.casted_frame("Sparky", figures.casted_poses("Sparky")[1]), 660, floor, 5))
+                scene(items.door_frame("Keypad", ("open", "right", 1.0)), 430, floor, 3.4, w=32, h=64) +
+                scene(figures.frame("Firey", figures.move_poses()[0]), 560, floor, 4.4) +
+                scene(figures.frame("Windy", figures.move_poses()[1]), 670, floor, 4.4) +
+                scene(items.laser_frame(True), 820, floor, 3.4, w=32, h=64))
     if index == 1:
-        return (scene(items.cell_frame(1.0), 330, floor, 3.4, w=32, h=64) +
-                scene(figures.frame("Prisoner", figures.move_poses()[0]), 520, floor, 5, mirror=True) +
-                scene(items.generator_frame("Mains", "off"), 760, floor - 90, 3.4, w=32, h=32))
+        # Firey never climbs stairs: he rides the lift, which Sparky powers from the plant room
+        # he reaches through the vent.
+        return (scene(items.vent_frame(1, True), 170, floor - 10, 4, w=32, h=32) +
+                scene(figures.casted_frame("Sparky", figures.casted_poses("Sparky")[1]), 330, floor, 4.4) +
+                scene(items.generator_frame("Generator", "on", 0), 480, floor, 4, w=32, h=32) +
+                scene(items.lift_frame("green", 1.0), 700, floor, 3.4, w=32, h=64) +
+                scene(figures.frame("Firey", dict(mouth="smile", armF=120)), 820, floor, 4.4, mirror=True))
     if index == 2:
         # Windy has tipped the oil under the laser; Firey lights the puddle and the beam goes dark.
         oil = "".join(scene(effects.puddle_frame("oil", k % 3), 440 + k * 96, floor + 16, 3, w=32, h=16)
@@ -219,8 +230,8 @@ def hint_pictures(index):
 
 
 HINTS = [
-    ("Guards walk their rounds.", "Stun one with Sparky, or keep out of their sight."),
-    ("No power, no locks.", "Cut a cell's power and its prisoner walks free."),
+    ("The mains open the cell, and arm the laser.", "Step between door and beam, then switch it off."),
+    ("Firey never climbs stairs: he rides the lift.", "Sparky powers it from beyond the vent."),
     ("Fire alone won't stop a laser.", "Let Windy tip the oil under it, then have Firey light it."),
     ("A lit oil barrel blows up.", "Light it from the floor above: guard and floor go. Windy floats down."),
 ]

@@ -3,15 +3,23 @@
 // (tests/engine/solutions/<Level>.txt) wins it, and the inputs reach the level where they were
 // aimed.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "actors/character.h"
+#include "actors/unit.h"
 #include "components/event_handler.h"
 #include "components/input_event.h"
+#include "core/system_manager.h"
+#include "actors/item.h"
+#include "components/transform.h"
+#include "game/level_scores.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
@@ -102,25 +110,188 @@ TEST(SolutionText, StepsAreReadAndFaultsNamedWithTheirLine) {
   EXPECT_EQ(steps[1].words, (std::vector<std::string>{"object", "Door1"}));
 }
 
+// A skill given at the start of a level to a target in reach: the character, the key that
+// selects it and the target, whose object state changes when the skill lands.
+struct SkillCase {
+  const char* level;
+  const char* key;
+  const char* target;
+};
+
+void PrintTo(const SkillCase& c, std::ostream* out) { *out << c.level << " " << c.target; }
+
+class SkillTiming : public ::testing::TestWithParam<SkillCase> {};
+
+// A player waits for a skill's effect: it lands within 0.6 s (36 frames of the fixed clock) of
+// the press on the target, counted from the frame the press is pushed.
+TEST_P(SkillTiming, TheSkillLandsWithinSixTenthsOfASecondOfTheClick) {
+  constexpr int MOST_FRAMES = 36;
+  const SkillCase& c = GetParam();
+  RunningGame& game = RunningGame::Get(c.level, REPLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  auto& system = EngineManagers::ComponentSystemManager::Instance();
+  auto* target = system.GetLiveObject(game.Current()->FindObjectByName(c.target));
+  ASSERT_NE(target, nullptr) << c.target;
+  const EngineManagers::ObjectHandle targetHandle = target->handle;
+  const auto before = target->GetComponent<ComponentManagers::Item_C>()->GetObjectState();
+  SolutionPlayer player(game);
+  player.Key(c.key);
+  player.Key("Q");
+  const L_Math::Vector2D at = target->GetComponent<ComponentManagers::Transform_C>()->_position;
+  int pixelX = 0;
+  int pixelY = 0;
+  ASSERT_TRUE(player.BringIntoView(at.x, at.y, pixelX, pixelY));
+  const Uint32 window = SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle());
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = window;
+  motion.motion.x = pixelX;
+  motion.motion.y = pixelY;
+  SDL_PushEvent(&motion);
+  for (bool down : {true, false}) {
+    SDL_Event button{};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = window;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.clicks = 1;
+    button.button.x = pixelX;
+    button.button.y = pixelY;
+    SDL_PushEvent(&button);
+  }
+  int frames = 0;
+  auto changed = [&] {
+    auto* now = system.GetLiveObject(targetHandle);
+    // A burnt locked door is gone with its object.
+    return now == nullptr || now->GetComponent<ComponentManagers::Item_C>()->GetObjectState() != before;
+  };
+  while (frames < 4 * MOST_FRAMES && !changed()) {
+    game.Frame();
+    ++frames;
+  }
+  EXPECT_TRUE(changed()) << "the skill never landed: " << player.Describe();
+  EXPECT_LE(frames, MOST_FRAMES);
+  game.ShutDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SkillTiming,
+                         ::testing::Values(SkillCase{"Tutorial_01", "1", "Door1"},
+                                           SkillCase{"Tutorial_02", "3", "Gen1"}),
+                         [](const ::testing::TestParamInfo<SkillCase>& param) {
+                           return std::string(param.param.level) + "_" + param.param.target;
+                         });
+
 class LevelSolution : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LevelSolution, WinsTheLevel) {
-  const std::string level = GetParam();
+std::vector<SolutionStep> SolutionOf(const std::string& level) {
   std::vector<SolutionStep> steps;
   std::string error;
-  ASSERT_TRUE(engine_test::ReadSolution(ReadWholeFile((SolutionFolder() / (level + ".txt")).string()), steps, error))
+  EXPECT_TRUE(engine_test::ReadSolution(ReadWholeFile((SolutionFolder() / (level + ".txt")).string()), steps, error))
       << error;
+  return steps;
+}
+
+// The level's characters that are alive, the selected one last.
+std::vector<ComponentManagers::Unit_C*> LivingCharacters(RunningGame& game) {
+  std::vector<ComponentManagers::Unit_C*> living;
+  ComponentManagers::Unit_C* selected = nullptr;
+  auto& system = EngineManagers::ComponentSystemManager::Instance();
+  for (const char* name : {"Firey", "Sparky", "Windy"}) {
+    auto* object = system.GetLiveObject(game.Current()->FindObjectByName(name));
+    auto* unit = object == nullptr ? nullptr : object->GetComponent<ComponentManagers::Unit_C>();
+    if (unit == nullptr || unit->_health <= 0.0f) continue;
+    if (object->handle == game.Current()->selectedCharacter) {
+      selected = unit;
+    } else {
+      living.push_back(unit);
+    }
+  }
+  if (selected != nullptr) living.push_back(selected);
+  return living;
+}
+
+// The grade of the level's win, from the score it saved.
+std::string WonGrade(RunningGame& game) {
+  const std::string& name = game.Current()->GetName();
+  return GameManagers::GetRankLetter(name, GameManagers::SavedScoreOf(name));
+}
+
+// Starts the level's game; false (with the test skipped) when the tree cannot take orders.
+bool StartReplay(const std::string& level, RunningGame*& started) {
   RunningGame& game = RunningGame::Get(level, REPLAYED_GAME);
-  ASSERT_TRUE(game.ok) << "the game did not reach play on " << level;
+  started = &game;
+  EXPECT_TRUE(game.ok) << "the game did not reach play on " << level;
+  if (!game.ok) return false;
   // Orders reach the characters through the play stage, which needs its interface object.
   if (EngineManagers::ComponentSystemManager::Instance().GetDescription("GameUI").isNull()) {
     game.ShutDown();
-    GTEST_SKIP() << "the tree has no play interface (GameUI): nothing takes the player's orders";
+    return false;
   }
-  SolutionPlayer player(game);
+  return true;
+}
+
+// The recorded solution wins, and as quickly and cleanly as it is played it grades A.
+TEST_P(LevelSolution, WinsTheLevel) {
+  const std::string level = GetParam();
+  const std::vector<SolutionStep> steps = SolutionOf(level);
+  RunningGame* game = nullptr;
+  if (!StartReplay(level, game)) {
+    if (game != nullptr && game->ok) GTEST_SKIP() << "the tree has no play interface (GameUI)";
+    return;
+  }
+  SolutionPlayer player(*game);
+  std::string error;
   EXPECT_TRUE(player.Play(steps, error)) << error;
-  EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
-  game.ShutDown();
+  EXPECT_EQ(game->Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
+  // The replay's play time sets the level's time limit and grade thresholds (Holbrax/Levels/README.md).
+  std::cout << level << " won after " << game->Current()->playTime << " s of play, score "
+            << GameManagers::SavedScoreOf(level) << std::endl;
+  EXPECT_EQ(WonGrade(*game), "A") << "score " << GameManagers::SavedScoreOf(level) << ", play time "
+                                  << game->Current()->playTime << " s";
+  game->ShutDown();
+}
+
+// The same solution with its last order (the walk to the exit) given after a character was lost,
+// or after the time limit ran out; the grade of that win.
+enum class Variant { LOSS, LATE };
+
+void ExpectGradeOfVariant(const std::string& level, Variant variant, const std::vector<std::string>& grades) {
+  std::vector<SolutionStep> steps = SolutionOf(level);
+  ASSERT_FALSE(steps.empty());
+  const SolutionStep last = steps.back();
+  steps.pop_back();
+  RunningGame* game = nullptr;
+  if (!StartReplay(level, game)) {
+    if (game != nullptr && game->ok) GTEST_SKIP() << "the tree has no play interface (GameUI)";
+    return;
+  }
+  SolutionPlayer player(*game);
+  std::string error;
+  ASSERT_TRUE(player.Play(steps, error)) << error;
+  std::vector<ComponentManagers::Unit_C*> living = LivingCharacters(*game);
+  ASSERT_FALSE(living.empty()) << player.Describe();
+  if (variant == Variant::LOSS) {
+    if (living.size() < 2) {
+      game->ShutDown();
+      GTEST_SKIP() << "one character: its loss loses the level";
+    }
+    // One that does not walk to the exit falls.
+    living.front()->_health = 0.0f;
+  } else {
+    game->Current()->playTime += game->Current()->GetTimeLimitSeconds();
+  }
+  ASSERT_TRUE(player.Play({last}, error)) << error;
+  ASSERT_EQ(game->Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
+  const std::string grade = WonGrade(*game);
+  EXPECT_NE(std::find(grades.begin(), grades.end(), grade), grades.end())
+      << "grade " << grade << ", score " << GameManagers::SavedScoreOf(level);
+  game->ShutDown();
+}
+
+TEST_P(LevelSolution, WinningWithACharacterLostGradesB) { ExpectGradeOfVariant(GetParam(), Variant::LOSS, {"B"}); }
+
+TEST_P(LevelSolution, WinningAfterTheTimeLimitGradesBelowA) {
+  ExpectGradeOfVariant(GetParam(), Variant::LATE, {"B", "C"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolution, ::testing::ValuesIn(SolvedLevels()),

@@ -35,7 +35,7 @@ constexpr Spot YES = {499, 432};
 constexpr Spot NO = {781, 432};
 // The first level button of the tutorial page, and the start button of its hover panel.
 constexpr Spot FIRST_LEVEL = {448, 340};
-constexpr Spot PANEL_START = {560, 270};
+constexpr Spot PANEL_START = {520, 500};
 // Low inside the first level button, clear of the pointer.
 constexpr Spot FIRST_LEVEL_FILL = {448, 370};
 constexpr Spot SELECT_BACK = {640, 612};

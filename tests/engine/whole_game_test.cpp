@@ -281,4 +281,38 @@ TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
   driver.QuitThroughTheMenu();
 }
 
+// The game's last level won through the window, its win screen's next button pressed: the ending
+// plays on its own and gives way to the main menu.
+TEST(WholeGameEnding, WinningTheLastLevelPlaysTheEndingAndLeadsToTheMainMenu) {
+  if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
+  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, ""});
+  WholeGameShutDown shutDown{game};
+  ASSERT_TRUE(game.ok);
+  WholeGameDriver driver(game);
+  driver.PastTheLogo();
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_MainMenu")) << "the main menu never came";
+  // As the stage select's start button asks for it once the mansion is open.
+  ASSERT_TRUE(GameManagers::LevelSystemManager::Instance().GoToStage("Mansion_09"));
+  ASSERT_TRUE(driver.PlayUntilLevel("Mansion_09")) << "the last level was not opened";
+
+  std::vector<SolutionStep> steps;
+  std::string failure;
+  const fs::path file = fs::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions" / "Mansion_09.txt";
+  ASSERT_TRUE(engine_test::ReadSolution(ReadWholeFile(file.string()), steps, failure)) << failure;
+  ASSERT_TRUE(driver.player.Play(steps, failure)) << failure;
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON);
+  driver.player.Frames(END_SCREEN_FRAMES);
+  ComponentManagers::UI_Elem* next = FindElement(game, "WinMissionUI", "BtnNext");
+  ASSERT_NE(next, nullptr) << "no mission win screen";
+  driver.Click(PixelOf(*next), 1);
+
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_FinalCutscene", GameManagers::LEVEL_START_CUTSCENE))
+      << "the ending did not follow the last level";
+  for (const char* element : {"Firey", "Windy", "Sparky", "Passport", "Forger", "Money", "Credits"}) {
+    EXPECT_NE(FindElement(game, "EndingUI", element), nullptr) << element;
+  }
+  // Nothing pressed: the ending runs to its end and the main menu follows.
+  ASSERT_TRUE(driver.PlayUntilLevel("Stage_MainMenu")) << "the ending did not lead to the main menu";
+}
+
 }  // namespace whole_game_test

@@ -376,6 +376,32 @@ TEST_F(Menus, ClearingTheProgressAsksFirstAndEmptiesLevels) {
   EXPECT_EQ(SavedFile().count("Levels"), 0u);
 }
 
+TEST_F(Menus, NoIsTheQuestionsDefaultEnterAndSpaceGiveIt) {
+  StartOnTheMenu({{"Levels", {{"Tutorial_01_SCORE", "1500"}, {"Tutorial_01_TIME", "80"}}}});
+  Press("MenuUI", "BtnOptions");
+  for (int key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    Press("OptionsUI", "BtnReset");
+    ASSERT_TRUE(UIOf("ConfirmationUI").IsLayerVisible());
+    EXPECT_EQ(ElementOf("ConfirmationUI", "BtnNo").GetImageName(), "Btn_No_Hover") << "No shows lit";
+    KeyMessage(key, true);
+    Frame();
+    KeyMessage(key, false);
+    Settle();
+    EXPECT_EQ(SavedScoreOf("Tutorial_01"), 1500);
+    EXPECT_FALSE(UIOf("ConfirmationUI").IsLayerVisible());
+    EXPECT_TRUE(UIOf("OptionsUI").IsLayerVisible()) << "No goes back to the options";
+  }
+  // Quitting too: the game goes on.
+  Press("OptionsUI", "BtnBack");
+  Press("MenuUI", "BtnQuit");
+  KeyMessage(VK_RETURN, true);
+  Frame();
+  KeyMessage(VK_RETURN, false);
+  Frame();
+  EXPECT_NE(GameStateMachine::Instance().next, GAME_STATE_QUIT);
+}
+
 // The main menu.
 
 TEST_F(Menus, PanelsOpenAndCloseThroughTheirTransitions) {
