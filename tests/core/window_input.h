@@ -42,6 +42,16 @@ inline SDL_Event ButtonEvent(int x, int y, bool down, Uint8 button = SDL_BUTTON_
   return event;
 }
 
+// Notches of the wheel: positive away from the user.
+inline SDL_Event WheelEvent(int notches) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.windowID = WindowId();
+  event.wheel.y = notches;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  return event;
+}
+
 inline SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -21,6 +21,7 @@
 #include "components/transform.h"
 #include "game/level_scores.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -141,24 +142,8 @@ TEST_P(SkillTiming, TheSkillLandsWithinSixTenthsOfASecondOfTheClick) {
   int pixelX = 0;
   int pixelY = 0;
   ASSERT_TRUE(player.BringIntoView(at.x, at.y, pixelX, pixelY));
-  const Uint32 window = SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle());
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = window;
-  motion.motion.x = pixelX;
-  motion.motion.y = pixelY;
-  SDL_PushEvent(&motion);
-  for (bool down : {true, false}) {
-    SDL_Event button{};
-    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    button.button.windowID = window;
-    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.clicks = 1;
-    button.button.x = pixelX;
-    button.button.y = pixelY;
-    SDL_PushEvent(&button);
-  }
+  WindowInput::Push({WindowInput::Motion(pixelX, pixelY), WindowInput::ButtonEvent(pixelX, pixelY, true),
+                     WindowInput::ButtonEvent(pixelX, pixelY, false)});
   int frames = 0;
   auto changed = [&] {
     auto* now = system.GetLiveObject(targetHandle);
@@ -288,14 +273,21 @@ void ExpectGradeOfVariant(const std::string& level, Variant variant, const std::
   game->ShutDown();
 }
 
-TEST_P(LevelSolution, WinningWithACharacterLostGradesB) { ExpectGradeOfVariant(GetParam(), Variant::LOSS, {"B"}); }
-
-TEST_P(LevelSolution, WinningAfterTheTimeLimitGradesBelowA) {
-  ExpectGradeOfVariant(GetParam(), Variant::LATE, {"B", "C"});
-}
-
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolution, ::testing::ValuesIn(SolvedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelSolution);
+
+// Every level's thresholds follow one rule from its replay: the variants are played on one level
+// of each mission, each a whole replay of its own.
+class GradeVariant : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GradeVariant, WinningWithACharacterLostGradesB) { ExpectGradeOfVariant(GetParam(), Variant::LOSS, {"B"}); }
+
+TEST_P(GradeVariant, WinningAfterTheTimeLimitGradesBelowA) {
+  ExpectGradeOfVariant(GetParam(), Variant::LATE, {"B", "C"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GradeVariant, ::testing::Values("Tutorial_10", "Prison_01", "Mansion_01"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "presentation/user_interface.h"
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -86,12 +87,7 @@ class ScreenTour {
   }
 
   void Hover(Pixel pixel) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle());
-    motion.motion.x = pixel.x;
-    motion.motion.y = pixel.y;
-    SDL_PushEvent(&motion);
+    WindowInput::Push({WindowInput::Motion(pixel.x, pixel.y)});
     player.Frames(30);
   }
 

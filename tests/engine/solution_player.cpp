@@ -228,22 +228,12 @@ void SolutionPlayer::Click(int pixelX, int pixelY, bool right) {
 }
 
 void SolutionPlayer::MovePointer(int pixelX, int pixelY) {
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = WindowId();
-  motion.motion.x = pixelX;
-  motion.motion.y = pixelY;
-  Push(motion);
+  WindowInput::Push({WindowInput::Motion(pixelX, pixelY)});
   Frames(FRAMES_TO_TAKE_EVENTS);
 }
 
 void SolutionPlayer::Wheel(int notches) {
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = WindowId();
-  wheel.wheel.y = notches;
-  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  Push(wheel);
+  WindowInput::Push({WindowInput::WheelEvent(notches)});
   Frames(FRAMES_TO_TAKE_EVENTS);
 }
 

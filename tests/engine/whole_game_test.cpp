@@ -21,6 +21,7 @@
 #include "core/system_manager.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -64,14 +65,7 @@ std::string UserConfig(const RunningGame& game) {
   return ReadWholeFile((game.Home() / "Documents" / "Quorvane" / "Config.xml").string());
 }
 
-void MovePointer(int x, int y) {
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = SDL_GetWindowID(EngineManagers::SystemManager::Instance().window.Handle());
-  motion.motion.x = x;
-  motion.motion.y = y;
-  SDL_PushEvent(&motion);
-}
+void MovePointer(int x, int y) { WindowInput::Push({WindowInput::Motion(x, y)}); }
 
 ComponentManagers::UI_Elem* FindElement(RunningGame& game, const std::string& object, const std::string& element) {
   if (game.Current() == nullptr) return nullptr;
