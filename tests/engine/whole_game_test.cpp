@@ -162,7 +162,7 @@ int RunSecondGame(const fs::path& home) {
 
 TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
   if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
-  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, "", false});
+  RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
   ASSERT_EQ(EngineManagers::SystemManager::Instance().width, WINDOW_WIDTH);
@@ -217,7 +217,7 @@ TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
 TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
   const char* home = std::getenv(RESTART_HOME_VARIABLE);
   if (home == nullptr) GTEST_SKIP() << "run by WholeGame.MenusOptionsAWinARestartALossARetryAndQuit";
-  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, home, false});
+  RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .home = home, .draws = false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
   WholeGameDriver driver(game);
@@ -279,7 +279,7 @@ TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
 // plays on its own and gives way to the main menu.
 TEST(WholeGameEnding, WinningTheLastLevelPlaysTheEndingAndLeadsToTheMainMenu) {
   if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
-  RunningGame& game = RunningGame::Get("", GameSetup{true, true, true, ""});
+  RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
   WholeGameDriver driver(game);
