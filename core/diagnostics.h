@@ -1,0 +1,88 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The one way a problem is told: a record goes to the innermost live Collector, or, when none
+// lives, is printed as one line (standard output, or standard error for a failure; a DEBUG record
+// goes to the debug log instead).
+namespace Diagnostics {
+
+enum class Severity {
+  DEBUG,    // kept in the debug log (a file, when one is open), never printed
+  INFO,     // progress, not a problem
+  ERROR,    // bad or missing content, or a call that cannot be done; the program goes on
+  FAILURE,  // a part of the program cannot start (window, graphics, sound, the program itself)
+};
+
+struct Record {
+  Severity severity = Severity::ERROR;
+  // What the problem is about: a file, a component, a reader.
+  std::string subject;
+  // The line as printed, without its line end.
+  std::string text;
+};
+
+void Report(const Record& record);
+void Report(Severity severity, std::string subject, std::string text);
+// Passes on what a reader met.
+void Report(const std::vector<Record>& records);
+
+// Records a line written with <<, when it goes out of scope.
+class Line {
+ public:
+  Line(Severity lineSeverity, std::string lineSubject)
+      : severity(lineSeverity), subject(std::move(lineSubject)) {}
+  ~Line();
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+
+  template <typename T>
+  Line& operator<<(const T& piece) {
+    text << piece;
+    return *this;
+  }
+
+ private:
+  Severity severity;
+  std::string subject;
+  std::ostringstream text;
+};
+
+inline Line Error(std::string subject) { return Line(Severity::ERROR, std::move(subject)); }
+inline Line Debug(std::string subject) { return Line(Severity::DEBUG, std::move(subject)); }
+inline Line Info(std::string subject) { return Line(Severity::INFO, std::move(subject)); }
+inline Line Failure(std::string subject) { return Line(Severity::FAILURE, std::move(subject)); }
+
+// Gathers the records reported while it lives instead of printing them. Collectors nest: the
+// innermost gets the records.
+class Collector {
+ public:
+  Collector();
+  ~Collector();
+  Collector(const Collector&) = delete;
+  Collector& operator=(const Collector&) = delete;
+
+  const std::vector<Record>& Records() const { return records; }
+  // The texts of the records, in order; DEBUG and INFO records only when asked for.
+  std::vector<std::string> Texts(bool withInfo = false) const;
+  // The texts that would have gone to standard output (INFO and ERROR), each with a line end.
+  std::string Printed() const;
+  // The records that are problems (not DEBUG or INFO).
+  std::vector<Record> Problems() const;
+
+ private:
+  friend void Report(const Record& record);
+  Collector* outer;
+  std::vector<Record> records;
+};
+
+}  // namespace Diagnostics
+
+// What a reader gives back: its result and the problems it met on the way.
+template <typename T>
+struct ReadResult {
+  T value{};
+  std::vector<Diagnostics::Record> problems;
+};

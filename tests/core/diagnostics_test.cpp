@@ -1,0 +1,91 @@
+#include "core/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Diagnostics::Collector;
+using Diagnostics::Record;
+using Diagnostics::Severity;
+
+TEST(Diagnostics, PrintsEachSeverityOnItsStreamWithoutCollector) {
+  struct Case {
+    Severity severity;
+    const char* out;
+    const char* err;
+  };
+  const std::vector<Case> cases = {
+      {Severity::ERROR, "Tile map: a.tilemap: no element; the map is empty\n", ""},
+      {Severity::INFO, "Tile map: a.tilemap: no element; the map is empty\n", ""},
+      {Severity::FAILURE, "", "Tile map: a.tilemap: no element; the map is empty\n"},
+      {Severity::DEBUG, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.severity));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Diagnostics::Report(c.severity, "a.tilemap", "Tile map: a.tilemap: no element; the map is empty");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(err, c.err);
+  }
+}
+
+TEST(Diagnostics, LineFormatsLikeAStreamAndDropsOneLineEnd) {
+  Collector collector;
+  Diagnostics::Error("Camera_C") << "Camera_C: _zoom " << 0.5 << " is not above " << 1 << "\n";
+  Diagnostics::Info("Stage") << "Stage 0 started!";
+  Diagnostics::Error("x") << "two\n\n";
+  ASSERT_EQ(collector.Records().size(), 3u);
+  EXPECT_EQ(collector.Records()[0].text, "Camera_C: _zoom 0.5 is not above 1");
+  EXPECT_EQ(collector.Records()[0].subject, "Camera_C");
+  EXPECT_EQ(collector.Records()[0].severity, Severity::ERROR);
+  EXPECT_EQ(collector.Records()[1].severity, Severity::INFO);
+  EXPECT_EQ(collector.Records()[2].text, "two\n");
+}
+
+TEST(Diagnostics, CollectorGathersInsteadOfPrinting) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  std::vector<Record> records;
+  std::string printed;
+  {
+    Collector collector;
+    Diagnostics::Report(Severity::ERROR, "Config.xml", "ERROR: setting X is \"a\", not a number; using 1");
+    Diagnostics::Report(Severity::INFO, "Stage", "Stage 0 started!");
+    Diagnostics::Report(Severity::FAILURE, "Graphics", "Graphics: no usable OpenGL 3.2 context on the window");
+    Diagnostics::Report(Severity::DEBUG, "Level", "Level:  Prison  is already active!");
+    records = collector.Records();
+    printed = collector.Printed();
+    EXPECT_EQ(collector.Texts(), (std::vector<std::string>{"ERROR: setting X is \"a\", not a number; using 1",
+                                                           "Graphics: no usable OpenGL 3.2 context on the window"}));
+    EXPECT_EQ(collector.Texts(true).size(), 4u);
+    ASSERT_EQ(collector.Problems().size(), 2u);
+    EXPECT_EQ(collector.Problems()[0].subject, "Config.xml");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(records.size(), 4u);
+  EXPECT_EQ(printed, "ERROR: setting X is \"a\", not a number; using 1\nStage 0 started!\n");
+}
+
+TEST(Diagnostics, InnermostCollectorGetsTheRecordsAndTheOuterOneResumes) {
+  Collector outer;
+  Diagnostics::Report(Severity::ERROR, "a", "first");
+  {
+    Collector inner;
+    Diagnostics::Report(Severity::ERROR, "b", "second");
+    EXPECT_EQ(inner.Texts(), std::vector<std::string>{"second"});
+  }
+  Diagnostics::Report(Severity::ERROR, "c", "third");
+  EXPECT_EQ(outer.Texts(), (std::vector<std::string>{"first", "third"}));
+}
+
+TEST(Diagnostics, ReportPassesOnWhatAReaderMet) {
+  ReadResult<int> read{7, {{Severity::ERROR, "f.xml", "one"}, {Severity::ERROR, "f.xml", "two"}}};
+  Collector collector;
+  Diagnostics::Report(read.problems);
+  EXPECT_EQ(read.value, 7);
+  EXPECT_EQ(collector.Texts(), (std::vector<std::string>{"one", "two"}));
+}
