@@ -1,11 +1,12 @@
 #include "core/atomic_file_write.h"
 
+#include "core/diagnostics.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   // than write to it.
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    std::printf("ERROR: cannot write %s: not a regular file; it is left as it is\n", path.c_str());
+    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": not a regular file; it is left as it is";
     return false;
   }
   std::string pattern = path + ".XXXXXX";
@@ -39,7 +40,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   tempPath.push_back('\0');
   int fd = mkstemp(tempPath.data());
   if (fd < 0) {
-    std::printf("ERROR: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(errno);
     return false;
   }
   // mkstemp makes the file private to its owner; the file it replaces was an ordinary one.
@@ -55,8 +56,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   }
   if (!ok) {
     std::remove(tempPath.data());
-    std::printf("ERROR: cannot write %s: %s; the old file is kept\n", path.c_str(),
-                std::strerror(writeError));
+    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(writeError)
+                                     << "; the old file is kept";
   }
   return ok;
 }

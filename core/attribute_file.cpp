@@ -2,10 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "core/atomic_file_write.h"
+#include "core/diagnostics.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ bool ReadAttributeFile(const std::string& path, AttributeTables& tables) {
   if (!std::filesystem::is_regular_file(path, error)) return false;
   tinyxml2::XMLDocument document;
   if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-    std::printf("ERROR: attribute file %s cannot be read: %s\n", path.c_str(),
-                document.ErrorStr());
+    Diagnostics::Error("Attribute file") << "ERROR: attribute file " << path
+                                         << " cannot be read: " << document.ErrorStr();
     return false;
   }
   const tinyxml2::XMLElement* root = document.RootElement();
   if (!root) {
-    std::printf("ERROR: attribute file %s has no root element\n", path.c_str());
+    Diagnostics::Error("Attribute file") << "ERROR: attribute file " << path << " has no root element";
     return false;
   }
   AttributeTables read;
@@ -62,16 +62,16 @@ std::string AttributeFileText(const AttributeTables& tables) {
   document.InsertEndChild(root);
   for (const auto& [tableName, entries] : tables) {
     if (!IsXmlElementName(tableName)) {
-      std::printf("ERROR: attribute table \"%s\" is not a valid element name; not saved\n",
-                  tableName.c_str());
+      Diagnostics::Error("Attribute file")
+          << "ERROR: attribute table \"" << tableName << "\" is not a valid element name; not saved";
       continue;
     }
     tinyxml2::XMLElement* table = document.NewElement(tableName.c_str());
     root->InsertEndChild(table);
     for (const auto& [key, value] : entries) {
       if (!IsXmlElementName(key)) {
-        std::printf("ERROR: attribute \"%s\" in table %s is not a valid element name; not saved\n",
-                    key.c_str(), tableName.c_str());
+        Diagnostics::Error("Attribute file")
+            << "ERROR: attribute \"" << key << "\" in table " << tableName << " is not a valid element name; not saved";
         continue;
       }
       tinyxml2::XMLElement* entry = document.NewElement(key.c_str());

@@ -1,7 +1,8 @@
 #include "core/bmp_file.h"
 
+#include "core/diagnostics.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <algorithm>
@@ -21,7 +22,7 @@ std::uint32_t ReadU32(const std::vector<unsigned char>& bytes, std::size_t at) {
 }
 
 std::vector<unsigned char> Reject(const std::string& path, const char* what) {
-  std::printf("ERROR: BMP %s: %s; using an empty image\n", path.c_str(), what);
+  Diagnostics::Error("BMP") << "ERROR: BMP " << path << ": " << what << "; using an empty image";
   return {};
 }
 

@@ -25,13 +25,14 @@ Collector*& Innermost() {
 
 void Report(const Record& record) {
   std::lock_guard<std::mutex> lock(Guard());
+  // The debug log is not printing: it keeps its lines while a collector gathers them too.
+  if (record.severity == Severity::DEBUG) EngineManagers::DebugManager::Instance().LogPieces({record.text});
   if (Collector* collector = Innermost()) {
     collector->records.push_back(record);
     return;
   }
-  if (record.severity == Severity::DEBUG) {
-    EngineManagers::DebugManager::Instance().LogPieces({record.text});
-  } else if (record.severity == Severity::FAILURE) {
+  if (record.severity == Severity::DEBUG) return;
+  if (record.severity == Severity::FAILURE) {
     // Whatever went to standard output first stays before the failure.
     std::cout.flush();
     std::cerr << record.text << std::endl;

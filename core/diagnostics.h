@@ -55,8 +55,8 @@ inline Line Debug(std::string subject) { return Line(Severity::DEBUG, std::move(
 inline Line Info(std::string subject) { return Line(Severity::INFO, std::move(subject)); }
 inline Line Failure(std::string subject) { return Line(Severity::FAILURE, std::move(subject)); }
 
-// Gathers the records reported while it lives instead of printing them. Collectors nest: the
-// innermost gets the records.
+// Gathers the records reported while it lives instead of printing them (DEBUG records still reach
+// the debug log). Collectors nest: the innermost gets the records.
 class Collector {
  public:
   Collector();

@@ -1,9 +1,8 @@
 #include "core/event_manager.h"
 
+#include "core/diagnostics.h"
 #include "core/key_names.h"
 #include "platform/messages.h"
-
-#include <iostream>
 
 namespace EngineManagers {
 
@@ -72,7 +71,7 @@ void EventManager::OnWindowMessage(std::uint32_t message, WindowEvent event) {
     case WM_KEYDOWN:
       OnKeyDownModifiers(event.lParam);
       OnKeyDownCombination(event.lParam);
-      std::cout << LastKeyCombination() << "\n";
+      Diagnostics::Info("Input") << LastKeyCombination();
       break;
     case WM_KEYUP:
       OnKeyUpModifiers(event.lParam);

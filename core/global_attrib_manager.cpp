@@ -1,10 +1,10 @@
 #include "core/global_attrib_manager.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/diagnostics.h"
 #include "core/documents_folder.h"
 #include "core/text_utils.h"
 
@@ -54,8 +54,8 @@ const std::string* GlobalAttribManager::FindOrReport(const std::string& key,
                                                      const std::string& table) const {
   const std::string* text = Find(key, table);
   if (!text) {
-    std::printf("ERROR: no attribute %s in table %s; using an empty value\n", key.c_str(),
-                table.c_str());
+    Diagnostics::Error("Attribute file") << "ERROR: no attribute " << key << " in table " << table
+                                         << "; using an empty value";
   }
   return text;
 }
@@ -132,7 +132,7 @@ bool GlobalAttribManager::SaveFile(const std::string& path) const {
 
 bool GlobalAttribManager::Save() const {
   if (userFilePath.empty()) {
-    std::printf("ERROR: no per-user attribute file; settings are not saved\n");
+    Diagnostics::Error("Attribute file") << "ERROR: no per-user attribute file; settings are not saved";
     return false;
   }
   return SaveFile(userFilePath);
@@ -142,8 +142,8 @@ void GlobalAttribManager::InitUserConfig() {
   userFilePath.clear();
   std::string documents = GetDocumentsFolder();
   if (documents.empty()) {
-    std::printf("ERROR: no Documents folder (HOME is not set); running on the defaults, "
-                "settings will not be saved\n");
+    Diagnostics::Error("Attribute file")
+        << "ERROR: no Documents folder (HOME is not set); running on the defaults, settings will not be saved";
     LoadFile(defaultFilePath);
     return;
   }
@@ -151,30 +151,28 @@ void GlobalAttribManager::InitUserConfig() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder, error)) {
-    std::printf("ERROR: cannot make the folder %s; running on the defaults, settings will not "
-                "be saved\n",
-                folder.c_str());
+    Diagnostics::Error("Attribute file") << "ERROR: cannot make the folder " << folder
+                                         << "; running on the defaults, settings will not be saved";
     LoadFile(defaultFilePath);
     return;
   }
   std::string path = folder + "/Config.xml";
   if (!LoadFile(path)) {
     if (LoadFile(defaultFilePath)) {
-      std::printf("Attribute file %s: not readable or not there yet; starting from the defaults "
-                  "in %s\n",
-                  path.c_str(), defaultFilePath.c_str());
+      Diagnostics::Error("Attribute file")
+          << "Attribute file " << path << ": not readable or not there yet; starting from the defaults in "
+          << defaultFilePath;
       // An unreadable file may still hold the player's results: keep it for repair by hand.
       if (std::filesystem::exists(path, error)) {
         std::string kept = path + ".unreadable";
         std::filesystem::rename(path, kept, error);
-        if (!error) std::printf("The unreadable attribute file is kept as %s\n", kept.c_str());
+        if (!error) Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
       }
       SaveFile(path);
     } else {
       // Writing empty tables there would hide the defaults at every later start.
-      std::printf("ERROR: neither %s nor the default attribute file %s can be read; nothing "
-                  "is written\n",
-                  path.c_str(), defaultFilePath.c_str());
+      Diagnostics::Error("Attribute file") << "ERROR: neither " << path << " nor the default attribute file "
+                                           << defaultFilePath << " can be read; nothing is written";
     }
   }
   userFilePath = path;
@@ -183,8 +181,8 @@ void GlobalAttribManager::InitUserConfig() {
 void GlobalAttribManager::ResetToDefault(const std::string& key, const std::string& table) {
   Tables defaults;
   if (!ReadAttributeFile(defaultFilePath, defaults)) {
-    std::printf("ERROR: default attribute file %s cannot be read; %s keeps its value\n",
-                defaultFilePath.c_str(), key.c_str());
+    Diagnostics::Error("Attribute file") << "ERROR: default attribute file " << defaultFilePath << " cannot be read; "
+                                         << key << " keeps its value";
     defaults = tables;
   }
   std::string value;

@@ -2,17 +2,15 @@
 
 #include <lodepng.h>
 
-#include <cstdio>
-
 #include "core/bmp_file.h"
+#include "core/diagnostics.h"
 
 std::vector<unsigned char> LoadPngFile(const std::string& path, unsigned& width,
                                        unsigned& height) {
   std::vector<unsigned char> pixels;
   unsigned error = lodepng::decode(pixels, width, height, path);
   if (error != 0) {
-    std::printf("ERROR: PNG %s: %s; using an empty image\n", path.c_str(),
-                lodepng_error_text(error));
+    Diagnostics::Error("PNG") << "ERROR: PNG " << path << ": " << lodepng_error_text(error) << "; using an empty image";
     pixels.clear();
   }
   return pixels;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <numeric>
 
+#include "core/diagnostics.h"
 #include "core/text_utils.h"
 
 namespace {
@@ -293,14 +294,15 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
   }
 
   if (held != size || otherKeys > 0) {
-    std::cout << "JSON: \"" << name << "\" gives Size " << size << " but \"Elements\" holds " << held
-              << " of the indices 0 to " << size - 1;
-    if (otherKeys > 0) std::cout << " and " << otherKeys << " other keys, which are skipped";
+    Diagnostics::Line line = Diagnostics::Error("JSON");
+    line << "JSON: \"" << name << "\" gives Size " << size << " but \"Elements\" holds " << held
+         << " of the indices 0 to " << size - 1;
+    if (otherKeys > 0) line << " and " << otherKeys << " other keys, which are skipped";
     if (held != size) {
-      std::cout << (fillGaps ? "; the missing elements take their defaults"
-                             : "; only the elements there and the defaults are read");
+      line << (fillGaps ? "; the missing elements take their defaults"
+                        : "; only the elements there and the defaults are read");
     }
-    std::cout << " (" << values.size() << " read)\n";
+    line << " (" << values.size() << " read)";
   }
   return values;
 }

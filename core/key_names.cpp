@@ -1,12 +1,12 @@
 #include "core/key_names.h"
 
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "platform/virtual_keys.h"
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 
 namespace {
 
@@ -90,7 +90,7 @@ std::string KeyName(const std::string& name) {
       if (const char* word = PunctuationWordOf(character)) {
         spelled += word;
       } else {
-        std::cout << "Something went wrong at KeyName: character code " << static_cast<int>(code) << "\n";
+        Diagnostics::Error("KeyName") << "Something went wrong at KeyName: character code " << static_cast<int>(code);
       }
     } else {
       spelled += character;

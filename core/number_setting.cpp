@@ -1,10 +1,10 @@
 #include "core/number_setting.h"
 
 #include <cmath>
-#include <iostream>
 #include <type_traits>
 
 #include "core/attribute_file.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/text_utils.h"
 
@@ -54,7 +54,8 @@ T ReadNumberSetting(const std::string& key, T fallback) {
     value = fallback;
     used = std::is_floating_point_v<T> ? FloatToString(static_cast<float>(value)) : IntToString(static_cast<int>(value));
   }
-  std::cout << "ERROR: setting " << key << " is \"" << text << "\", not a number; using " << used << std::endl;
+  Diagnostics::Error("Config.xml") << "ERROR: setting " << key << " is \"" << text << "\", not a number; using "
+                                   << used;
   attributes.SetAttribute<std::string>(key, used, CONFIG_TABLE);
   return value;
 }

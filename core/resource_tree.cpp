@@ -1,7 +1,8 @@
 #include "core/resource_tree.h"
 
+#include "core/diagnostics.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -43,8 +44,8 @@ void ListFolder(ResourceFolder& folder, int& idCounter, std::vector<fs::path>& a
     std::string fullPath = JoinPath(folder.fullPath, folderName);
     fs::path canonical = fs::canonical(fullPath, error);
     if (error || std::find(ancestors.begin(), ancestors.end(), canonical) != ancestors.end()) {
-      std::printf("ERROR: resource folder %s leads back to a folder above it; not listed\n",
-                  fullPath.c_str());
+      Diagnostics::Error("Resources") << "ERROR: resource folder " << fullPath
+                                      << " leads back to a folder above it; not listed";
       continue;
     }
     ResourceFolder sub;

@@ -1,6 +1,7 @@
 #include "core/system_manager.h"
 
 #include "core/debug_manager.h"
+#include "core/diagnostics.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
 #include "core/resource_manager.h"
@@ -8,8 +9,6 @@
 #include "platform/message_box.h"
 
 #include <SDL.h>
-
-#include <iostream>
 
 namespace EngineManagers {
 
@@ -35,7 +34,7 @@ L_Math::IVector2D ClientOrigin() {
   return L_Math::IVector2D{client.left, client.top};
 }
 
-void Log(const char* text) { DebugManager::Instance().Log(text); }
+void Log(const char* text) { Diagnostics::Report(Diagnostics::Severity::DEBUG, "Start-up", text); }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
   fullScreen = false;
   std::string error;
   if (!Platform::RegisterWindowClass(error)) {
-    std::cerr << "Window system: " << error << std::endl;
+    Diagnostics::Failure("Window") << "Window system: " << error;
     Platform::ShowMessageBox("Call to RegisterClassEx failed!", "Darn!");
     return 1;
   }
@@ -61,7 +60,7 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
 
 bool SystemManager::StartUpWindow() {
   if (!window.Create(GAME_TITLE, width, height, WindowProc)) {
-    std::cerr << "Window: " << window.LastError() << std::endl;
+    Diagnostics::Failure("Window") << "Window: " << window.LastError();
     Platform::ShowMessageBox("Call to CreateWindow failed!", "Shit.");
     return false;
   }

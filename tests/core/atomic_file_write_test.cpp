@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace atomic_file_write_test {
@@ -38,9 +39,9 @@ TEST(WriteFileAtomically, WhatIsNoRegularFileIsLeftAsItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_FALSE(WriteFileAtomically(c.path, "text"));
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_NE(printed.find("cannot write " + c.path), std::string::npos) << printed;
     EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), c.type);
   }

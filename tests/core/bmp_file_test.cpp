@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace bmp_file_test {
@@ -91,9 +92,9 @@ TEST(LoadBmp, HostileHeadersGiveAnEmptyImage) {
     SCOPED_TRACE(c.label);
     std::string path = temp.Write("bad.bmp", c.bytes);
     unsigned width = 99, height = 99;
-    testing::internal::CaptureStdout();
+    CollectLines();
     std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = CollectedLines();
     EXPECT_TRUE(pixels.empty());
     EXPECT_NE(printed.find("bad.bmp"), std::string::npos) << printed;
     EXPECT_EQ(width, c.zeroed ? 0u : 99u);
@@ -123,9 +124,9 @@ TEST(LoadBmp, OnlyUncompressed24BitImagesAreRead) {
     SCOPED_TRACE(c.label);
     const std::string path = temp.Write("odd.bmp", c.bytes);
     unsigned width = 99, height = 99;
-    testing::internal::CaptureStdout();
+    CollectLines();
     const std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_TRUE(pixels.empty());
     EXPECT_EQ(width, 0u);
     EXPECT_EQ(height, 0u);
@@ -144,9 +145,9 @@ TEST(LoadBmp, ImageSizeFieldNeverGrowsTheRead) {
 
 TEST(LoadBmp, MissingFileGivesAnEmptyImage) {
   unsigned width = 5, height = 5;
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_TRUE(LoadBmp("/nonexistent/x.bmp", width, height).empty());
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   EXPECT_EQ(width, 5u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/input_manager.h"
 #include "platform/messages.h"
+#include "tests/core/collected_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +121,10 @@ TEST_F(EventManagerTest, SizeMoveAndWheelCarryTheirNumbers) {
 }
 
 TEST_F(EventManagerTest, KeyDownPrintsTheCombinationEvenWithoutSubscribers) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   // The scan code of A.
   events.OnWindowMessage(WM_KEYDOWN, MessageEvent('A', 1 | (0x1E << 16)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "A\n");
+  EXPECT_EQ(CollectedLines(), "A\n");
 }
 
 TEST_F(EventManagerTest, CloseAndDestroyReachNoSubscriberOfOtherChannels) {

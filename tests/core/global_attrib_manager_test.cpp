@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace global_attrib_manager_test {
@@ -44,9 +45,9 @@ class GlobalAttribTest : public ::testing::Test {
 };
 
 TEST_F(GlobalAttribTest, FirstStartLoadsDefaultsAndWritesThemToTheUserFolder) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   attribs.InitUserConfig();
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
 
   EXPECT_EQ(attribs.GetUserFilePath(), UserPath());
   EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
@@ -75,9 +76,9 @@ TEST_F(GlobalAttribTest, DocumentsFolderComesFromTheXdgUserDirs) {
 
 TEST_F(GlobalAttribTest, CorruptUserFileFallsBackToTheDefaults) {
   temp.Write("home/Documents/Quorvane/Config.xml", "<GlobalAttribTable><Config><WIN_SIZE");
-  testing::internal::CaptureStdout();
+  CollectLines();
   attribs.InitUserConfig();
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
 
   EXPECT_NE(printed.find("cannot be read"), std::string::npos) << printed;
   EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
@@ -96,11 +97,11 @@ TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ScopedEnvironment noHome("HOME", c.home);
-    testing::internal::CaptureStdout();
+    CollectLines();
     attribs.InitUserConfig();
     attribs.SetAttribute<int>("WIN_SIZE_WIDTH", 640);
     EXPECT_FALSE(attribs.Save());
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = CollectedLines();
 
     EXPECT_NE(printed.find("running on the defaults"), std::string::npos) << printed;
     EXPECT_TRUE(attribs.GetUserFilePath().empty());
@@ -110,9 +111,9 @@ TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing
 
 TEST_F(GlobalAttribTest, MissingDefaultsAndUserFileWriteNothing) {
   attribs.SetDefaultFilePath((temp.path / "nowhere.xml").string());
-  testing::internal::CaptureStdout();
+  CollectLines();
   attribs.InitUserConfig();
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   EXPECT_FALSE(std::filesystem::exists(UserPath()));
 }
 
@@ -151,11 +152,11 @@ TEST_F(GlobalAttribTest, ConfigFallsBackToEveryTableOtherTablesDoNot) {
   EXPECT_EQ(attribs.GetAttribute<int>("SPACE", "Config"), 57);
   EXPECT_TRUE(attribs.HasAttribute("Stage_A_TIME"));
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_EQ(attribs.GetAttribute<std::string>("Stage_A_TIME", "MEVK_MAP"), "");
   EXPECT_EQ(attribs.GetAttribute<int>("NOWHERE"), 0);
   EXPECT_FALSE(attribs.GetAttribute<bool>("NOWHERE", "Levels"));
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
   EXPECT_NE(printed.find("no attribute Stage_A_TIME in table MEVK_MAP"), std::string::npos)
       << printed;
 }
@@ -203,9 +204,9 @@ TEST_F(GlobalAttribTest, UnreadableFilesLeaveTheTablesAlone) {
   const char* texts[] = {"", "<!-- only a comment -->", "<A><B></A>", "plain text"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_FALSE(attribs.LoadFile(temp.Write("bad.xml", text)));
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
     EXPECT_TRUE(attribs.HasAttribute("KEEP"));
   }
   EXPECT_FALSE(attribs.LoadFile((temp.path / "missing.xml").string()));
@@ -221,9 +222,9 @@ TEST_F(GlobalAttribTest, KeysThatAreNotElementNamesAreSkippedWhenSaving) {
   attribs.SetAttribute<int>("X", 6, "bad table");
   std::string path = (temp.path / "names.xml").string();
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_TRUE(attribs.SaveFile(path));
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
   EXPECT_NE(printed.find("\"CTRL+A\" in table MEVK_MAP is not a valid element name"),
             std::string::npos)
       << printed;
@@ -250,9 +251,9 @@ TEST_F(GlobalAttribTest, SaveThatFailsPartWayKeepsTheOldFile) {
   rlimit small = old;
   small.rlim_cur = 1024;
   setrlimit(RLIMIT_FSIZE, &small);
-  testing::internal::CaptureStdout();
+  CollectLines();
   bool saved = attribs.Save();
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
 
@@ -272,9 +273,9 @@ TEST_F(GlobalAttribTest, SaveThatFailsPartWayKeepsTheOldFile) {
 }
 
 TEST_F(GlobalAttribTest, SaveIntoAMissingFolderReportsFailure) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_FALSE(attribs.SaveFile((temp.path / "no/such/folder/Config.xml").string()));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot write"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("cannot write"), std::string::npos);
 }
 
 TEST_F(GlobalAttribTest, ResetToDefaultChangesOnlyThatEntry) {

@@ -5,6 +5,7 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
+#include "tests/core/collected_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,10 @@ class InputManagerTest : public testing::Test {
     MessageQueue::Instance().Clear();
     TimeManager::Instance().frameTime = 0.05;
     input.StartUp();
-    testing::internal::CaptureStdout();
+    CollectLines();
   }
   void TearDown() override {
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
     input.ShutDown();
     events.ShutDown();
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/enum_types.h"
+#include "tests/core/collected_lines.h"
 
 using L_Collision::Trigger;
 using L_Math::IVector2D;
@@ -169,9 +170,9 @@ TEST(JsonIo, VectorReaderDefaults) {
 TEST(JsonIo, AbsurdVectorSizeReadsOnlyWhatIsThere) {
   Json::Value object =
       ParseJson(R"({"v": {"Size": 4000000000, "Elements": {"0": {"X": 1, "Y": 2}}}})");
-  testing::internal::CaptureStdout();
+  CollectLines();
   const std::vector<Vector2D> values = ReadJsonVector(object, "v", std::vector<Vector2D>{});
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(values, (std::vector<Vector2D>{{1, 2}}));
   EXPECT_NE(printed.find("\"v\""), std::string::npos);
 }
@@ -207,9 +208,9 @@ TEST(JsonIo, SparseVectorsReadOnlyTheElementsThere) {
     Json::Value object;
     object["v"] = ParseJson(c.form);
     const std::size_t keysBefore = object["v"]["Elements"].size();
-    testing::internal::CaptureStdout();
+    CollectLines();
     const std::vector<Vector2D> values = ReadJsonVector(object, "v", c.defaults);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_EQ(values, c.expected);
     // Missing elements are not looked up, so the form does not grow either.
     EXPECT_EQ(object["v"]["Elements"].size(), keysBefore);

@@ -6,6 +6,7 @@
 
 #include "core/attribute_file.h"
 #include "core/global_attrib_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace number_setting_test {
@@ -35,10 +36,10 @@ class NumberSettingTest : public ::testing::Test {
 TEST_F(NumberSettingTest, ANumberIsReadAsItStandsAndNothingIsPrinted) {
   attribs.SetAttribute<std::string>("GRAVITY", " -9.5 metres");
   attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", "800");
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_FLOAT_EQ(ReadNumberSetting<float>("GRAVITY", 1.0f), -9.5f);
   EXPECT_EQ(ReadNumberSetting<int>("WIN_SIZE_WIDTH", 1), 800);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CollectedLines(), "");
   EXPECT_EQ(Stored("GRAVITY"), " -9.5 metres") << "a number is never rewritten";
 }
 
@@ -64,15 +65,15 @@ TEST_F(NumberSettingTest, ATextThatIsNoNumberTakesTheDefaultPrintsItAndStoresIt)
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
     attribs.SetAttribute<std::string>(c.key, c.text);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, c.fallback), c.expected);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_EQ(printed, std::string("ERROR: setting ") + c.key + " is \"" + c.text + "\", not a number; using " +
                            c.stored + "\n");
     EXPECT_EQ(Stored(c.key), c.stored);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, c.fallback), c.expected);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the stored value reads without a line";
+    EXPECT_EQ(CollectedLines(), "") << "the stored value reads without a line";
   }
 }
 
@@ -85,16 +86,16 @@ TEST_F(NumberSettingTest, WholeNumbersOutOfRangeOrNoNumberTakeTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", c.text);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_EQ(ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0), c.expected);
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
   }
 }
 
 TEST_F(NumberSettingTest, AMissingKeyGivesTheFallbackWithTheTablesLineAndStoresNothing) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_FLOAT_EQ(ReadNumberSetting<float>("GRAVITY", 3.0f), 3.0f);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_NE(printed.find("no attribute GRAVITY in table Config"), std::string::npos) << printed;
   EXPECT_FALSE(attribs.HasAttribute("GRAVITY"));
 }
@@ -104,10 +105,10 @@ TEST_F(NumberSettingTest, TheNextSaveWritesTheDefaultBack) {
                                           "<GlobalAttribTable><Config><GRAVITY>abc</GRAVITY>"
                                           "<WIN_SIZE_WIDTH>abc</WIN_SIZE_WIDTH></Config></GlobalAttribTable>");
   ASSERT_TRUE(attribs.LoadFile(userFile));
-  testing::internal::CaptureStdout();
+  CollectLines();
   ReadNumberSetting<float>("GRAVITY", 0.0f);
   ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0);
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   ASSERT_TRUE(attribs.SaveFile(userFile));
 
   AttributeTables saved;
@@ -121,9 +122,9 @@ TEST_F(NumberSettingTest, EveryNumberSettingIsReadAtOnceAndTextsAreLeftAlone) {
   attribs.SetAttribute<std::string>("WIN_SIZE_WIDTH", "abc");
   attribs.SetAttribute<std::string>("FIRE_TIME", "3");
   attribs.SetAttribute<std::string>("STARTING_LEVEL", "abc");
-  testing::internal::CaptureStdout();
+  CollectLines();
   EngineManagers::ReadEveryNumberSetting();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(printed,
             "ERROR: setting GRAVITY is \"abc\", not a number; using -20\n"
             "ERROR: setting WIN_SIZE_WIDTH is \"abc\", not a number; using 1280\n");

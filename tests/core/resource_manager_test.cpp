@@ -11,6 +11,7 @@
 #include "core/file_write_time.h"
 #include "core/image_file.h"
 #include "core/paths.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace resource_manager_test {
@@ -147,9 +148,9 @@ TEST_F(ResourceTreeTest, ListingEndsOnAFolderSymlinkLoop) {
   temp.Write("Levels/one.json", "{}");
   std::filesystem::create_directory_symlink(temp.path, temp.path / "Levels/back_to_root");
   std::filesystem::create_directory_symlink(temp.path / "Levels", temp.path / "Levels/self");
-  testing::internal::CaptureStdout();
+  CollectLines();
   List();
-  std::string printed = testing::internal::GetCapturedStdout();
+  std::string printed = CollectedLines();
 
   EXPECT_NE(printed.find("back_to_root"), std::string::npos) << printed;
   EXPECT_NE(printed.find("self"), std::string::npos) << printed;
@@ -193,9 +194,9 @@ TEST_F(ResourceTreeTest, ImagesLoadByExtension) {
   LoadImageFile(pixels, width, height, "missing", "png", "");
   EXPECT_EQ(pixels, std::vector<unsigned char>(1, 7));
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_TRUE(LoadImagePixels(resources.FindFile("broken", "png"), width, height).empty());
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("broken.png"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("broken.png"), std::string::npos);
   width = 11;
   EXPECT_TRUE(LoadImagePixels(resources.FindFile("notes", "txt"), width, height).empty());
   EXPECT_EQ(width, 11u);
