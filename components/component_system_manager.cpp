@@ -1,12 +1,11 @@
 #include "components/component_system_manager.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 #include "components/limits.h"
 #include "components/object_description.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
 
@@ -113,8 +112,8 @@ ObjectHandle ComponentSystemManager::CreateFromDescription(bool initialise, cons
     if (overrides.isObject()) {
       object->LoadObjectOverride(overrides);
     } else {
-      std::cout << "ERROR: Overrides of object " << object->name << " (" << type
-                << ") are not a JSON object; they are ignored\n";
+      Diagnostics::Error("Objects") << "ERROR: Overrides of object " << object->name << " (" << type
+                                    << ") are not a JSON object; they are ignored";
     }
   }
   if (!name.empty()) object->SetName(name);
@@ -128,8 +127,9 @@ void ComponentSystemManager::LoadObjectFromText(const std::string& text, ObjectH
   if (object == nullptr) return;
   Json::Value parsed = ParseJson(text);
   if (!parsed.isObject() && !parsed.isNull()) {
-    std::cout << "ERROR: Object " << object->name << " (" << object->type
-              << "): the text given is not a JSON object (or nested too deep); nothing of it is loaded\n";
+    Diagnostics::Error("Objects")
+        << "ERROR: Object " << object->name << " (" << object->type
+        << "): the text given is not a JSON object (or nested too deep); nothing of it is loaded";
     return;
   }
   if (overrideForm) {
@@ -200,8 +200,8 @@ std::int32_t ComponentSystemManager::RegisterManager(std::uint32_t typeHash, con
                                                      ComponentManager_Interface* manager) {
   auto known = classNames.find(typeHash);
   if (known != classNames.end() && known->second != className) {
-    std::fprintf(stderr, "Component types %s and %s have the same type hash %u; rename one of them\n",
-                 known->second.c_str(), className, typeHash);
+    Diagnostics::Failure("Objects") << "Component types " << known->second << " and " << className
+                                    << " have the same type hash " << typeHash << "; rename one of them";
     std::abort();
   }
   classNames[typeHash] = className;

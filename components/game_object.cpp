@@ -1,12 +1,11 @@
 #include "components/game_object.h"
 
-#include <iostream>
-
 #include "components/component.h"
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
 #include "components/factory.h"
 #include "components/object_description.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 
 namespace EngineManagers {
@@ -38,8 +37,8 @@ void GameObject::AddObjectComponentJson(const std::string& typeName, const Json:
     wrapper = manager->CreateComponent(this, usable);
   } catch (const Json::Exception& error) {
     // A member of the wrong JSON type is a content error, not a reason to stop the game.
-    std::cout << "ERROR: Object " << name << " (" << type << "): " << typeName << " has a member of the wrong type ("
-              << error.what() << "); its defaults are used\n";
+    Diagnostics::Error("Objects") << "ERROR: Object " << name << " (" << type << "): " << typeName
+                                  << " has a member of the wrong type (" << error.what() << "); its defaults are used";
     wrapper = manager->CreateComponent(this, Json::Value::nullSingleton());
   }
   if (!wrapper.IsNone()) Attach(*manager, wrapper);

@@ -1,13 +1,13 @@
 #include "components/object_description.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "components/component.h"
 #include "components/component_manager_interface.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/paths.h"
 
@@ -31,8 +31,8 @@ const Json::Value& ComponentsOf(const GameObject& object, const Json::Value& obj
   if (objectDescription.isNull()) return objectDescription;
   const Json::Value& components = objectDescription["Components"];
   if (IsUsableComponentValue(components)) return components;
-  std::cout << "ERROR: Object " << object.name << " (" << object.type
-            << "): \"Components\" is not a JSON object; no components are read from it\n";
+  Diagnostics::Error("Objects") << "ERROR: Object " << object.name << " (" << object.type
+                                << "): \"Components\" is not a JSON object; no components are read from it";
   return Json::Value::nullSingleton();
 }
 
@@ -60,8 +60,8 @@ T ReadIdentityKey(const GameObject& object, const Json::Value& objectDescription
   try {
     return read(objectDescription, key, fallback);
   } catch (const Json::Exception&) {
-    std::cout << "ERROR: Object " << object.name << " (" << object.type << "): \"" << key
-              << "\" has the wrong type; " << fallback << " is kept\n";
+    Diagnostics::Error("Objects") << "ERROR: Object " << object.name << " (" << object.type << "): \"" << key
+                                  << "\" has the wrong type; " << fallback << " is kept";
     return fallback;
   }
 }
@@ -89,28 +89,30 @@ std::int32_t GetObjectSortKey(const GameObject& object) {
 const Json::Value& UsableComponentDescription(const GameObject& object, const std::string& typeName,
                                               const Json::Value& description) {
   if (IsUsableComponentValue(description)) return description;
-  std::cout << "ERROR: Object " << object.name << " (" << object.type << "): the description of " << typeName
-            << " is not a JSON object; its defaults are used\n";
+  Diagnostics::Error("Objects") << "ERROR: Object " << object.name << " (" << object.type << "): the description of "
+                                << typeName << " is not a JSON object; its defaults are used";
   return Json::Value::nullSingleton();
 }
 
 void CleanStoredDescription(Json::Value& description, const std::string& path) {
   if (!description.isObject()) {
-    std::cout << "ERROR: " << path << " does not hold a JSON object; the object gets no components\n";
+    Diagnostics::Error("Objects") << "ERROR: " << path << " does not hold a JSON object; the object gets no components";
     description = Json::Value();
     return;
   }
   if (!description.isMember("Components")) return;
   Json::Value& components = description["Components"];
   if (!IsUsableComponentValue(components)) {
-    std::cout << "ERROR: " << path << ": \"Components\" is not a JSON object; the object gets no components\n";
+    Diagnostics::Error("Objects") << "ERROR: " << path
+                                  << ": \"Components\" is not a JSON object; the object gets no components";
     description.removeMember("Components");
     return;
   }
   for (const std::string& name : ComponentNames(components)) {
     Json::Value& value = components[name];
     if (IsUsableComponentValue(value)) continue;
-    std::cout << "ERROR: " << path << ": component " << name << " is not a JSON object; its defaults are used\n";
+    Diagnostics::Error("Objects") << "ERROR: " << path << ": component " << name
+                                  << " is not a JSON object; its defaults are used";
     value = Json::Value();
   }
 }
@@ -148,8 +150,9 @@ void GameObject::LoadObjectOverride(const Json::Value& objectDescription) {
       try {
         existing->Override(value);
       } catch (const Json::Exception& error) {
-        std::cout << "ERROR: Object " << name << " (" << type << "): an override of " << typeName
-                  << " has a member of the wrong type (" << error.what() << "); it is applied only in part\n";
+        Diagnostics::Error("Objects") << "ERROR: Object " << name << " (" << type << "): an override of " << typeName
+                                      << " has a member of the wrong type (" << error.what()
+                                      << "); it is applied only in part";
       }
     }
   }

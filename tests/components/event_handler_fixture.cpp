@@ -1,4 +1,5 @@
 #include "event_handler_fixture.h"
+#include "tests/core/collected_lines.h"
 
 namespace event_handler_test {
 
@@ -63,9 +64,9 @@ void EventHandlerTest::Send(std::uint32_t message, std::uint32_t wParam, std::in
   event.lParam = lParam;
   if (message == WM_MOUSEMOVE) input.OnMouseMove(event);
   // Every key-down prints the key combination.
-  if (message == WM_KEYDOWN) testing::internal::CaptureStdout();
+  if (message == WM_KEYDOWN) CollectLines();
   events.OnWindowMessage(message, event);
-  if (message == WM_KEYDOWN) testing::internal::GetCapturedStdout();
+  if (message == WM_KEYDOWN) CollectedLines();
 }
 
 void EventHandlerTest::Frame() {

@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "probe_components.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace components_test {
@@ -71,9 +72,9 @@ class ObjectFilesTest : public ObjectsTest {
     std::string relative = std::filesystem::relative(temp.path, GetExeFolder()).string();
     resources.SetResourceRoot("/" + relative + "/");
     resources.StartUp();
-    testing::internal::CaptureStdout();
+    CollectLines();
     system.StartUp();
-    startUpOutput = testing::internal::GetCapturedStdout();
+    startUpOutput = CollectedLines();
   }
   void TearDown() override {
     ObjectsTest::TearDown();
@@ -173,11 +174,11 @@ TEST_F(ObjectFilesTest, FaultyDescriptionsGiveDefaultsNotACrash) {
   EXPECT_EQ(broken.name, "");
   EXPECT_TRUE(broken.components.empty());
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& direct = Make("Direct", true);
   direct.AddObjectComponent("Transform_C", "{ not json");
   direct.AddObjectComponent("Alpha_C", "5");
-  std::string output = testing::internal::GetCapturedStdout();
+  std::string output = CollectedLines();
   EXPECT_EQ(direct.GetComponent<Transform_C>()->_scale, (Vector2D{1, 1}));
   EXPECT_EQ(direct.GetComponent<Alpha_C>()->value, 7);
   EXPECT_NE(output.find("Object Direct (Probe): the description of Transform_C is not a JSON object"),
@@ -227,27 +228,27 @@ TEST_F(ObjectFilesTest, OverrideAttachesANamedComponentTheObjectLacks) {
 }
 
 TEST_F(ObjectFilesTest, FaultyOverrideOfAComponentChangesNothing) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& crate = Create("Crate", ParseJson(R"({"Components": {"Transform_C": 5}})"));
-  std::string output = testing::internal::GetCapturedStdout();
+  std::string output = CollectedLines();
   EXPECT_EQ(crate.GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
   EXPECT_NE(output.find("Object Crate (Crate): the description of Transform_C"), std::string::npos) << output;
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& plain = Create("Crate", Json::Value(5));
-  output = testing::internal::GetCapturedStdout();
+  output = CollectedLines();
   EXPECT_EQ(plain.GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
   EXPECT_NE(output.find("Overrides of object Crate (Crate) are not a JSON object"), std::string::npos) << output;
 }
 
 TEST_F(ObjectFilesTest, MembersAndKeysOfTheWrongTypeKeepTheirDefaults) {
   const int plainLayer = Create("Crate").layer;
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& crate = Create("Crate", ParseJson(R"({"ObjectName": ["not", "text"], "ObjectLayer": "high",
       "Components": {"Transform_C": {"_position": {"X": "left", "Y": 8}}}})"));
   GameObject& direct = Make("Direct", true);
   direct.AddObjectComponent("Transform_C", R"({"_scale": {"X": "wide", "Y": 2}})");
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = CollectedLines();
   EXPECT_EQ(crate.name, "Crate");
   EXPECT_EQ(crate.layer, plainLayer);
   EXPECT_EQ(crate.GetComponent<Transform_C>()->_scale, (Vector2D{3, 3}));
@@ -327,9 +328,9 @@ TEST_F(ObjectFilesTest, TextNestedTooDeepIsPrintedOnceAndSkippedAtEveryEntryPoin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    testing::internal::CaptureStdout();
+    CollectLines();
     ASSERT_NO_THROW(c.act());
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = CollectedLines();
     // Start-up prints the other faulty files of the tree again; a text entry prints only its own line.
     std::size_t lines = 0;
     std::istringstream printed(output);
