@@ -9,11 +9,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <utility>
 
 #include "core/atomic_file_write.h"
+#include "core/diagnostics.h"
 #include "core/file_write_time.h"
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
@@ -90,14 +90,13 @@ void UploadImages(const AtlasPage& page, int index) {
     auto pixels = page.pixels.find(name);
     if (pixels == page.pixels.end() ||
         pixels->second.size() < static_cast<size_t>(width) * height * RGBA) {
-      std::cout << "Graphics: No pixels for " << name << " on atlas " << index << "; left empty"
-                << std::endl;
+      Diagnostics::Error("Atlases") << "Graphics: No pixels for " << name << " on atlas " << index << "; left empty";
       continue;
     }
     GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(rect.left),
                              static_cast<int>(page.height - rect.top), width, height, GL_RGBA,
                              GL_UNSIGNED_BYTE, pixels->second.data()));
-    std::cout << "Graphics: Subimaged " << name << index << std::endl;
+    Diagnostics::Info("Atlases") << "Graphics: Subimaged " << name << index;
   }
 }
 
@@ -112,7 +111,7 @@ bool WritePageImage(const AtlasPage& page, const std::string& path) {
   GL_CHECK(glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, contents.data() + PAGE_HEADER));
   GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 4));
   if (!WriteFileAtomically(path, contents)) {
-    std::cout << "Graphics: Could not write atlas image " << path << std::endl;
+    Diagnostics::Error("Atlases") << "Graphics: Could not write atlas image " << path;
     return false;
   }
   return true;
@@ -122,7 +121,7 @@ bool WritePageImage(const AtlasPage& page, const std::string& path) {
 
 bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string& folder,
                      std::vector<AtlasPage>& pages, uint32_t pageSize) {
-  std::cout << "Graphics: Begin processing atlases" << std::endl;
+  Diagnostics::Info("Atlases") << "Graphics: Begin processing atlases";
   const size_t firstPage = pages.size();
   pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
   for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
@@ -130,8 +129,7 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
     unsigned height = 0;
     std::vector<unsigned char> pixels;
     if (lodepng::decode(pixels, width, height, source->fullPath) != 0 || pixels.empty()) {
-      std::cout << "Graphics: Skipped " << source->fullPath << ": not a readable PNG"
-                << std::endl;
+      Diagnostics::Error("Atlases") << "Graphics: Skipped " << source->fullPath << ": not a readable PNG";
       continue;
     }
     bool placed = false;
@@ -143,25 +141,25 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
       pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
       InsertImage(pages.back(), source->name, std::move(pixels), width, height);
     }
-    std::cout << "Graphics: Processing: " << source->name << std::endl;
+    Diagnostics::Info("Atlases") << "Graphics: Processing: " << source->name;
     DateTime written;
     if (source->modified && GetFileWriteTime(*source, written)) {
-      std::cout << "Time modified: " << written << std::endl;
+      Diagnostics::Info("Atlases") << "Time modified: " << written;
     } else if (source->modified) {
-      std::cout << "Time modified: unknown" << std::endl;
+      Diagnostics::Info("Atlases") << "Time modified: unknown";
     } else {
-      std::cout << "No modification" << std::endl;
+      Diagnostics::Info("Atlases") << "No modification";
     }
   }
 
-  std::cout << "Graphics: Begin creating atlases!" << std::endl;
+  Diagnostics::Info("Atlases") << "Graphics: Begin creating atlases!";
   std::error_code folderError;
   std::filesystem::create_directories(folder, folderError);
   bool allWritten = true;
   for (size_t i = firstPage; i < pages.size(); ++i) {
     AtlasPage& page = pages[i];
     const int index = static_cast<int>(i - firstPage);
-    std::cout << "Graphics: Creating atlas " << index << std::endl;
+    Diagnostics::Info("Atlases") << "Graphics: Creating atlas " << index;
     page.packingTree.reset();
     FitPageToImages(page);
     page.texture = MakePageTexture(page, nullptr);
@@ -174,7 +172,7 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
     allWritten = WriteAtlasDescription(base + ".xml", description) == 0 && allWritten;
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
   }
-  std::cout << "Graphics: Created atlases!" << std::endl;
+  Diagnostics::Info("Atlases") << "Graphics: Created atlases!";
   return allWritten;
 }
 
@@ -209,15 +207,15 @@ void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
     AtlasDescription description;
     if (ReadAtlasDescription(descriptionPath, description) != 0) {
-      std::cout << "Graphics: No atlas description " << descriptionPath
-                << "; the page has no images" << std::endl;
+      Diagnostics::Error("Atlases") << "Graphics: No atlas description " << descriptionPath
+                                    << "; the page has no images";
     }
     AtlasPage page;
     page.pageId = description.pageId;
     page.itemCount = description.itemCount;
     const MappedPage file(path);
     if (!file.Valid()) {
-      std::cout << "Graphics: Skipped atlas " << path << ": not a readable page" << std::endl;
+      Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": not a readable page";
       continue;
     }
     page.width = file.Width();

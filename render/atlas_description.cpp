@@ -2,10 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <iostream>
 #include <string>
 
 #include "core/atomic_file_write.h"
+#include "core/diagnostics.h"
 #include "render/content_reading.h"
 #include "render/rect_text.h"
 
@@ -51,7 +51,7 @@ int WriteAtlasDescription(const std::string& path, const AtlasDescription& descr
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
   if (!WriteFileAtomically(path, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)))) {
-    std::cout << "Graphics: Could not write atlas description " << path << std::endl;
+    Diagnostics::Error("Atlases") << "Graphics: Could not write atlas description " << path;
     return 1;
   }
   return 0;
@@ -81,8 +81,8 @@ int ReadAtlasDescription(const std::string& path, AtlasDescription& out) {
     item.name = name != nullptr ? name : element->Name();
     const char* rect = element->Attribute("Rect");
     if (rect == nullptr || !RectFromText(rect, item.rect)) {
-      std::cout << "Graphics: " << path << ": image " << item.name << " has no readable Rect \""
-                << (rect == nullptr ? "" : rect) << "\"; skipped" << std::endl;
+      Diagnostics::Error("Atlases") << "Graphics: " << path << ": image " << item.name << " has no readable Rect \""
+                                    << (rect == nullptr ? "" : rect) << "\"; skipped";
       continue;
     }
     out.items.push_back(item);

@@ -1,12 +1,12 @@
 #include "render/camera.h"
 
 #include <cmath>
-#include <iostream>
 #include <algorithm>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/number_setting.h"
 #include "core/input_manager.h"
@@ -52,8 +52,9 @@ Transform_C* TransformOf(EngineManagers::ObjectHandle handle) {
 // (1e39 read as a float) or NaN would leave no view at all, so they are refused with a line.
 float CheckedZoom(float zoom, float fallback) {
   if (std::isfinite(zoom) && zoom > 0.0f) return zoom;
-  std::cout << "Camera_C: _zoom " << zoom << (std::isfinite(zoom) ? " is not above 0" : " is not a finite number above 0")
-            << "; using " << fallback << std::endl;
+  Diagnostics::Error("Camera_C") << "Camera_C: _zoom " << zoom
+                                 << (std::isfinite(zoom) ? " is not above 0" : " is not a finite number above 0")
+                                 << "; using " << fallback;
   return fallback;
 }
 

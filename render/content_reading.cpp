@@ -1,8 +1,8 @@
 #include "render/content_reading.h"
 
-#include <tinyxml2.h>
+#include "core/diagnostics.h"
 
-#include <iostream>
+#include <tinyxml2.h>
 
 const char* ElementText(const tinyxml2::XMLElement& element) {
   const tinyxml2::XMLNode* first = element.FirstChild();
@@ -17,8 +17,8 @@ std::string ElementTextOrEmpty(const tinyxml2::XMLElement& element) {
 
 void ReportBadNumber(const std::string& file, const std::string& key, const std::string& text,
                      const std::string& kept) {
-  std::cout << "Content: " << file << ": " << key << " \"" << text << "\" is not a number; kept "
-            << kept << std::endl;
+  Diagnostics::Error("Content") << "Content: " << file << ": " << key << " \"" << text << "\" is not a number; kept "
+                                << kept;
 }
 
 template <typename T>

@@ -1,8 +1,9 @@
 #include "render/file_list.h"
 
+#include "core/diagnostics.h"
+
 #include <tinyxml2.h>
 
-#include <iostream>
 #include <sstream>
 
 DateTime ReadFileTimeStamp(const std::string& text) {
@@ -24,8 +25,8 @@ int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out)
     const char* time = entry->Attribute("Time");
     if (file == nullptr || time == nullptr) {
       // Without both, the entry could only ever leave its file marked as changed.
-      std::cout << "File list: " << path << ": a " << entry->Name() << " element lacks "
-                << (file == nullptr ? "File" : "Time") << "; skipped" << std::endl;
+      Diagnostics::Error("File list") << "File list: " << path << ": a " << entry->Name() << " element lacks "
+                                      << (file == nullptr ? "File" : "Time") << "; skipped";
       continue;
     }
     out.push_back(TimedFileEntry{file, ReadFileTimeStamp(time)});

@@ -4,8 +4,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <iostream>
 
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 
 namespace EngineManagers {
@@ -28,7 +28,7 @@ constexpr int MAX_FONT_PIXELS = 512;
 bool LoadChar(FT_Face face, int code) {
   if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0 ||
       FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
-    std::cout << "Font: ERROR, couldn't load char " << static_cast<char>(code) << std::endl;
+    Diagnostics::Error("Font") << "Font: ERROR, couldn't load char " << static_cast<char>(code);
     return false;
   }
   return true;
@@ -61,11 +61,11 @@ int FontWrapper::StartUp() {
   FT_Library library = nullptr;
   const FT_Error error = FT_Init_FreeType(&library);
   if (error != 0) {
-    std::cout << "ERROR IN INSTALLATION: " << error << std::endl;
+    Diagnostics::Error("Font") << "ERROR IN INSTALLATION: " << error;
     return 1;
   }
   library_ = library;
-  std::cout << "Font: Successful loading!" << std::endl;
+  Diagnostics::Info("Font") << "Font: Successful loading!";
   return 0;
 }
 
@@ -103,21 +103,21 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
   FT_Error error = library_ == nullptr ? FT_Err_Invalid_Library_Handle
                                        : FT_New_Face(library_, path.c_str(), 0, &face);
   if (error == FT_Err_Unknown_File_Format) {
-    std::cout << "Font: BAD FORMAT: " << name << std::endl;
+    Diagnostics::Error("Font") << "Font: BAD FORMAT: " << name;
     return;
   }
   if (error != 0) {
-    std::cout << "Font: Loading ERROR: " << name << ": " << error << std::endl;
+    Diagnostics::Error("Font") << "Font: Loading ERROR: " << name << ": " << error;
     return;
   }
   if (size > MAX_FONT_PIXELS) {
-    std::cout << "Font: size " << size << " of " << name << " is too large; " << MAX_FONT_PIXELS
-              << " is used" << std::endl;
+    Diagnostics::Error("Font") << "Font: size " << size << " of " << name << " is too large; " << MAX_FONT_PIXELS
+                               << " is used";
     size = MAX_FONT_PIXELS;
   }
   error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(size, 0)));
   if (error != 0) {
-    std::cout << "Font: Char size " << size << " ERROR: " << name << " : " << error << std::endl;
+    Diagnostics::Error("Font") << "Font: Char size " << size << " ERROR: " << name << " : " << error;
     FT_Done_Face(face);
     return;
   }

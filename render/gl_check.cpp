@@ -1,6 +1,6 @@
 #include "render/gl_check.h"
 
-#include <iostream>
+#include "core/diagnostics.h"
 
 namespace L_Shader {
 
@@ -23,8 +23,7 @@ int ReportGlErrors(const char* file, int line, const char* call) {
   int count = 0;
   // A lost context keeps answering an error; the bound keeps this loop finite.
   for (GLenum error = glGetError(); error != GL_NO_ERROR && count < 16; error = glGetError()) {
-    std::cout << "GL error " << ErrorName(error) << " at " << file << ":" << line << ": " << call
-              << std::endl;
+    Diagnostics::Error("OpenGL") << "GL error " << ErrorName(error) << " at " << file << ":" << line << ": " << call;
     ++count;
   }
   return count;

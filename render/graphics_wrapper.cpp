@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
+#include "core/diagnostics.h"
 #include "core/event_manager.h"
 #include "core/geometry.h"
 #include "core/image_file.h"
@@ -61,14 +61,14 @@ GraphicsWrapper_OpenGL& GraphicsWrapper_OpenGL::Instance() {
 int GraphicsWrapper_OpenGL::CreateContext() {
   if (_window == nullptr) return 1;
   if (!_window->MakeCurrent()) {
-    std::cerr << "Graphics: the OpenGL context cannot be made current: " << _window->LastError() << std::endl;
+    Diagnostics::Failure("Graphics") << "Graphics: the OpenGL context cannot be made current: " << _window->LastError();
     return 1;
   }
   // Core contexts need the experimental path for GLEW to load every entry point.
   glewExperimental = GL_TRUE;
   const GLenum glewStatus = glewInit();
   if (glewStatus != GLEW_OK) {
-    std::cerr << "Graphics: GLEW cannot load OpenGL: " << glewGetErrorString(glewStatus) << std::endl;
+    Diagnostics::Failure("Graphics") << "Graphics: GLEW cannot load OpenGL: " << glewGetErrorString(glewStatus);
     return 1;
   }
   // glewInit may leave an error behind on a core context; it is not ours.
@@ -76,9 +76,10 @@ int GraphicsWrapper_OpenGL::CreateContext() {
   }
   if (!GLEW_VERSION_3_2) {
     const GLubyte* version = glGetString(GL_VERSION);
-    std::cerr << "Graphics: the context offers OpenGL "
-              << (version != nullptr ? reinterpret_cast<const char*>(version) : "of no known version") << ", not 3.2"
-              << std::endl;
+    Diagnostics::Failure("Graphics") << "Graphics: the context offers OpenGL "
+                                     << (version != nullptr ? reinterpret_cast<const char*>(version)
+                                                            : "of no known version")
+                                     << ", not 3.2";
     return 1;
   }
   GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
@@ -327,8 +328,8 @@ GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::s
     const std::size_t expected = static_cast<std::size_t>(w) * h * (file.extension == "png" ? 4 : 3);
     // The image readers print their own failures; an empty answer makes no texture.
     if (!pixels.empty() && (w == 0 || h == 0 || pixels.size() < expected)) {
-      std::cout << "ERROR: Image " << file.fullPath << " holds fewer pixels than its size; no texture made"
-                << std::endl;
+      Diagnostics::Error("Graphics") << "ERROR: Image " << file.fullPath
+                                     << " holds fewer pixels than its size; no texture made";
     } else if (!pixels.empty()) {
       texture = CreateTexture(std::move(pixels), w, h, file.extension == "png");
       width = w;

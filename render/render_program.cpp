@@ -1,7 +1,6 @@
 #include "render/render_program.h"
 
-#include <iostream>
-
+#include "core/diagnostics.h"
 #include "render/gl_check.h"
 
 namespace L_Shader {
@@ -20,10 +19,12 @@ GLuint CompileShader(GLenum kind, const std::string& source, bool& compiled) {
   GLint status = 0;
   GL_CHECK(glGetShaderiv(shader, GL_COMPILE_STATUS, &status));
   compiled = status == GL_TRUE;
-  if (!compiled) std::cout << "ERROR IN COMPILING SHADER: " << source << std::endl;
+  if (!compiled) Diagnostics::Error("Shaders") << "ERROR IN COMPILING SHADER: " << source;
   char log[INFO_LOG_SIZE] = {};
   GL_CHECK(glGetShaderInfoLog(shader, INFO_LOG_SIZE, nullptr, log));
-  std::cout << "Info Log: " << log << std::endl;
+  // The compiler's log tells what went wrong, when something did.
+  Diagnostics::Line(compiled ? Diagnostics::Severity::INFO : Diagnostics::Severity::ERROR, "Shaders")
+      << "Info Log: " << log;
   return shader;
 }
 
@@ -53,10 +54,11 @@ void IRenderProgram::CompileAndLink(bool checkLink) {
   GL_CHECK(glGetProgramiv(_program, GL_LINK_STATUS, &status));
   _linked = vertexOk && fragmentOk && status == GL_TRUE;
   if (checkLink) {
-    if (status != GL_TRUE) std::cout << "ERROR IN LINKING PROGRAM" << std::endl;
+    if (status != GL_TRUE) Diagnostics::Error("Shaders") << "ERROR IN LINKING PROGRAM";
     char log[INFO_LOG_SIZE] = {};
     GL_CHECK(glGetProgramInfoLog(_program, INFO_LOG_SIZE, nullptr, log));
-    std::cout << "Info Log: " << log << std::endl;
+    Diagnostics::Line(status == GL_TRUE ? Diagnostics::Severity::INFO : Diagnostics::Severity::ERROR, "Shaders")
+        << "Info Log: " << log;
   }
   GL_CHECK(glUseProgram(0));
   UseProgramObject();

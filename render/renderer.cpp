@@ -1,9 +1,9 @@
 #include "render/renderer.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "render/renderer_manager.h"
 
@@ -32,7 +32,7 @@ bool IsLayerMember(const std::string& memberName) { return memberName.compare(0,
 bool ReadLayerZOrder(const Json::Value& json, const std::string& memberName, std::int32_t& zOrder) {
   const Json::Value& value = json[memberName];
   if (!value.isNumeric()) {
-    std::cout << "Renderer_C: layer member " << memberName << " is not a number; no layer made" << std::endl;
+    Diagnostics::Error("Renderer_C") << "Renderer_C: layer member " << memberName << " is not a number; no layer made";
     return false;
   }
   zOrder = value.asInt();

@@ -2,8 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include <iostream>
-
+#include "core/diagnostics.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
 #include "render/content_reading.h"
@@ -59,8 +58,7 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
   document.LoadFile(path.c_str());
   const tinyxml2::XMLElement* root = document.FirstChildElement("TextureAtlas");
   if (root == nullptr) {
-    std::cout << "Sprite sheet: " << path << ": no TextureAtlas element; the sheet is empty"
-              << std::endl;
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": no TextureAtlas element; the sheet is empty";
     sheet.name.clear();
     return sheet;
   }
@@ -69,8 +67,7 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
     const char* described = root->Attribute("imagePath");
     if (described != nullptr) sheet.imagePath = StripFileExtension(described, true);
     if (sheet.imagePath.empty()) {
-      std::cout << "Sprite sheet: " << path << ": TextureAtlas has no imagePath; none used"
-                << std::endl;
+      Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": TextureAtlas has no imagePath; none used";
     }
   }
 
@@ -79,8 +76,8 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
   ReadNumberAttribute(*root, "width", width, path);
   ReadNumberAttribute(*root, "height", height, path);
   if (width <= 0 || height <= 0) {
-    std::cout << "Sprite sheet: " << path << ": TextureAtlas width " << width << " or height "
-              << height << " is not positive; no frames read" << std::endl;
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": TextureAtlas width " << width << " or height "
+                                       << height << " is not positive; no frames read";
     return sheet;
   }
   sheet.width = static_cast<uint32_t>(width);
@@ -92,8 +89,8 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
        sprite = sprite->NextSiblingElement()) {
     const char* frameName = sprite->Attribute("n");
     if (frameName == nullptr) {
-      std::cout << "Sprite sheet: " << path << ": a " << sprite->Name()
-                << " element has no n attribute; skipped" << std::endl;
+      Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": a " << sprite->Name()
+                                         << " element has no n attribute; skipped";
       continue;
     }
     int x = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -84,9 +85,9 @@ TEST(AnimationDescription, ATimeThatIsNotANumberIsReportedAndKept) {
       "<A><S><animDataVec><E><animTime>1.5</animTime><animTime>slow</animTime></E></animDataVec>"
       "</S></A>");
   std::vector<AnimationSetDesc> sets;
-  testing::internal::CaptureStdout();
+  CollectLines();
   ReadAnimationDescription(path, sets);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   ASSERT_EQ(sets.size(), 1u);
   ASSERT_EQ(sets[0].animDataVec.size(), 1u);
   EXPECT_FLOAT_EQ(sets[0].animDataVec[0].animTime, 1.5f);

@@ -12,6 +12,7 @@
 
 #include "core/file_write_time.h"
 #include "render/atlas_description.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/render_fixture.h"
@@ -111,9 +112,9 @@ class AtlasBuilderTest : public GlContextTest {
   }
 
   std::string Build(const std::vector<ResourceFile>& sources, bool expectWritten = true) {
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_EQ(BuildAtlasPages(sources, atlasFolder(), pages, TEST_PAGE_SIZE), expectWritten);
-    return testing::internal::GetCapturedStdout();
+    return CollectedLines();
   }
   std::string atlasFolder() const { return (folder.path / "Atlases").string(); }
 
@@ -304,9 +305,9 @@ TEST_F(AtlasBuilderTest, ReadingUsesEachFilesOwnDescriptionAndSkipsBrokenPages) 
   const std::string cut = (folder.path / "Atlases" / "Atlas3.rgba").string();
   WritePageFile(cut, std::vector<unsigned char>(page.begin(), page.end() - 16 * 4), 16, 16);
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   ReadAtlasPages({seven, bare, broken, cut}, pages);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(FindAtlasPage(pages, 7), &pages[0]);
   EXPECT_EQ(pages[1].pageId, -1);

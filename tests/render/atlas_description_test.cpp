@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 using L_Math::Rect;
@@ -76,9 +77,9 @@ TEST(AtlasDescription, MissingAndMalformedParts) {
       "Atlas3.xml",
       "<Atlas AtlasID=\"7\" Width=\"wide\" ItemNum=\"3\"><A Rect=\"(L:1,T:2,R:3,B:4)\"/><B/>"
       "<C Rect=\"(L:x,T:2,R:3,B:4)\"/><D Rect=\"(L:5,T:6,R:7,B:8)\"/></Atlas>");
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_EQ(ReadAtlasDescription(path, read), 0);
-  printed = testing::internal::GetCapturedStdout();
+  printed = CollectedLines();
   EXPECT_EQ(read.pageId, 7);
   EXPECT_EQ(read.height, 0u);
   EXPECT_EQ(read.width, 0u);
@@ -92,16 +93,16 @@ TEST(AtlasDescription, MissingAndMalformedParts) {
 
 TEST(AtlasDescription, AFailedWriteIsReported) {
   TempFolder folder;
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_EQ(WriteAtlasDescription((folder.path / "no" / "such" / "Atlas0.xml").string(),
                                   AtlasDescription{}),
             1);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not write"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("Could not write"), std::string::npos);
   if (std::ifstream("/dev/full").good()) {
-    testing::internal::CaptureStdout();
+    CollectLines();
     AtlasDescription big;
     big.items.assign(2000, AtlasItem{"Image", Rect{}});
     EXPECT_EQ(WriteAtlasDescription("/dev/full", big), 1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not write"), std::string::npos);
+    EXPECT_NE(CollectedLines().find("Could not write"), std::string::npos);
   }
 }

@@ -17,6 +17,7 @@
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/render/component_fixture.h"
 
 namespace RenderTest {
@@ -301,17 +302,17 @@ TEST_F(CameraTest, ShakeStaysNearTheCentreAndEndsOnIt) {
 }
 
 TEST_F(CameraTest, ZoomFromContentMustBeAboveZero) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   Camera_C& camera = MakeCamera(0, 0, 0.0f);
-  std::string output = testing::internal::GetCapturedStdout();
+  std::string output = CollectedLines();
   EXPECT_EQ(camera._zoom, 1.0f);
   EXPECT_EQ(output, "Camera_C: _zoom 0 is not above 0; using 1\n");
 
   camera.Override(ParseJson(R"({"_zoom": 1.5})"));
   EXPECT_EQ(camera._zoom, 1.5f);
-  testing::internal::CaptureStdout();
+  CollectLines();
   camera.Override(ParseJson(R"({"_zoom": -2})"));
-  output = testing::internal::GetCapturedStdout();
+  output = CollectedLines();
   EXPECT_EQ(camera._zoom, 1.5f);
   EXPECT_EQ(output, "Camera_C: _zoom -2 is not above 0; using 1.5\n");
 
@@ -341,10 +342,10 @@ TEST_F(CameraTest, ZoomFromContentMustBeAFiniteNumberAboveZero) {
   Camera_C& camera = MakeCamera(0, 0, 1.5f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    testing::internal::CaptureStdout();
+    CollectLines();
     const Camera_C loaded(c.json);
     camera.Override(c.json);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = CollectedLines();
     EXPECT_EQ(loaded._zoom, 1.0f);
     EXPECT_EQ(camera._zoom, 1.5f);
     EXPECT_EQ(output, "Camera_C: _zoom " + std::string(c.shown) + "; using 1\nCamera_C: _zoom " +

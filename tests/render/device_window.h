@@ -12,6 +12,7 @@
 #include "render/font_wrapper.h"
 #include "render/graphics_wrapper.h"
 #include "render/renderer_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/core/game_window.h"
 
 class DeviceWindow {
@@ -23,10 +24,10 @@ class DeviceWindow {
     }
     // Images another suite's device made are gone with it.
     ComponentManagers::RendererManager::Get().imageCache.clear();
-    testing::internal::CaptureStdout();
+    CollectLines();
     const int started = EngineManagers::GraphicsWrapper_OpenGL::Instance().StartUp(
         EngineManagers::SystemManager::Instance().window.Gl(), 0, 0, width, height);
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
     if (started != 0) {
       error = "the graphics device did not start (" + std::to_string(started) + ")";
       return;

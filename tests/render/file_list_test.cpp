@@ -6,6 +6,7 @@
 
 #include "core/file_write_time.h"
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -44,9 +45,9 @@ TEST(FileList, MissingFileGivesOneAndEntriesWithoutFileOrTimeAreSkipped) {
       "Files.xml",
       "<Files><Entry Time=\"1/1/2000  0:0:0:0\"/><Entry File=\"\\a.png\"/>"
       "<Entry File=\"\\b.png\" Time=\"2/1/2000  0:0:0:0\"/></Files>");
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_EQ(ReadTimedFileList(path, entries), 0);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].key, "\\b.png");
   EXPECT_NE(printed.find("lacks File"), std::string::npos) << printed;

@@ -6,6 +6,7 @@
 
 #include "render/font_wrapper.h"
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/resource_root.h"
@@ -32,9 +33,9 @@ std::vector<unsigned char> ReadRedTexture(unsigned texture, int width, int heigh
 class FontManagerTest : public GlContextTest {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
+    CollectLines();
     FontWrapper::Instance().StartUp();
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
   }
   void TearDown() override {
     FontManager::Instance().ShutDown();
@@ -53,9 +54,9 @@ class FontManagerTest : public GlContextTest {
   }
 
   FontRecord& Get(int size, const std::string& name) {
-    testing::internal::CaptureStdout();
+    CollectLines();
     FontRecord& font = FontManager::Instance().GetFont(size, name);
-    printed = testing::internal::GetCapturedStdout();
+    printed = CollectedLines();
     return font;
   }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 #include "tests/render/test_fonts.h"
@@ -54,9 +55,9 @@ ENDFONT
 class FontWrapperTest : public testing::Test {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
+    CollectLines();
     ASSERT_EQ(FontWrapper::Instance().StartUp(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Font: Successful loading!\n");
+    EXPECT_EQ(CollectedLines(), "Font: Successful loading!\n");
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
   }
   void TearDown() override {
@@ -66,9 +67,9 @@ class FontWrapperTest : public testing::Test {
 
   FontBitmap Rasterise(const std::string& path, int size, std::string* printed = nullptr) {
     FontBitmap bitmap;
-    testing::internal::CaptureStdout();
+    CollectLines();
     FontWrapper::Instance().RasteriseFont(path, "test", size, bitmap);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = CollectedLines();
     if (printed != nullptr) *printed = out;
     return bitmap;
   }
@@ -215,9 +216,9 @@ TEST_F(FontWrapperTest, FontsAreFoundInFontsAndArialStandsInForMissingOnes) {
     FontBitmap bitmap;
     bitmap.name = c.name;
     bitmap.pixelSize = c.size;
-    testing::internal::CaptureStdout();
+    CollectLines();
     FontWrapper::Instance().LoadFont(bitmap);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(CollectedLines(), "");
     EXPECT_EQ(bitmap.name, c.name);
     EXPECT_EQ(bitmap.pixelSize, c.size);
     ExpectMatchesFreeType(library, arialPath.c_str(), c.expectedSize, bitmap);
@@ -231,9 +232,9 @@ TEST_F(FontWrapperTest, WithoutArialAMissingFontReportsTheFallbacksFailure) {
   FontBitmap bitmap;
   bitmap.name = "nosuch";
   bitmap.pixelSize = 20;
-  testing::internal::CaptureStdout();
+  CollectLines();
   FontWrapper::Instance().LoadFont(bitmap);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(printed.rfind("Font: Loading ERROR: arial: ", 0), 0u) << printed;
   EXPECT_TRUE(bitmap.glyphs.empty());
 }

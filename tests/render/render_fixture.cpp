@@ -1,3 +1,4 @@
+#include "tests/core/collected_lines.h"
 #include "tests/render/render_fixture.h"
 
 #include <lodepng.h>
@@ -60,9 +61,9 @@ int RenderFixture::StartDevice() {
   relative += "/";
   resources.SetResourceRoot(relative);
   resources.StartUp();
-  testing::internal::CaptureStdout();
+  CollectLines();
   const int result = device.StartUp(*window, 0, 0, WIDTH, HEIGHT);
-  startUpOutput = testing::internal::GetCapturedStdout();
+  startUpOutput = CollectedLines();
   started = result == 0;
   if (started) {
     // The renderer's load step sends the defaults, in this order.

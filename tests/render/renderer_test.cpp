@@ -9,6 +9,7 @@
 #include "components/member_reflection.h"
 #include "core/json_io.h"
 #include "render/renderer_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/render/component_fixture.h"
 
 namespace RenderTest {
@@ -158,9 +159,9 @@ TEST_F(RendererTest, DescribedLayersComeBeforeDefaultAndSurviveSaving) {
 }
 
 TEST_F(RendererTest, LayerMemberThatIsNotANumberIsReportedAndSkipped) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   Renderer_C& renderer = MakeRenderer(R"({"R_Bad": "front"})");
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = CollectedLines();
   EXPECT_EQ(LayerNames(renderer), Names{"Default"});
   EXPECT_EQ(output, "Renderer_C: layer member R_Bad is not a number; no layer made\n");
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -112,9 +113,9 @@ TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string path = folder.Write("S.xml", c.text);
-    testing::internal::CaptureStdout();
+    CollectLines();
     const SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_EQ(sheet.name, c.expectedName);
     EXPECT_EQ(sheet.frames.size(), c.frames);
     EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;

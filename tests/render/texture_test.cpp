@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/collected_lines.h"
 #include "tests/render/render_fixture.h"
 
 namespace RenderTest {
@@ -142,9 +143,9 @@ TEST_F(Texture, UnusableFilesGiveNoTexture) {
     SCOPED_TRACE(c.name);
     for (int call = 0; call < 2; ++call) {
       width = height = 5;
-      testing::internal::CaptureStdout();
+      CollectLines();
       EXPECT_EQ(device.LoadTexture(c.name, c.extension, width, height), 0u);
-      const std::string printed = testing::internal::GetCapturedStdout();
+      const std::string printed = CollectedLines();
       EXPECT_EQ(width, 5u);
       EXPECT_EQ(height, 5u);
       // The failure is printed once; later calls answer from the cache.

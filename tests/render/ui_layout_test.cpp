@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -9,9 +10,9 @@ namespace {
 UILayoutDesc ReadLayout(const std::string& text, std::string* printed = nullptr) {
   TempFolder folder;
   UILayoutDesc layout;
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_FALSE(ReadUILayout(folder.Write("Layout.xml", text), layout));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   if (printed != nullptr) *printed = out;
   return layout;
 }
