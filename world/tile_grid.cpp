@@ -1,9 +1,10 @@
 #include "world/tile_grid.h"
 
+#include "core/diagnostics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 namespace ComponentManagers {
@@ -16,9 +17,9 @@ bool TileGridSizeAllowed(std::int64_t columns, std::int64_t rows) {
 TileGrid::TileGrid(std::uint32_t columns, std::uint32_t rows, std::string mapName)
     : width(columns), height(rows), name(std::move(mapName)) {
   if (!TileGridSizeAllowed(columns, rows)) {
-    std::cout << "Tile map: " << name << ": size " << columns << " x " << rows << " exceeds the limit of "
-              << MAX_TILEMAP_SIDE << " per side and " << MAX_TILEMAP_CELLS << " cells; the map is 0 x 0"
-              << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << name << ": size " << columns << " x " << rows
+                                   << " exceeds the limit of " << MAX_TILEMAP_SIDE << " per side and "
+                                   << MAX_TILEMAP_CELLS << " cells; the map is 0 x 0";
     width = 0;
     height = 0;
   }

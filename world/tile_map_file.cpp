@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <sstream>
 #include <system_error>
 
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "render/content_reading.h"
 #include "world/tile_grid.h"
@@ -74,9 +74,9 @@ void ReadProperties(const tinyxml2::XMLElement& element, TileGrid& grid, TileMap
   ScanAttribute(element, "XTiles", columns);
   ScanAttribute(element, "YTiles", rows);
   if (!TileGridSizeAllowed(columns, rows)) {
-    std::cout << "Tile map: " << path << ": Properties XTiles " << columns << " x YTiles " << rows
-              << " exceeds the limit of " << MAX_TILEMAP_SIDE << " per side and " << MAX_TILEMAP_CELLS
-              << " cells; the map is 0 x 0" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": Properties XTiles " << columns << " x YTiles " << rows
+                                   << " exceeds the limit of " << MAX_TILEMAP_SIDE << " per side and "
+                                   << MAX_TILEMAP_CELLS << " cells; the map is 0 x 0";
     columns = 0;
     rows = 0;
   }
@@ -87,8 +87,8 @@ void ReadProperties(const tinyxml2::XMLElement& element, TileGrid& grid, TileMap
     ScanAttribute(element, key, *size);
     // The drawing divides the sheets by the tile size.
     if (*size < 1) {
-      std::cout << "Tile map: " << path << ": Properties " << key << " " << *size << " is not above 0; using "
-                << DEFAULT_TILE_PIXELS << std::endl;
+      Diagnostics::Error("Tile map") << "Tile map: " << path << ": Properties " << key << " " << *size
+                                     << " is not above 0; using " << DEFAULT_TILE_PIXELS;
       *size = DEFAULT_TILE_PIXELS;
     }
   }
@@ -97,7 +97,7 @@ void ReadProperties(const tinyxml2::XMLElement& element, TileGrid& grid, TileMap
     if (const char* text = element.Attribute(key)) {
       *sheet = text;
     } else {
-      std::cout << "Tile map: " << path << ": Properties has no " << key << "; using " << *sheet << std::endl;
+      Diagnostics::Error("Tile map") << "Tile map: " << path << ": Properties has no " << key << "; using " << *sheet;
     }
   }
   const char* objects = element.Attribute("ObjectsFile");
@@ -150,8 +150,9 @@ void ReadWires(const tinyxml2::XMLElement& element, TileGrid& grid, const std::s
        wire = wire->NextSiblingElement()) {
     std::vector<L_Math::IVector2D> points;
     if (!ReadWireElement(*wire, points, MAX_WIRE_POINTS - used)) {
-      std::cout << "Tile map: " << path << ": wire " << grid.wires.size() << " would take the map past "
-                << MAX_WIRE_POINTS << " wire points; it and the wires after it are passed over" << std::endl;
+      Diagnostics::Error("Tile map") << "Tile map: " << path << ": wire " << grid.wires.size()
+                                     << " would take the map past " << MAX_WIRE_POINTS
+                                     << " wire points; it and the wires after it are passed over";
       return;
     }
     used += static_cast<std::int64_t>(points.size());
@@ -169,9 +170,10 @@ void ReportAliasedIds(const TileGrid& grid, const std::string& path) {
     if (count++ == 0) first = &tile;
   }
   if (first == nullptr) return;
-  std::cout << "Tile map: " << path << ": " << count << " cells have image ids outside -1..255 (first at ("
-            << first->x << ", " << first->y << "): ImageID " << first->ImageID << ", BackID " << first->BackID
-            << "); they are drawn as their id modulo 256" << std::endl;
+  Diagnostics::Error("Tile map") << "Tile map: " << path << ": " << count
+                                 << " cells have image ids outside -1..255 (first at (" << first->x << ", " << first->y
+                                 << "): ImageID " << first->ImageID << ", BackID " << first->BackID
+                                 << "); they are drawn as their id modulo 256";
 }
 
 }  // namespace
@@ -181,28 +183,29 @@ TileMapFile ReadTileMapFile(TileGrid& grid, const std::string& folder, const std
   result.name = name;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "tilemap", folder);
   if (file.id == 0) {
-    std::cout << "Tile map: no file " << name << ".tilemap in " << (folder.empty() ? "the resources" : folder)
-              << "; the map is empty" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: no file " << name << ".tilemap in "
+                                   << (folder.empty() ? "the resources" : folder) << "; the map is empty";
     return result;
   }
   const std::string path = std::filesystem::path(ResourceFileFullPath(file)).lexically_normal().string();
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
   if (error || bytes > MAX_TILEMAP_FILE_BYTES) {
-    std::cout << "Tile map: " << path << ": "
-              << (error ? "cannot be read" : "larger than " + std::to_string(MAX_TILEMAP_FILE_BYTES) + " bytes")
-              << "; the map is empty" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": "
+                                   << (error ? "cannot be read"
+                                             : "larger than " + std::to_string(MAX_TILEMAP_FILE_BYTES) + " bytes")
+                                   << "; the map is empty";
     return result;
   }
   tinyxml2::XMLDocument document;
   if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-    std::cout << "Tile map: " << path << ": " << document.ErrorStr() << "; the map is empty" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": " << document.ErrorStr() << "; the map is empty";
     return result;
   }
   // Editors may write a declaration or a comment before the map's own element.
   const tinyxml2::XMLElement* root = document.FirstChildElement();
   if (root == nullptr) {
-    std::cout << "Tile map: " << path << ": no element; the map is empty" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": no element; the map is empty";
     return result;
   }
   std::int32_t columns = 0;
@@ -220,9 +223,9 @@ TileMapFile ReadTileMapFile(TileGrid& grid, const std::string& folder, const std
     }
   }
   if (report.offGrid > 0) {
-    std::cout << "Tile map: " << path << ": " << report.offGrid << " Tile elements lie off the " << grid.width
-              << " x " << grid.height << " grid (first at (" << report.firstOffGrid.x << ", "
-              << report.firstOffGrid.y << ")); skipped" << std::endl;
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": " << report.offGrid << " Tile elements lie off the "
+                                   << grid.width << " x " << grid.height << " grid (first at (" << report.firstOffGrid.x
+                                   << ", " << report.firstOffGrid.y << ")); skipped";
   }
   ReportAliasedIds(grid, path);
   return result;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <utility>
 
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "world/current_tilemap.h"
 #include "world/tile_limits.h"
@@ -52,8 +52,8 @@ L_Math::Vector2D BoundedSize(const L_Math::Vector2D& size) {
   const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
   const L_Math::Vector2D used{std::clamp(size.x, -bound, bound), std::clamp(size.y, -bound, bound)};
   if (used == size) return size;
-  std::cout << "TileOccupant_C: _size (" << size.x << ", " << size.y << ") is beyond any map; using (" << used.x
-            << ", " << used.y << ")" << std::endl;
+  Diagnostics::Error("TileOccupant_C") << "TileOccupant_C: _size (" << size.x << ", " << size.y
+                                       << ") is beyond any map; using (" << used.x << ", " << used.y << ")";
   return used;
 }
 

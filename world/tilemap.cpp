@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "components/transform.h"
 #include "core/constants.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/time_manager.h"
 #include "render/graphics_wrapper.h"
@@ -45,7 +45,7 @@ bool HasKey(const Json::Value& description, const char* key) {
 // The sheets are divided by the tile size when drawn.
 std::uint32_t UsableTileSize(std::uint32_t size, const char* key) {
   if (size > 0) return size;
-  std::cout << "Tilemap_C: " << key << " 0 is not above 0; using " << DEFAULT_TILE_PIXELS << std::endl;
+  Diagnostics::Error("Tilemap_C") << "Tilemap_C: " << key << " 0 is not above 0; using " << DEFAULT_TILE_PIXELS;
   return DEFAULT_TILE_PIXELS;
 }
 

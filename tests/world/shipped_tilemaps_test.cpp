@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/core/collected_lines.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tile_grid.h"
 #include "world/tile_map_file.h"
@@ -75,9 +76,9 @@ TEST_F(ShippedTilemaps, EachReadsCleanlyWithASolidBorderAndItsWiresOnTheMap) {
   ASSERT_GE(names.size(), 10u);
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    testing::internal::CaptureStdout();
+    CollectLines();
     const TileGrid grid(name);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(CollectedLines(), "");
     ASSERT_GE(grid.width, 3u);
     ASSERT_GE(grid.height, 3u);
     EXPECT_EQ(grid.info.ObjectsFile, name);

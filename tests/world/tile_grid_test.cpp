@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/enum_types.h"
+#include "tests/core/collected_lines.h"
 #include "tests/world/tile_world_fixture.h"
 
 namespace WorldTest {
@@ -286,16 +287,16 @@ TEST_F(TileGridTest, RebuildReplacesEveryCellAndSaysSo) {
 }
 
 TEST(TileGridSize, SizesBeyondTheLimitsMakeAnEmptyMapWithALine) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   TileGrid huge(1000000000u, 3u, "Huge");
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(huge.width, 0u);
   EXPECT_EQ(huge.height, 0u);
   EXPECT_EQ(huge.CellCount(), 0u);
   EXPECT_NE(printed.find("Tile map: Huge: size 1000000000 x 3 exceeds the limit"), std::string::npos) << printed;
-  testing::internal::CaptureStdout();
+  CollectLines();
   TileGrid empty(0u, 0u, "Empty");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CollectedLines(), "");
   EXPECT_EQ(empty.TileAt(0, 0), nullptr);
 }
 

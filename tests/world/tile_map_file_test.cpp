@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/collected_lines.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tile_grid.h"
 
@@ -46,9 +47,9 @@ class TileMapFileTest : public TileWorldFixture {
   std::string Read(const std::string& text, TileGrid& grid, TileMapFile& info) {
     WriteMap("Room", text);
     ListResources();
-    testing::internal::CaptureStdout();
+    CollectLines();
     info = ReadTileMapFile(grid, "Tilemaps", "Room");
-    return testing::internal::GetCapturedStdout();
+    return CollectedLines();
   }
 };
 
@@ -187,18 +188,18 @@ TEST_F(TileMapFileTest, HostileFilesArePrintedAndPassedOver) {
 TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   ListResources();
   TileGrid grid(0u, 0u, "Gone");
-  testing::internal::CaptureStdout();
+  CollectLines();
   const TileMapFile info = ReadTileMapFile(grid, "Tilemaps", "Gone");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
+  EXPECT_EQ(CollectedLines(), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
   EXPECT_EQ(grid.CellCount(), 0u);
   EXPECT_EQ(info.name, "Gone");
   EXPECT_EQ(info.ImageSheet, "Office");
 
   WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
   ListResources();
-  testing::internal::CaptureStdout();
+  CollectLines();
   ReadTileMapFile(grid, "", "Big");
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_NE(printed.find("Big.tilemap: larger than 8388608 bytes; the map is empty"), std::string::npos) << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
 }
@@ -249,9 +250,9 @@ TEST_F(TileMapFileTest, TheSampleRoomReadsCleanly) {
   // A room in the form the map editor writes, declaration and comment first.
   WriteMap("Sample_Room", ReadWholeFile(std::string(QUORVANE_SOURCE_DIR) + "/tests/world/data/Sample_Room.tilemap"));
   ListResources();
-  testing::internal::CaptureStdout();
+  CollectLines();
   const TileGrid grid("Sample_Room");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CollectedLines(), "");
   EXPECT_EQ(grid.width, 20u);
   EXPECT_EQ(grid.height, 12u);
   EXPECT_EQ(grid.info.ImageSheet, "Tiles");

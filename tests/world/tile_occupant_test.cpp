@@ -9,6 +9,7 @@
 #include "components/member_reflection.h"
 #include "components/transform.h"
 #include "core/json_io.h"
+#include "tests/core/collected_lines.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tilemap.h"
 
@@ -114,11 +115,11 @@ TEST_F(OccupantTest, SizesBeyondAnyMapAreBoundedWhenRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EngineManagers::GameObject& object = Place(std::string(R"({"_start": {"Type": "IVector2D", "X": 5, "Y": 7}, )"
                                                            R"("_size": {"Type": "Vector2D", )") +
                                                c.size + "}}");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_EQ(Of(object)._size, c.expected);
     if (c.line != nullptr) {
       EXPECT_NE(printed.find(c.line), std::string::npos) << printed;

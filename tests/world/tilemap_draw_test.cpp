@@ -19,6 +19,7 @@
 #include "render/tilemap_render_program.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/render/component_fixture.h"
 #include "tests/render/render_fixture.h"
 #include "world/cell_registry.h"
@@ -133,9 +134,9 @@ class TilemapDraw : public RenderTest::RenderFixture {
 };
 
 TEST_F(TilemapDraw, TheShippedMapDrawsEachCellWhereTileToWorldPutsIt) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& object = CreateMap();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CollectedLines(), "");
   EXPECT_EQ(object.name, "MainTilemap");
   Tilemap_C& map = *object.GetComponent<Tilemap_C>();
   ASSERT_EQ(map.grid->width, 20u);

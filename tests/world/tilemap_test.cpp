@@ -12,6 +12,7 @@
 #include "core/json_io.h"
 #include "core/time_manager.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/cell_registry.h"
 #include "world/tile_occupant.h"
@@ -158,9 +159,9 @@ TEST_F(TilemapTest, OnlyTheTileSizesAndTheFileAreReflected) {
 }
 
 TEST_F(TilemapTest, TileSizeOfZeroIsReplacedWithALine) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   const Tilemap_C map(ParseJson(R"({"_tileSizeX": 0})"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tilemap_C: _tileSizeX 0 is not above 0; using 32\n");
+  EXPECT_EQ(CollectedLines(), "Tilemap_C: _tileSizeX 0 is not above 0; using 32\n");
   EXPECT_EQ(map._tileSizeX, 32u);
 }
 
