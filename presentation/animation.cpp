@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <utility>
 
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
 #include "render/renderer.h"
@@ -88,8 +88,9 @@ std::vector<std::int32_t> ReadTriggerList(const std::string& text, const Animati
     if (ReadTriggerIndex(piece, index)) {
       indices.push_back(index);
     } else {
-      std::cout << "ERROR: Animation " << entry.animName << " of set " << set.animSetName << ": activeTriggers \""
-                << text << "\" has the piece \"" << piece << "\", which is not a trigger index; it is skipped\n";
+      Diagnostics::Error("Animation_C") << "ERROR: Animation " << entry.animName << " of set " << set.animSetName
+                                        << ": activeTriggers \"" << text << "\" has the piece \"" << piece
+                                        << "\", which is not a trigger index; it is skipped";
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -100,12 +101,12 @@ std::vector<std::int32_t> ReadTriggerList(const std::string& text, const Animati
 void ReadDescription(const std::string& fileName, AnimData& animation) {
   const ResourceFile file = ResourceManager::Instance().FindFile(fileName, "txt", "DescriptionText");
   if (file.id == 0) {
-    std::cout << "ERROR: No file " << fileName << " exists\n";
+    Diagnostics::Error("Animation_C") << "ERROR: No file " << fileName << " exists";
     return;
   }
   const std::string path = ResourceFileFullPath(file);
   if (ReadTextFile(path, animation.descriptionText, animation.descriptionTitle)) {
-    std::cout << "ERROR: Problem with file " << path << "\n";
+    Diagnostics::Error("Animation_C") << "ERROR: Problem with file " << path;
   }
 }
 
@@ -245,7 +246,8 @@ void Animation_C::Shutdown() {
 
 void Animation_C::OnMemberChanged(std::string member) {
   if (member == "_defaultStartAnim") {
-    if (!Play(_defaultStartAnim, DEFAULT_SET)) std::cout << "ERROR: Failed to play " << _defaultStartAnim << "\n";
+    if (!Play(_defaultStartAnim, DEFAULT_SET))
+      Diagnostics::Error("Animation_C") << "ERROR: Failed to play " << _defaultStartAnim;
     return;
   }
   if (member != "_defaultAnimationFile" && member != "_defaultSpriteSheetFile") return;
@@ -293,8 +295,9 @@ bool Animation_C::LoadAnimationFile(const std::string& animationFile, const std:
   std::vector<AnimationSetDesc> descriptions;
   ReadAnimationDescription(path, descriptions);
   if (descriptions.empty()) {
-    std::cout << "ERROR: Animation file " << path
-              << " holds no animation set (empty, cut short or nested too deep); the animations are kept\n";
+    Diagnostics::Error("Animation_C")
+        << "ERROR: Animation file " << path
+        << " holds no animation set (empty, cut short or nested too deep); the animations are kept";
     return false;
   }
   storedAnimations.clear();

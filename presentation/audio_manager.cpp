@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <utility>
 
 #include "components/component_system_manager.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/number_setting.h"
 #include "core/resource_manager.h"
@@ -29,8 +29,7 @@ constexpr PreloadedTrack PRELOADED_TRACKS[] = {
     {"MenuBGM", "wav"}, {"TutorialBGM", "wav"}, {"PrisonBGM", "mp3"}, {"MansionBGM", "wav"}};
 
 [[noreturn]] void EndProcess(int status, const std::string& reason) {
-  std::cout.flush();
-  std::cerr << "Sound cannot start: " << reason << std::endl;
+  Diagnostics::Failure("Sound") << "Sound cannot start: " << reason;
   // Straight out: the managers' destructors would run while this one is still in a pass.
   std::_Exit(status);
 }
@@ -236,8 +235,8 @@ void AudioManager::StartMusic(MusicRecord& track) {
   const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f);
   if (channel.IsNone()) {
     sound.Release(loaded);
-    std::cout << "Music " << track.path << ": every one of the " << Platform::MUSIC_CHANNELS
-              << " music channels plays already; the track stays silent" << std::endl;
+    Diagnostics::Error("Sound") << "Music " << track.path << ": every one of the " << Platform::MUSIC_CHANNELS
+                                << " music channels plays already; the track stays silent";
     track.wanted = false;
     return;
   }
@@ -287,7 +286,7 @@ void AudioManager::StepFade(MusicRecord& track) {
 
 void AudioManager::ReportUnplayable(const std::string& path, const std::string& reason) {
   if (!unplayable.insert(path).second) return;
-  std::cout << "Sound " << path << " cannot be played (" << reason << "); it stays silent" << std::endl;
+  Diagnostics::Error("Sound") << "Sound " << path << " cannot be played (" << reason << "); it stays silent";
 }
 
 void AudioManager::ToggleSfxMute() {
@@ -321,7 +320,7 @@ void AudioManager::PreloadMusic() {
     if (file.id == 0) {
       const std::string fileName = std::string(entry.name) + "." + entry.extension;
       if (unplayable.insert("Music/" + fileName).second) {
-        std::cout << "Music: no file " << fileName << " in the folder Music; that track stays silent" << std::endl;
+        Diagnostics::Error("Sound") << "Music: no file " << fileName << " in the folder Music; that track stays silent";
       }
       continue;
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "components/game_object.h"
 #include "components/limits.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/geometry.h"
 #include "core/json_io.h"
 #include "core/matrix.h"
@@ -39,8 +39,8 @@ constexpr float Z_ORDER_BOUND = 2147483520.0f;
 float BoundedZOrder(float zOrder) {
   const float used = std::clamp(zOrder, -Z_ORDER_BOUND, Z_ORDER_BOUND);
   if (used == zOrder) return zOrder;
-  std::cout << "ParticleEmitter_C: _zOrder " << zOrder << " is beyond the range of z-orders; using " << used
-            << std::endl;
+  Diagnostics::Error("ParticleEmitter_C")
+      << "ParticleEmitter_C: _zOrder " << zOrder << " is beyond the range of z-orders; using " << used;
   return used;
 }
 
@@ -95,8 +95,9 @@ float* NonNegativeFloat(ParticleEmitter_C& emitter, const std::string& member) {
 void LimitCount(std::int32_t& value, std::int32_t low, const char* member) {
   const std::int32_t limited = std::clamp(value, low, PARTICLE_LIMIT);
   if (limited == value) return;
-  std::cout << "ERROR: ParticleEmitter_C: \"" << member << "\" " << value << " lies outside " << low << ".."
-            << PARTICLE_LIMIT << "; " << limited << " is used\n";
+  Diagnostics::Error("ParticleEmitter_C")
+      << "ERROR: ParticleEmitter_C: \"" << member << "\" " << value << " lies outside " << low << ".." << PARTICLE_LIMIT
+      << "; " << limited << " is used";
   value = limited;
 }
 

@@ -1,7 +1,8 @@
 #include "presentation/sprite_image.h"
 
+#include "core/diagnostics.h"
+
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 namespace ComponentManagers {
@@ -16,17 +17,17 @@ SpriteImage::SpriteImage(const std::vector<L_Math::Vector2D>& offsets, const std
                          std::int32_t initialFrame, std::string imageName)
     : name(std::move(imageName)), currentFrame(initialFrame) {
   if (offsets.empty()) {
-    std::cout << name << " has no offsets!" << std::endl;
+    Diagnostics::Error("Sprite image") << name << " has no offsets!";
     currentFrame = -1;
     return;
   }
   if (sizes.empty()) {
-    std::cout << name << " has no sizes!" << std::endl;
+    Diagnostics::Error("Sprite image") << name << " has no sizes!";
     currentFrame = -1;
     return;
   }
   if (offsets.size() != sizes.size()) {
-    std::cout << name << " has different amt of offsets and sizes!" << std::endl;
+    Diagnostics::Error("Sprite image") << name << " has different amt of offsets and sizes!";
     currentFrame = -1;
     return;
   }

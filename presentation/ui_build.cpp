@@ -2,10 +2,10 @@
 // automatic state images and the callbacks that run them, then its children.
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 #include "presentation/ui_elem.h"
+#include "core/diagnostics.h"
 #include "presentation/ui_limits.h"
 #include "presentation/ui_manager.h"
 #include "presentation/ui_script.h"
@@ -58,15 +58,15 @@ bool Usable(float value) { return std::isfinite(value) && std::fabs(value) <= MA
 // A placement value of a broken file is replaced, with a line.
 Vector2D Checked(const std::string& element, const char* attribute, Vector2D value, Vector2D fallback) {
   if (Usable(value.x) && Usable(value.y)) return value;
-  std::cout << "UI layout: element " << element << ": " << attribute << " (" << value.x << ", " << value.y
-            << ") is out of range; (" << fallback.x << ", " << fallback.y << ") used" << std::endl;
+  Diagnostics::Error("UI layout") << "UI layout: element " << element << ": " << attribute << " (" << value.x << ", "
+                                  << value.y << ") is out of range; (" << fallback.x << ", " << fallback.y << ") used";
   return fallback;
 }
 
 float Checked(const std::string& element, const char* attribute, float value, float fallback) {
   if (std::isfinite(value) && std::fabs(value) <= 360.0f * MAX_UI_COORDINATE) return value;
-  std::cout << "UI layout: element " << element << ": " << attribute << " " << value << " is out of range; "
-            << fallback << " used" << std::endl;
+  Diagnostics::Error("UI layout") << "UI layout: element " << element << ": " << attribute << " " << value
+                                  << " is out of range; " << fallback << " used";
   return fallback;
 }
 
@@ -100,8 +100,8 @@ void UI_Elem::BuildAtDepth(const UIElementDesc& d, int depth) {
   textStyle.fontName = d.font.empty() ? DEFAULT_UI_FONT : d.font;
   std::int32_t fontSize = d.fontSize;
   if (fontSize < 0 || fontSize > MAX_UI_FONT_SIZE) {
-    std::cout << "UI layout: element " << d.name << ": FontSize " << fontSize << " is out of range; "
-              << DEFAULT_UI_FONT_SIZE << " used" << std::endl;
+    Diagnostics::Error("UI layout") << "UI layout: element " << d.name << ": FontSize " << fontSize
+                                    << " is out of range; " << DEFAULT_UI_FONT_SIZE << " used";
     fontSize = 0;
   }
   textStyle.fontSize = fontSize == 0 ? DEFAULT_UI_FONT_SIZE : fontSize;
@@ -124,8 +124,8 @@ void UI_Elem::BuildAtDepth(const UIElementDesc& d, int depth) {
 
   if (d.children.empty()) return;
   if (depth >= MAX_UI_TREE_DEPTH) {
-    std::cout << "UI layout: element " << d.name << " has children nested deeper than " << MAX_UI_TREE_DEPTH
-              << " levels; they are left out" << std::endl;
+    Diagnostics::Error("UI layout") << "UI layout: element " << d.name << " has children nested deeper than "
+                                    << MAX_UI_TREE_DEPTH << " levels; they are left out";
     return;
   }
   UIManager& manager = UIManager::Get();

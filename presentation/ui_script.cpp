@@ -1,7 +1,6 @@
 #include "presentation/ui_script.h"
 
-#include <iostream>
-
+#include "core/diagnostics.h"
 #include "presentation/ui_limits.h"
 
 namespace ComponentManagers {
@@ -11,8 +10,8 @@ std::vector<UIFunction> ParseUIScript(const std::string& text) {
   std::string::size_type start = 0;
   while (start < text.size()) {
     if (static_cast<int>(steps.size()) == MAX_UI_SCRIPT_STEPS) {
-      std::cout << "UI script: more than " << MAX_UI_SCRIPT_STEPS << " steps in \"" << text.substr(0, 40)
-                << "...\"; the rest is left out" << std::endl;
+      Diagnostics::Error("UI script") << "UI script: more than " << MAX_UI_SCRIPT_STEPS << " steps in \""
+                                      << text.substr(0, 40) << "...\"; the rest is left out";
       break;
     }
     const std::string::size_type bar = text.find('|', start);

@@ -1,10 +1,10 @@
 // The interpreter of the interface script: the fourteen commands and the run over a list of steps.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "presentation/audio.h"
 #include "core/resource_manager.h"
 #include "core/text_utils.h"
@@ -37,7 +37,7 @@ struct Step {
   // A needed argument that is absent fails the step.
   bool Require(std::size_t index, const char* what) const {
     if (Has(index)) return true;
-    std::cout << "UI script: " << command << " needs " << what << "; the step is skipped" << std::endl;
+    Diagnostics::Error("UI script") << "UI script: " << command << " needs " << what << "; the step is skipped";
     return false;
   }
   // The argument as a number, or the default when it is absent; false (with a line) when it is
@@ -48,8 +48,8 @@ struct Step {
       return true;
     }
     if (TryFromString(Argument(index), value)) return true;
-    std::cout << "UI script: " << command << ": \"" << Argument(index) << "\" is not a number; the step is skipped"
-              << std::endl;
+    Diagnostics::Error("UI script") << "UI script: " << command << ": \"" << Argument(index)
+                                    << "\" is not a number; the step is skipped";
     return false;
   }
   bool Flag(std::size_t index, bool defaultValue) const { return Has(index) ? StringToBool(Argument(index)) : defaultValue; }
@@ -125,7 +125,7 @@ StepResult PlaySound(Step& s) {
   EngineManagers::GameObject* object = s.runner.owner == nullptr ? nullptr : s.runner.owner->owner;
   Audio_C* audio = object == nullptr ? nullptr : object->GetComponent<Audio_C>();
   if (audio == nullptr) {
-    std::cout << "Cannot play sound due to not having an audio component!" << std::endl;
+    Diagnostics::Error("UI script") << "Cannot play sound due to not having an audio component!";
     return StepResult::Done;
   }
   const auto& resources = EngineManagers::ResourceManager::Instance();
@@ -216,7 +216,7 @@ bool UI_Elem::RunFunctions(const std::vector<UIFunction>& steps) {
     if (!function.target.empty()) {
       const ComponentHandle found = owner == nullptr ? ComponentHandle{} : owner->GetElement(function.target);
       target = manager.Element(found);
-      if (target == nullptr) std::cout << "ERROR: COULDN'T FIND TARGET " << function.target << std::endl;
+      if (target == nullptr) Diagnostics::Error("UI script") << "ERROR: COULDN'T FIND TARGET " << function.target;
     }
     SplitUIFunctionCall(function.call, command, arguments);
     const Command* entry = FindCommand(command);

@@ -1,12 +1,12 @@
 #include "presentation/user_interface.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "components/component_system_manager.h"
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
@@ -257,15 +257,15 @@ void UI_C::Init(EngineManagers::GameObject* object) {
     renderer->SetLayerDrawCallback(EngineManagers::PROGRAM_BASIC, this, DrawLayer, UI_LAYER);
     if (RenderLayer* layer = renderer->FindLayer(UI_LAYER)) layer->screenSpace = DrawnOverWorld(*object, _inGameSpace);
   } else {
-    std::cout << "UI_C: object " << object->name << " has no Renderer_C; its interface is not drawn" << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: object " << object->name << " has no Renderer_C; its interface is not drawn";
   }
   if (EventHandler_C* events = object->GetComponent<EventHandler_C>()) {
     for (std::size_t i = 0; i < listenerIds.size(); ++i) {
       listenerIds[i] = events->AddListener(LISTENED_KINDS[i], object->layer, {this, Listener});
     }
   } else {
-    std::cout << "UI_C: object " << object->name << " has no EventHandler_C; its interface takes no input"
-              << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: object " << object->name
+                               << " has no EventHandler_C; its interface takes no input";
   }
   ApplyOnlyRenderUI();
   if (_startsHidden) {
@@ -302,13 +302,13 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
   UILayoutDesc layout;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(layoutName, "xml", UI_LAYER);
   if (file.id == 0) {
-    std::cout << "UI_C: no layout " << layoutName << ".xml in UI; the interface has only its root" << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: no layout " << layoutName << ".xml in UI; the interface has only its root";
   } else if (ReadUILayout(ResourceFileFullPath(file), layout)) {
-    std::cout << "UI_C: layout " << file.fullPath << " has no root element; the interface has only its root"
-              << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                               << " has no root element; the interface has only its root";
   } else if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {
-    std::cout << "UI_C: layout " << file.fullPath << " gives its root no Scale; (0, 0) used, so nothing of it shows"
-              << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                               << " gives its root no Scale; (0, 0) used, so nothing of it shows";
   }
   _uiOffset = layout.position;
   _uiSize = layout.scale;
@@ -371,8 +371,8 @@ ComponentHandle UI_C::CreateElement(ComponentHandle parentHandle, const std::str
   const ComponentHandle handle = uiManager.elementPool.Create(this, elementId, showImage, externalImage, 0.0f,
                                                             parentHandle, elementName, image, position, scale);
   if (handle.IsNone()) {
-    std::cout << "UI_C: the element pool is full (" << uiManager.elementPool.LiveCount() << " elements); "
-              << elementName << " and what follows it are not made" << std::endl;
+    Diagnostics::Error("UI_C") << "UI_C: the element pool is full (" << uiManager.elementPool.LiveCount()
+                               << " elements); " << elementName << " and what follows it are not made";
     return handle;
   }
   uiManager.elementPool.At(handle.index).inUse = true;

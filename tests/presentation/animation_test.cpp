@@ -9,6 +9,7 @@
 #include "core/json_io.h"
 #include "presentation/timed_destruction.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "world/trigger.h"
 
@@ -257,9 +258,9 @@ TEST_F(AnimationTest, BadTriggerListPiecesAreSkippedWithALine) {
     AnimationSetDesc set{"Default", "Default", {}};
     AnimationDesc entry("Run", 0, "", "", 0.1f);
     entry.activeTriggers = c.text;
-    testing::internal::CaptureStdout();
+    CollectLines();
     Animation_C::StoreAnimation(component, LoadSpriteSheet("SS_Test", ""), set, entry);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     ASSERT_EQ(component.storedAnimations.size(), 1u);
     EXPECT_EQ(component.storedAnimations[0].animation.activeTriggers, c.indices);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), c.lines) << printed;
@@ -307,9 +308,9 @@ TEST_F(AnimationTest, ChangingTheFilesByNameRebuildsOrFallsBack) {
   EXPECT_EQ(animation.sets.front().animations[0].name, "Default");
   EXPECT_TRUE(animation.storedAnimations.empty());
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   SetByName(animation, "_defaultStartAnim", std::string("Dance"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: Failed to play Dance\n");
+  EXPECT_EQ(CollectedLines(), "ERROR: Failed to play Dance\n");
 }
 
 TEST_F(AnimationTest, OverrideReloadsOnlyAFoundFile) {

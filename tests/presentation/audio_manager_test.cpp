@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/audio_fixture.h"
 
 namespace PresentationTest {
@@ -63,10 +64,10 @@ TEST_F(AudioManagerTest, AMissingTrackIsReportedOnceAndLeftOut) {
   root.reset();
   root = std::make_unique<ScopedResourceRoot>(partial.path);
   audio.preloadedMusic.clear();
-  testing::internal::CaptureStdout();
+  CollectLines();
   audio.PreloadMusic();
   audio.PreloadMusic();
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = CollectedLines();
   EXPECT_EQ(audio.preloadedMusic.size(), 3u);
   EXPECT_NE(output.find("PrisonBGM.mp3"), std::string::npos) << output;
   EXPECT_EQ(CountLines(output), 1) << output;
@@ -238,9 +239,9 @@ TEST_F(AudioManagerTest, AFileThatCannotBeLoadedIsReportedOnceAndTheGameGoesOn) 
   speaker.Play("/s/broken.ogg", false);
   speaker.Play("/s/fine.ogg", false);
   audio.PlayMusic(menu);
-  testing::internal::CaptureStdout();
+  CollectLines();
   Frames();
-  std::string output = testing::internal::GetCapturedStdout();
+  std::string output = CollectedLines();
   EXPECT_EQ(CountLines(output), 2) << output;
   EXPECT_NE(output.find("/s/broken.ogg"), std::string::npos) << output;
   EXPECT_NE(output.find(menu), std::string::npos) << output;
@@ -251,9 +252,9 @@ TEST_F(AudioManagerTest, AFileThatCannotBeLoadedIsReportedOnceAndTheGameGoesOn) 
   // Asked again, as a menu asks every frame: no new line, no new attempt.
   speaker.Play("/s/broken.ogg", false);
   audio.PlayMusic(menu);
-  testing::internal::CaptureStdout();
+  CollectLines();
   Frames(3);
-  output = testing::internal::GetCapturedStdout();
+  output = CollectedLines();
   EXPECT_EQ(output, "");
   EXPECT_EQ(fake->LoadsOf("/s/broken.ogg"), 1);
   EXPECT_EQ(fake->LoadsOf(menu), 1);

@@ -7,6 +7,7 @@
 #include "core/resource_manager.h"
 #include "core/resource_tree.h"
 #include "platform/mixer_sound_library.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/audio_fixture.h"
 
 namespace PresentationTest {
@@ -89,9 +90,9 @@ TEST_F(AudioMixerTest, AnEffectStartsAndAMissingFileIsReportedWhileTheGameGoesOn
   Audio_C& speaker = MakeAudio();
   speaker.Play(ResourcePath("ButtonHover", "ogg", "Sounds"), false);
   speaker.Play("/nowhere/Sounds/Missing.ogg", false);
-  testing::internal::CaptureStdout();
+  CollectLines();
   audio.Update();
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = CollectedLines();
   EXPECT_NE(output.find("/nowhere/Sounds/Missing.ogg"), std::string::npos) << output;
   EXPECT_FALSE(speaker.sounds[0].channel.IsNone());
   EXPECT_TRUE(speaker.sounds[1].channel.IsNone());

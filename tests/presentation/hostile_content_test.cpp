@@ -5,6 +5,7 @@
 #include "components/game_object.h"
 #include "presentation/animation.h"
 #include "presentation/particle_emitter.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "world/trigger.h"
 
@@ -37,7 +38,7 @@ TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver)
       "Renderer_C": {},
       "ParticleEmitter_C": {"_burstActive": true, "_maxParticles": 2147483647, "_spawnRate": 99999999},
       "Trigger_C": {"_triggerAreas": {"Size": 4294967295, "Elements": {"0": {"Layer": 1, "Active": true}}}}}})");
-  testing::internal::CaptureStdout();
+  CollectLines();
   List();
   system.StartUp();
 
@@ -66,7 +67,7 @@ TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver)
   system.GetComponentManager<ParticleEmitterManager>()->Update();
   EXPECT_EQ(emitter.Particles().size(), static_cast<std::size_t>(PARTICLE_LIMIT));
   EXPECT_EQ(absurd.GetComponent<Trigger_C>()->_triggerAreas.size(), 1u);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
 
   for (const char* expected : {"CutShort.xml holds no animation set", "Deep.xml holds no animation set",
                                "DeepObject.object does not hold a JSON object", "\"_maxParticles\" 2147483647",

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/world/world_fixture.h"
 
 namespace PresentationTest {
@@ -182,27 +183,27 @@ TEST_F(ParticleTest, MotionFadingAndTheKillDistance) {
 }
 
 TEST_F(ParticleTest, NegativeAndHugeCountsAreBroughtIntoRange) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   ParticleEmitter_C& negative = MakeEmitter(R"({"_maxParticles": -5})");
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(negative._maxParticles, 0);
   EXPECT_NE(printed.find("\"_maxParticles\" -5"), std::string::npos) << printed;
   // A copy reserves room for _maxParticles.
   ASSERT_NE(EngineManagers::CloneObject(*negative.owner).slot, -1);
 
   ParticleEmitter_C& capped = MakeEmitter(R"({"_maxParticles": 3})");
-  testing::internal::CaptureStdout();
+  CollectLines();
   SetByName(capped, "_maxParticles", -5);
   SetByName(capped, "_directionJitter", -2.0f);
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   EXPECT_EQ(capped._maxParticles, 0);
   EXPECT_EQ(capped._directionJitter, 0.0f);
   manager.Update();
   EXPECT_EQ(capped.LiveCount(), 0);
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   ParticleEmitter_C& huge = MakeEmitter(R"({"_maxParticles": 2000000000, "_spawnRate": 2000000000})");
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   EXPECT_EQ(huge._maxParticles, PARTICLE_LIMIT);
   EXPECT_EQ(huge._spawnRate, PARTICLE_LIMIT);
 }
@@ -237,9 +238,9 @@ TEST_F(ParticleTest, AZOrderBeyondTheRangeOfIntSaturates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zOrder);
-    testing::internal::CaptureStdout();
+    CollectLines();
     ParticleEmitter_C& emitter = MakeEmitter(std::string(R"({"_zOrder": )") + c.zOrder + "}");
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     Renderer_C& renderer = *emitter.owner->GetComponent<Renderer_C>();
     ASSERT_TRUE(renderer.HasLayer("Particulate"));
     EXPECT_EQ(renderer.FindLayer("Particulate")->zOrder, c.layerZOrder);

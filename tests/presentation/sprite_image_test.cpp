@@ -1,4 +1,5 @@
 #include "presentation/sprite_image.h"
+#include "tests/core/collected_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,9 @@ TEST(SpriteImage, InconsistentFrameListsPrintTheirNameAndMakeAnInvalidImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    testing::internal::CaptureStdout();
+    CollectLines();
     SpriteImage image(c.offsets, c.sizes, 0, "Broken");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(CollectedLines(), c.line);
     EXPECT_FALSE(image.IsValid());
     EXPECT_EQ(image.Restart().index, -1);
     EXPECT_EQ(image.NextFrame().index, -1);

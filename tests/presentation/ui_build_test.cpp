@@ -7,6 +7,7 @@
 
 #include "presentation/ui_limits.h"
 #include "render/ui_layout.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace {
@@ -173,9 +174,9 @@ TEST_F(UIBuild, HostileLayoutsArePrintedAndPassedOverWithBoundedMemory) {
     SCOPED_TRACE(c.title);
     const std::string name = "Hostile" + std::to_string(n++);
     WriteLayout(name, c.xml);
-    testing::internal::CaptureStdout();
+    CollectLines();
     UI_C& ui = UIOf(MakeUI(name));
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_NE(printed.find(c.line), std::string::npos) << printed.substr(0, 400);
     EXPECT_LE(static_cast<int>(ui.elements.size()), c.elementsAtMost);
     EXPECT_LE(manager.elementPool.LiveCount(), UI_ELEMENT_POOL_CAPACITY - 1);

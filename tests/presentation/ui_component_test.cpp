@@ -8,6 +8,7 @@
 #include "components/event_handler_manager.h"
 #include "core/time_manager.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace {
@@ -82,9 +83,9 @@ TEST_F(UIComponent, MissingLayoutsAndRootsWithoutScaleAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
-    testing::internal::CaptureStdout();
+    CollectLines();
     UI_C& ui = UIOf(MakeUI(c.layout));
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
     EXPECT_EQ(ui.elements.size(), c.elements);
     EXPECT_FLOAT_EQ(ui._uiSize.x, 0.0f);
@@ -137,14 +138,14 @@ TEST_F(UIComponent, AReleasedElementLeavesThePoolOnceWhateverItsInterfaceLists) 
 
 TEST_F(UIComponent, AFullElementPoolMakesNoElementAndWritesNothing) {
   UI_C& ui = UIOf(MakeUIObject("{}"));
-  testing::internal::CaptureStdout();
+  CollectLines();
   while (!manager.elementPool.IsFull()) ui.AddElement("Filler", "", {0, 0}, {1, 1}, false, false);
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   const std::size_t children = Record(ui.GetRootElement())->children.size();
   const std::size_t listed = ui.elements.size();
-  testing::internal::CaptureStdout();
+  CollectLines();
   const ComponentHandle none = ui.AddElement("OneTooMany", "", {0, 0}, {1, 1}, false, false);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_TRUE(none.IsNone());
   EXPECT_NE(printed.find("the element pool is full"), std::string::npos) << printed;
   EXPECT_EQ(ui.elements.size(), listed);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "presentation/audio.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace {
@@ -68,9 +69,9 @@ TEST(UIScriptParse, CallsSplitIntoANameAndTheirArguments) {
 TEST(UIScriptParse, AnOverlongScriptIsCutWithALine) {
   std::string text;
   for (int i = 0; i < MAX_UI_SCRIPT_STEPS + 50; ++i) text += "Show|";
-  testing::internal::CaptureStdout();
+  CollectLines();
   const std::vector<UIFunction> steps = ParseUIScript(text);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_EQ(steps.size(), static_cast<std::size_t>(MAX_UI_SCRIPT_STEPS));
   EXPECT_NE(printed.find("the rest is left out"), std::string::npos) << printed;
 }
@@ -87,9 +88,9 @@ class UIScriptRun : public UITest::UIFixture {
   UI_Elem& Btn() { return Element(*ui, "Btn"); }
   // Runs the text on the button, keeping what it printed.
   bool Run(const std::string& text) {
-    testing::internal::CaptureStdout();
+    CollectLines();
     const bool result = Btn().RunScript(text);
-    printed = testing::internal::GetCapturedStdout();
+    printed = CollectedLines();
     return result;
   }
 
