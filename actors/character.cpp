@@ -1,7 +1,6 @@
 #include "actors/character.h"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "actors/level_hooks.h"
@@ -10,6 +9,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
@@ -41,7 +41,8 @@ EnumValue ReadCharType(const Json::Value& json, const EnumValue& fallback) {
   Json::Value source = json;
   const EnumValue value = ReadJsonEnumValue(source, "_charType", fallback);
   if (value.GetIndex() != -1) return value;
-  std::cout << "Character_C: _charType names no CHARACTER_TYPE value; using " << fallback.GetName() << std::endl;
+  Diagnostics::Error("Character_C") << "Character_C: _charType names no CHARACTER_TYPE value; using "
+                                    << fallback.GetName();
   return fallback;
 }
 

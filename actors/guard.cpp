@@ -1,12 +1,12 @@
 #include "actors/guard.h"
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "actors/level_hooks.h"
 #include "components/component_system_manager.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "world/current_tilemap.h"
 #include "world/tile_limits.h"
@@ -40,7 +40,7 @@ float BoundedReach(const char* key, float value) {
   const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
   if (std::fabs(value) <= bound) return value;
   const float used = value < 0.0f ? -bound : bound;
-  std::cout << "Guard_C: " << key << " " << value << " reaches beyond any map; using " << used << std::endl;
+  Diagnostics::Error("Guard_C") << "Guard_C: " << key << " " << value << " reaches beyond any map; using " << used;
   return used;
 }
 

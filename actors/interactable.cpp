@@ -1,7 +1,6 @@
 #include "actors/interactable.h"
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "actors/item.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
@@ -127,30 +127,30 @@ void Interactable_C::Init(GameObject* object) {
 void Interactable_C::ReadDescriptionFile() {
   const ResourceFile file = ResourceManager::Instance().FindFile(_descFile, DESCRIPTION_EXTENSION, DESCRIPTION_FOLDER);
   if (file.id == 0) {
-    std::cout << "ERROR: No file " << _descFile << " exists" << std::endl;
+    Diagnostics::Error("Interactable_C") << "ERROR: No file " << _descFile << " exists";
     return;
   }
   const std::string path = ResourceFileFullPath(file);
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
   if (!error && bytes > MAX_DESCRIPTION_FILE_BYTES) {
-    std::cout << "ERROR: Description file " << path << " holds " << bytes << " bytes, more than "
-              << MAX_DESCRIPTION_FILE_BYTES << "; it is not read and the name stays " << _interactableName
-              << std::endl;
+    Diagnostics::Error("Interactable_C") << "ERROR: Description file " << path << " holds " << bytes
+                                         << " bytes, more than " << MAX_DESCRIPTION_FILE_BYTES
+                                         << "; it is not read and the name stays " << _interactableName;
     return;
   }
   std::string text;
   std::string title;
   if (ReadTextFile(path, text, title)) {
-    std::cout << "ERROR: Problem with file " << path << std::endl;
+    Diagnostics::Error("Interactable_C") << "ERROR: Problem with file " << path;
     return;
   }
   // An empty file changes nothing.
   if (title.empty() && text.empty()) return;
   if (title.size() > MAX_DISPLAY_NAME_BYTES) {
     title = CutText(title, MAX_DISPLAY_NAME_BYTES);
-    std::cout << "ERROR: Description file " << path << " gives a name longer than " << MAX_DISPLAY_NAME_BYTES
-              << " bytes; it is cut to " << title << std::endl;
+    Diagnostics::Error("Interactable_C") << "ERROR: Description file " << path << " gives a name longer than "
+                                         << MAX_DISPLAY_NAME_BYTES << " bytes; it is cut to " << title;
   }
   _interactableName = title;
   descriptionText += text;

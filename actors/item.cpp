@@ -1,7 +1,6 @@
 #include "actors/item.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include "actors/interaction_message.h"
@@ -9,6 +8,7 @@
 #include "actors/item_kinds.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 
 namespace ComponentManagers {
@@ -101,8 +101,8 @@ void Item_C::Save(Json::Value& json) {
 void Item_C::Init(GameObject*) {
   linkedObjects.clear();
   if (_objectState != ITEM_STATE_ACTIVATED && _objectState != ITEM_STATE_DEACTIVATED && _objectState != ITEM_STATE_BROKEN) {
-    std::cout << "Item_C: _objectState of " << (owner == nullptr ? std::string() : owner->name)
-              << " names no ITEM_STATE value; using ACTIVATED" << std::endl;
+    Diagnostics::Error("Item_C") << "Item_C: _objectState of " << (owner == nullptr ? std::string() : owner->name)
+                                 << " names no ITEM_STATE value; using ACTIVATED";
     _objectState = ITEM_STATE_ACTIVATED;
   }
   if (std::unique_ptr<I_Item> made = MakeItemBehaviour(*this, _itemType)) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "actors/interaction_message.h"
@@ -12,6 +11,7 @@
 #include "actors/item_support.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "presentation/animation.h"
 #include "render/renderer.h"
@@ -161,10 +161,10 @@ void Item_Barrel::PlacePuddle(const Tile& first, const Tile& last) {
   Item_C* item = puddle->GetComponent<Item_C>();
   auto* area = item == nullptr ? nullptr : dynamic_cast<Item_EffectArea*>(item->behaviour.get());
   if (occupant == nullptr || area == nullptr) {
-    std::cout << "ERROR: The object " << type
-              << " is no puddle (it needs a TileOccupant_C and an OIL_AREA or WATER_AREA Item_C); the spill "
-                 "leaves it as it is"
-              << std::endl;
+    Diagnostics::Error("Item_C")
+        << "ERROR: The object " << type
+        << " is no puddle (it needs a TileOccupant_C and an OIL_AREA or WATER_AREA Item_C); the spill "
+           "leaves it as it is";
     EngineManagers::DestroyObject(*puddle);
     return;
   }

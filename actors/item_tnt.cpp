@@ -1,7 +1,6 @@
 // TNT crates: wind sets them rolling (their behaviour tree moves them), fire blows them up.
 
 #include <cmath>
-#include <iostream>
 #include <utility>
 
 #include "actors/interaction_message.h"
@@ -12,6 +11,7 @@
 #include "actors/status.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/time_manager.h"
 #include "presentation/animation.h"
@@ -55,7 +55,7 @@ void Item_TNT::Blow(const InteractionMessage* message) {
   if (object == nullptr || object->GetComponent<Animation_C>() == nullptr) return;
   EnumValue direction = WIND_DIRECTION_RIGHT;
   if (message == nullptr) {
-    std::cout << "There's TNT without interaction" << std::endl;
+    Diagnostics::Error("Item_C") << "There's TNT without interaction";
   } else if (GameObject* source = LiveObject(message->source)) {
     // Pushed away from a source at its right or straight above it.
     direction = PositionOf(*source).x - PositionOf(*object).x >= 0.0f ? WIND_DIRECTION_LEFT : WIND_DIRECTION_RIGHT;

@@ -1,7 +1,6 @@
 #include "actors/unit.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "components/game_object.h"
 #include "components/limits.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/number_setting.h"
 #include "core/json_io.h"
 #include "core/time_manager.h"
@@ -64,9 +64,9 @@ const char* const INTERACTABLE_SENDER = "Interactable_C";
 template <typename N>
 N Usable(const char* key, N value, N fallback, bool mayBeNegative) {
   if (std::isfinite(value) && (mayBeNegative || value >= 0)) return value;
-  std::cout << "Unit_C: " << key << " " << value << " is not "
-            << (mayBeNegative ? "a finite number" : "a finite number of 0 or more") << "; using " << fallback
-            << std::endl;
+  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " " << value << " is not "
+                               << (mayBeNegative ? "a finite number" : "a finite number of 0 or more") << "; using "
+                               << fallback;
   return fallback;
 }
 
@@ -74,8 +74,8 @@ N Usable(const char* key, N value, N fallback, bool mayBeNegative) {
 EnumValue UsableEnum(Json::Value& source, const char* key, const EnumValue& fallback) {
   const EnumValue value = ReadJsonEnumValue(source, key, fallback);
   if (value.GetIndex() != -1) return value;
-  std::cout << "Unit_C: " << key << " names no " << fallback.GetTypeName() << " value; using " << fallback.GetName()
-            << std::endl;
+  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " names no " << fallback.GetTypeName() << " value; using "
+                               << fallback.GetName();
   return fallback;
 }
 
@@ -87,7 +87,8 @@ EnumValue UsableType(Json::Value& source, const EnumValue& fallback) {
   if (empty && !(source.isObject() && source.isMember("_type"))) return fallback;
   const EnumValue value = ReadJsonEnumValue(source, "_type", empty ? UNIT_TYPE_FIREY : fallback);
   if (value.GetIndex() == -1) {
-    std::cout << "Unit_C: _type names no " << UNIT_TYPE_FIREY.GetTypeName() << " value; using the empty type" << std::endl;
+    Diagnostics::Error("Unit_C") << "Unit_C: _type names no " << UNIT_TYPE_FIREY.GetTypeName()
+                                 << " value; using the empty type";
   }
   return value;
 }
@@ -105,7 +106,7 @@ void ClearHighlightOf(ObjectHandle handle) {
 float BoundedReach(const char* key, float value) {
   const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
   if (value <= bound) return value;
-  std::cout << "Unit_C: " << key << " " << value << " reaches beyond any map; using " << bound << std::endl;
+  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " " << value << " reaches beyond any map; using " << bound;
   return bound;
 }
 

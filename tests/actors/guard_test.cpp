@@ -11,6 +11,7 @@
 #include "core/enum_types.h"
 #include "core/json_io.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/core/collected_lines.h"
 #include "world/current_tilemap.h"
 
 namespace ActorTest {
@@ -78,14 +79,14 @@ TEST_F(GuardTest, PatrolListCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::internal::CaptureStdout();
+    CollectLines();
     Guard_C& guard = Guard(c.load);
     if (c.override == "null") {
       guard.Override(Json::Value());
     } else if (!c.override.empty()) {
       guard.Override(ParseJson(c.override));
     }
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
     EXPECT_EQ(guard._patrolPointVec, c.points);
     EXPECT_FLOAT_EQ(guard._view, c.view);
   }

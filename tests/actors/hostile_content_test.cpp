@@ -12,6 +12,7 @@
 #include "core/global_attrib_manager.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/item_world.h"
+#include "tests/core/collected_lines.h"
 
 namespace ActorTest {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
   folder.Write("DescriptionText/Wide.txt", std::string(MAX_DISPLAY_NAME_BYTES - 1, 'w') + "\xc3\xbc" + "\n");
   UseResources();
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   const auto named = [&](const char* file) -> Interactable_C& {
     return InteractableOf(MakeObject({{"Interactable_C", std::string(R"({"_descFile": ")") + file + "\"}"}}));
   };
@@ -53,7 +54,7 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
   GameObject& absurdSizes = MakeObject(
       {{"Item_C", R"({"_objectStrings": {"Size": 4294967295, "Elements": {"0": "A"}}})"},
        {"Guard_C", R"({"_patrolPointVec": {"Size": 4000000000, "Elements": {"0": {"X": 1, "Y": 1}}}})"}});
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
 
   EXPECT_EQ(longName._interactableName, std::string(MAX_DISPLAY_NAME_BYTES, 'N'));
   EXPECT_EQ(longName.descriptionText, "Text.\n");
@@ -92,7 +93,7 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
   attributes.SetAttribute<float>("FIRE_TIME_CHAR", std::numeric_limits<float>::infinity(), "Config");
   attributes.SetAttribute<bool>("ELECTRIC_TIME", true, "Config");
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& wrongTypes = MakeObject({{"Transform_C", "{}"},
                                        {"Status_C", R"({"fireTimer": "forever"})"},
                                        {"Unit_C", R"({"_health": "lots", "_team": 3})"}});
@@ -111,7 +112,7 @@ TEST_F(HostileContentTest, AbsurdUnitDataAndElementTimesArePrintedAndPassedOver)
   const double electricAfterText = status.electricTimer;
   unit._team = TEAM_PLAYER;
   InteractableOf(absurd).InteractFrom(INTERACTION_TYPE_FIRE, 0, EngineManagers::NONE_OBJECT);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
 
   const ComponentManagers::Unit_C& defaults = *wrongTypes.GetComponent<ComponentManagers::Unit_C>();
   EXPECT_FLOAT_EQ(defaults._health, 1.0f);
@@ -169,10 +170,10 @@ TEST_F(HostileContentTest, ReachesBeyondAnyMapAreBoundedWhenRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.component) + "." + c.member + " = " + c.value);
-    testing::internal::CaptureStdout();
+    CollectLines();
     GameObject& object = MakeObject({{"Transform_C", "{}"},
                                      {c.component, std::string("{\"") + c.member + "\": " + c.value + "}"}});
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     const std::string member = c.member;
     float read = 0.0f;
     if (const Guard_C* guard = object.GetComponent<Guard_C>()) read = member == "_view" ? guard->_view : guard->_broadCastRange;
@@ -198,20 +199,20 @@ TEST_F(HostileContentTest, AnUnknownUnitTypeIsTheEmptyValue) {
   const Case cases[] = {{"FIERY", -1}, {"firey", -1}, {"SPARKY", UNIT_TYPE_SPARKY.GetIndex()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    testing::internal::CaptureStdout();
+    CollectLines();
     GameObject& object = MakeObject(
         {{"Transform_C", "{}"},
          {"Unit_C", std::string(R"({"_type": {"Enum": "UNIT_TYPE", "Value": ")") + c.type + "\"}}"}});
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CollectedLines();
     const auto& unit = *object.GetComponent<ComponentManagers::Unit_C>();
     EXPECT_EQ(unit._type.GetIndex(), c.index);
     EXPECT_NE(unit._type, UNIT_TYPE_FIREY);
     const bool printedLine = printed.find("Unit_C: _type names no UNIT_TYPE value; using the empty type") != std::string::npos;
     EXPECT_EQ(printedLine, c.index == -1) << printed;
   }
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& missing = MakeObject({{"Transform_C", "{}"}, {"Unit_C", "{}"}});
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   EXPECT_EQ(missing.GetComponent<ComponentManagers::Unit_C>()->_type, UNIT_TYPE_FIREY) << "no type given is Firey";
 }
 
@@ -225,7 +226,7 @@ TEST_F(ItemContentTest, AbsurdOrWrongTypedItemDataIsPrintedAndPassedOver) {
   folder.Write("Objects/WaterArea.object", R"({"Components": {"Transform_C": {}}})");
   Map({"##########", "#........#", "#........#", "##########", "##########"});
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   GameObject& unknownState = Place("Door", 2, 2, "EXPLODED");
   Json::Value wrongExtra;
   wrongExtra["Components"]["Item_C"]["_extraInfo"]["Right"] = true;
@@ -247,7 +248,7 @@ TEST_F(ItemContentTest, AbsurdOrWrongTypedItemDataIsPrintedAndPassedOver) {
   tnt.GetComponent<ComponentManagers::TileOccupant_C>()->_size = {1e30f, 1e30f};
   const EngineManagers::ObjectHandle tntHandle = tnt.handle;
   EXPECT_TRUE(Hit(tnt, INTERACTION_TYPE_FIRE));
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
   EXPECT_FALSE(system.IsValid(tntHandle));
   for (const ComponentManagers::Tile& tile : map->grid->tiles) EXPECT_EQ(tile.CollisionID & 1, 0) << "the blast is the whole map, no more";
   for (const std::string& expected : {std::string("Item_C: _objectState of Door names no ITEM_STATE value; using ACTIVATED"),

@@ -15,6 +15,7 @@
 #include "render/renderer.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/recording_item.h"
+#include "tests/core/collected_lines.h"
 
 namespace ActorTest {
 namespace {
@@ -174,9 +175,9 @@ TEST_F(InteractableTest, TheDisplayNameComesFromTheJsonTheTypeThenTheDescription
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::internal::CaptureStdout();
+    CollectLines();
     Interactable_C& interactable = InteractableOf(MakeObject({{"Interactable_C", c.json}}));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(CollectedLines(), c.printed);
     EXPECT_EQ(interactable._interactableName, c.name);
     EXPECT_EQ(interactable.descriptionText, c.text);
   }

@@ -10,6 +10,7 @@
 #include "actors/unit.h"
 #include "tests/actors/item_world.h"
 #include "tests/actors/recording_item.h"
+#include "tests/core/collected_lines.h"
 
 namespace ActorTest {
 namespace {
@@ -200,9 +201,9 @@ TEST_F(BlastTest, WindSetsTheCrateRollingAwayFromItsSourceAndItsLookFollows) {
   ItemFrame();
   EXPECT_EQ(Anim(tnt), "TNT_Idle");
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   As<Item_TNT>(tnt).Blow(nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "There's TNT without interaction\n");
+  EXPECT_EQ(CollectedLines(), "There's TNT without interaction\n");
   EXPECT_TRUE(status.blowDirection == WIND_DIRECTION_RIGHT);
   EXPECT_EQ(State(tnt), "ACTIVATED") << "wind leaves it intact";
 }

@@ -9,6 +9,7 @@
 #include "actors/level_hooks.h"
 #include "core/enum_types.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/core/collected_lines.h"
 #include "world/tilemap.h"
 
 namespace ActorTest {
@@ -139,9 +140,9 @@ TEST_F(LinkTest, NamesThatFindNothingLinkNothing) {
   GameObject& plain = MakeObject({{"Transform_C", "{}"}}, true, "Plain");
   GameObject& named = Place("Named", "STAIRS", 5, 1, "ACTIVATED", "Plain");
   GameObject& nobody = Place("Nobody", "STAIRS", 7, 1, "ACTIVATED", "Ghost");
-  testing::internal::CaptureStdout();
+  CollectLines();
   for (GameObject* object : {&self, &named, &nobody}) object->Initialise();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CollectedLines(), "");
   for (GameObject* object : {&self, &named, &nobody}) EXPECT_TRUE(Links(*object).empty());
   (void)plain;
 }

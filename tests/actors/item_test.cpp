@@ -14,6 +14,7 @@
 #include "core/enum_types.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/recording_item.h"
+#include "tests/core/collected_lines.h"
 #include "world/tilemap.h"
 
 namespace ActorTest {
@@ -151,9 +152,9 @@ TEST_F(ItemTest, PartnerNamesAreReadByTheListRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::internal::CaptureStdout();
+    CollectLines();
     EXPECT_EQ(ItemOf(Item(c.json, false))._objectStrings, c.names);
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
   }
 }
 
