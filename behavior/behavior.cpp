@@ -1,12 +1,12 @@
 #include "behavior/behavior.h"
 
 #include <cassert>
-#include <iostream>
 #include <utility>
 
 #include "behavior/behavior_trees.h"
 #include "components/limits.h"
 #include "components/member_json.h"
+#include "core/diagnostics.h"
 
 namespace ComponentManagers {
 
@@ -48,7 +48,7 @@ void Behavior_C::OnCreate() { BuildTree(); }
 void Behavior_C::Shutdown() {
   std::string type;
   if (owner != nullptr) TheManager().blackboard.Get(*owner, "Type", type);
-  std::cout << type << " has been destroyed.\n";
+  Diagnostics::Info("Behavior") << type << " has been destroyed.";
   DropTree();
 }
 

@@ -1,12 +1,12 @@
 #include "behavior/cutscene_action.h"
 
-#include <iostream>
 #include <tuple>
 
 #include "behavior/cutscene.h"
 #include "behavior/cutscene_hooks.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/time_manager.h"
 #include "presentation/ui_elem.h"
 #include "presentation/ui_manager.h"
@@ -33,18 +33,18 @@ CutsceneTree_Action_Base::CutsceneTree_Action_Base(std::string traceName, bool t
       elementTarget(takesTarget && elementForm) {}
 
 NodeStatus CutsceneTree_Action_Base::Tick(void* context) {
-  std::cout << TracePrefix(context) << "Running " << actionName << '\n';
+  Diagnostics::Info("Cutscene") << TracePrefix(context) << "Running " << actionName;
   return NodeStatus::Success;
 }
 
 void CutsceneTree_Action_Base::Enter(void* context) {
-  std::cout << TracePrefix(context) << "Entered " << actionName << '\n';
+  Diagnostics::Info("Cutscene") << TracePrefix(context) << "Entered " << actionName;
   ResolveTarget();
 }
 
 void CutsceneTree_Action_Base::Exit(NodeStatus exitStatus, void* context) {
-  std::cout << TracePrefix(context) << "(Status: " << static_cast<int>(exitStatus) << ")Exitted " << actionName
-            << '\n';
+  Diagnostics::Info("Cutscene") << TracePrefix(context) << "(Status: " << static_cast<int>(exitStatus) << ")Exitted "
+                                << actionName;
 }
 
 bool CutsceneTree_Action_Base::ResolveTarget() {

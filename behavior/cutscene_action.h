@@ -20,7 +20,7 @@ namespace GameManagers {
 struct Cutscene;
 
 // The base of every cutscene action: the target it works on, resolved when the action is entered,
-// and the trace lines of its Enter and Exit on std::cout. The context of every call is the running
+// and the trace lines of its Enter and Exit (info records). The context of every call is the running
 // Cutscene record, or null when the runner stops the tree from outside a run.
 class CutsceneTree_Action_Base : public L_BehaviorTree::TreeNode_Base {
  public:

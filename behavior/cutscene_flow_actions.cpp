@@ -1,11 +1,11 @@
 #include "behavior/cutscene_flow_actions.h"
 
-#include <iostream>
 #include <utility>
 
 #include "behavior/cutscene.h"
 #include "behavior/cutscene_hooks.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "presentation/animation.h"
 #include "presentation/ui_elem.h"
 
@@ -90,7 +90,7 @@ CutsceneTree_PlayCutscene_Base::CutsceneTree_PlayCutscene_Base(std::string cutsc
 NodeStatus CutsceneTree_PlayCutscene_Base::Tick(void* context) {
   const Cutscene* own = CutsceneOf(context);
   if (own != nullptr && own->name == cutsceneName) {
-    std::cout << "BAD BOY " << std::endl;
+    Diagnostics::Error("Cutscene") << "BAD BOY ";
     return NodeStatus::Failure;
   }
   const CutsceneHooks& hooks = GetCutsceneHooks();

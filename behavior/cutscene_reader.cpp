@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string_view>
 
 #include "behavior/cutscene_action_table.h"
 #include "behavior/limits.h"
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "core/text_utils.h"
 
@@ -67,7 +67,7 @@ bool ParseColourParts(const std::string& text, UIColour& out) {
 }
 
 void Report(const CutsceneReading& reading, const std::string& what) {
-  std::cout << "ERROR: Cutscene " << reading.path << ": " << what << '\n';
+  Diagnostics::Error("Cutscene") << "ERROR: Cutscene " << reading.path << ": " << what;
 }
 
 // Reads the attributes of one step element, reporting values that cannot be read.
@@ -291,15 +291,15 @@ bool ReadBoundedFile(const std::string& path, std::string& text) {
   std::ifstream in;
   if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
   if (!in) {
-    std::cout << "ERROR: Failed to load XML " << path << '\n';
+    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << path;
     return false;
   }
   char chunk[16384];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (text.size() > MAX_CUTSCENE_FILE_BYTES) {
-      std::cout << "ERROR: Cutscene file " << path << " is larger than " << MAX_CUTSCENE_FILE_BYTES
-                << " bytes; it is read as a cutscene without steps\n";
+      Diagnostics::Error("Cutscene") << "ERROR: Cutscene file " << path << " is larger than " << MAX_CUTSCENE_FILE_BYTES
+                                     << " bytes; it is read as a cutscene without steps";
       return false;
     }
   }
@@ -313,7 +313,7 @@ std::unique_ptr<Cutscene> LoadCutscene(const std::string& name) {
   const ResourceFile file =
       EngineManagers::ResourceManager::Instance().FindFile(name, "xml", "Cutscenes");
   if (file.id == 0) {
-    std::cout << "ERROR: Failed to load resource " << name << '\n';
+    Diagnostics::Error("Cutscene") << "ERROR: Failed to load resource " << name;
     return cutscene;
   }
   std::string text;
@@ -321,13 +321,13 @@ std::unique_ptr<Cutscene> LoadCutscene(const std::string& name) {
   tinyxml2::XMLDocument document;
   // Nesting beyond the parser's own depth limit is a parse error too.
   if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    std::cout << "ERROR: Failed to load XML " << file.fullPath << '\n';
+    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << file.fullPath;
     return cutscene;
   }
   // The root element, past any declaration or comment in front of it.
   const tinyxml2::XMLElement* rootElement = document.FirstChildElement();
   if (rootElement == nullptr) {
-    std::cout << "ERROR: Something wrong with XML " << file.fullPath << '\n';
+    Diagnostics::Error("Cutscene") << "ERROR: Something wrong with XML " << file.fullPath;
     return cutscene;
   }
   CutsceneReading reading;

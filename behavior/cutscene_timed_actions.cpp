@@ -1,13 +1,13 @@
 #include "behavior/cutscene_timed_actions.h"
 
 #include <cmath>
-#include <iostream>
 #include <tuple>
 #include <utility>
 
 #include "behavior/cutscene_hooks.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -247,8 +247,8 @@ CutsceneTree_Zoom_Base::CutsceneTree_Zoom_Base(float zoom, float seconds)
 NodeStatus CutsceneTree_Zoom_Base::Tick(void* context) {
   if (!Ready()) return NodeStatus::Failure;
   if (!(std::isfinite(targetZoom) && targetZoom > 0.0f)) {
-    std::cout << "ERROR: " << TracePrefix(context) << " \"Zoom\" step: zoom " << targetZoom
-              << " is not above 0; the camera keeps its zoom\n";
+    Diagnostics::Error("Cutscene") << "ERROR: " << TracePrefix(context) << " \"Zoom\" step: zoom " << targetZoom
+                                   << " is not above 0; the camera keeps its zoom";
     return NodeStatus::Success;
   }
   return CutsceneTree_TimedAction::Tick(context);

@@ -1,7 +1,6 @@
 #include "behavior/human_casting.h"
 
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 #include "actors/interactable.h"
@@ -12,6 +11,7 @@
 #include "behavior/human_conditions.h"
 #include "behavior/human_support.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
@@ -63,7 +63,7 @@ bool HitsAlongRow(const EnumValue& type) {
 }
 
 void CastEffect(GameObject& caster, Unit_C& unit, GameObject& target) {
-  if (!FaceTarget(caster, target)) TreeOut() << "Something does not have transform!\n";
+  if (!FaceTarget(caster, target)) Diagnostics::Error("Behavior") << "Something does not have transform!";
   auto* interactable = target.GetComponent<Interactable_C>();
   if (interactable == nullptr) return;
   const EnumValue type = unit.GetType();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 #include "actors/guard.h"
@@ -14,6 +13,7 @@
 #include "behavior/human_status.h"
 #include "behavior/human_support.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/number_setting.h"
 #include "core/grid_sweep.h"
@@ -213,8 +213,8 @@ NodeStatus Fly_FlyingAction_Base::Tick(void* context) {
     } else {
       transform->_position.x += t * worldStep - s * CONTACT_GAP;
       const float edge = s > 0.0f ? a.x : b.x;
-      TreeOut() << "top before:" << edge << "\n";
-      TreeOut() << "top after:" << edge + t * s * windStep << "\n";
+      Diagnostics::Info("Behavior") << "top before:" << edge;
+      Diagnostics::Info("Behavior") << "top after:" << edge + t * s * windStep;
       physics->falling = false;
       return NodeStatus::Success;
     }
@@ -304,8 +304,8 @@ NodeStatus NoGravity::Tick(void* context) {
   const L_Math::Vector2D motion{dx / LANDING_UNITS_PER_ROW, -dy / LANDING_UNITS_PER_ROW};
   const float t = SweepGridCells(box, motion, [&grid](int x, int y) { return GridCellBlocks(grid, x, y); });
   if (t >= 1.0f) return NodeStatus::Failure;
-  TreeOut() << "top before:" << a.y << "\n";
-  TreeOut() << "top after:" << a.y - (t - 1.0f) * dy / LANDING_UNITS_PER_ROW << "\n";
+  Diagnostics::Info("Behavior") << "top before:" << a.y;
+  Diagnostics::Info("Behavior") << "top after:" << a.y - (t - 1.0f) * dy / LANDING_UNITS_PER_ROW;
   if (auto* transform = owner->GetComponent<Transform_C>()) {
     transform->_position.x += (t - 1.0f) * dx;
     transform->_position.y += (t - 1.0f) * dy + CONTACT_GAP;

@@ -1,7 +1,6 @@
 #include "behavior/human_movement.h"
 
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 #include "actors/interactable.h"
@@ -12,6 +11,7 @@
 #include "actors/unit.h"
 #include "behavior/human_support.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "render/renderer.h"
 #include "world/collision.h"
@@ -258,7 +258,7 @@ NodeStatus Movement_CanTele_Base::Tick(void* context) {
   if (owner == nullptr || unit == nullptr || unit->path.empty()) return NodeStatus::Failure;
   const PathStep next = unit->path.back();
   const ColumnArrival arrival = ArrivalAt(*owner, *next.cell);
-  if (arrival.arrived) TreeOut() << "time: " << arrival.overshoot << "\n";
+  if (arrival.arrived) Diagnostics::Info("Behavior") << "time: " << arrival.overshoot;
   if (next.kind != PathStepKind::StairsEntry || !arrival.arrived || unit->path.size() < 2) return NodeStatus::Failure;
   Tile* exit = unit->path[unit->path.size() - 2].cell;
   if ((owner->type == "Firey" || owner->type == "SegwayGuard") && exit->y < next.cell->y) {

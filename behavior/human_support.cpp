@@ -1,7 +1,5 @@
 #include "behavior/human_support.h"
 
-#include <iostream>
-
 #include "actors/item_support.h"
 #include "actors/unit.h"
 #include "components/component_system_manager.h"
@@ -51,8 +49,6 @@ ComponentManagers::Tile* CellOf(GameObject& object) {
 bool IsSolidCell(const ComponentManagers::Tile* cell) { return cell != nullptr && (cell->CollisionID & 1) != 0; }
 
 void PlayTreeSound(GameObject& object, const std::string& name) { ComponentManagers::PlayItemSound(object, name); }
-
-std::ostream& TreeOut() { return std::cout; }
 
 bool IsCharacterObjectType(const std::string& type) {
   return type == "Firey" || type == "Sparky" || type == "Windy";

@@ -4,7 +4,6 @@
 // clock, the level's map, and the one output sink of the trees' trace lines.
 
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 #include "behavior/tree_node.h"
@@ -59,9 +58,6 @@ bool IsSolidCell(const ComponentManagers::Tile* cell);
 
 // Plays "Sounds/<name>.ogg" on the object's Audio_C; nothing without either.
 void PlayTreeSound(EngineManagers::GameObject& object, const std::string& name);
-
-// Where the trees' trace lines ("time: ", "top before:" ...) go: standard output.
-std::ostream& TreeOut();
 
 // The object's type text is one of the player characters'.
 bool IsCharacterObjectType(const std::string& type);

@@ -9,6 +9,7 @@
 #include "components/event_handler.h"
 #include "components/game_object.h"
 #include "recording_leaf.h"
+#include "tests/core/collected_lines.h"
 
 namespace behavior_test {
 
@@ -58,10 +59,10 @@ class BehaviorTest : public testing::Test {
     savedFactories.push_back({"TNT", RegisterBehaviorTree("TNT", MakeTnt)});
   }
   void TearDown() override {
-    testing::internal::CaptureStdout();
+    CollectLines();
     system.CallManagersFree();
     system.DestroyInitialisedObjects();
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
     system.StartUp();
     for (const auto& [type, factory] : savedFactories) RegisterBehaviorTree(type, factory);
     TreeJournal().clear();
@@ -165,9 +166,9 @@ TEST_F(BehaviorTest, DestroyingAnObjectPrintsItsRecordedType) {
     SCOPED_TRACE(c.type);
     GameObject& object = MakeObject("Doomed");
     AddBehavior(object, c.type);
-    testing::internal::CaptureStdout();
+    CollectLines();
     DestroyObject(object);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+    EXPECT_EQ(CollectedLines(), c.line);
   }
 }
 
@@ -230,9 +231,9 @@ TEST_F(BehaviorTest, ATreeWhoseOwnerDiesInItsTickIsFreedOnceTheTickReturns) {
     AddBehavior(*replacement, "Guard");
   };
 
-  testing::internal::CaptureStdout();
+  CollectLines();
   manager.TickBehaviorTrees();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "TNT has been destroyed.\n");
+  EXPECT_EQ(CollectedLines(), "TNT has been destroyed.\n");
 
   EXPECT_EQ(TreeJournal(), (Journal{"TNT enter", "TNT tick", "TNT exit 0", "TNT deleted"}));
   ASSERT_NE(replacement, nullptr);

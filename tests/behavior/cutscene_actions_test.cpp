@@ -27,6 +27,7 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "step_recorder.h"
+#include "tests/core/collected_lines.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace behavior_test {
@@ -145,14 +146,14 @@ class CutsceneActions : public UITest::UIFixture {
   // Standard output from here is kept for Printed().
   void Capture() {
     if (capturing) Printed();
-    testing::internal::CaptureStdout();
+    CollectLines();
     capturing = true;
   }
   // What was printed since Capture().
   std::string Printed() {
     if (!capturing) return {};
     capturing = false;
-    return testing::internal::GetCapturedStdout();
+    return CollectedLines();
   }
 
   std::map<std::string, ObjectHandle> objects;

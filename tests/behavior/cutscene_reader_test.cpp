@@ -5,6 +5,7 @@
 
 #include "behavior/limits.h"
 #include "step_recorder.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -25,9 +26,9 @@ class CutsceneReaderTest : public testing::Test {
     ScopedResourceRoot root(folder.path);
     // As the resource tree spells it, which is how messages name the file.
     path = ScopedResourceRoot::resources().FindFile(name, "xml", "Cutscenes").fullPath;
-    testing::internal::CaptureStdout();
+    CollectLines();
     std::unique_ptr<Cutscene> cutscene = LoadCutscene(name);
-    printed = testing::internal::GetCapturedStdout();
+    printed = CollectedLines();
     return cutscene;
   }
   static const CutsceneStep& Step(const TreeComposite_Base& parent, std::size_t index) {

@@ -18,6 +18,7 @@
 #include "behavior/human_status.h"
 #include "tests/actors/recording_item.h"
 #include "tests/behavior/human_world.h"
+#include "tests/core/collected_lines.h"
 
 namespace {
 
@@ -385,9 +386,9 @@ TEST_F(HumanNodes, ACastOnATargetWithoutTransformSaysSoAndStillCools) {
   UnitOf(firey).finalAction.action = ACTION_TYPE_USE_SKILL;
   UnitOf(firey).finalAction.target = bare.handle;
   L_BehaviorTree::CastSpellAction cast;
-  testing::internal::CaptureStdout();
+  CollectLines();
   cast.Enter(Ctx(firey));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("Something does not have transform!\n"), std::string::npos);
   EXPECT_FLOAT_EQ(UnitOf(firey).cooldownTimer, UnitOf(firey)._cooldown);
   EXPECT_EQ(UnitOf(firey).GetActionState(), ACTION_TYPE_USED_SKILL);
@@ -409,7 +410,7 @@ TEST_F(HumanNodes, ACastByAUnitOfAMisspeltTypeSendsNoFire) {
     Json::Value type;
     type["_type"]["Enum"] = "UNIT_TYPE";
     type["_type"]["Value"] = c.type;
-    testing::internal::CaptureStdout();
+    CollectLines();
     UnitOf(guard).Override(type);
     guard.Initialise();
     ActorTest::RecordingItem& target = Bystander(6, 3);
@@ -417,7 +418,7 @@ TEST_F(HumanNodes, ACastByAUnitOfAMisspeltTypeSendsNoFire) {
     UnitOf(guard).finalAction.target = target.owner->owner->handle;
     L_BehaviorTree::CastSpellAction cast;
     cast.Enter(Ctx(guard));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = CollectedLines();
     const bool fire = std::any_of(target.messages.begin(), target.messages.end(), [](const auto& message) {
       return message.type == INTERACTION_TYPE_FIRE;
     });

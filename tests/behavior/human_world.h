@@ -17,6 +17,7 @@
 #include "core/global_attrib_manager.h"
 #include "tests/actors/item_world.h"
 #include "tests/behavior/tile_picture.h"
+#include "tests/core/collected_lines.h"
 #include "world/collision.h"
 #include "world/physics.h"
 
@@ -88,13 +89,13 @@ class HumanWorld : public ActorTest::ItemWorld {
   // kept in printed.
   template <typename Test>
   bool RunUntil(Test done, int limit) {
-    testing::internal::CaptureStdout();
+    CollectLines();
     bool held = done();
     for (int i = 0; i < limit && !held; ++i) {
       Frame();
       held = done();
     }
-    printed += testing::internal::GetCapturedStdout();
+    printed += CollectedLines();
     return held;
   }
   void Run(int count) {
