@@ -1,7 +1,6 @@
 #include "game/attribute_saving.h"
 
-#include <iostream>
-
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 
 namespace GameManagers {
@@ -15,7 +14,8 @@ bool IsAutoSaveOn() { return IsConfigSwitchOn("AUTO_SAVE"); }
 
 bool SaveAttributes() {
   if (EngineManagers::GlobalAttribManager::Instance().Save()) return true;
-  std::cout << "ERROR: settings and progress could not be saved; the saved file keeps its old contents" << std::endl;
+  Diagnostics::Error("Saved progress")
+      << "ERROR: settings and progress could not be saved; the saved file keeps its old contents";
   return false;
 }
 

@@ -1,12 +1,12 @@
 #include "game/cutscene_manager.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "behavior/cutscene_hooks.h"
 #include "behavior/cutscene_reader.h"
 #include "components/component_system_manager.h"
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "game/cutscene_runner.h"
 #include "game/level.h"
@@ -19,7 +19,6 @@ namespace GameManagers {
 using EngineManagers::ObjectHandle;
 
 namespace {
-
 
 bool Contains(const std::deque<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
@@ -168,7 +167,8 @@ void CutsceneManager::Update() {
 void CutsceneManager::LoadAllCutscenes() {
   // Records are the contexts of running trees; a reload from inside one would pull them away.
   if (AnyInRun()) {
-    std::cout << "ERROR: Cutscenes cannot be reloaded while one of them runs; the loaded ones are kept\n";
+    Diagnostics::Error("Cutscene")
+        << "ERROR: Cutscenes cannot be reloaded while one of them runs; the loaded ones are kept";
     return;
   }
   cutscenes.clear();

@@ -1,8 +1,7 @@
 #include "game/cutscene_runner.h"
 
-#include <iostream>
-
 #include "behavior/cutscene.h"
+#include "core/diagnostics.h"
 
 namespace GameManagers {
 
@@ -44,7 +43,7 @@ void TickCutscene(Cutscene& cutscene) {
   RunChild(*cutscene.root, &cutscene);
   cutscene.inRun = false;
   if (cutscene.root->status != NodeStatus::Running) {
-    std::cout << "Cutscene complete!" << std::endl;
+    Diagnostics::Info("Cutscene") << "Cutscene complete!";
     cutscene.running = false;
   }
   CarryOutDeferred(cutscene);

@@ -1,10 +1,10 @@
 #include "game/game_callbacks.h"
 
-#include <iostream>
 #include <string>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
 #include "core/key_state.h"
@@ -83,7 +83,7 @@ bool CheatKeys(LevelSystemManager& levels, Level& level) {
 }
 
 void ToggleCheatMode(bool wasOn, LevelSystemManager& levels) {
-  std::cout << (wasOn ? "CHEAT OFF" : "CHEAT ON") << std::endl;
+  Diagnostics::Info("Cheat") << (wasOn ? "CHEAT OFF" : "CHEAT ON");
   EngineManagers::GlobalAttribManager::Instance().SetAttribute<bool>("CHEAT_MODE", !wasOn);
   Level* level = levels.GetCurrentLevel();
   auto& system = EngineManagers::ComponentSystemManager::Instance();

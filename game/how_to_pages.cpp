@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
@@ -24,7 +24,7 @@ void ShowPage(const HowToPages& pages, ComponentManagers::UI_C* howToUI) {
   if (pages.images.empty() || howToUI == nullptr) return;
   ComponentManagers::UI_Elem* content = howToUI->ElementFromHandle(howToUI->GetElement("Content"));
   if (content == nullptr) {
-    std::cout << "How-to pages: no element Content; no page shown" << std::endl;
+    Diagnostics::Error("How-to pages") << "How-to pages: no element Content; no page shown";
     return;
   }
   content->ChangeImage(true, pages.images[static_cast<std::size_t>(pages.index)], -1.0f, -1.0f, -1.0f, -1.0f);

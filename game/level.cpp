@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <iostream>
 
 #include "components/component_system_manager.h"
 #include "components/event_handler.h"
 #include "components/game_object.h"
 #include "components/transform.h"
-#include "core/debug_manager.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/global_attrib_manager.h"
 #include "core/number_setting.h"
@@ -61,7 +60,7 @@ float ConfigSeconds(const char* key) {
   if (!attributes.HasAttribute(key)) return 0.0f;
   const float value = EngineManagers::ReadNumberSetting<float>(key, 0.0f);
   if (value >= 0.0f) return value;
-  std::cout << "ERROR: Config " << key << " is not a number of seconds from 0 up; 0 is used" << std::endl;
+  Diagnostics::Error("Level") << "ERROR: Config " << key << " is not a number of seconds from 0 up; 0 is used";
   return 0.0f;
 }
 
@@ -103,8 +102,8 @@ void Level::ReadHeaderNames() {
   rankAScore = LevelInt(header, "RankAScore", 0, where);
   rankBScore = LevelInt(header, "RankBScore", 0, where);
   if (levelName != fileName) {
-    std::cout << "Level file " << fileName << ".level names its level \"" << levelName
-              << "\": saved results start under the file name and are written under the level name" << std::endl;
+    Diagnostics::Error("Level") << "Level file " << fileName << ".level names its level \"" << levelName
+                                << "\": saved results start under the file name and are written under the level name";
   }
 }
 
@@ -131,13 +130,13 @@ void Level::ApplyHeader(const Json::Value& header) {
 }
 
 void Level::Load() {
-  auto& log = EngineManagers::DebugManager::Instance();
+  // Kept in the debug log only, each piece followed by a blank as that log writes them.
   if (state != LEVEL_IDLE || loaded) {
-    log.Log("Level: ", levelName, " is already active!");
+    Diagnostics::Debug("Level") << "Level:  " << levelName << "  is already active!";
     return;
   }
   if (document.isNull()) {
-    log.Log("Level: ", levelName, " has no level values!");
+    Diagnostics::Debug("Level") << "Level:  " << levelName << "  has no level values!";
     return;
   }
 
@@ -209,8 +208,8 @@ void Level::CreateFileObjects() {
     if (IsReservedKey(key)) continue;
     const Json::Value& member = document[key];
     if (!member.isObject()) {
-      std::cout << "ERROR: Level file " << where << ": \"" << key << "\" is not a JSON object; no object is made of it"
-                << std::endl;
+      Diagnostics::Error("Level") << "ERROR: Level file " << where << ": \"" << key
+                                  << "\" is not a JSON object; no object is made of it";
       continue;
     }
     const std::string memberWhere = where + " \"" + key + "\"";
@@ -218,8 +217,8 @@ void Level::CreateFileObjects() {
                                            LevelText(member, "ObjectName", "", memberWhere),
                                            LevelText(member, "ObjectTag", "", memberWhere), member, true, false);
     if (made == NONE_OBJECT) {
-      std::cout << "ERROR: Level file " << where << ": the object table is full; \"" << key << "\" and the "
-                << keys.size() - i - 1 << " members after it are not made" << std::endl;
+      Diagnostics::Error("Level") << "ERROR: Level file " << where << ": the object table is full; \"" << key
+                                  << "\" and the " << keys.size() - i - 1 << " members after it are not made";
       return;
     }
   }

@@ -1,11 +1,11 @@
 // The level's cursor: the object drawn in place of the desktop's pointer, its kind (which images
 // and sprite sheet) and its status (which animation of them).
 
-#include <iostream>
 #include <string>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/system_manager.h"
 #include "game/level.h"
@@ -109,8 +109,8 @@ void Level::SetCursorStatus(const EnumValue& status) {
   if (animation == nullptr || !animation->Play(animationName, "Default")) {
     auto* renderer = cursor->GetComponent<ComponentManagers::Renderer_C>();
     const ComponentManagers::RenderLayer* layer = renderer == nullptr ? nullptr : renderer->FindLayer("Default");
-    std::cout << "ERROR: " << animationName << " does not exist for cursor "
-              << (layer == nullptr ? std::string() : layer->sprite.imageName) << std::endl;
+    Diagnostics::Error("Cursor") << "ERROR: " << animationName << " does not exist for cursor "
+                                 << (layer == nullptr ? std::string() : layer->sprite.imageName);
   }
   if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) {
     if (ComponentManagers::UI_Elem* element = ui->ElementFromHandle(ui->GetElement(CURSOR_ELEMENT))) {

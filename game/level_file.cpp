@@ -1,8 +1,8 @@
 #include "game/level_file.h"
 
 #include <filesystem>
-#include <iostream>
 
+#include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "game/level_limits.h"
 
@@ -11,8 +11,8 @@ namespace GameManagers {
 namespace {
 
 void ReportWrongType(const std::string& where, const char* key, const char* wanted, const std::string& used) {
-  std::cout << "ERROR: Level file " << where << ": \"" << key << "\" is not " << wanted << "; " << used
-            << " is used" << std::endl;
+  Diagnostics::Error("Level file") << "ERROR: Level file " << where << ": \"" << key << "\" is not " << wanted << "; "
+                                   << used << " is used";
 }
 
 }  // namespace
@@ -21,20 +21,20 @@ Json::Value ReadLevelDocument(const std::string& path) {
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
   if (error) {
-    std::cout << "ERROR: Level file " << path << " cannot be read; the level has no objects" << std::endl;
+    Diagnostics::Error("Level file") << "ERROR: Level file " << path << " cannot be read; the level has no objects";
     return Json::Value();
   }
   if (bytes > MAX_LEVEL_FILE_BYTES) {
-    std::cout << "ERROR: Level file " << path << " is larger than " << MAX_LEVEL_FILE_BYTES
-              << " bytes; the level has no objects" << std::endl;
+    Diagnostics::Error("Level file") << "ERROR: Level file " << path << " is larger than " << MAX_LEVEL_FILE_BYTES
+                                     << " bytes; the level has no objects";
     return Json::Value();
   }
   Json::Value document = ParseJsonFile(path);
   if (!document.isObject()) {
-    std::cout << "ERROR: Level file " << path
-              << " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no "
-                 "objects"
-              << std::endl;
+    Diagnostics::Error("Level file")
+        << "ERROR: Level file " << path
+        << " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no "
+           "objects";
     return Json::Value();
   }
   return document;

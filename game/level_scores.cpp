@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "actors/character.h"
 #include "actors/unit.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/number_setting.h"
 #include "core/text_utils.h"
@@ -47,7 +47,8 @@ std::int32_t ReadSavedInt(const std::string& key, bool* present) {
   if (entry == table->second.end()) return 0;
   std::int32_t value = 0;
   if (!TryFromString<int>(entry->second, value)) {
-    std::cout << "Saved progress " << key << ": \"" << entry->second << "\" is not a number; 0 is used" << std::endl;
+    Diagnostics::Error("Saved progress") << "Saved progress " << key << ": \"" << entry->second
+                                         << "\" is not a number; 0 is used";
     return 0;
   }
   if (present != nullptr) *present = true;

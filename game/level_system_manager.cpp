@@ -3,7 +3,7 @@
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
-#include "core/debug_manager.h"
+#include "core/diagnostics.h"
 #include "core/event_manager.h"
 #include "core/game_state.h"
 #include "core/global_attrib_manager.h"
@@ -42,7 +42,10 @@ constexpr int UP_CHANNELS[] = {CHANNEL_LEFT_UP, CHANNEL_MIDDLE_UP, CHANNEL_RIGHT
 // A starting level of this name means the editor, which the game does not have.
 const std::string EDITOR = "Editor";
 
-void LogMissingLevel(const std::string& name) { EngineManagers::DebugManager::Instance().LogDoesNotExist("Level ", name); }
+// Kept in the debug log only, each piece followed by a blank as that log writes them.
+void LogMissingLevel(const std::string& name) {
+  Diagnostics::Debug("Level") << "Level  " << name << "  doesn't exist!";
+}
 
 // While a level is current, objects leave its lists as they go.
 void DestroyThroughLevel(ObjectHandle handle) {

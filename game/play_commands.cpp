@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
 
 #include "actors/interactable.h"
 #include "actors/unit.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/input_manager.h"
 #include "core/key_state.h"
@@ -312,7 +312,7 @@ void HandleCommandKeys() {
     if (unit != nullptr && unit->cooldownTimer <= 0.0f) {
       SetCommandMode(selected, COMMAND_SKILL, false);
     } else {
-      std::cout << "In cooldown!" << std::endl;
+      Diagnostics::Info("Play") << "In cooldown!";
     }
   }
   if (Pressed(KEY_INTERACT)) SetCommandMode(selected, COMMAND_INTERACT, false);

@@ -1,7 +1,7 @@
-#include <iostream>
 #include <string>
 
 #include "core/resource_manager.h"
+#include "core/diagnostics.h"
 #include "game/cutscene_manager.h"
 #include "game/level_state.h"
 #include "game/play_stage.h"
@@ -41,8 +41,9 @@ ComponentHandle WireNamed(ObjectHandle interfaceObject, const std::string& name,
   if (element.IsNone()) {
     if (required) {
       const EngineManagers::GameObject* object = play::LiveObject(interfaceObject);
-      std::cout << "ERROR: Play interface " << (object == nullptr ? std::string("(missing)") : object->name)
-                << " has no element " << name << "; it is not wired" << std::endl;
+      Diagnostics::Error("Play") << "ERROR: Play interface "
+                                 << (object == nullptr ? std::string("(missing)") : object->name) << " has no element "
+                                 << name << "; it is not wired";
     }
     return element;
   }
@@ -56,8 +57,8 @@ ObjectHandle FindSubInterface(Level& level, const std::string& name) {
     ui->HideUI();
     ui->_blockEvents = false;
   } else {
-    std::cout << "ERROR: Play level " << level.GetName() << " has no interface object " << name
-              << "; its menu is left out" << std::endl;
+    Diagnostics::Error("Play") << "ERROR: Play level " << level.GetName() << " has no interface object " << name
+                               << "; its menu is left out";
   }
   return found;
 }
@@ -142,7 +143,7 @@ void WonElementDown(Level& level, const std::string& name) {
     return;
   }
   if (!levels.GoToStage(next)) {
-    std::cout << "ERROR: Couldn't load next level: " << next << std::endl;
+    Diagnostics::Error("Play") << "ERROR: Couldn't load next level: " << next;
     levels.GoToStage(MAIN_MENU);
   }
 }
@@ -241,13 +242,13 @@ void OnElementDoubleClick(ComponentHandle element) {
   const std::string name = ElementName(element);
   ObjectHandle target = NONE_OBJECT;
   if (name == "FireyBtn") {
-    std::cout << "FIREY" << std::endl;
+    Diagnostics::Info("Play") << "FIREY";
     target = state.firey;
   } else if (name == "WindyBtn") {
-    std::cout << "WINDY" << std::endl;
+    Diagnostics::Info("Play") << "WINDY";
     target = state.windy;
   } else if (name == "SparkyBtn") {
-    std::cout << "SPARKY" << std::endl;
+    Diagnostics::Info("Play") << "SPARKY";
     target = state.sparky;
   } else if (name == "PopupImage" && play::IsLive(state.popupOwner)) {
     target = state.popupOwner;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "actors/status.h"
 #include "actors/unit.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
@@ -114,7 +114,7 @@ bool CanUseRegularly(EngineManagers::GameObject& source, EngineManagers::GameObj
   if (!interactable->AllowsInteraction(INTERACTION_TYPE_REGULAR)) return false;
   auto* item = target.GetComponent<ComponentManagers::Item_C>();
   if (item == nullptr) {
-    std::cout << "... Why does the target have no item" << std::endl;
+    Diagnostics::Error("Play") << "... Why does the target have no item";
     return true;
   }
   const auto* character = source.GetComponent<ComponentManagers::Character_C>();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/number_setting.h"
 #include "core/system_manager.h"
@@ -40,14 +40,15 @@ float ConfigFloat(const char* key, float fallback) {
 // The named element of the panel; null with a printed line when the layout lacks it.
 UI_Elem* PanelElement(UI_C& ui, const std::string& name) {
   UI_Elem* element = ui.ElementFromHandle(ui.GetElement(name));
-  if (element == nullptr) std::cout << "Settings panel: no element " << name << "; left out" << std::endl;
+  if (element == nullptr) Diagnostics::Error("Settings panel") << "Settings panel: no element " << name << "; left out";
   return element;
 }
 
 UI_Elem* ChildOf(UI_C& ui, UI_Elem& parent, const std::string& name) {
   UI_Elem* child = ui.ElementFromHandle(parent.FindChild(name));
   if (child == nullptr) {
-    std::cout << "Settings panel: " << parent.GetName() << " has no element " << name << "; left out" << std::endl;
+    Diagnostics::Error("Settings panel") << "Settings panel: " << parent.GetName() << " has no element " << name
+                                         << "; left out";
   }
   return child;
 }
@@ -98,7 +99,8 @@ void ToggleWindowMode(const SettingsPanel& panel) {
 UI_C* SettingsPanelUI(const SettingsPanel& panel) {
   EngineManagers::GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(panel.object);
   UI_C* ui = object == nullptr ? nullptr : object->GetComponent<UI_C>();
-  if (ui == nullptr) std::cout << "Settings panel: its interface object is missing; left out" << std::endl;
+  if (ui == nullptr)
+    Diagnostics::Error("Settings panel") << "Settings panel: its interface object is missing; left out";
   return ui;
 }
 

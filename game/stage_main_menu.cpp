@@ -1,9 +1,9 @@
-#include <iostream>
 #include <string>
 
 #include "behavior/cutscene.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/game_state.h"
 #include "core/global_attrib_manager.h"
 #include "core/input_manager.h"
@@ -75,7 +75,8 @@ void Transition(const char* name) { CutsceneManager::Instance().PlayCutscene(nam
 ObjectHandle FindMenuObject(const std::string& name) {
   Level* level = LevelSystemManager::Instance().GetCurrentLevel();
   ObjectHandle handle = level == nullptr ? ObjectHandle{} : level->FindObjectByName(name);
-  if (UIOf(handle) == nullptr) std::cout << "Main menu: no interface object " << name << "; left out" << std::endl;
+  if (UIOf(handle) == nullptr)
+    Diagnostics::Error("Main menu") << "Main menu: no interface object " << name << "; left out";
   return handle;
 }
 
@@ -96,7 +97,7 @@ void WireMenuElements(ObjectHandle object, std::initializer_list<const char*> na
     if (UI_Elem* element = ui->ElementFromHandle(ui->GetElement(name))) {
       WireMenuElementRef(*element);
     } else {
-      std::cout << "Main menu: no element " << name << "; left out" << std::endl;
+      Diagnostics::Error("Main menu") << "Main menu: no element " << name << "; left out";
     }
   }
 }
@@ -292,7 +293,7 @@ void UpdateKeyboardMode(Level& level) {
     }
     if (moved) {
       const UI_Elem* element = menu->ElementFromHandle(focused);
-      std::cout << (element == nullptr ? std::string() : element->GetName()) << std::endl;
+      Diagnostics::Info("Main menu") << (element == nullptr ? std::string() : element->GetName());
     }
     const float dx = input.mouseDeltaX;
     const float dy = input.mouseDeltaY;
@@ -303,7 +304,7 @@ void UpdateKeyboardMode(Level& level) {
   level.SetCursor(CURSOR_REGULAR);
   if (Pressed(VK_UP) || Pressed(VK_DOWN)) {
     menu->keyboardMode = true;
-    std::cout << "KEYBOARD MODE GO!" << std::endl;
+    Diagnostics::Info("Main menu") << "KEYBOARD MODE GO!";
   }
 }
 
@@ -320,7 +321,7 @@ const HowToPages& Stage_MainMenu::Pages() { return menuPages; }
 void WireMenuElement(UI_Elem& element) { WireMenuElementRef(element); }
 
 void Stage_MainMenu::Enter() {
-  std::cout << "Stage 0 started!" << std::endl;
+  Diagnostics::Info("Main menu") << "Stage 0 started!";
   Level* level = LevelSystemManager::Instance().GetCurrentLevel();
   if (level == nullptr) return;
   menuObjects = {};
@@ -375,7 +376,7 @@ void Stage_MainMenu::Update() {
 }
 
 void Stage_MainMenu::Exit() {
-  std::cout << "Stage main menu ended!" << std::endl;
+  Diagnostics::Info("Main menu") << "Stage main menu ended!";
   ComponentManagers::UIManager::Get().keyboardUI = nullptr;
   menuObjects = {};
 }

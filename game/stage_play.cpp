@@ -1,5 +1,4 @@
 #include <exception>
-#include <iostream>
 #include <string>
 
 #include "actors/item.h"
@@ -8,6 +7,7 @@
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/event_manager.h"
 #include "core/global_attrib_manager.h"
@@ -241,7 +241,7 @@ void PlayObjectSound(ObjectHandle object, const std::string& name, bool stopFirs
 }  // namespace PlaySupport
 
 void Stage_0_0::Enter() {
-  std::cout << "Stage 0 started!" << std::endl;
+  Diagnostics::Info("Play") << "Stage 0 started!";
   PlayStageState& state = PlayState();
   state.panSpeed = ConfigPanSpeed();
   state.zoom = 1.0f;
@@ -310,7 +310,7 @@ void Stage_0_0::Update() {
 }
 
 void Stage_0_0::Exit() {
-  std::cout << "Stage 0 ended!" << std::endl;
+  Diagnostics::Info("Play") << "Stage 0 ended!";
   Level* level = play::PlayLevel();
   UnsubscribeInput(level);
   if (level != nullptr) {

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "game/cutscene_manager.h"
 #include "game/game_callbacks.h"
@@ -68,7 +68,8 @@ UI_Elem* ChildNamed(const UI_Elem& parent, const std::string& name) { return Ele
 UI_Elem* LevelsOf(ObjectHandle mission) {
   UI_C* ui = InterfaceOf(mission);
   UI_Elem* levels = ui == nullptr ? nullptr : ui->ElementFromHandle(ui->GetElement("Levels"));
-  if (ui != nullptr && levels == nullptr) std::cout << "Stage select: a mission page has no element Levels" << std::endl;
+  if (ui != nullptr && levels == nullptr)
+    Diagnostics::Error("Stage select") << "Stage select: a mission page has no element Levels";
   return levels;
 }
 
@@ -79,7 +80,8 @@ std::vector<UI_Elem*> LevelButtons(const UI_Elem& levels) {
     UI_Elem* button = Element(child);
     if (button == nullptr) continue;
     if (LevelSystemManager::Instance().GetLevel(button->GetName()) == nullptr) {
-      std::cout << "Stage select: " << button->GetName() << " in Levels names no level; skipped" << std::endl;
+      Diagnostics::Error("Stage select") << "Stage select: " << button->GetName()
+                                         << " in Levels names no level; skipped";
       continue;
     }
     buttons.push_back(button);
@@ -137,7 +139,7 @@ UI_Elem* Create(UI_Elem& parent, const std::string& name, const std::string& ima
                 L_Math::Vector2D worldScale) {
   UI_Elem* child = Element(parent.CreateChild(true, false, name, image, position, {1.0f, 1.0f}));
   if (child == nullptr) {
-    std::cout << "Stage select: no room for the element " << name << "; left out" << std::endl;
+    Diagnostics::Error("Stage select") << "Stage select: no room for the element " << name << "; left out";
     return nullptr;
   }
   child->SetScale(false, worldScale.x, worldScale.y);
@@ -391,7 +393,7 @@ void Stage_StageSelect::SetCurrentPage(std::int32_t page) { selectState.currentP
 std::int32_t Stage_StageSelect::HighestOpenPage() { return selectState.highestOpenPage; }
 
 void Stage_StageSelect::Enter() {
-  std::cout << "Stage 0 started!" << std::endl;
+  Diagnostics::Info("Stage select") << "Stage 0 started!";
   LevelSystemManager& levels = LevelSystemManager::Instance();
   Level* level = levels.GetCurrentLevel();
   if (level == nullptr) return;
@@ -406,7 +408,8 @@ void Stage_StageSelect::Enter() {
   selectState.currentPage = std::clamp(selectState.currentPage, 0, std::min(selectState.highestOpenPage, LAST_PAGE));
 
   selectState.mainUI = level->FindObjectByName(MAIN_UI);
-  if (InterfaceOf(selectState.mainUI) == nullptr) std::cout << "Stage select: no interface object " << MAIN_UI << std::endl;
+  if (InterfaceOf(selectState.mainUI) == nullptr)
+    Diagnostics::Error("Stage select") << "Stage select: no interface object " << MAIN_UI;
   level->SetMainUI(selectState.mainUI);
   if (UI_C* main = InterfaceOf(selectState.mainUI)) {
     AttachStageSelectHandlers(main->ElementFromHandle(main->GetElement("BtnNext")));
@@ -415,7 +418,7 @@ void Stage_StageSelect::Enter() {
   for (std::size_t i = 0; i < MISSION_UIS.size(); ++i) {
     selectState.missions[i] = level->FindObjectByName(MISSION_UIS[i]);
     if (InterfaceOf(selectState.missions[i]) == nullptr) {
-      std::cout << "Stage select: no interface object " << MISSION_UIS[i] << "; left out" << std::endl;
+      Diagnostics::Error("Stage select") << "Stage select: no interface object " << MISSION_UIS[i] << "; left out";
       continue;
     }
     SetUpMissionPage(selectState.missions[i]);
@@ -442,7 +445,7 @@ void Stage_StageSelect::Update() {
 }
 
 void Stage_StageSelect::Exit() {
-  std::cout << "Stage Stage Select ended!" << std::endl;
+  Diagnostics::Info("Stage select") << "Stage Stage Select ended!";
   auto* audio = EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio != nullptr) {
     for (ComponentManagers::MusicRecord& track : audio->preloadedMusic) {

@@ -16,6 +16,7 @@
 #include "game/level_state.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 
 namespace game_test {
@@ -143,9 +144,9 @@ TEST_F(CutsceneManagerTest, TheQueueRunsOneCutsceneAfterTheOther) {
   EXPECT_FALSE(Record("A").running);
   EXPECT_FALSE(cutscenes.StopCutscene("A")) << "a waiting cutscene is not running";
   EXPECT_EQ(List(cutscenes.GetQueue()), (std::vector<std::string>{"B", "A"}));
-  testing::internal::CaptureStdout();
+  CollectLines();
   Frame();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cutscene complete!\n"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("Cutscene complete!\n"), std::string::npos);
   EXPECT_EQ(Taken(), (Journal{"B1 enter", "B1 tick", "B1 tick", "B1 exit 0"}));
   EXPECT_EQ(List(cutscenes.GetQueue()), (std::vector<std::string>{"A"})) << "dropped on the frame it ends";
   EXPECT_TRUE(Record("A").running) << "restarted in the same update";
@@ -222,11 +223,11 @@ TEST_F(CutsceneManagerTest, ReloadingDropsTheQueuedCutsceneThatPlaysAndStartsThe
 
 TEST_F(CutsceneManagerTest, AFileThatCannotBeReadPlaysAsACutsceneWithoutSteps) {
   Write("Cutscenes/Broken.xml", "<Cutscene><S Type=\"Wait\"");
-  testing::internal::CaptureStdout();
+  CollectLines();
   StartPlaying();
   ASSERT_TRUE(cutscenes.PlayCutscene("Broken", false, false));
   Frame();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("ERROR: Failed to load XML"), std::string::npos) << out;
   EXPECT_NE(out.find("Cutscene complete!"), std::string::npos) << out;
   EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying());
@@ -244,9 +245,9 @@ TEST_F(CutsceneManagerTest, AStageSwitchStepStopsItsOwnCutsceneWithoutRunningItI
   Frame();
   ASSERT_TRUE(cutscenes.PlayCutscene("A", true, false));
   Taken();
-  testing::internal::CaptureStdout();
+  CollectLines();
   Frame();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_EQ(Taken(), (Journal{"A1 enter", "A1 tick", "A1 exit 0", "E1 tick", "E1 exit 0", "A3 enter", "A3 tick",
                               "A3 exit 0", "A4 enter", "A4 tick", "A4 exit 0"}));
   EXPECT_NE(out.find("Cutscene complete!"), std::string::npos) << out;

@@ -10,6 +10,7 @@
 #include "core/system_manager.h"
 #include "game/game_callbacks.h"
 #include "platform/virtual_keys.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 
 namespace game_test {
@@ -104,12 +105,12 @@ TEST_F(GameUpdateKeys, HoldingLeftShiftAndSpaceTogglesCheatModeOnceAndRestartsTh
   SetConfig("CHEAT_MODE", "");
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
-  testing::internal::CaptureStdout();
+  CollectLines();
   HoldPolledKey(VK_LSHIFT, true);
   Frame();
   KeyMessage(VK_SPACE, true);
   for (int i = 0; i < 5; ++i) Frame();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_EQ(Count(out, "CHEAT ON\n"), 1) << out;
   EXPECT_EQ(Count(out, "CHEAT OFF"), 0) << out;
   EXPECT_TRUE(IsCheatMode());
@@ -122,13 +123,13 @@ TEST_F(GameUpdateKeys, HoldingLeftShiftAndSpaceTogglesCheatModeOnceAndRestartsTh
   KeyMessage(VK_SPACE, false);
   HoldPolledKey(VK_LSHIFT, false);
   Frame();
-  testing::internal::CaptureStdout();
+  CollectLines();
   HoldPolledKey(VK_LSHIFT, true);
   Frame();
   KeyMessage(VK_SPACE, true);
   Frame();
   Frame();
-  EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "CHEAT OFF\n"), 1);
+  EXPECT_EQ(Count(CollectedLines(), "CHEAT OFF\n"), 1);
   EXPECT_FALSE(IsCheatMode());
   HoldPolledKey(VK_LSHIFT, false);
 }

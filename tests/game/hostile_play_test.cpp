@@ -8,6 +8,7 @@
 
 #include "actors/guard.h"
 #include "core/json_io.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/play_fixture.h"
 
 namespace game_test {
@@ -31,10 +32,10 @@ TEST_F(HostilePlay, AGuardViewingTwoBillionCellsLooksWithinTheMapForSixtyFrames)
   Json::Value guard;
   guard["_view"] = 2e9;
   OverrideGuard(guard);
-  testing::internal::CaptureStdout();
+  CollectLines();
   StartPlaying();
   for (int frame = 0; frame < 60; ++frame) Step();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = CollectedLines();
 
   EXPECT_NE(printed.find("Guard_C: _view 2e+09 reaches beyond any map; using 2048"), std::string::npos) << printed;
   EXPECT_FLOAT_EQ(Named("Guard").GetComponent<ComponentManagers::Guard_C>()->_view, 2048.0f);

@@ -14,6 +14,7 @@
 #include "components/game_object.h"
 #include "core/enum_types.h"
 #include "game/level.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
@@ -57,7 +58,7 @@ class HumanLevel : public LevelFixture {
 };
 
 TEST_F(HumanLevel, OrdersWalkTheCharactersAndTheGuardDoorsGuardsPatrol) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   Start();
   ASSERT_EQ(levels.GetCurrentLevelName(), "Test_Human");
   ASSERT_TRUE(StepUntil([&] { return Current().GetState() == GameManagers::LEVEL_PLAYING; }, 400));
@@ -86,7 +87,7 @@ TEST_F(HumanLevel, OrdersWalkTheCharactersAndTheGuardDoorsGuardsPatrol) {
         return !guards.empty() && TileOf(*guards.front()) == L_Math::IVector2D{12, 3};
       },
       900);
-  testing::internal::GetCapturedStdout();
+  CollectedLines();
   ASSERT_TRUE(patrolled);
   EXPECT_EQ(guards.front()->GetComponent<Guard_C>()->_patrolPointVec.front(), (L_Math::IVector2D{12, 3}));
   EXPECT_EQ(TileOf(firey), (L_Math::IVector2D{4, 10})) << "nobody disturbed Firey";

@@ -14,6 +14,7 @@
 #include "presentation/animation.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 
 namespace game_test {
@@ -117,9 +118,9 @@ TEST_F(LevelCursor, AStatusWithoutItsAnimationIsPrintedAndTheElementStillChanges
   Write("SpriteSheets/SS_Cursor_Wind.xml",
         R"(<TextureAtlas imagePath="Cursors_Wind.png" width="34" height="34"><sprite n="NoInteract.png" x="2" y="2" w="32" h="32"/></TextureAtlas>)");
   Start();
-  testing::internal::CaptureStdout();
+  CollectLines();
   Current().SetCursor(CURSOR_WIND);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("ERROR: Inactive does not exist for cursor"), std::string::npos) << out;
   EXPECT_EQ(CursorUI().sheet.name, "SS_Cursor_Wind");
   EXPECT_EQ(ElementImage(), "") << "changed to a frame the sheet does not have";
@@ -135,18 +136,18 @@ TEST_F(LevelCursor, TheFilesOfAKindAreReadOncePerChangeOfKind) {
   // From here on a read of the fire sheet would find one frame and say so.
   Write("SpriteSheets/SS_Cursor_Fire.xml",
         R"(<TextureAtlas imagePath="Cursors_Fire.png" width="34" height="34"><sprite n="NoInteract.png" x="2" y="2" w="32" h="32"/></TextureAtlas>)");
-  testing::internal::CaptureStdout();
+  CollectLines();
   for (int frame = 0; frame < 5; ++frame) Current().SetCursor(CURSOR_FIRE);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = CollectedLines();
   EXPECT_EQ(out, "") << "the same kind again reads nothing";
   EXPECT_EQ(CursorUI().sheet.frames.size(), frames);
   EXPECT_EQ(Playing(), "Inactive");
 
   Current().SetCursor(CURSOR_REGULAR);
   EXPECT_EQ(CursorUI().sheet.name, "SS_Cursor_Regular");
-  testing::internal::CaptureStdout();
+  CollectLines();
   Current().SetCursor(CURSOR_FIRE);
-  out = testing::internal::GetCapturedStdout();
+  out = CollectedLines();
   EXPECT_EQ(CursorUI().sheet.frames.size(), 1u) << "a change of kind reads the kind's files";
   EXPECT_NE(out.find("ERROR: Inactive does not exist for cursor"), std::string::npos) << out;
 }

@@ -13,6 +13,7 @@
 #include "presentation/user_interface.h"
 #include "render/camera.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/level_probe.h"
 #include "world/tilemap.h"
@@ -295,9 +296,9 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
     SCOPED_TRACE(c.name);
     TearDown();
     started = false;
-    testing::internal::CaptureStdout();
+    CollectLines();
     StartOn("Broken", c.file);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = CollectedLines();
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     Level& level = Current();
     EXPECT_EQ(level.IsLoaded(), c.builds);
@@ -317,9 +318,9 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
 
 TEST_F(LevelFile, ALevelNameOtherThanTheFileNameIsPrinted) {
   WriteLevel("Prison_03", R"({"Level": {"LevelName": "Prison_Three"}})");
-  testing::internal::CaptureStdout();
+  CollectLines();
   Start();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("Level file Prison_03.level names its level \"Prison_Three\""), std::string::npos) << out;
   EXPECT_EQ(levels.GetLevel("Prison_03")->GetName(), "Prison_Three");
   EXPECT_EQ(levels.GetLevel("Stage_MainMenu")->GetName(), "Stage_MainMenu");

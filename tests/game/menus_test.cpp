@@ -32,6 +32,7 @@
 #include "presentation/audio_manager.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 
 namespace game_test {
@@ -223,13 +224,13 @@ TEST_F(Menus, WithAutoSaveOffAWinStaysInMemory) {
 
 TEST_F(Menus, ASavedResultThatIsNoNumberReadsZeroAndNotPlayed) {
   StartWithUserFile({{"Levels", {{"Tutorial_01_SCORE", "lots"}, {"Tutorial_01_TIME", "1e"}, {"Tutorial_10_SCORE", ""}}}});
-  testing::internal::CaptureStdout();
+  CollectLines();
   EXPECT_EQ(SavedScoreOf("Tutorial_01"), 0);
   EXPECT_FALSE(IsLevelScored("Tutorial_01"));
   EXPECT_EQ(SavedSecondsOf("Tutorial_01"), 1) << "a number at the start is read as far as it goes";
   EXPECT_EQ(SavedScoreOf("Tutorial_10"), 0);
   EXPECT_EQ(SavedScoreOf("Missing_Level"), 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("Tutorial_01_SCORE"), std::string::npos) << out;
 }
 
@@ -479,7 +480,7 @@ TEST_F(Menus, HowToPagesWrapAndNoPageShowsNothing) {
 TEST_F(Menus, ArrowKeysTurnOnKeyboardModeAndARealMouseMoveEndsIt) {
   StartOnTheMenu();
   UI_C& menu = UIOf("MenuUI");
-  testing::internal::CaptureStdout();
+  CollectLines();
   KeyMessage(VK_DOWN, true);
   Frame();
   KeyMessage(VK_DOWN, false);
@@ -487,7 +488,7 @@ TEST_F(Menus, ArrowKeysTurnOnKeyboardModeAndARealMouseMoveEndsIt) {
   EXPECT_TRUE(menu.keyboardMode);
   KeyMessage(VK_DOWN, true);
   Frame();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("KEYBOARD MODE GO!"), std::string::npos);
   EXPECT_NE(out.find("BtnStart\n"), std::string::npos) << out;
   Message(WM_MOUSEMOVE, 0.01f, 0.01f);
@@ -608,9 +609,9 @@ TEST_F(Menus, AChildOfLevelsThatIsNoLevelButtonIsSkipped) {
   layout.insert(at, "\n    <Decoration Position=\"(0,0.3)\" Scale=\"(0.1,0.1)\" ShowTex=\"false\" Visible=\"true\"/>");
   Write("UI/StageSelectMission1UI.xml", layout);
   StartOnTheMenu();
-  testing::internal::CaptureStdout();
+  CollectLines();
   GoToStageSelect();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("Decoration in Levels names no level; skipped"), std::string::npos) << out;
   UI_C& page = UIOf("StageSelectMission1UI");
   UI_Elem& decoration = ElementOf("StageSelectMission1UI", "Decoration");
@@ -719,9 +720,9 @@ TEST_F(Menus, AFailedWriteKeepsTheOldFileWholeAndSaysSo) {
   std::string out;
   {
     ReadOnlyFolder readOnly(fs::path(UserFile()).parent_path());
-    testing::internal::CaptureStdout();
+    CollectLines();
     Press(louder);
-    out = testing::internal::GetCapturedStdout();
+    out = CollectedLines();
   }
   EXPECT_FLOAT_EQ(Audio().musicVolume, 0.6f) << "the change itself holds";
   EXPECT_EQ(ReadWholeFile(UserFile()), before);
@@ -756,9 +757,9 @@ TEST_F(Menus, TheSurvivorBonusCountsLivingCharactersOnly) {
 TEST_F(Menus, AMissingPanelIsPrintedAndLeftOutAndNoDoubleClickListIsUsed) {
   WriteLevel("Stage_MainMenu", R"({ "Level" : { "LevelName" : "Stage_MainMenu" },
                                     "MenuUI" : { "ObjectType" : "MenuUI", "ObjectName" : "MenuUI" } })");
-  testing::internal::CaptureStdout();
+  CollectLines();
   StartOnTheMenu();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("Stage 0 started!"), std::string::npos) << out;
   EXPECT_NE(out.find("Main menu: no interface object OptionsUI; left out"), std::string::npos) << out;
   EXPECT_NE(out.find("Main menu: no interface object ConfirmationUI; left out"), std::string::npos) << out;

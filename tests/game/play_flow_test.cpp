@@ -17,6 +17,7 @@
 #include "presentation/audio.h"
 #include "presentation/audio_manager.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/play_fixture.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
@@ -193,9 +194,9 @@ TEST_F(PlayFlow, InTheWonStateNextGoesOnOrReportsAnUnknownLevel) {
   Step();
   // The win screen's own cutscene holds the buttons back until it ends.
   SettleCutscenes();
-  testing::internal::CaptureStdout();
+  CollectLines();
   PressElement(system.GetObject(State().endScreen)->name, "BtnNext");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_NE(out.find("ERROR: Couldn't load next level: Nowhere"), std::string::npos) << out;
   EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
 }
@@ -243,9 +244,9 @@ TEST_F(PlayFlow, ExitFadesTheMusicAndTheWheelStopsZooming) {
   ComponentManagers::Camera_C& camera = *Current().GetCamera();
   const float zoom = camera._zoom;
   Stage_0_0 stage;
-  testing::internal::CaptureStdout();
+  CollectLines();
   stage.Exit();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Stage 0 ended!"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("Stage 0 ended!"), std::string::npos);
   for (const ComponentManagers::MusicRecord& track : audio->preloadedMusic) {
     if (track.playing) {
       EXPECT_EQ(track.fadeState, ComponentManagers::FADE_OUT) << track.path;

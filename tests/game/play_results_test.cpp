@@ -12,6 +12,7 @@
 #include "actors/interactable.h"
 #include "core/global_attrib_manager.h"
 #include "game/level_scores.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/play_fixture.h"
 
 namespace game_test {
@@ -153,9 +154,9 @@ TEST_F(PlayResults, AWinShowsItsTotalAndTheFileKeepsTheBestAcrossRestartsAndAFai
   PlayUntilPlaying();
   {
     UnwritableFolder readOnly(fs::path(UserFile()).parent_path());
-    testing::internal::CaptureStdout();
+    CollectLines();
     WinAfter(1.0);
-    testing::internal::GetCapturedStdout();
+    CollectedLines();
   }
   EXPECT_EQ(ReadWholeFile(UserFile()), before);
 }

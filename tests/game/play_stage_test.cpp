@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "render/renderer.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/play_fixture.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
@@ -43,9 +44,9 @@ class PlayStage : public PlayFixture {
 };
 
 TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
-  testing::internal::CaptureStdout();
+  CollectLines();
   StartPlaying();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = CollectedLines();
   EXPECT_EQ(Count(out, "Stage 0 started!"), 1) << out;
 
   EXPECT_EQ(Current().mainUIObject, Handle("GameUI"));
@@ -107,9 +108,9 @@ TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
 
   // Q during the cooldown arms nothing.
   UnitOf("Sparky").cooldownTimer = 2.0f;
-  testing::internal::CaptureStdout();
+  CollectLines();
   Press('Q');
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("In cooldown!"), std::string::npos);
+  EXPECT_NE(CollectedLines().find("In cooldown!"), std::string::npos);
   EXPECT_EQ(State().commandMode, COMMAND_NONE);
   // While cooling the skill image is grey and counts down with one decimal.
   ComponentManagers::UI_Elem* skill = Element("GameUI", "SkillImage");
