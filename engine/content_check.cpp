@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +15,7 @@
 #include "behavior/cutscene_step.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/image_file.h"
 #include "core/json_io.h"
@@ -47,28 +47,17 @@ const std::set<std::string> GENERATED_ROOT_FILES = {"Config.xml", "Files.xml"};
 // Step types the cutscene reader builds itself rather than from the action table.
 const std::set<std::string> COMPOSITE_STEP_TYPES = {"Parallel", "Sequence", "FadeScreen"};
 
-// Everything printed to std::cout while it lives, as lines.
-class PrintedLines {
- public:
-  PrintedLines() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~PrintedLines() { std::cout.rdbuf(previous); }
-  PrintedLines(const PrintedLines&) = delete;
-  PrintedLines& operator=(const PrintedLines&) = delete;
-
-  std::vector<std::string> Lines() {
-    std::cout.flush();
-    std::vector<std::string> lines;
-    std::istringstream text(buffer.str());
+// The problems told while the collector lived, as lines (a record may hold more than one).
+std::vector<std::string> ProblemLines(const Diagnostics::Collector& collector) {
+  std::vector<std::string> lines;
+  for (const Diagnostics::Record& record : collector.Problems()) {
+    std::istringstream text(record.text);
     for (std::string line; std::getline(text, line);) {
       if (!line.empty()) lines.push_back(line);
     }
-    return lines;
   }
-
- private:
-  std::ostringstream buffer;
-  std::streambuf* previous;
-};
+  return lines;
+}
 
 // The top folder of a file's folder ("/Textures/Items/" gives "Textures"); empty at the root.
 std::string TopFolder(const ResourceFile& file) {
@@ -154,7 +143,7 @@ class TreeChecker {
     ListTree(rootPath);
     // Components read the game's settings (gravity, speeds) as they are made.
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       auto& attributes = EngineManagers::GlobalAttribManager::Instance();
       if (!attributes.LoadFile(rootPath + "/Config.xml")) {
         Missing("Config.xml", "the game's settings cannot be read");
@@ -165,13 +154,13 @@ class TreeChecker {
       attributes.SetDefaultFilePath(rootPath + "/Config.xml");
       EngineManagers::ReadEveryNumberSetting();
       attributes.SetDefaultFilePath(defaults);
-      Reported("Config.xml", printed);
+      Reported("Config.xml", told);
     }
     ComponentSystemManager& system = ComponentSystemManager::Instance();
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       system.StartUp();
-      for (const std::string& line : printed.Lines()) Problem(ProblemKind::BROKEN, "Objects", line);
+      for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, "Objects", line);
     }
     for (const ResourceFile& file : files) CheckFile(file);
     CheckCutsceneTargets();
@@ -232,9 +221,9 @@ class TreeChecker {
     return Has("Objects", type, "object") || Has("Prefabs", type, "prefab");
   }
 
-  // Problems for the lines a reader printed about the file.
-  void Reported(const std::string& subject, PrintedLines& printed) {
-    for (const std::string& line : printed.Lines()) Problem(ProblemKind::BROKEN, subject, line);
+  // Problems for what a reader told about the file.
+  void Reported(const std::string& subject, const Diagnostics::Collector& told) {
+    for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, subject, line);
   }
   void Missing(const std::string& subject, const std::string& detail) { Problem(ProblemKind::MISSING, subject, detail); }
 
@@ -261,9 +250,9 @@ class TreeChecker {
   void CheckLevel(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
     Json::Value document;
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       document = GameManagers::ReadLevelDocument(file.fullPath);
-      Reported(subject, printed);
+      Reported(subject, told);
     }
     if (!document.isObject()) return;
     AddJsonWords(document, words);
@@ -346,12 +335,12 @@ class TreeChecker {
     ComponentSystemManager& system = ComponentSystemManager::Instance();
     EngineManagers::GameObject* object = nullptr;
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       object = system.GetObject(system.CreateFromDescription(false, type, name, "", overrides));
-      Reported(subject, printed);
+      Reported(subject, told);
     }
     if (object == nullptr) return;
-    PrintedLines quiet;
+    Diagnostics::Collector quiet;
     object->Release();
   }
 
@@ -427,9 +416,9 @@ class TreeChecker {
   void CheckLayout(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
     UILayoutDesc layout;
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       if (ReadUILayout(file.fullPath, layout)) Problem(ProblemKind::BROKEN, subject, "no root element");
-      Reported(subject, printed);
+      Reported(subject, told);
     }
     layouts[file.name] = layout;
     tinyxml2::XMLDocument document;
@@ -464,9 +453,9 @@ class TreeChecker {
 
   void CheckCutscene(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       GameManagers::LoadCutscene(file.name);
-      Reported(subject, printed);
+      Reported(subject, told);
     }
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) return;
@@ -490,9 +479,9 @@ class TreeChecker {
     ComponentManagers::TileGrid grid(file.name);
     ComponentManagers::TileMapFile read;
     {
-      PrintedLines printed;
+      Diagnostics::Collector told;
       read = ComponentManagers::ReadTileMapFile(grid, "Tilemaps", file.name);
-      Reported(subject, printed);
+      Reported(subject, told);
     }
     for (const std::string& sheet : {read.ImageSheet, read.BackgroundSheet}) {
       words.insert(sheet);
@@ -503,9 +492,9 @@ class TreeChecker {
   void CheckImage(const ResourceFile& file, const std::string& subject) {
     unsigned width = 0;
     unsigned height = 0;
-    PrintedLines printed;
+    Diagnostics::Collector told;
     const std::vector<unsigned char> pixels = LoadPngFile(file.fullPath, width, height);
-    std::vector<std::string> lines = printed.Lines();
+    std::vector<std::string> lines = ProblemLines(told);
     if (pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
     for (const std::string& line : lines) Problem(ProblemKind::BROKEN, subject, line);
   }
@@ -544,16 +533,16 @@ class TreeChecker {
     return false;
   }
 
-  // The sheet read once; null without a description file. Lines its reader prints are reported
+  // The sheet read once; null without a description file. Problems its reader tells are reported
   // against `subject` when given (the sheet's own check).
   const SpriteSheet* Sheet(const std::string& name, const std::string* subject = nullptr) {
     auto cached = sheets.find(name);
     if (cached == sheets.end()) {
       const std::vector<ResourceFile> found = Find("SpriteSheets", name, "xml");
       if (found.empty()) return nullptr;
-      PrintedLines printed;
+      Diagnostics::Collector told;
       SpriteSheet sheet = LoadSpriteSheetFile(found.front().fullPath, name, "");
-      sheetLines[name] = printed.Lines();
+      sheetLines[name] = ProblemLines(told);
       cached = sheets.emplace(name, std::move(sheet)).first;
     }
     if (subject != nullptr) {
@@ -567,10 +556,10 @@ class TreeChecker {
     if (cached == animations.end()) {
       const std::vector<ResourceFile> found = Find("Animations", name, "xml");
       if (found.empty()) return nullptr;
-      PrintedLines printed;
+      Diagnostics::Collector told;
       std::vector<AnimationSetDesc> sets;
       if (ReadAnimationDescription(found.front().fullPath, sets)) animationLines[name].push_back("no root element");
-      for (const std::string& line : printed.Lines()) animationLines[name].push_back(line);
+      for (const std::string& line : ProblemLines(told)) animationLines[name].push_back(line);
       cached = animations.emplace(name, std::move(sets)).first;
     }
     if (subject != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "components/component_system_manager.h"
 #include "core/debug_manager.h"
+#include "core/diagnostics.h"
 #include "core/system_manager.h"
 #include "game/cutscene_manager.h"
 #include "game/level_system_manager.h"
@@ -9,13 +10,11 @@
 #include "render/font_wrapper.h"
 #include "render/graphics_wrapper.h"
 
-#include <iostream>
-
 using namespace EngineManagers;
 
 namespace {
 
-void Log(const char* text) { DebugManager::Instance().Log(text); }
+void Log(const char* text) { Diagnostics::Report(Diagnostics::Severity::DEBUG, "Start-up", text); }
 
 bool StartUp() {
   SystemManager& system = SystemManager::Instance();
@@ -25,7 +24,7 @@ bool StartUp() {
   int clientHeight = 0;
   system.window.Gl().ClientSize(clientWidth, clientHeight);
   if (GraphicsWrapper_OpenGL::Instance().StartUp(system.window.Gl(), 0, 0, clientWidth, clientHeight) == -1) {
-    std::cerr << "Graphics: no usable OpenGL 3.2 context on the window" << std::endl;
+    Diagnostics::Failure("Graphics") << "Graphics: no usable OpenGL 3.2 context on the window";
     return false;
   }
   Log("GraphicsWrapper StartUp");
