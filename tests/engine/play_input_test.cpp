@@ -22,6 +22,7 @@
 #include "render/camera.h"
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/physics.h"
@@ -99,6 +100,86 @@ TEST(PlayInput, OrdersNeverTakeACharacterThroughAWall) {
   EXPECT_EQ(occupant->_curr.x, 17);
   EXPECT_EQ(occupant->_curr.y, 9);
   EXPECT_EQ(physics->velocity.x, 0.0f);
+  game.ShutDown();
+}
+
+// Mansion_01 played to the cask's blast, which opens the hall's floor over the wine cellar; Windy
+// waits at the top of the kitchen stairs, west of the hole.
+const char* const MANSION_01_TO_THE_BLAST =
+    "key 3\nkey Q\nlclick object Gen1\nframes 400\n"
+    "key 1\nrclick object DumbwaiterBottom\nframes 900\nkey Q\nlclick object StudyDoor\nframes 400\n"
+    "key 2\nrclick tile 16 9\nframes 900\n"
+    "key 1\nrclick tile 24 4\nframes 900\nkey Q\nlclick object Cask\nframes 600\nkey 2\n";
+
+// Frames until the character stands still on the cell with no order left, at most the count;
+// whether it fell on the way.
+bool WalkEnds(RunningGame& game, GameObject& character, int frames) {
+  auto* physics = character.GetComponent<ComponentManagers::Physics_C>();
+  auto* unit = character.GetComponent<ComponentManagers::Unit_C>();
+  bool fell = false;
+  for (int frame = 0; frame < frames; ++frame) {
+    game.Frame();
+    fell = fell || physics->falling;
+    if (!physics->falling && unit->finalAction.targetTile == nullptr && unit->currentAction.targetTile == nullptr &&
+        physics->velocity.x == 0.0f) {
+      break;
+    }
+  }
+  return fell;
+}
+
+TEST(PlayInput, AWalkAcrossADropGoesOnFromWhereTheCharacterLands) {
+  RunningGame& game = RunningGame::Get("Mansion_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  Play(game, MANSION_01_TO_THE_BLAST);
+  GameObject* windy = Named(game, "Windy");
+  ASSERT_NE(windy, nullptr);
+  auto* occupant = windy->GetComponent<ComponentManagers::TileOccupant_C>();
+  ASSERT_EQ(occupant->_curr.y, 9);
+  // Through the hole and on along the cellar's floor, one order.
+  Play(game, "rclick tile 30 14\n");
+  EXPECT_TRUE(WalkEnds(game, *windy, 900));
+  EXPECT_EQ(occupant->_curr.x, 30);
+  EXPECT_EQ(occupant->_curr.y, 14);
+  game.ShutDown();
+}
+
+TEST(PlayInput, AWalkOrderedDuringAFallIsWalkedOnceLanded) {
+  RunningGame& game = RunningGame::Get("Mansion_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  Play(game, MANSION_01_TO_THE_BLAST);
+  GameObject* windy = Named(game, "Windy");
+  ASSERT_NE(windy, nullptr);
+  auto* occupant = windy->GetComponent<ComponentManagers::TileOccupant_C>();
+  auto* physics = windy->GetComponent<ComponentManagers::Physics_C>();
+  auto* unit = windy->GetComponent<ComponentManagers::Unit_C>();
+  const ComponentManagers::Tilemap_C* map = game.Current()->GetTilemap();
+  SolutionPlayer player(game);
+  // Into the hole's first column; then the cellar's farthest cell to the east in view.
+  Play(game, "rclick tile 23 14\n");
+  int column = 31;
+  int pixelX = 0;
+  int pixelY = 0;
+  for (; column > 25; --column) {
+    const L_Math::Vector2D far = map->TileToWorld(column, 14);
+    if (player.WorldToPixel(far.x, far.y, pixelX, pixelY)) break;
+  }
+  ASSERT_GT(column, 25);
+  for (int frame = 0; frame < 600 && !physics->falling; ++frame) game.Frame();
+  ASSERT_TRUE(physics->falling);
+  // The right click on the far end while she falls.
+  WindowInput::Push({WindowInput::Motion(pixelX, pixelY), WindowInput::ButtonEvent(pixelX, pixelY, true, SDL_BUTTON_RIGHT),
+                     WindowInput::ButtonEvent(pixelX, pixelY, false, SDL_BUTTON_RIGHT)});
+  bool orderedInTheAir = false;
+  for (int frame = 0; frame < 3; ++frame) {
+    game.Frame();
+    const ComponentManagers::Tile* ordered = unit->currentAction.targetTile;
+    if (ordered != nullptr && ordered->x == column && physics->falling) orderedInTheAir = true;
+  }
+  ASSERT_TRUE(orderedInTheAir);
+  WalkEnds(game, *windy, 900);
+  EXPECT_EQ(occupant->_curr.x, column);
+  EXPECT_EQ(occupant->_curr.y, 14);
   game.ShutDown();
 }
 
