@@ -248,12 +248,9 @@ class TreeChecker {
   }
 
   void CheckLevel(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    Json::Value document;
-    {
-      Diagnostics::Collector told;
-      document = GameManagers::ReadLevelDocument(file.fullPath);
-      Reported(subject, told);
-    }
+    ReadResult<Json::Value> read = GameManagers::ReadLevelDocument(file.fullPath);
+    for (const Diagnostics::Record& problem : read.problems) Problem(ProblemKind::BROKEN, subject, problem.text);
+    Json::Value& document = read.value;
     if (!document.isObject()) return;
     AddJsonWords(document, words);
     const Json::Value& header = document["Level"];

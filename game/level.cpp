@@ -89,7 +89,9 @@ Level::Level(const std::string& file, const std::string& fullPath, std::int32_t 
       fileName(file),
       cursorStatus(CURSOR_STATUS_INACTIVE),
       cursorKind(CURSOR_NONE) {
-  document = ReadLevelDocument(fullPath);
+  ReadResult<Json::Value> read = ReadLevelDocument(fullPath);
+  Diagnostics::Report(read.problems);
+  document = std::move(read.value);
   ReadHeaderNames();
 }
 

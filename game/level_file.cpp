@@ -17,27 +17,25 @@ void ReportWrongType(const std::string& where, const char* key, const char* want
 
 }  // namespace
 
-Json::Value ReadLevelDocument(const std::string& path) {
+ReadResult<Json::Value> ReadLevelDocument(const std::string& path) {
+  ReadResult<Json::Value> read;
+  auto problem = [&](const std::string& what) {
+    read.problems.push_back({Diagnostics::Severity::ERROR, path, "ERROR: Level file " + path + what});
+    return read;
+  };
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (error) {
-    Diagnostics::Error("Level file") << "ERROR: Level file " << path << " cannot be read; the level has no objects";
-    return Json::Value();
-  }
+  if (error) return problem(" cannot be read; the level has no objects");
   if (bytes > MAX_LEVEL_FILE_BYTES) {
-    Diagnostics::Error("Level file") << "ERROR: Level file " << path << " is larger than " << MAX_LEVEL_FILE_BYTES
-                                     << " bytes; the level has no objects";
-    return Json::Value();
+    return problem(" is larger than " + std::to_string(MAX_LEVEL_FILE_BYTES) + " bytes; the level has no objects");
   }
   Json::Value document = ParseJsonFile(path);
   if (!document.isObject()) {
-    Diagnostics::Error("Level file")
-        << "ERROR: Level file " << path
-        << " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no "
-           "objects";
-    return Json::Value();
+    return problem(
+        " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no objects");
   }
-  return document;
+  read.value = std::move(document);
+  return read;
 }
 
 const Json::Value& LevelObjectMember(const Json::Value& object, const char* key, const std::string& where) {

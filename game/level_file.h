@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "core/diagnostics.h"
+
 namespace GameManagers {
 
 // Reading a level file and the members of its objects. A bad file or member never stops the
 // game: each reader prints one line naming the file (`where`) and the key, says what was wrong
 // and what is used instead, and goes on.
 
-// The file's document; null (with a line) when it cannot be read, is too large, does not parse
+// The file's document; null (with a problem) when it cannot be read, is too large, does not parse
 // (text cut short or nested too deep) or does not hold a JSON object.
-Json::Value ReadLevelDocument(const std::string& path);
+ReadResult<Json::Value> ReadLevelDocument(const std::string& path);
 
 // The member as a JSON object; null when it is absent or null, and null with a line when it is
 // something else.

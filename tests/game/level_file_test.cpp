@@ -10,12 +10,14 @@
 #include "components/game_object.h"
 #include "components/limits.h"
 #include "components/transform.h"
+#include "game/level_file.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/level_probe.h"
+#include "tests/platform/temp_folder.h"
 #include "world/tilemap.h"
 
 namespace game_test {
@@ -327,3 +329,36 @@ TEST_F(LevelFile, ALevelNameOtherThanTheFileNameIsPrinted) {
 }
 
 }  // namespace game_test
+
+TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file
+    bool isObject;
+    const char* problem;  // the end of the problem's text; null: none
+  };
+  const std::vector<Case> cases = {
+      {"an object", R"({"Level": {"LevelName": "Read"}})", true, nullptr},
+      {"no file", nullptr, false, "Read.level cannot be read; the level has no objects"},
+      {"no object", "[1, 2]", false, "the level has no objects"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = c.text == nullptr ? (folder.path / "Read.level").string() : folder.Write("Read.level", c.text);
+    CollectLines();
+    const ReadResult<Json::Value> read = GameManagers::ReadLevelDocument(path);
+    // The reader hands its problems back and tells nothing itself.
+    EXPECT_EQ(CollectedLines(), "");
+    EXPECT_EQ(read.value.isObject(), c.isObject);
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(read.problems.empty());
+      continue;
+    }
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].severity, Diagnostics::Severity::ERROR);
+    EXPECT_EQ(read.problems[0].subject, path);
+    EXPECT_TRUE(read.problems[0].text.starts_with("ERROR: Level file " + path)) << read.problems[0].text;
+    EXPECT_TRUE(read.problems[0].text.ends_with(c.problem)) << read.problems[0].text;
+  }
+}
