@@ -345,7 +345,8 @@ TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    const std::string path = c.text == nullptr ? (folder.path / "Read.level").string() : folder.Write("Read.level", c.text);
+    const std::string path =
+        c.text == nullptr ? (folder.path / "Read.level").string() : folder.Write("Read.level", c.text);
     CollectLines();
     const ReadResult<Json::Value> read = GameManagers::ReadLevelDocument(path);
     // The reader hands its problems back and tells nothing itself.
