@@ -82,7 +82,7 @@ ObjectHandle ObjectUnderPointer(Level& level) {
 }
 
 void ApplyStatusRule(Level& level, ObjectHandle hovered, const EnumValue& interaction) {
-  ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.cursorObject, "NoInteract");
+  ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.GetCursorObject(), "NoInteract");
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hovered);
   const bool planning = WorldView().planningView;
   if (interactable != nullptr && interactable->AllowsInteraction(interaction)) {
@@ -277,7 +277,7 @@ void SetCommandMode(ObjectHandle character, CommandMode mode, bool stop) {
   } else {
     commands.cursor = false;
     level->SetCursor(CURSOR_REGULAR);
-    play::ShowElement(play::NamedElement(level->cursorObject, "NoInteract"), false);
+    play::ShowElement(play::NamedElement(level->GetCursorObject(), "NoInteract"), false);
   }
 }
 
@@ -301,10 +301,10 @@ void HandlePlayKeys() {
   if (Pressed(KEY_PLANNING)) {
     if (!WorldView().planningView) {
       EnterPlanningView();
-      SetSlowMotionSound(level->levelObject, PAUSED_MUSIC_VOLUME, true);
+      SetSlowMotionSound(level->GetLevelObject(), PAUSED_MUSIC_VOLUME, true);
     } else {
       LeavePlanningView();
-      SetSlowMotionSound(level->levelObject, 1.0f, false);
+      SetSlowMotionSound(level->GetLevelObject(), 1.0f, false);
     }
   }
 }

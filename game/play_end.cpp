@@ -67,7 +67,7 @@ ObjectHandle MakeEndScreen(Level& level, const std::string& name) {
 }
 
 void HideHud(Level& level) {
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(level.mainUIObject)) renderer->HideLayer("UI");
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(level.GetMainUIObject())) renderer->HideLayer("UI");
 }
 
 void SetText(ObjectHandle screen, const std::string& element, const std::string& text) {
@@ -135,7 +135,7 @@ void CheckSelectedDeath() {
 void CheckTimeLimit() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  if (DateTime::FromSeconds(level->playTime).ToSeconds() > level->GetTimeLimitSeconds()) FlashRetryButton();
+  if (DateTime::FromSeconds(level->GetPlayTime()).ToSeconds() > level->GetTimeLimitSeconds()) FlashRetryButton();
 }
 
 void CheckObjectiveLost() {
@@ -224,8 +224,8 @@ void FillWinScreen(ObjectHandle screen) {
   SetText(screen, "StageBonus", std::to_string(base));
   SetText(screen, "StageName", level->GetGameName());
   SetText(screen, "TimeBonus", std::to_string(timeBonus));
-  SetText(screen, "Timing", DateTime::FromSeconds(level->playTime).ToMinutesText() + " min");
-  play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->playTime));
+  SetText(screen, "Timing", DateTime::FromSeconds(level->GetPlayTime()).ToMinutesText() + " min");
+  play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->GetPlayTime()));
 
   for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
     const char* name = CHARACTER_LOOKS[slot].type;
@@ -241,7 +241,7 @@ void FillWinScreen(ObjectHandle screen) {
   }
 
   SetText(screen, "TotalScore", std::to_string(total));
-  play::SheetImage(play::NamedElement(screen, "ScoreGrade"), GradeImageOf(total, level->rankAScore, level->rankBScore));
+  play::SheetImage(play::NamedElement(screen, "ScoreGrade"), GradeImageOf(total, level->GetRankAScore(), level->GetRankBScore()));
   play::ShowElement(play::NamedElement(screen, "TotalScoreNew"), IsNewBestScore(total));
 
   if (ComponentManagers::UI_Elem* prize = play::NamedElement(screen, "WinItem")) {

@@ -112,7 +112,7 @@ void UpdateCooldownDisplay() {
   if (level == nullptr) return;
   if (play::LiveComponent<ComponentManagers::Character_C>(level->selectedCharacter) == nullptr) return;
   const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(level->selectedCharacter);
-  ComponentManagers::UI_Elem* skill = play::NamedElement(level->mainUIObject, "SkillImage");
+  ComponentManagers::UI_Elem* skill = play::NamedElement(level->GetMainUIObject(), "SkillImage");
   if (skill == nullptr || !skill->visible || unit == nullptr) return;
   ComponentManagers::UI_Elem* time = play::ChildOf(skill, "CoolDownTime");
   if (unit->cooldownTimer > 0.0f) {

@@ -216,7 +216,7 @@ void ConfirmRetry() {
 
 void ResetRetryButton() {
   Level* level = play::PlayLevel();
-  if (level != nullptr) play::SheetImage(play::NamedElement(level->mainUIObject, "RetryBtn"), "Btn_Restart");
+  if (level != nullptr) play::SheetImage(play::NamedElement(level->GetMainUIObject(), "RetryBtn"), "Btn_Restart");
   ResumeLevel();
 }
 

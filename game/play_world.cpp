@@ -61,7 +61,7 @@ bool WorldGateOpen() {
 
 ComponentManagers::UI_Elem* NoInteractElement() {
   Level* level = play::PlayLevel();
-  return level == nullptr ? nullptr : play::NamedElement(level->cursorObject, "NoInteract");
+  return level == nullptr ? nullptr : play::NamedElement(level->GetCursorObject(), "NoInteract");
 }
 
 void SetLayerShown(ObjectHandle object, bool shown) {
@@ -205,7 +205,7 @@ bool OnObjectPressed(InputEvent event) {
         SetPopupOwner(pressed);
         const std::string description = object->GetComponent<ComponentManagers::Interactable_C>()->descriptionText;
         if (!description.empty()) {
-          play::ShowElement(play::NamedElement(level->mainUIObject, "DescBack"), true);
+          play::ShowElement(play::NamedElement(level->GetMainUIObject(), "DescBack"), true);
           if (ComponentManagers::UI_Elem* text = play::NamedElement(Interfaces().gameUI, "DescText")) text->SetText(description);
         }
         return true;

@@ -110,14 +110,14 @@ void SubscribeInput(Level& level) {
   channels[EngineManagers::CHANNEL_WHEEL].Connect(0.0f, nullptr, ForwardWheel);
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(0.0f, nullptr, ForwardRightDown);
   levelListenerIds.clear();
-  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.levelObject)) {
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.GetLevelObject())) {
     events->AddListener(POINTER_NOTHING_PRESSED, 1, {nullptr, ForwardEmpty});
     levelListenerIds.push_back(events->AddListener(POINTER_TILE_PRESSED, -1, {nullptr, ForwardTile}));
     levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_PRESSED, -1, {nullptr, ForwardObject}));
     levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_ENTERED, -1, {nullptr, ForwardEnter}));
     levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_EXITED, -1, {nullptr, ForwardLeave}));
   }
-  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.tilemapObject)) {
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.GetTilemapObject())) {
     events->AddListener(ComponentManagers::INPUT_OBJECT_PRESSED, -1, {nullptr, ForwardLevel});
   }
 }
@@ -126,7 +126,7 @@ void UnsubscribeInput(Level* level) {
   auto& channels = EngineManagers::EventManager::Instance().channels;
   channels[EngineManagers::CHANNEL_WHEEL].Disconnect(nullptr, ForwardWheel);
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Disconnect(nullptr, ForwardRightDown);
-  auto* events = level == nullptr ? nullptr : play::LiveComponent<ComponentManagers::EventHandler_C>(level->levelObject);
+  auto* events = level == nullptr ? nullptr : play::LiveComponent<ComponentManagers::EventHandler_C>(level->GetLevelObject());
   if (events != nullptr) {
     for (std::size_t i = 0; i < levelListenerIds.size() && i < std::size(REMOVED_KINDS); ++i) {
       ComponentManagers::EventHandlerManager::Get().RemoveListener(events, REMOVED_KINDS[i], levelListenerIds[i]);
@@ -230,7 +230,7 @@ namespace PlaySupport {
 void PlayLevelSound(const std::string& name) {
   Level* level = PlayLevel();
   // A level object without sounds plays none.
-  auto* audio = level == nullptr ? nullptr : LiveComponent<ComponentManagers::Audio_C>(level->levelObject);
+  auto* audio = level == nullptr ? nullptr : LiveComponent<ComponentManagers::Audio_C>(level->GetLevelObject());
   if (audio == nullptr) return;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "ogg", "Sounds");
   if (file.id != 0) audio->Play(ResourceFileFullPath(file), false);
@@ -263,7 +263,7 @@ void Stage_0_0::Enter() {
   for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
     stageObjects.slots[slot].character = level->FindObjectOfType(CHARACTER_LOOKS[slot].type);
   }
-  if (auto* cursorUI = play::InterfaceOf(level->cursorObject)) {
+  if (auto* cursorUI = play::InterfaceOf(level->GetCursorObject())) {
     cursorUI->ShowUI();
     if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
   }
@@ -292,7 +292,7 @@ void Stage_0_0::Update() {
     case LEVEL_WON:
     case LEVEL_LOST:
       UpdateLevelEnd();
-      SetSlowMotionSound(level->levelObject, 1.0f, false);
+      SetSlowMotionSound(level->GetLevelObject(), 1.0f, false);
       break;
     case LEVEL_PLAYING:
       UpdatePlaying();
@@ -310,7 +310,7 @@ void Stage_0_0::Exit() {
   Level* level = play::PlayLevel();
   UnsubscribeInput(level);
   if (level != nullptr) {
-    if (auto* audio = play::LiveComponent<ComponentManagers::Audio_C>(level->levelObject)) audio->StopAll();
+    if (auto* audio = play::LiveComponent<ComponentManagers::Audio_C>(level->GetLevelObject())) audio->StopAll();
   }
   EngineManagers::TimeManager::Instance().timeScale = 1.0;
   ForgetPausePages();

@@ -44,7 +44,7 @@ class PlayFlow : public PlayFixture {
   // Sounds the level object was asked to play, by file name; the requests are then dropped.
   std::vector<std::string> LevelSounds() {
     std::vector<std::string> names;
-    auto* audio = system.GetObject(Current().levelObject)->GetComponent<ComponentManagers::Audio_C>();
+    auto* audio = system.GetObject(Current().GetLevelObject())->GetComponent<ComponentManagers::Audio_C>();
     if (audio == nullptr) return names;
     for (const ComponentManagers::SoundRecord& record : audio->sounds) {
       names.push_back(std::filesystem::path(record.path).stem().string());
@@ -182,7 +182,7 @@ TEST_F(PlayFlow, PressesPlayTheButtonSoundButNotDuringACutsceneNorWithoutSounds)
   SettleCutscenes();
 
   // A level object without sounds: the press still acts.
-  system.GetObject(Current().levelObject)->RemoveComponent<ComponentManagers::Audio_C>();
+  system.GetObject(Current().GetLevelObject())->RemoveComponent<ComponentManagers::Audio_C>();
   PressElement("GameUI", "SparkyBtn");
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 }

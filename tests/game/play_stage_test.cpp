@@ -48,7 +48,7 @@ TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(Count(out, "Stage 0 started!"), 1) << out;
 
-  EXPECT_EQ(Current().mainUIObject, Handle("GameUI"));
+  EXPECT_EQ(Current().GetMainUIObject(), Handle("GameUI"));
   EXPECT_EQ(Interfaces().gameUI, Handle("GameUI"));
   EXPECT_EQ(Slot(SLOT_FIREY).character, Handle("Firey"));
   EXPECT_EQ(Slot(SLOT_SPARKY).character, Handle("Sparky"));
