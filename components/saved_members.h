@@ -33,20 +33,25 @@ struct SavedMember {
 template <typename M>
 using MemberCheck = M (*)(const std::string& name, M read, M fallback);
 
+// Reads a member whose form differs from the member JSON form of its type.
+template <typename M>
+using MemberReader = M (*)(Json::Value& source, const std::string& name, const M& fallback);
+
 // A saved member read and written in the member JSON form of its type:
 //   Saved<&Transform_C::_scale>("_scale", L_Math::Vector2D{1.0f, 1.0f})
-// check, when given, vets what was read.
+// check, when given, vets what was read; reader, when given, reads in place of the member form.
 template <auto MEMBER>
 SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
                                                           typename MemberPointer<MEMBER>::Type defaultValue,
-                                                          MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr) {
+                                                          MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr,
+                                                          MemberReader<typename MemberPointer<MEMBER>::Type> reader = nullptr) {
   using T = typename MemberPointer<MEMBER>::Class;
   using M = typename MemberPointer<MEMBER>::Type;
   SavedMember<T> member;
   member.name = name;
-  member.read = [name, defaultValue, check](T& component, Json::Value& source, bool overriding) {
+  member.read = [name, defaultValue, check, reader](T& component, Json::Value& source, bool overriding) {
     const M fallback = overriding ? component.*MEMBER : defaultValue;
-    M read = ReadMemberJson(source, name, fallback);
+    M read = reader == nullptr ? ReadMemberJson(source, name, fallback) : reader(source, name, fallback);
     component.*MEMBER = check == nullptr ? std::move(read) : check(name, std::move(read), fallback);
   };
   member.write = [name](const T& component, Json::Value& json) { WriteMemberJson(json, name, component.*MEMBER); };
@@ -59,12 +64,13 @@ SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
 template <auto MEMBER>
 SavedMember<typename MemberPointer<MEMBER>::Class> Reflected(std::string name,
                                                               typename MemberPointer<MEMBER>::Type defaultValue,
-                                                              MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr) {
+                                                              MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr,
+                                                              MemberReader<typename MemberPointer<MEMBER>::Type> reader = nullptr) {
   using T = typename MemberPointer<MEMBER>::Class;
   using M = typename MemberPointer<MEMBER>::Type;
   std::string enumTag;
   if constexpr (std::is_same_v<M, EnumValue>) enumTag = "enum_" + defaultValue.GetTypeName();
-  SavedMember<T> member = Saved<MEMBER>(name, std::move(defaultValue), check);
+  SavedMember<T> member = Saved<MEMBER>(name, std::move(defaultValue), check, reader);
   member.reflect = [name, enumTag]() {
     if constexpr (std::is_same_v<M, EnumValue>) {
       return RegisterEnumMember<T>(name, enumTag, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
