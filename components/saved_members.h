@@ -20,7 +20,8 @@ namespace EngineManagers {
 template <typename T>
 struct SavedMember {
   std::string name;
-  // source is a copy the readers may add looked-up keys to.
+  // source is a copy the readers may add looked-up keys to. Read and write are null for a member
+  // the component reads and writes itself.
   std::function<void(T& component, Json::Value& source, bool overriding)> read;
   std::function<void(const T& component, Json::Value& json)> write;
   std::function<void(T& component, const T& from)> copy;
@@ -81,6 +82,19 @@ SavedMember<typename MemberPointer<MEMBER>::Class> Reflected(std::string name,
   return member;
 }
 
+// A saved member that the component reads and writes itself (its value names other files to
+// load), listed for the copy and the registration by name.
+template <auto MEMBER>
+SavedMember<typename MemberPointer<MEMBER>::Class> ReadByOwner(std::string name) {
+  using T = typename MemberPointer<MEMBER>::Class;
+  using M = typename MemberPointer<MEMBER>::Type;
+  SavedMember<T> member;
+  member.name = name;
+  member.copy = [](T& component, const T& from) { component.*MEMBER = from.*MEMBER; };
+  member.reflect = [name]() { return RegisterMember<T, M>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>); };
+  return member;
+}
+
 template <typename T>
 using SavedMembers = std::vector<SavedMember<T>>;
 
@@ -98,12 +112,16 @@ bool RegisterSavedMembers(const SavedMembers<T>& members) {
 template <typename T>
 void ReadSavedMembers(const SavedMembers<T>& members, T& component, const Json::Value& json, bool overriding) {
   Json::Value source = json;
-  for (const SavedMember<T>& member : members) member.read(component, source, overriding);
+  for (const SavedMember<T>& member : members) {
+    if (member.read) member.read(component, source, overriding);
+  }
 }
 
 template <typename T>
 void WriteSavedMembers(const SavedMembers<T>& members, const T& component, Json::Value& json) {
-  for (const SavedMember<T>& member : members) member.write(component, json);
+  for (const SavedMember<T>& member : members) {
+    if (member.write) member.write(component, json);
+  }
 }
 
 template <typename T>
