@@ -21,17 +21,16 @@ bool ParseVector2D(const std::string& text, L_Math::Vector2D& out) {
 bool ParseColour(const std::string& text, std::array<float, 4>& out) {
   std::string rest = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
   bool allRead = true;
-  bool partsLeft = true;
   for (float& part : out) {
     const std::string::size_type comma = rest.find(',');
     float value = 0.0f;
-    if (partsLeft && TryFromString(rest.substr(0, comma), value) && std::isfinite(value)) {
+    if (TryFromString(rest.substr(0, comma), value) && std::isfinite(value)) {
       part = value;
     } else {
       allRead = false;
     }
-    partsLeft = comma != std::string::npos;
-    rest = partsLeft ? rest.substr(comma + 1) : std::string();
+    // Without a comma the same text stands for the remaining parts: "(1,0,0)" has alpha 0.
+    if (comma != std::string::npos) rest = rest.substr(comma + 1);
   }
   return allRead;
 }

@@ -158,10 +158,7 @@ TEST_F(CutsceneReaderTest, StepsReadTheirValuesWithTheirDefaults) {
   EXPECT_EQ(printed, "ERROR: Cutscene " + path +
                          ": \"PlaySound\" step: Volume \"abc\" is not a number; 0 is used\n"
                          "ERROR: Cutscene " + path +
-                         ": \"BeginAnimation\" step: IsLooping \"yes\" is not a flag; false is used\n"
-                         // A colour short of its alpha is said, and the alpha is 0.
-                         "ERROR: Cutscene " + path +
-                         ": \"Tint\" step: Colour \"(1,0,0)\" is not a colour; 0 for the parts not read is used\n");
+                         ": \"BeginAnimation\" step: IsLooping \"yes\" is not a flag; false is used\n");
   EXPECT_TRUE(Step(root, 2).looping);
   EXPECT_FALSE(Step(root, 3).looping);
   EXPECT_TRUE(Step(root, 4).looping);
@@ -346,7 +343,7 @@ TEST(CutsceneValues, NumbersFlagsPairsAndColoursReadAsTheFilesWriteThem) {
     UIColour colour;
   };
   for (ColourCase c : {ColourCase{"(0.5,1,0,1)", {0.5f, 1.0f, 0.0f, 1.0f}}, {"(1,0,0)", {1.0f, 0.0f, 0.0f, 0.0f}},
-                       {"(1,,0,1)", {1.0f, 0.0f, 0.0f, 1.0f}}, {"(0.3)", {0.3f, 0.0f, 0.0f, 0.0f}},
+                       {"(1,,0,1)", {1.0f, 0.0f, 0.0f, 1.0f}}, {"(0.3)", {0.3f, 0.3f, 0.3f, 0.3f}},
                        {"", {0.0f, 0.0f, 0.0f, 0.0f}}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseColour(c.text), c.colour);

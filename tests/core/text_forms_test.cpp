@@ -18,7 +18,7 @@ TEST(TextForms, ParseVector2DReadsCoordinatesUntilOneFails) {
   }
 }
 
-TEST(TextForms, ParseColourReadsFourFiniteNumbersAndKeepsThePartsNotRead) {
+TEST(TextForms, ParseColourReadsFourFiniteNumbersRepeatsTheLastAndKeepsThePartsNotRead) {
   using Colour = std::array<float, 4>;
   struct Case { const char* text; bool ok; Colour colour; };
   const Case cases[] = {
@@ -27,10 +27,10 @@ TEST(TextForms, ParseColourReadsFourFiniteNumbersAndKeepsThePartsNotRead) {
       // Extra parts are not read; text after a number is ignored.
       {"(1,0,0,1,7)", true, {1, 0, 0, 1}},
       {"[1,0,0,1]", true, {1, 0, 0, 1}},
-      // Missing parts are not filled in from the last one.
-      {"(0.5,1)", false, {0.5f, 1, 9, 9}},
-      {"(1,0,0)", false, {1, 0, 0, 9}},
-      {"(0.3)", false, {0.3f, 9, 9, 9}},
+      // Missing parts are the last part again.
+      {"(0.5,1)", true, {0.5f, 1, 1, 1}},
+      {"(1,0,0)", true, {1, 0, 0, 0}},
+      {"(0.3)", true, {0.3f, 0.3f, 0.3f, 0.3f}},
       {"(1,,0,1)", false, {1, 9, 0, 1}},
       {"(1,x,0,1)", false, {1, 9, 0, 1}},
       {"(inf,0,nan,1)", false, {9, 0, 9, 1}},
