@@ -21,6 +21,7 @@
 #include "render/camera.h"
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/physics.h"
@@ -273,6 +274,28 @@ TEST(PlayInput, TheQuitQuestionTakesEveryClickUntilAnswered) {
   player.Frames(240);
   EXPECT_EQ(game.Current()->GetName(), "Stage_MainMenu");
   EXPECT_TRUE(question->IsLayerVisible());
+  game.ShutDown();
+}
+
+TEST(PlayInput, AMenuButtonShowsItsHoverImageOnThePointersFirstMoveOverIt) {
+  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  player.Frames(60);
+  player.Click(640, 360, false);
+  player.Frames(240);
+  ASSERT_EQ(game.Current()->GetName(), "Stage_MainMenu");
+  auto* menu = Named(game, "MenuUI")->GetComponent<ComponentManagers::UI_C>();
+  ComponentManagers::UI_Elem* start = menu->ElementFromHandle(menu->GetElement("BtnStart"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(start->GetImageName(), "Btn_Start");
+  // From beside the button onto it in one move, as a quick hand does.
+  WindowInput::Push({WindowInput::Motion(640, 641)});
+  player.Frames(2);
+  EXPECT_EQ(start->GetImageName(), "Btn_Start_Hover");
+  WindowInput::Push({WindowInput::Motion(640, 200)});
+  player.Frames(2);
+  EXPECT_EQ(start->GetImageName(), "Btn_Start");
   game.ShutDown();
 }
 
