@@ -41,7 +41,6 @@ constexpr float DRAG_FACTOR = -1000.0f;
 // A drag step at most this long on both axes leaves the cursor as it is.
 constexpr float DRAG_CURSOR_THRESHOLD = 0.001f;
 constexpr float KEY_ZOOM_STEP = 0.5f;
-constexpr float HOME_ZOOM = 1.5f;
 constexpr double HOME_PAN_SECONDS = 0.1;
 
 bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
@@ -150,13 +149,13 @@ void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
   // A step a press: held down for a frame or two, the key would jump to the limit.
   if (Pressed(VK_PRIOR)) state.zoom = StepPlayZoom(state.zoom, KEY_ZOOM_STEP);
   if (Pressed(VK_NEXT)) state.zoom = StepPlayZoom(state.zoom, -KEY_ZOOM_STEP);
+  // Home resets the view: the zoom and the place it had when the level started.
   if (Pressed(VK_HOME)) {
-    state.zoom = HOME_ZOOM;
-    if (play::IsLive(state.popupOwner)) {
-      camera.PanToObject(HOME_PAN_SECONDS, state.popupOwner);
-    } else {
-      camera.PanTo(HOME_PAN_SECONDS, 0.0f, 0.0f);
-    }
+    state.zoom = 1.0f;
+    // Now rather than at the end of the frame, so the pan's target is kept inside the level as
+    // that view sees it.
+    camera._zoom = state.startZoom;
+    camera.PanTo(HOME_PAN_SECONDS, state.startPosition.x, state.startPosition.y);
   }
 }
 

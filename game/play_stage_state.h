@@ -24,6 +24,8 @@ struct PlayStageState {
   // the level): 1 at the start, up to MAX_PLAY_ZOOM.
   float zoom = 1.0f;
   float startZoom = 1.0f;
+  // Where the view stood at the start; Home brings it back there.
+  L_Math::Vector2D startPosition;
   EngineManagers::ObjectHandle firey;
   EngineManagers::ObjectHandle sparky;
   EngineManagers::ObjectHandle windy;

@@ -210,6 +210,7 @@ void PlaceCameraAtStart(Level& level) {
   camera->ClampToLevel();
   camera->edgePanDelay = EDGE_PAN_DELAY;
   state.startZoom = camera->_zoom;
+  state.startPosition = camera->GetPosition();
 }
 
 }  // namespace
