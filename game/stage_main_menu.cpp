@@ -265,7 +265,7 @@ void MainMenuOnElementDown(void*, ComponentHandle handle, ComponentManagers::Inp
 }
 
 void ShowCursorObject(Level& level, bool shown) {
-  if (UI_C* cursor = UIOf(level.cursorObject)) {
+  if (UI_C* cursor = UIOf(level.GetCursorObject())) {
     if (shown) {
       cursor->ShowUI();
     } else {
