@@ -164,9 +164,10 @@ void RendererManager::DrawLayers() {
   SortLayers();
   for (std::size_t i = 0; i < sortedLayers.size(); ++i) {
     RenderLayer& layer = *sortedLayers[i].layer;
-    // Only the Basic program's callbacks (interfaces) draw through what the signature hashes;
-    // the others (tile maps, particles) keep state of their own, so their frames are drawn.
-    if (signing && layer.drawCallback && layer.programIndex != EngineManagers::PROGRAM_BASIC) {
+    // Interfaces and tile maps draw through what the signature hashes (a tile map's kept layers
+    // by their keys); the others (particles) keep state of their own, so their frames are drawn.
+    if (signing && layer.drawCallback && layer.programIndex != EngineManagers::PROGRAM_BASIC &&
+        layer.programIndex != EngineManagers::PROGRAM_TILEMAP) {
       L_Shader::FrameSignature::MarkUnknown();
       break;
     }

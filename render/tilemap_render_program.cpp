@@ -154,8 +154,15 @@ void TilemapRenderProgram::FillCache(LayerCache& cache, const GLint viewport[4],
 void TilemapRenderProgram::DrawCachedLayer(const void* owner, CacheKey key, const L_Math::Matrix4& transform,
                                            const std::vector<float>& triangles, const std::function<void()>& draw) {
   if (FrameSignature::Recording()) {
-    // Not described by the signature: the frame is drawn.
-    FrameSignature::MarkUnknown();
+    // The key describes the kept picture whole, and the triangles and transform where it goes.
+    if (!cacheLayers || _cacheProgram == 0 || !_inUse) {
+      FrameSignature::MarkUnknown();
+      return;
+    }
+    FrameSignature::AddValue(owner);
+    FrameSignature::Add(key.data(), key.size() * sizeof(key[0]));
+    FrameSignature::AddValue(transform);
+    FrameSignature::Add(triangles.data(), triangles.size() * sizeof(float));
     return;
   }
   if (!cacheLayers || _cacheProgram == 0 || !_inUse) {
