@@ -18,6 +18,17 @@ using EngineManagers::InputManager;
 using EngineManagers::SystemManager;
 using EngineManagers::TimeManager;
 
+namespace {
+
+// Whether the frame just run swapped; true where no renderer manager is registered.
+bool LastFrameSwapped() {
+  const auto* renderers =
+      EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::RendererManager>();
+  return renderers == nullptr || renderers->LastFrameSwapped();
+}
+
+}  // namespace
+
 bool RunGameFrame(Message& message) {
   GameStateMachine& states = GameStateMachine::Instance();
   SystemManager& system = SystemManager::Instance();
@@ -93,7 +104,7 @@ void GameLoop(Message& message) {
     EnterGameState();
     while (states.next == states.current) {
       if (!RunGameFrame(message)) break;
-      pacer.EndFrame(window.FramePeriod(ComponentManagers::RendererManager::Get().LastFrameSwapped()));
+      pacer.EndFrame(window.FramePeriod(LastFrameSwapped()));
     }
     LeaveGameState();
   }
