@@ -61,7 +61,7 @@ void InstallActorHooks() {
   };
   hooks.levelObject = [] {
     const Level* level = CurrentLevel();
-    return level == nullptr ? NONE_OBJECT : level->levelObject;
+    return level == nullptr ? NONE_OBJECT : level->GetLevelObject();
   };
   hooks.currentCharacter = [] {
     const Level* level = CurrentLevel();
@@ -69,7 +69,7 @@ void InstallActorHooks() {
   };
   hooks.mainInterface = [] {
     const Level* level = CurrentLevel();
-    return level == nullptr ? NONE_OBJECT : level->mainUIObject;
+    return level == nullptr ? NONE_OBJECT : level->GetMainUIObject();
   };
   hooks.saveResults = [](const std::string& nextLevel) {
     if (Level* level = CurrentLevel()) level->SaveResults(nextLevel);

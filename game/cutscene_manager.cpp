@@ -34,10 +34,10 @@ ObjectHandle ResolveInCurrentLevel(const std::string& text) {
   const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
   if (level == nullptr) return EngineManagers::NONE_OBJECT;
   if (text == "_TARGET_") return FindTargetObject().object;
-  if (text == "_MAINUI_") return level->mainUIObject;
-  if (text == "_MAINCAM_") return level->cameraObject;
+  if (text == "_MAINUI_") return level->GetMainUIObject();
+  if (text == "_MAINCAM_") return level->GetCameraObject();
   if (text == "_CURRENTCHARACTER_") return level->selectedCharacter;
-  if (text == "_CURSOR_") return level->cursorObject;
+  if (text == "_CURSOR_") return level->GetCursorObject();
   return level->FindObjectByName(text);
 }
 
@@ -86,7 +86,7 @@ void CutsceneManager::InstallHooks() {
   hooks.findObject = FindInCurrentLevel;
   hooks.levelCamera = [] {
     const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
-    return level == nullptr ? EngineManagers::NONE_OBJECT : level->cameraObject;
+    return level == nullptr ? EngineManagers::NONE_OBJECT : level->GetCameraObject();
   };
   hooks.goToStage = [](const std::string& stage) { LevelSystemManager::Instance().GoToStage(stage); };
   hooks.playCutscene = [this](const std::string& name, bool keepOthers, bool endlessList) {

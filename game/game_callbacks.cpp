@@ -87,8 +87,8 @@ void ToggleCheatMode(bool wasOn, LevelSystemManager& levels) {
   EngineManagers::GlobalAttribManager::Instance().SetAttribute<bool>("CHEAT_MODE", !wasOn);
   Level* level = levels.GetCurrentLevel();
   auto& system = EngineManagers::ComponentSystemManager::Instance();
-  if (level != nullptr && system.IsValid(level->levelObject)) {
-    if (auto* audio = system.GetObject(level->levelObject)->GetComponent<ComponentManagers::Audio_C>()) {
+  if (level != nullptr && system.IsValid(level->GetLevelObject())) {
+    if (auto* audio = system.GetObject(level->GetLevelObject())->GetComponent<ComponentManagers::Audio_C>()) {
       const ResourceFile sound = EngineManagers::ResourceManager::Instance().FindFile("exclaimation", "ogg", "Sounds");
       if (sound.id != 0) audio->Play(ResourceFileFullPath(sound), false);
     }
@@ -126,7 +126,7 @@ void GameUpdate() {
     return;
   }
   if (level == nullptr) return;
-  const std::int32_t state = level->GetState();
+  const GameManagers::LevelState state = level->GetState();
   if (state >= GameManagers::LEVEL_START_CUTSCENE && state <= GameManagers::LEVEL_LOST) {
     if (GameManagers::IStage* stage = levels.GetStage(levels.GetCurrentLevelName())) stage->Update();
   }

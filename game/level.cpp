@@ -227,9 +227,7 @@ void Level::CreateFileObjects() {
 
 void Level::InitialiseLayers() {
   // A copy: an Init may make objects (they are initialised where they are made) or destroy some.
-  std::vector<ObjectHandle> order;
-  order.reserve(static_cast<std::size_t>(liveCount));
-  for (const LayerList& list : layers) order.insert(order.end(), list.objects.begin(), list.objects.end());
+  const std::vector<ObjectHandle> order = objects.InLayerOrder();
   for (const ObjectHandle handle : order) {
     GameObject* object = System().GetObject(handle);
     if (object != nullptr && !object->initialised && !object->IsReleasePending()) object->Initialise();
@@ -274,14 +272,10 @@ void Level::Unload() {
     return std::find(ownedObjects.begin(), ownedObjects.end(), handle) != ownedObjects.end();
   };
   // Copies throughout: a Shutdown may destroy other objects, which leave the lists as they go.
-  std::vector<ObjectHandle> listed;
-  for (const LayerList& list : layers) listed.insert(listed.end(), list.objects.begin(), list.objects.end());
-  for (const ObjectHandle handle : listed) {
+  for (const ObjectHandle handle : objects.InLayerOrder()) {
     if (!isOwned(handle)) Release(handle);
   }
-  layers.clear();
-  types.clear();
-  liveCount = 0;
+  objects.Clear();
 
   // The level's own objects, each once: a handle released here leaves the owned list, and only
   // valid handles are released, so a slot reused meanwhile keeps its new object.
@@ -322,47 +316,9 @@ ObjectHandle Level::CreateObjectOnLayer(const std::string& type, const std::stri
   return handle;
 }
 
-void Level::AddObject(ObjectHandle handle) {
-  GameObject* object = System().GetObject(handle);
-  if (object == nullptr) return;
-  auto place = std::lower_bound(layers.begin(), layers.end(), object->layer,
-                                [](const LayerList& list, std::int32_t layer) { return list.layer < layer; });
-  if (place == layers.end() || place->layer != object->layer) place = layers.insert(place, LayerList{object->layer, {}});
-  place->objects.push_back(handle);
-  types[object->type].push_back(handle);
-  ++liveCount;
-  ++addedCount;
-}
+void Level::AddObject(ObjectHandle handle) { objects.Add(handle); }
 
-bool Level::RemoveFromLists(ObjectHandle handle) {
-  GameObject* object = System().GetObject(handle);
-  if (object == nullptr) return false;
-  auto typeList = types.find(object->type);
-  if (typeList == types.end()) return false;
-  auto inType = std::find(typeList->second.begin(), typeList->second.end(), handle);
-  if (inType == typeList->second.end()) return false;
-  typeList->second.erase(inType);
-  // Its layer's list first; another one only if the layer was changed since it was added.
-  auto layer = std::find_if(layers.begin(), layers.end(), [&](const LayerList& list) { return list.layer == object->layer; });
-  auto erase = [&](LayerList& list) {
-    auto found = std::find(list.objects.begin(), list.objects.end(), handle);
-    if (found == list.objects.end()) return false;
-    list.objects.erase(found);
-    return true;
-  };
-  if (layer == layers.end() || !erase(*layer)) {
-    for (LayerList& list : layers) {
-      if (erase(list)) break;
-    }
-  }
-  return true;
-}
-
-void Level::RemoveObject(ObjectHandle handle) {
-  if (!RemoveFromLists(handle)) return;
-  --liveCount;
-  ++removedCount;
-}
+void Level::RemoveObject(ObjectHandle handle) { objects.Remove(handle); }
 
 void Level::DestroyObject(ObjectHandle handle) {
   RemoveObject(handle);
@@ -372,51 +328,16 @@ void Level::DestroyObject(ObjectHandle handle) {
 }
 
 ObjectHandle Level::FindObjectByName(const std::string& name, const std::string& typeName) const {
-  if (!typeName.empty()) {
-    auto list = types.find(typeName);
-    if (list != types.end()) {
-      for (const ObjectHandle handle : list->second) {
-        const GameObject* object = ValidObject(handle);
-        if (object != nullptr && object->name == name) return handle;
-      }
-      return NONE_OBJECT;
-    }
-  }
-  for (const LayerList& list : layers) {
-    for (const ObjectHandle handle : list.objects) {
-      const GameObject* object = ValidObject(handle);
-      if (object != nullptr && object->name == name) return handle;
-    }
-  }
-  return NONE_OBJECT;
+  return objects.FindByName(name, typeName);
 }
 
 ObjectHandle Level::FindObjectOfType(const std::string& typeName, const std::string& name) const {
-  auto list = types.find(typeName);
-  if (list == types.end()) return NONE_OBJECT;
-  for (const ObjectHandle handle : list->second) {
-    const GameObject* object = ValidObject(handle);
-    if (object != nullptr && (name.empty() || object->name == name)) return handle;
-  }
-  return NONE_OBJECT;
+  return objects.FindOfType(typeName, name);
 }
 
-std::vector<ObjectHandle> Level::GetObjectsOfType(const std::string& typeName) const {
-  std::vector<ObjectHandle> found;
-  auto list = types.find(typeName);
-  if (list == types.end()) return found;
-  for (const ObjectHandle handle : list->second) {
-    if (ValidObject(handle) != nullptr) found.push_back(handle);
-  }
-  return found;
-}
+std::vector<ObjectHandle> Level::GetObjectsOfType(const std::string& typeName) const { return objects.OfType(typeName); }
 
-bool Level::ContainsObject(ObjectHandle handle) const {
-  const GameObject* object = System().GetObject(handle);
-  if (object == nullptr) return false;
-  auto list = types.find(object->type);
-  return list != types.end() && std::find(list->second.begin(), list->second.end(), handle) != list->second.end();
-}
+bool Level::ContainsObject(ObjectHandle handle) const { return objects.Contains(handle); }
 
 ComponentManagers::Tilemap_C* Level::GetTilemap() const { return ComponentOf<ComponentManagers::Tilemap_C>(tilemapObject); }
 

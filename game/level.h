@@ -3,8 +3,6 @@
 #include <json/json.h>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "core/rect.h"
 #include "core/vector2d.h"
 #include "core/window_event.h"
+#include "game/level_objects.h"
 #include "game/level_state.h"
 
 namespace ComponentManagers {
@@ -27,26 +26,22 @@ namespace GameManagers {
 
 class IStage;
 
-// One level file of "Levels" and, while it is the current level, the objects it made: kept in
-// lists by layer and by object type, which the lookups and the unloading walk. The record lives
-// for the whole run; its objects live from Load to Unload.
+// One level file of "Levels" and, while it is the current level, the objects it made. Its
+// concerns: the objects (LevelObjects lists them; the level creates and destroys), the loading
+// (the file's header and objects), the flow (the per-frame state machine, level_update.cpp), the
+// pointer (level_pointer.cpp, level_cursor.cpp) and the results (level_scores.cpp). The record
+// lives for the whole run; its objects live from Load to Unload.
 class Level {
  public:
-  // One layer's objects, in the order they were added.
-  struct LayerList {
-    std::int32_t layer = 0;
-    std::deque<EngineManagers::ObjectHandle> objects;
-  };
-
   // Reads and keeps the file's document and its header names. A file that cannot be read or
   // parsed leaves the document null, with a printed line.
   Level(const std::string& fileName, const std::string& fullPath, std::int32_t number);
 
-  // Builds the level's objects from the document, then its loading screen or menu change.
+  // Loading: builds the level's objects from the document, then its loading screen or menu change.
   void Load();
   // Destroys every object of the level, each once; state 0 afterwards.
   void Unload();
-  // The per-frame state machine.
+  // Flow: the per-frame state machine.
   void Update();
 
   // Objects. A full object table gives the none handle and lists nothing.
@@ -65,18 +60,36 @@ class Level {
   EngineManagers::ObjectHandle FindObjectOfType(const std::string& typeName, const std::string& name = "") const;
   std::vector<EngineManagers::ObjectHandle> GetObjectsOfType(const std::string& typeName) const;
   bool ContainsObject(EngineManagers::ObjectHandle handle) const;
+  // The lists by layer and type, and their counts.
+  const LevelObjects& Objects() const { return objects; }
+  // Made by the level for itself; destroyed at unload after the others.
+  const std::vector<EngineManagers::ObjectHandle>& OwnedObjects() const { return ownedObjects; }
+  // The objects the level makes for itself at load; none before and after.
+  EngineManagers::ObjectHandle GetTilemapObject() const { return tilemapObject; }
+  EngineManagers::ObjectHandle GetMainUIObject() const { return mainUIObject; }
+  EngineManagers::ObjectHandle GetCameraObject() const { return cameraObject; }
+  EngineManagers::ObjectHandle GetCursorObject() const { return cursorObject; }
+  EngineManagers::ObjectHandle GetLevelObject() const { return levelObject; }
 
+  // Loading: the file and its header.
   const std::string& GetName() const { return levelName; }
   const std::string& GetGameName() const { return gameName; }
   const std::string& GetFileName() const { return fileName; }
+  std::int32_t GetNumber() const { return number; }
+  // The parsed level file; null when it could not be read or is no JSON object.
+  const Json::Value& GetDocument() const { return document; }
   const std::string& GetStartCutscene() const { return startCutscene; }
   void SetStartCutscene(const std::string& name) { startCutscene = name; }
   const std::string& GetNextLevelName() const { return nextLevelName; }
   float GetTimeLimitSeconds() const { return timeLimitSeconds; }
   void SetTimeLimit(float seconds) { timeLimitSeconds = seconds; }
-  std::int32_t GetState() const { return state; }
+
+  // Flow.
+  LevelState GetState() const { return state; }
   bool IsLoaded() const { return loaded; }
-  void SetState(std::int32_t newState) { state = newState; }
+  void SetState(LevelState newState) { state = newState; }
+  // Seconds since start at the moment this level was asked for.
+  void SetLoadStartTime(float seconds) { loadStartTime = seconds; }
 
   // Null when the object is gone or lacks the component.
   ComponentManagers::Tilemap_C* GetTilemap() const;
@@ -91,7 +104,8 @@ class Level {
   // The image (png, not from the atlas) of the level object's layer "Default".
   void SetBackground(const std::string& name);
   void SetBackgroundTint(float r, float g, float b, float a);
-  // The level is won: the level to go to next is kept and the result goes into the table
+
+  // Results. The level is won: the level to go to next is kept and the result goes into the table
   // "Levels", keeping the best score and the shortest time of all wins (level_scores.cpp).
   void SaveResults(const std::string& nextLevel);
   // 0 total, 1 stage bonus, 2 time bonus, 3 survivor bonus; any other kind 0.
@@ -99,6 +113,13 @@ class Level {
   // The saved best; 0 when the level has none (or a saved text that is no number).
   std::int32_t GetSavedScore() const;
   DateTime GetSavedTime() const;
+  // Seconds played, counted only while playing; set by whoever replays a result.
+  float GetPlayTime() const { return playTime; }
+  void SetPlayTime(float seconds) { playTime = seconds; }
+  // The header's base score and the totals of grades A and B.
+  std::int32_t GetBaseScore() const { return baseScore; }
+  std::int32_t GetRankAScore() const { return rankAScore; }
+  std::int32_t GetRankBScore() const { return rankBScore; }
 
   // Cursor.
   void SetCursor(const EnumValue& kind);
@@ -117,44 +138,8 @@ class Level {
   EngineManagers::ObjectHandle FindUIObjectAt(L_Math::Vector2D viewPoint) const;
   EngineManagers::ObjectHandle FindTriggerOwnerAt(L_Math::Vector2D worldPoint, int& areaIndex) const;
 
-  // Sorted by ascending layer.
-  std::vector<LayerList> layers;
-  std::map<std::string, std::deque<EngineManagers::ObjectHandle>> types;
-  // Made by the level for itself; destroyed at unload after the others.
-  std::vector<EngineManagers::ObjectHandle> ownedObjects;
-  EngineManagers::ObjectHandle tilemapObject;
-  EngineManagers::ObjectHandle mainUIObject;
-  EngineManagers::ObjectHandle cameraObject;
-  // Written and read by the play stage.
+  // The current character: written and read by the play stage.
   EngineManagers::ObjectHandle selectedCharacter;
-  EngineManagers::ObjectHandle cursorObject;
-  EngineManagers::ObjectHandle levelObject;
-
-  std::int32_t number = 0;
-  std::int32_t liveCount = 0;
-  std::int32_t addedCount = 0;
-  std::int32_t removedCount = 0;
-
-  // Pointer state: what the pointer was over at its last move.
-  EngineManagers::ObjectHandle hoveredObject;
-  std::int32_t hoveredTileX = -1;
-  std::int32_t hoveredTileY = -1;
-
-  // The parsed level file; null when it could not be read or is no JSON object.
-  Json::Value document;
-
-  // Seconds.
-  float fadeInTime = 0.0f;
-  float fadeOutTime = 0.0f;
-  float stateTimer = 0.0f;
-  // Seconds since start at the moment this level was asked for.
-  float loadStartTime = 0.0f;
-  // Seconds played, counted only while playing.
-  float playTime = 0.0f;
-
-  std::int32_t baseScore = 0;
-  std::int32_t rankAScore = 0;
-  std::int32_t rankBScore = 0;
 
  private:
   // The header of the file: names and ranks at construction, the rest at each load.
@@ -185,22 +170,50 @@ class Level {
   // The tile of the level's map under a world point; false (-1, -1) off the map.
   bool TileAt(L_Math::Vector2D worldPoint, std::int32_t& column, std::int32_t& row) const;
   void PointerPress(std::int32_t button, bool firstPress, float x, float y);
-  bool RemoveFromLists(EngineManagers::ObjectHandle handle);
 
+  // Objects.
+  LevelObjects objects;
+  std::vector<EngineManagers::ObjectHandle> ownedObjects;
+  EngineManagers::ObjectHandle tilemapObject;
+  EngineManagers::ObjectHandle mainUIObject;
+  EngineManagers::ObjectHandle cameraObject;
+  EngineManagers::ObjectHandle cursorObject;
+  EngineManagers::ObjectHandle levelObject;
+
+  // Loading.
+  std::int32_t number = 0;
+  Json::Value document;
   std::string levelName;
   std::string fileName;
   std::string gameName;
-  std::int32_t state = LEVEL_IDLE;
+  std::string nextLevelName;
+  std::string startCutscene;
+  float timeLimitSeconds = 0.0f;
+
+  // Flow. Seconds.
+  LevelState state = LEVEL_IDLE;
   // From Load to Unload: the level's objects exist. The fade-out leaves the state at 0 before the
   // level is unloaded, so the state cannot tell.
   bool loaded = false;
-  std::string nextLevelName;
+  float fadeInTime = 0.0f;
+  float fadeOutTime = 0.0f;
+  float stateTimer = 0.0f;
+  float loadStartTime = 0.0f;
+
+  // Pointer: what the pointer was over at its last move, and the cursor's look.
+  EngineManagers::ObjectHandle hoveredObject;
+  std::int32_t hoveredTileX = -1;
+  std::int32_t hoveredTileY = -1;
   EnumValue cursorStatus;
   EnumValue cursorKind;
   // The cursor object whose sheet and animations show cursorKind.
   EngineManagers::ObjectHandle cursorLookObject;
-  std::string startCutscene;
-  float timeLimitSeconds = 0.0f;
+
+  // Results.
+  float playTime = 0.0f;
+  std::int32_t baseScore = 0;
+  std::int32_t rankAScore = 0;
+  std::int32_t rankBScore = 0;
 };
 
 // Shows or hides the desktop's pointer, keeping the system manager's flag in step.

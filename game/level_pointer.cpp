@@ -66,7 +66,7 @@ bool Level::TileAt(Vector2D worldPoint, std::int32_t& column, std::int32_t& row)
 
 ObjectHandle Level::FindUIObjectAt(Vector2D viewPoint) const {
   auto& system = EngineManagers::ComponentSystemManager::Instance();
-  for (const LayerList& list : layers) {
+  for (const LevelObjects::LayerList& list : objects.Layers()) {
     for (const ObjectHandle handle : list.objects) {
       if (!system.IsValid(handle)) continue;
       const auto* ui = system.GetObject(handle)->GetComponent<ComponentManagers::UI_C>();

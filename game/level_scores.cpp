@@ -63,8 +63,8 @@ bool IsLevelScored(const std::string& levelName) { return SavedScoreOf(levelName
 std::string GetRankLetter(const std::string& levelFileName, std::int32_t score) {
   const Level* level = LevelSystemManager::Instance().GetLevel(levelFileName);
   if (level == nullptr) return {};
-  if (score < level->rankBScore) return "C";
-  if (score < level->rankAScore) return "B";
+  if (score < level->GetRankBScore()) return "C";
+  if (score < level->GetRankAScore()) return "B";
   return "A";
 }
 

@@ -176,10 +176,10 @@ bool LevelSystemManager::GoToStage(const std::string& name) {
   if (current == nullptr) return SwitchToLevel(name);
 
   current->SetState(LEVEL_FADING_OUT);
-  requested->loadStartTime = static_cast<float>(EngineManagers::TimeManager::Instance().GetTimeSinceStart());
+  requested->SetLoadStartTime(static_cast<float>(EngineManagers::TimeManager::Instance().GetTimeSinceStart()));
   auto& system = EngineManagers::ComponentSystemManager::Instance();
   EngineManagers::GameObject* camera =
-      system.IsValid(current->cameraObject) ? system.GetObject(current->cameraObject) : nullptr;
+      system.IsValid(current->GetCameraObject()) ? system.GetObject(current->GetCameraObject()) : nullptr;
   ComponentManagers::UI_C* overlayUI = camera == nullptr ? nullptr : camera->GetComponent<ComponentManagers::UI_C>();
   if (overlayUI != nullptr) {
     if (auto* cameraComponent = camera->GetComponent<ComponentManagers::Camera_C>()) {
@@ -284,7 +284,7 @@ void LevelSystemManager::InstallSeams() {
   GetCutsceneHooks().updateCharacterBar = UpdateCharacterBar;
   ComponentManagers::SetCurrentTilemapSource([] {
     const Level* level = LevelSystemManager::Instance().GetCurrentLevel();
-    return level == nullptr ? EngineManagers::NONE_OBJECT : level->tilemapObject;
+    return level == nullptr ? EngineManagers::NONE_OBJECT : level->GetTilemapObject();
   });
   // The component managers are gone once the component system has shut down.
   if (auto* cameras = system.GetComponentManager<ComponentManagers::CameraManager>()) {

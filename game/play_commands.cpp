@@ -41,25 +41,26 @@ constexpr float DRAG_FACTOR = -1000.0f;
 // A drag step at most this long on both axes leaves the cursor as it is.
 constexpr float DRAG_CURSOR_THRESHOLD = 0.001f;
 constexpr float KEY_ZOOM_STEP = 0.5f;
-constexpr float HOME_ZOOM = 1.5f;
 constexpr double HOME_PAN_SECONDS = 0.1;
 
 bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
 bool Down(int key) { return EngineManagers::InputManager::Instance().Key(key).IsDown(); }
 
-ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return play::NamedElement(PlayState().gameUI, name); }
+CommandState commands;
+
+ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return play::NamedElement(Interfaces().gameUI, name); }
 
 // The skill's cursor and its interaction type, by the selected character.
 bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor, EnumValue& interaction) {
-  const PlayStageState& state = PlayState();
   if (!play::IsLive(selected)) return false;
-  if (selected == state.firey) {
+  const std::size_t slot = SlotIndexOf(selected);
+  if (slot == SLOT_FIREY) {
     cursor = CURSOR_FIRE;
     interaction = INTERACTION_TYPE_FIRE;
-  } else if (selected == state.sparky) {
+  } else if (slot == SLOT_SPARKY) {
     cursor = CURSOR_SPARK;
     interaction = INTERACTION_TYPE_ELECTRIC;
-  } else if (selected == state.windy) {
+  } else if (slot == SLOT_WINDY) {
     cursor = CURSOR_WIND;
     interaction = INTERACTION_TYPE_WIND;
   } else {
@@ -80,9 +81,9 @@ ObjectHandle ObjectUnderPointer(Level& level) {
 }
 
 void ApplyStatusRule(Level& level, ObjectHandle hovered, const EnumValue& interaction) {
-  ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.cursorObject, "NoInteract");
+  ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.GetCursorObject(), "NoInteract");
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hovered);
-  const bool planning = PlayState().planningView;
+  const bool planning = WorldView().planningView;
   if (interactable != nullptr && interactable->AllowsInteraction(interaction)) {
     level.SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(noInteract, false);
@@ -116,17 +117,16 @@ void Drag(Level& level, ComponentManagers::Camera_C& camera) {
 }
 
 void CursorFollowsCommand(Level& level) {
-  const PlayStageState& state = PlayState();
   if (!play::IsLive(level.selectedCharacter)) {
     level.SetCursor(CURSOR_REGULAR);
     return;
   }
-  if (state.commandMode == COMMAND_INTERACT) {
+  if (commands.mode == CommandMode::Interact) {
     level.ActivateCursor();
     level.SetCursor(CURSOR_INTERACT);
     return;
   }
-  if (state.commandMode == COMMAND_SKILL) {
+  if (commands.mode == CommandMode::Skill) {
     level.ActivateCursor();
     EnumValue cursor;
     EnumValue interaction;
@@ -136,9 +136,9 @@ void CursorFollowsCommand(Level& level) {
   level.SetCursor(CURSOR_REGULAR);
 }
 
-void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
+void CameraKeys(ComponentManagers::Camera_C& camera) {
   // The frame's own time, not the game's: the camera keeps its pace in the planning view.
-  const float step = state.panSpeed * KEY_PAN_SPEED * static_cast<float>(EngineManagers::TimeManager::Instance().frameTime);
+  const float step = commands.panSpeed * KEY_PAN_SPEED * static_cast<float>(EngineManagers::TimeManager::Instance().frameTime);
   auto move = [&camera](float dx, float dy) {
     const L_Math::Vector2D at = camera.GetPosition();
     camera.SetPosition({at.x + dx, at.y + dy});
@@ -148,19 +148,34 @@ void CameraKeys(PlayStageState& state, ComponentManagers::Camera_C& camera) {
   if (Down(VK_UP)) move(0.0f, step);
   if (Down(VK_DOWN)) move(0.0f, -step);
   // A step a press: held down for a frame or two, the key would jump to the limit.
-  if (Pressed(VK_PRIOR)) state.zoom = StepPlayZoom(state.zoom, KEY_ZOOM_STEP);
-  if (Pressed(VK_NEXT)) state.zoom = StepPlayZoom(state.zoom, -KEY_ZOOM_STEP);
+  if (Pressed(VK_PRIOR)) commands.zoom = StepPlayZoom(commands.zoom, KEY_ZOOM_STEP);
+  if (Pressed(VK_NEXT)) commands.zoom = StepPlayZoom(commands.zoom, -KEY_ZOOM_STEP);
+  // Home resets the view: the zoom and the place it had when the level started.
   if (Pressed(VK_HOME)) {
-    state.zoom = HOME_ZOOM;
-    if (play::IsLive(state.popupOwner)) {
-      camera.PanToObject(HOME_PAN_SECONDS, state.popupOwner);
-    } else {
-      camera.PanTo(HOME_PAN_SECONDS, 0.0f, 0.0f);
-    }
+    commands.zoom = 1.0f;
+    // Now rather than at the end of the frame, so the pan's target is kept inside the level as
+    // that view sees it.
+    camera._zoom = commands.startZoom;
+    camera.PanTo(HOME_PAN_SECONDS, commands.startPosition.x, commands.startPosition.y);
   }
 }
 
 }  // namespace
+
+const CommandState& Commands() { return commands; }
+
+void StartCommands(float panSpeed) {
+  commands.panSpeed = panSpeed;
+  commands.zoom = 1.0f;
+  commands.selectedButton = {};
+}
+
+void SetStartView(float zoom, L_Math::Vector2D position) {
+  commands.startZoom = zoom;
+  commands.startPosition = position;
+}
+
+void SetPlayZoom(float zoom) { commands.zoom = zoom; }
 
 float ClampPlayZoom(float zoom) {
   if (zoom > MAX_PLAY_ZOOM) return MAX_PLAY_ZOOM;
@@ -173,16 +188,15 @@ float StepPlayZoom(float zoom, float step) { return std::max(1.0f, ClampPlayZoom
 void UpdateCharacterBar(ObjectHandle character, bool pan) {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayStageState& state = PlayState();
   ComponentManagers::UI_Elem* menuArea = PopupPart("MenuArea");
   if (!play::IsLive(character)) {
-    if (play::IsLive(level->selectedCharacter) && !state.selectedButton.IsNone()) {
-      play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + play::TypeOf(level->selectedCharacter) + "_Idle");
+    if (play::IsLive(level->selectedCharacter) && !commands.selectedButton.IsNone()) {
+      play::SheetImage(play::ChildOf(play::ElementOf(commands.selectedButton), "Image"), "Icon_" + play::TypeOf(level->selectedCharacter) + "_Idle");
     }
     level->selectedCharacter = character;
-    state.selectedButton = {};
-    state.popupOwner = NONE_OBJECT;
-    if (play::IsLive(state.gameUI)) {
+    commands.selectedButton = {};
+    SetPopupOwner(NONE_OBJECT);
+    if (play::IsLive(Interfaces().gameUI)) {
       if (ComponentManagers::UI_Elem* popup = PopupPart("PopupArea")) {
         popup->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
         popup->visible = false;
@@ -197,36 +211,29 @@ void UpdateCharacterBar(ObjectHandle character, bool pan) {
   if (unit == nullptr || unit->_health <= 0.0f) return;
 
   const std::string previous = play::IsLive(level->selectedCharacter) ? play::TypeOf(level->selectedCharacter) : std::string();
-  if (!state.selectedButton.IsNone() && !previous.empty()) {
-    play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + previous + "_Idle");
+  if (!commands.selectedButton.IsNone() && !previous.empty()) {
+    play::SheetImage(play::ChildOf(play::ElementOf(commands.selectedButton), "Image"), "Icon_" + previous + "_Idle");
   }
-  state.selectedButton = {};
-  if (character == state.firey) {
-    state.selectedButton = state.fireyButton;
-  } else if (character == state.sparky) {
-    state.selectedButton = state.sparkyButton;
-  } else if (character == state.windy) {
-    state.selectedButton = state.windyButton;
-  }
+  const std::size_t slot = SlotIndexOf(character);
+  commands.selectedButton = slot < SLOT_COUNT ? Interfaces().characterButtons[slot] : EngineManagers::ComponentHandle{};
   const std::string type = play::TypeOf(character);
-  if (!state.selectedButton.IsNone()) {
-    play::SheetImage(play::ChildOf(play::ElementOf(state.selectedButton), "Image"), "Icon_" + type + "_Selected");
+  if (!commands.selectedButton.IsNone()) {
+    play::SheetImage(play::ChildOf(play::ElementOf(commands.selectedButton), "Image"), "Icon_" + type + "_Selected");
   }
-  SetCommandMode(character, COMMAND_NONE, false);
+  SetCommandMode(character, CommandMode::None, false);
   level->selectedCharacter = character;
   play::SheetImage(menuArea, "Selected_BG_" + type);
   if (pan) {
     if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->PanToObject(CHARACTER_PAN_SECONDS, character);
   }
-  state.popupOwner = character;
+  SetPopupOwner(character);
   play::PlayObjectSound(character, "ChangeChar", true);
 }
 
-void SetCommandMode(ObjectHandle character, std::int32_t mode, bool stop) {
+void SetCommandMode(ObjectHandle character, CommandMode mode, bool stop) {
   if (!play::IsLive(character)) return;
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayStageState& state = PlayState();
   const std::string type = play::TypeOf(character);
   ComponentManagers::UI_Elem* skill = PopupPart("SkillImage");
   ComponentManagers::UI_Elem* interact = PopupPart("InteractImage");
@@ -239,40 +246,40 @@ void SetCommandMode(ObjectHandle character, std::int32_t mode, bool stop) {
   }
   for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) play::ShowElement(play::ChildOf(part, "Text"), true);
 
-  if (mode == COMMAND_SKILL) {
+  if (mode == CommandMode::Skill) {
     play::SheetImage(skill, "SelChar_" + type + "_Ability_Active");
     play::ShowElement(play::ChildOf(skill, "Text"), false);
-    state.commandMode = COMMAND_SKILL;
-  } else if (mode == COMMAND_INTERACT) {
+    commands.mode = CommandMode::Skill;
+  } else if (mode == CommandMode::Interact) {
     play::SheetImage(interact, "SelChar_All_Interact_Active");
     if (interact != nullptr) interact->autoImages = false;
     play::ShowElement(play::ChildOf(interact, "Text"), false);
-    state.commandMode = COMMAND_INTERACT;
-  } else if (mode == COMMAND_NONE) {
-    state.commandMode = COMMAND_NONE;
+    commands.mode = CommandMode::Interact;
+  } else if (mode == CommandMode::None) {
+    commands.mode = CommandMode::None;
   }
   if (stop) {
     if (auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character)) unit->SetIdle();
   }
 
   const ObjectHandle hovered = ObjectUnderPointer(*level);
-  if (mode == COMMAND_SKILL) {
+  if (mode == CommandMode::Skill) {
     level->ActivateCursor();
-    state.commandCursor = true;
+    commands.cursor = true;
     EnumValue cursor;
     EnumValue interaction;
     if (!SkillCursorOf(level->selectedCharacter, cursor, interaction)) return;
     level->SetCursor(cursor);
     ApplyStatusRule(*level, hovered, interaction);
-  } else if (mode == COMMAND_INTERACT) {
+  } else if (mode == CommandMode::Interact) {
     level->ActivateCursor();
-    state.commandCursor = true;
+    commands.cursor = true;
     level->SetCursor(CURSOR_INTERACT);
     ApplyStatusRule(*level, hovered, INTERACTION_TYPE_REGULAR);
   } else {
-    state.commandCursor = false;
+    commands.cursor = false;
     level->SetCursor(CURSOR_REGULAR);
-    play::ShowElement(play::NamedElement(level->cursorObject, "NoInteract"), false);
+    play::ShowElement(play::NamedElement(level->GetCursorObject(), "NoInteract"), false);
   }
 }
 
@@ -283,9 +290,10 @@ void HandlePlayKeys() {
     OpenPauseMenu();
     return;
   }
-  PlayStageState& state = PlayState();
-  const std::pair<int, ObjectHandle> selections[] = {
-      {KEY_SELECT_FIREY, state.firey}, {KEY_SELECT_WINDY, state.windy}, {KEY_SELECT_SPARKY, state.sparky}};
+  const auto& slots = PlayObjects().slots;
+  const std::pair<int, ObjectHandle> selections[] = {{KEY_SELECT_FIREY, slots[SLOT_FIREY].character},
+                                                     {KEY_SELECT_WINDY, slots[SLOT_WINDY].character},
+                                                     {KEY_SELECT_SPARKY, slots[SLOT_SPARKY].character}};
   for (const auto& [key, character] : selections) {
     if (!Pressed(key)) continue;
     if (!(level->selectedCharacter == character)) UpdateCharacterBar(character, false);
@@ -293,12 +301,12 @@ void HandlePlayKeys() {
   }
   if (play::IsLive(level->selectedCharacter)) HandleCommandKeys();
   if (Pressed(KEY_PLANNING)) {
-    if (!state.planningView) {
+    if (!WorldView().planningView) {
       EnterPlanningView();
-      SetSlowMotionSound(level->levelObject, PAUSED_MUSIC_VOLUME, true);
+      SetSlowMotionSound(level->GetLevelObject(), PAUSED_MUSIC_VOLUME, true);
     } else {
       LeavePlanningView();
-      SetSlowMotionSound(level->levelObject, 1.0f, false);
+      SetSlowMotionSound(level->GetLevelObject(), 1.0f, false);
     }
   }
 }
@@ -310,13 +318,13 @@ void HandleCommandKeys() {
   if (Pressed(KEY_SKILL)) {
     const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(selected);
     if (unit != nullptr && unit->cooldownTimer <= 0.0f) {
-      SetCommandMode(selected, COMMAND_SKILL, false);
+      SetCommandMode(selected, CommandMode::Skill, false);
     } else {
       std::cout << "In cooldown!" << std::endl;
     }
   }
-  if (Pressed(KEY_INTERACT)) SetCommandMode(selected, COMMAND_INTERACT, false);
-  if (Pressed(KEY_STOP)) SetCommandMode(selected, COMMAND_NONE, true);
+  if (Pressed(KEY_INTERACT)) SetCommandMode(selected, CommandMode::Interact, false);
+  if (Pressed(KEY_STOP)) SetCommandMode(selected, CommandMode::None, true);
 }
 
 void UpdateCameraAndCursor() {
@@ -324,15 +332,14 @@ void UpdateCameraAndCursor() {
   if (level == nullptr) return;
   ComponentManagers::Camera_C* camera = level->GetCamera();
   if (camera == nullptr) return;
-  PlayStageState& state = PlayState();
-  if ((Down(VK_LBUTTON) && state.commandMode == COMMAND_NONE) || Down(VK_MBUTTON)) {
+  if ((Down(VK_LBUTTON) && commands.mode == CommandMode::None) || Down(VK_MBUTTON)) {
     Drag(*level, *camera);
   } else {
     CursorFollowsCommand(*level);
   }
-  CameraKeys(state, *camera);
+  CameraKeys(*camera);
   camera->UpdateEdgePan();
-  camera->_zoom = state.startZoom * state.zoom;
+  camera->_zoom = commands.startZoom * commands.zoom;
   camera->FitZoom();
   camera->ClampToLevel();
 }

@@ -23,6 +23,8 @@ using EngineManagers::ObjectHandle;
 
 namespace {
 
+LevelEndState levelEnd;
+
 const std::string FLASH_RETRY = "FlashRetryCutscene";
 constexpr float WIN_ZOOM = 3.0f;
 constexpr double WIN_PAN_SECONDS = 0.5;
@@ -65,7 +67,7 @@ ObjectHandle MakeEndScreen(Level& level, const std::string& name) {
 }
 
 void HideHud(Level& level) {
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(level.mainUIObject)) renderer->HideLayer("UI");
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(level.GetMainUIObject())) renderer->HideLayer("UI");
 }
 
 void SetText(ObjectHandle screen, const std::string& element, const std::string& text) {
@@ -74,6 +76,16 @@ void SetText(ObjectHandle screen, const std::string& element, const std::string&
 
 }  // namespace
 
+const LevelEndState& LevelEnd() { return levelEnd; }
+
+void ForgetEndScreen() { levelEnd.endScreen = NONE_OBJECT; }
+
+void RememberBests(const Level& level) {
+  levelEnd.bestScoreBefore = level.GetSavedScore();
+  levelEnd.bestTimeBefore = level.GetSavedTime();
+  levelEnd.wonBefore = levelEnd.bestScoreBefore != 0;
+}
+
 std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t rankB) {
   if (total >= rankA) return "Scoring_A";
   if (total >= rankB) return "Scoring_B";
@@ -81,13 +93,11 @@ std::string GradeImageOf(std::int32_t total, std::int32_t rankA, std::int32_t ra
 }
 
 bool IsNewBestScore(std::int32_t total) {
-  const PlayStageState& state = PlayState();
-  return !state.wonBefore || total > state.bestScoreBefore;
+  return !levelEnd.wonBefore || total > levelEnd.bestScoreBefore;
 }
 
 bool IsNewBestTime(float playSeconds) {
-  const PlayStageState& state = PlayState();
-  return !state.wonBefore || DateTime::FromSeconds(playSeconds) < state.bestTimeBefore;
+  return !levelEnd.wonBefore || DateTime::FromSeconds(playSeconds) < levelEnd.bestTimeBefore;
 }
 
 void FlashRetryButton() {
@@ -111,8 +121,8 @@ void CheckSelectedDeath() {
     unit->ClearTargets();
   }
   UpdateCharacterMarkers(selected);
-  const PlayStageState& state = PlayState();
-  for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+  for (const CharacterSlot& slot : PlayObjects().slots) {
+    const ObjectHandle character = slot.character;
     if (Alive(character)) {
       UpdateCharacterBar(character, true);
       return;
@@ -125,7 +135,7 @@ void CheckSelectedDeath() {
 void CheckTimeLimit() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  if (DateTime::FromSeconds(level->playTime).ToSeconds() > level->GetTimeLimitSeconds()) FlashRetryButton();
+  if (DateTime::FromSeconds(level->GetPlayTime()).ToSeconds() > level->GetTimeLimitSeconds()) FlashRetryButton();
 }
 
 void CheckObjectiveLost() {
@@ -139,8 +149,8 @@ void CheckObjectiveLost() {
     ++generators;
     if (item->GetObjectState() == ITEM_STATE_BROKEN) ++broken;
   }
-  const PlayStageState& state = PlayState();
-  if (broken == generators || !play::IsLive(PlayState().sparky) || HealthOf(state.sparky) <= 0.0f) FlashRetryButton();
+  const ObjectHandle sparky = PlayObjects().slots[SLOT_SPARKY].character;
+  if (broken == generators || !play::IsLive(sparky) || HealthOf(sparky) <= 0.0f) FlashRetryButton();
 }
 
 void UpdateLevelEnd() {
@@ -148,15 +158,16 @@ void UpdateLevelEnd() {
   if (level == nullptr) return;
   if (ComponentManagers::Camera_C* camera = level->GetCamera()) camera->edgePanning = false;
   level->SetCursor(CURSOR_REGULAR);
-  PlayStageState& state = PlayState();
-  for (const ObjectHandle character : {state.firey, state.windy, state.sparky}) {
+  const auto& slots = PlayObjects().slots;
+  for (const ObjectHandle character :
+       {slots[SLOT_FIREY].character, slots[SLOT_WINDY].character, slots[SLOT_SPARKY].character}) {
     auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
     if (unit == nullptr) continue;
     unit->SetIdle();
     UpdateCharacterMarkers(character);
   }
   LeavePlanningView();
-  if (play::IsLive(state.endScreen)) return;
+  if (play::IsLive(levelEnd.endScreen)) return;
   if (level->GetState() == LEVEL_WON) {
     ShowWinScreen();
   } else if (level->GetState() == LEVEL_LOST) {
@@ -167,7 +178,7 @@ void UpdateLevelEnd() {
 void ShowLoseScreen() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayState().endScreen = MakeEndScreen(*level, "LoseLevelUI");
+  levelEnd.endScreen = MakeEndScreen(*level, "LoseLevelUI");
   HideHud(*level);
   CutsceneManager::Instance().PlayCutscene("LoseLevelCutscene", false, false);
 }
@@ -175,10 +186,9 @@ void ShowLoseScreen() {
 void ShowWinScreen() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayStageState& state = PlayState();
   const std::string& next = level->GetNextLevelName();
   const bool missionEnd = next.empty() || next == FINAL_CUTSCENE;
-  state.endScreen = MakeEndScreen(*level, missionEnd ? "WinMissionUI" : "WinLevelUI");
+  levelEnd.endScreen = MakeEndScreen(*level, missionEnd ? "WinMissionUI" : "WinLevelUI");
   HideHud(*level);
   const ObjectHandle target = FindTargetObject().object;
   if (play::IsLive(target)) {
@@ -192,7 +202,7 @@ void ShowWinScreen() {
       interactable->UnhighlightConnected(true, true);
     }
   }
-  FillWinScreen(state.endScreen);
+  FillWinScreen(levelEnd.endScreen);
   CutsceneManager& cutscenes = CutsceneManager::Instance();
   if (missionEnd) {
     cutscenes.PlayCutscene("WinMissionCutscene", false, false);
@@ -207,19 +217,19 @@ void ShowWinScreen() {
 void FillWinScreen(ObjectHandle screen) {
   Level* level = play::PlayLevel();
   if (level == nullptr || play::InterfaceOf(screen) == nullptr) return;
-  const PlayStageState& state = PlayState();
+  const auto& slots = PlayObjects().slots;
   const std::int32_t base = level->GetScore(1);
   const std::int32_t timeBonus = level->GetScore(2);
   const std::int32_t total = level->GetScore(0);
   SetText(screen, "StageBonus", std::to_string(base));
   SetText(screen, "StageName", level->GetGameName());
   SetText(screen, "TimeBonus", std::to_string(timeBonus));
-  SetText(screen, "Timing", DateTime::FromSeconds(level->playTime).ToMinutesText() + " min");
-  play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->playTime));
+  SetText(screen, "Timing", DateTime::FromSeconds(level->GetPlayTime()).ToMinutesText() + " min");
+  play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->GetPlayTime()));
 
-  const std::pair<const char*, ObjectHandle> icons[] = {
-      {"Firey", state.firey}, {"Sparky", state.sparky}, {"Windy", state.windy}};
-  for (const auto& [name, character] : icons) {
+  for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+    const char* name = CHARACTER_LOOKS[slot].type;
+    const ObjectHandle character = slots[slot].character;
     ComponentManagers::UI_Elem* icon = play::NamedElement(screen, std::string(name) + "Icon");
     if (icon == nullptr) continue;
     if (play::LiveComponent<ComponentManagers::Unit_C>(character) == nullptr) {
@@ -231,7 +241,7 @@ void FillWinScreen(ObjectHandle screen) {
   }
 
   SetText(screen, "TotalScore", std::to_string(total));
-  play::SheetImage(play::NamedElement(screen, "ScoreGrade"), GradeImageOf(total, level->rankAScore, level->rankBScore));
+  play::SheetImage(play::NamedElement(screen, "ScoreGrade"), GradeImageOf(total, level->GetRankAScore(), level->GetRankBScore()));
   play::ShowElement(play::NamedElement(screen, "TotalScoreNew"), IsNewBestScore(total));
 
   if (ComponentManagers::UI_Elem* prize = play::NamedElement(screen, "WinItem")) {

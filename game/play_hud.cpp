@@ -21,7 +21,9 @@ namespace {
 
 constexpr float DEGREES_PER_RADIAN = 180.0f / 3.1415927f;
 
-ComponentManagers::UI_Elem* HudPart(const std::string& name) { return play::NamedElement(PlayState().gameUI, name); }
+HudState hud;
+
+ComponentManagers::UI_Elem* HudPart(const std::string& name) { return play::NamedElement(Interfaces().gameUI, name); }
 
 L_Math::Vector2D PositionOf(ObjectHandle handle) {
   const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(handle);
@@ -37,6 +39,10 @@ float ArrowAxis(float current, float clamped, float size) {
 
 }  // namespace
 
+const HudState& Hud() { return hud; }
+
+void SetPopupOwner(ObjectHandle owner) { hud.popupOwner = owner; }
+
 std::string CooldownText(float seconds) { return seconds > 0.0f ? FloatToStringFixed(1, seconds) : std::string(); }
 
 float ObjectiveArrowAngle(L_Math::Vector2D centre, L_Math::Vector2D target) {
@@ -44,15 +50,14 @@ float ObjectiveArrowAngle(L_Math::Vector2D centre, L_Math::Vector2D target) {
 }
 
 void UpdatePopup() {
-  PlayStageState& state = PlayState();
   ComponentManagers::UI_Elem* popup = HudPart("PopupArea");
   if (popup == nullptr) return;
   popup->visible = true;
   ComponentManagers::UI_Elem* picture = play::ChildOf(popup, "PopupImage");
   play::ShowElement(picture, true);
 
-  auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner);
-  const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(state.popupOwner);
+  auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(hud.popupOwner);
+  const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(hud.popupOwner);
   if (picture != nullptr && renderer != nullptr && transform != nullptr) {
     if (const ComponentManagers::RenderLayer* layer = renderer->FindLayer("Default")) {
       const ComponentManagers::SpriteInfo sprite = layer->sprite;
@@ -63,7 +68,7 @@ void UpdatePopup() {
   }
 
   // An owner that is not interactable shows no description.
-  const auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(state.popupOwner);
+  const auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hud.popupOwner);
   const std::string description = interactable == nullptr ? std::string() : interactable->descriptionText;
   ComponentManagers::UI_Elem* text = play::ChildOf(popup, "DescText");
   if (!description.empty()) {
@@ -77,24 +82,25 @@ void UpdatePopup() {
   ComponentManagers::UI_Elem* skill = play::ChildOf(popup, "SkillImage");
   ComponentManagers::UI_Elem* interact = play::ChildOf(popup, "InteractImage");
   ComponentManagers::UI_Elem* cancel = play::ChildOf(popup, "CancelImage");
-  const bool isCharacter = play::LiveComponent<ComponentManagers::Character_C>(state.popupOwner) != nullptr;
+  const bool isCharacter = play::LiveComponent<ComponentManagers::Character_C>(hud.popupOwner) != nullptr;
   for (ComponentManagers::UI_Elem* part : {skill, interact, cancel}) play::ShowElement(part, isCharacter);
   if (isCharacter) {
-    const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(state.popupOwner);
+    const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(hud.popupOwner);
     const bool cooling = unit != nullptr && unit->cooldownTimer > 0.0f;
-    if (state.commandMode == COMMAND_SKILL || cooling) {
+    if (Commands().mode == CommandMode::Skill || cooling) {
       play::ShowElement(play::ChildOf(skill, "Text"), false);
-    } else if (state.commandMode == COMMAND_INTERACT) {
+    } else if (Commands().mode == CommandMode::Interact) {
       play::ShowElement(play::ChildOf(interact, "Text"), false);
     }
   }
 
   std::string background = "HUD_Selected_Others";
-  if (state.popupOwner == state.firey) {
+  const auto& slots = PlayObjects().slots;
+  if (hud.popupOwner == slots[SLOT_FIREY].character) {
     background = "HUD_Selected_Firey";
-  } else if (state.popupOwner == state.windy) {
+  } else if (hud.popupOwner == slots[SLOT_WINDY].character) {
     background = "HUD_Selected_Windy";
-  } else if (state.popupOwner == state.sparky) {
+  } else if (hud.popupOwner == slots[SLOT_SPARKY].character) {
     background = "HUD_Selected_Sparky";
   }
   play::SheetImage(popup, background);
@@ -106,7 +112,7 @@ void UpdateCooldownDisplay() {
   if (level == nullptr) return;
   if (play::LiveComponent<ComponentManagers::Character_C>(level->selectedCharacter) == nullptr) return;
   const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(level->selectedCharacter);
-  ComponentManagers::UI_Elem* skill = play::NamedElement(level->mainUIObject, "SkillImage");
+  ComponentManagers::UI_Elem* skill = play::NamedElement(level->GetMainUIObject(), "SkillImage");
   if (skill == nullptr || !skill->visible || unit == nullptr) return;
   ComponentManagers::UI_Elem* time = play::ChildOf(skill, "CoolDownTime");
   if (unit->cooldownTimer > 0.0f) {
@@ -119,10 +125,10 @@ void UpdateCooldownDisplay() {
 
 void UpdateObjectiveArrow() {
   Level* level = play::PlayLevel();
-  PlayStageState& state = PlayState();
+  const ObjectHandle objectiveArrow = PlayObjects().objectiveArrow;
   const ObjectHandle target = FindTargetObject().object;
   ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera();
-  ComponentManagers::UI_C* arrowUI = play::InterfaceOf(state.objectiveArrow);
+  ComponentManagers::UI_C* arrowUI = play::InterfaceOf(objectiveArrow);
   if (camera == nullptr || arrowUI == nullptr || !play::IsLive(target)) return;
   const L_Math::Vector2D c = camera->GetPosition();
   const L_Math::Vector2D t = PositionOf(target);
@@ -136,7 +142,7 @@ void UpdateObjectiveArrow() {
   }
   arrowUI->ShowUI();
   const L_Math::Vector2D s = camera->WorldToScreenClamped(target);
-  auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(state.objectiveArrow);
+  auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(objectiveArrow);
   if (transform == nullptr) return;
   const ComponentManagers::UI_Elem* arrow = arrowUI->ElementFromHandle(arrowUI->GetElement("ObjectiveArrow"));
   const L_Math::Vector2D e = arrow == nullptr ? L_Math::Vector2D{} : arrow->GetScale(false);
@@ -146,8 +152,8 @@ void UpdateObjectiveArrow() {
 }
 
 void UpdateAllMarkers() {
-  const PlayStageState& state = PlayState();
-  for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+  for (const CharacterSlot& slot : PlayObjects().slots) {
+    const ObjectHandle character = slot.character;
     const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
     if (unit != nullptr && unit->_health > 0.0f) UpdateCharacterMarkers(character);
   }

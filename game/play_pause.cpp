@@ -21,6 +21,8 @@ using EngineManagers::ObjectHandle;
 
 namespace {
 
+PauseMenuState pauseMenu;
+
 const char* const CONFIRMATION_TEXTS[] = {"Quit", "Default", "Restart", "Title", "StageSelect", "ClearSave"};
 
 // Transitions join the queue behind whatever plays, so the element handlers wait for them.
@@ -53,25 +55,25 @@ void SetEdgePanning(bool on) {
   if (ComponentManagers::Camera_C* camera = level == nullptr ? nullptr : level->GetCamera()) camera->edgePanning = on;
 }
 
-void ConfirmYes(std::int32_t kind) {
+void ConfirmYes(Confirmation kind) {
   LevelSystemManager& levels = LevelSystemManager::Instance();
   switch (kind) {
-    case CONFIRM_QUIT:
+    case Confirmation::Quit:
       GameStateMachine::Instance().next = GAME_STATE_QUIT;
       break;
-    case CONFIRM_RESTART:
+    case Confirmation::Restart:
       levels.ReloadCurrentLevel();
       break;
-    case CONFIRM_TITLE:
+    case Confirmation::Title:
       levels.GoToStage(MAIN_MENU);
       break;
-    case CONFIRM_STAGE_SELECT:
+    case Confirmation::StageSelect:
       levels.GoToStage(STAGE_SELECT);
       break;
-    case CONFIRM_DEFAULT:
-      RestoreDefaultSettings(PlayState().settingsPanel);
+    case Confirmation::Default:
+      RestoreDefaultSettings(pauseMenu.settingsPanel);
       break;
-    case CONFIRM_CLEAR_SAVE:
+    case Confirmation::ClearSave:
       ClearProgress();
       break;
     default:
@@ -79,11 +81,36 @@ void ConfirmYes(std::int32_t kind) {
   }
 }
 
+void WireSettingsElement(ComponentManagers::UI_Elem& element) { WireElement(element.GetHandle()); }
+
 }  // namespace
 
-std::string ConfirmationText(std::int32_t kind) {
-  if (kind < 0 || kind >= static_cast<std::int32_t>(std::size(CONFIRMATION_TEXTS))) return {};
-  return CONFIRMATION_TEXTS[kind];
+const PauseMenuState& PauseMenu() { return pauseMenu; }
+
+void LoadPausePages() {
+  pauseMenu.howToPageList = {};
+  if (ComponentManagers::UI_C* pages = play::InterfaceOf(Interfaces().howToPages)) {
+    LoadHowToPages(pauseMenu.howToPageList, pages);
+  }
+}
+
+void SetUpPauseSettings(ObjectHandle optionsUI) {
+  pauseMenu.settingsPanel = {optionsUI, WireSettingsElement, false};
+  SetUpSettingsPanel(pauseMenu.settingsPanel);
+}
+
+void HoverPauseSettings(EngineManagers::ComponentHandle element, bool entered) {
+  if (entered) {
+    ShowSettingsHint(pauseMenu.settingsPanel, element);
+  } else {
+    ClearSettingsHint(pauseMenu.settingsPanel);
+  }
+}
+
+std::string ConfirmationText(Confirmation kind) {
+  const auto index = static_cast<std::int32_t>(kind);
+  if (index < 0 || index >= static_cast<std::int32_t>(std::size(CONFIRMATION_TEXTS))) return {};
+  return CONFIRMATION_TEXTS[index];
 }
 
 void PauseLevel() {
@@ -99,64 +126,63 @@ void PauseLevel() {
 void ResumeLevel() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayStageState& state = PlayState();
   SetEdgePanning(true);
   level->SetState(LEVEL_PLAYING);
-  if (state.planningView) {
+  if (WorldView().planningView) {
     EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
-    if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->ShowUI();
+    if (ComponentManagers::UI_C* planning = play::InterfaceOf(Interfaces().planningUI)) planning->ShowUI();
   } else {
     EngineManagers::TimeManager::Instance().timeScale = 1.0;
   }
-  if (state.commandCursor) SetCommandMode(level->selectedCharacter, state.commandMode, false);
+  if (Commands().cursor) SetCommandMode(level->selectedCharacter, Commands().mode, false);
   SetMusicFade(1.0f);
 }
 
 void OpenPauseMenu() {
-  PlayStageState& state = PlayState();
+  const PlayInterfaces& interfaces = Interfaces();
   PauseLevel();
-  SetBlocking(state.pauseUI, true);
-  SetBlocking(state.gameUI, false);
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) renderer->HideLayer("UI");
+  SetBlocking(interfaces.pauseUI, true);
+  SetBlocking(interfaces.gameUI, false);
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(interfaces.planningUI)) renderer->HideLayer("UI");
   StartTransition("ShowPauseMenuTransition");
-  if (ComponentManagers::UI_Elem* hint = play::NamedElement(state.gameUI, "HintScreen")) {
+  if (ComponentManagers::UI_Elem* hint = play::NamedElement(interfaces.gameUI, "HintScreen")) {
     hint->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
     hint->Hide(false);
   }
 }
 
 void ClosePauseMenu() {
-  PlayStageState& state = PlayState();
+  const PlayInterfaces& interfaces = Interfaces();
   ResumeLevel();
-  for (const ObjectHandle ui : {state.pauseUI, state.pauseHowToPlayUI, state.pauseOptionsUI, state.confirmationUI}) {
+  for (const ObjectHandle ui : {interfaces.pauseUI, interfaces.pauseHowToPlayUI, interfaces.pauseOptionsUI, interfaces.confirmationUI}) {
     SetBlocking(ui, false);
   }
-  SetBlocking(state.gameUI, true);
+  SetBlocking(interfaces.gameUI, true);
   StartTransition("HidePauseMenuTransition");
 }
 
 void OpenPauseHowTo() {
-  SetBlocking(PlayState().pauseHowToPlayUI, true);
-  SetBlocking(PlayState().pauseOptionsUI, false);
+  SetBlocking(Interfaces().pauseHowToPlayUI, true);
+  SetBlocking(Interfaces().pauseOptionsUI, false);
   StartTransition("PauseMenuHelpTransition");
 }
 
 void OpenPauseOptions() {
-  SetBlocking(PlayState().pauseOptionsUI, true);
-  SetBlocking(PlayState().pauseHowToPlayUI, false);
+  SetBlocking(Interfaces().pauseOptionsUI, true);
+  SetBlocking(Interfaces().pauseHowToPlayUI, false);
   StartTransition("PauseMenuOptionsTransition");
 }
 
 void BackToPauseMenu() {
-  PlayStageState& state = PlayState();
-  for (const ObjectHandle ui : {state.pauseOptionsUI, state.pauseHowToPlayUI, state.confirmationUI}) SetBlocking(ui, false);
+  const PlayInterfaces& interfaces = Interfaces();
+  for (const ObjectHandle ui : {interfaces.pauseOptionsUI, interfaces.pauseHowToPlayUI, interfaces.confirmationUI}) SetBlocking(ui, false);
   std::string transition = "ConfirmationOutTransition";
-  if (IsShown(state.howToPages)) {
+  if (IsShown(interfaces.howToPages)) {
     transition = "PauseMenuHelpToMainTransition";
-  } else if (IsShown(state.pauseOptionsUI)) {
+  } else if (IsShown(interfaces.pauseOptionsUI)) {
     transition = "PauseMenuOptionsToMainTransition";
-  } else if (!IsShown(state.confirmationUI)) {
-    for (const ObjectHandle ui : {state.pauseOptionsUI, state.pauseHowToPlayUI, state.howToPages, state.confirmationUI}) {
+  } else if (!IsShown(interfaces.confirmationUI)) {
+    for (const ObjectHandle ui : {interfaces.pauseOptionsUI, interfaces.pauseHowToPlayUI, interfaces.howToPages, interfaces.confirmationUI}) {
       HideInterface(ui);
     }
   }
@@ -173,29 +199,29 @@ void HideHintScreen() {
   StartTransition("HideHintScreenTransition");
 }
 
-void OpenConfirmation(std::int32_t kind) {
-  PlayStageState& state = PlayState();
+void OpenConfirmation(Confirmation kind) {
+  const PlayInterfaces& interfaces = Interfaces();
   StartTransition("ConfirmationTransition");
-  SetBlocking(state.confirmationUI, true);
-  play::SheetImage(play::NamedElement(state.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
+  SetBlocking(interfaces.confirmationUI, true);
+  play::SheetImage(play::NamedElement(interfaces.confirmationUI, "Background"), "Confirmation_Background_" + ConfirmationText(kind));
   // No is the default answer: it shows lit, as the main menu's questions show it.
-  play::SheetImage(play::NamedElement(state.confirmationUI, "BtnNo"), "Btn_No_Hover");
-  state.confirmationKind = kind;
+  play::SheetImage(play::NamedElement(interfaces.confirmationUI, "BtnNo"), "Btn_No_Hover");
+  pauseMenu.confirmation = kind;
 }
 
 void ConfirmRetry() {
   PauseLevel();
-  OpenConfirmation(CONFIRM_RESTART);
+  OpenConfirmation(Confirmation::Restart);
 }
 
 void ResetRetryButton() {
   Level* level = play::PlayLevel();
-  if (level != nullptr) play::SheetImage(play::NamedElement(level->mainUIObject, "RetryBtn"), "Btn_Restart");
+  if (level != nullptr) play::SheetImage(play::NamedElement(level->GetMainUIObject(), "RetryBtn"), "Btn_Restart");
   ResumeLevel();
 }
 
 void PausedElementDown(EngineManagers::ComponentHandle element) {
-  PlayStageState& state = PlayState();
+  const PlayInterfaces& interfaces = Interfaces();
   const ComponentManagers::UI_Elem* pressed = play::ElementOf(element);
   const std::string name = pressed == nullptr ? std::string() : pressed->GetName();
   if (name == "HintBtn" || name == "HintScreen") {
@@ -204,14 +230,14 @@ void PausedElementDown(EngineManagers::ComponentHandle element) {
     ResetRetryButton();
   }
 
-  if (IsShown(state.confirmationUI)) {
+  if (IsShown(interfaces.confirmationUI)) {
     if (name != "BtnYes" && name != "BtnNo") return;
     StartTransition("ConfirmationOutTransition");
-    if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI);
+    if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(interfaces.pauseUI);
         renderer == nullptr || !renderer->IsLayerVisible("UI")) {
       ResetRetryButton();
     }
-    if (name == "BtnYes") ConfirmYes(state.confirmationKind);
+    if (name == "BtnYes") ConfirmYes(pauseMenu.confirmation);
     return;
   }
 
@@ -222,24 +248,24 @@ void PausedElementDown(EngineManagers::ComponentHandle element) {
   } else if (name == "BtnSettings") {
     OpenPauseOptions();
   } else if (name == "BtnRestart") {
-    OpenConfirmation(CONFIRM_RESTART);
+    OpenConfirmation(Confirmation::Restart);
   } else if (name == "BtnReturnToTitle") {
-    OpenConfirmation(CONFIRM_TITLE);
+    OpenConfirmation(Confirmation::Title);
   } else if (name == "BtnReturnToStageSelect") {
-    OpenConfirmation(CONFIRM_STAGE_SELECT);
+    OpenConfirmation(Confirmation::StageSelect);
   } else if (name == "BtnBack") {
     BackToPauseMenu();
   } else if (name == "BtnPrev") {
-    ShowPreviousHowToPage(state.howToPageList, play::InterfaceOf(state.howToPages));
+    ShowPreviousHowToPage(pauseMenu.howToPageList, play::InterfaceOf(interfaces.howToPages));
   } else if (name == "BtnNext") {
-    ShowNextHowToPage(state.howToPageList, play::InterfaceOf(state.howToPages));
+    ShowNextHowToPage(pauseMenu.howToPageList, play::InterfaceOf(interfaces.howToPages));
   } else if (name == "BtnDefault") {
-    OpenConfirmation(CONFIRM_DEFAULT);
+    OpenConfirmation(Confirmation::Default);
   } else if (name == "BtnReset") {
-    OpenConfirmation(CONFIRM_CLEAR_SAVE);
+    OpenConfirmation(Confirmation::ClearSave);
   } else {
     // Window mode, volumes, mutes, auto-save and pan speed: the panel's own buttons.
-    PressSettingsElement(state.settingsPanel, element);
+    PressSettingsElement(pauseMenu.settingsPanel, element);
   }
 }
 

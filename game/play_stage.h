@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,33 +9,15 @@
 #include "components/object_handle.h"
 #include "core/vector2d.h"
 #include "core/window_event.h"
+#include "game/play_stage_state.h"
 #include "render/sprite_info.h"
 
 namespace ComponentManagers {
 class UI_Elem;
 }
 
-// The play stage's operations on PlayStageState (game/play_stage_state.h) and the current level.
+// The play stage's operations on its state (game/play_stage_state.h) and the current level.
 namespace GameManagers {
-
-// RGBA of the characters' skill targets and move flags, and of a regular interaction's target.
-inline constexpr std::array<float, 4> FIREY_COLOUR{1.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr std::array<float, 4> SPARKY_COLOUR{1.0f, 1.0f, 0.0f, 1.0f};
-inline constexpr std::array<float, 4> WINDY_COLOUR{0.0f, 0.0f, 1.0f, 1.0f};
-inline constexpr std::array<float, 4> INTERACT_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
-
-// Command modes.
-inline constexpr std::int32_t COMMAND_NONE = 0;
-inline constexpr std::int32_t COMMAND_SKILL = 1;
-inline constexpr std::int32_t COMMAND_INTERACT = 2;
-
-// Confirmation kinds.
-inline constexpr std::int32_t CONFIRM_QUIT = 0;
-inline constexpr std::int32_t CONFIRM_DEFAULT = 1;
-inline constexpr std::int32_t CONFIRM_RESTART = 2;
-inline constexpr std::int32_t CONFIRM_TITLE = 3;
-inline constexpr std::int32_t CONFIRM_STAGE_SELECT = 4;
-inline constexpr std::int32_t CONFIRM_CLEAR_SAVE = 5;
 
 // Zoom limits of the wheel and the keys, and the wheel's step. The player's zoom multiplies the
 // camera's zoom at the level's start; below 1 the view is fitted to the level again.
@@ -72,17 +53,17 @@ void OpenPauseOptions();
 void BackToPauseMenu();
 void ShowHintScreen();
 void HideHintScreen();
-void OpenConfirmation(std::int32_t kind);
+void OpenConfirmation(Confirmation kind);
 void ConfirmRetry();
 void ResetRetryButton();
-// The confirmation's text of a kind; empty outside 0-5.
-std::string ConfirmationText(std::int32_t kind);
+// The confirmation's text of a kind; empty for a value outside the kinds.
+std::string ConfirmationText(Confirmation kind);
 // The press dispatch while the level is paused.
 void PausedElementDown(EngineManagers::ComponentHandle element);
 
 // World listeners, interaction rules, markers and the planning view.
-bool CanInteract(std::int32_t kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
-void StartInteraction(std::int32_t kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+bool CanInteract(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+void StartInteraction(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
 void UpdateCharacterMarkers(EngineManagers::ObjectHandle character);
 void EnterPlanningView();
 void LeavePlanningView();
@@ -101,7 +82,7 @@ float ZoomAfterWheel(float zoom, std::int32_t rotation);
 
 // Selection, commands, keys, camera and cursor.
 void UpdateCharacterBar(EngineManagers::ObjectHandle character, bool pan);
-void SetCommandMode(EngineManagers::ObjectHandle character, std::int32_t mode, bool stop);
+void SetCommandMode(EngineManagers::ObjectHandle character, CommandMode mode, bool stop);
 void HandlePlayKeys();
 void HandleCommandKeys();
 void UpdateCameraAndCursor();

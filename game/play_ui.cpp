@@ -21,6 +21,8 @@ using EngineManagers::ObjectHandle;
 
 namespace {
 
+PlayInterfaces interfaces;
+
 void CallEnter(void*, ComponentHandle element, ComponentManagers::InputEvent) { OnElementEnter(element); }
 void CallExit(void*, ComponentHandle element, ComponentManagers::InputEvent) { OnElementExit(element); }
 void CallDown(void*, ComponentHandle element, ComponentManagers::InputEvent) { OnElementDown(element); }
@@ -62,21 +64,18 @@ ObjectHandle FindSubInterface(Level& level, const std::string& name) {
   return found;
 }
 
-void WireSettingsElement(ComponentManagers::UI_Elem& element) { WireElement(element.GetHandle()); }
-
 bool IsSettingsPanelShown() {
-  const ComponentManagers::UI_C* panel = play::InterfaceOf(PlayState().pauseOptionsUI);
+  const ComponentManagers::UI_C* panel = play::InterfaceOf(interfaces.pauseOptionsUI);
   return panel != nullptr && panel->IsLayerVisible();
 }
 
 // The ability image of the pop-up owner's character; empty for any other owner.
 std::string AbilityImage(const std::string& suffix) {
-  const PlayStageState& state = PlayState();
-  if (!play::IsLive(state.popupOwner)) return {};
-  if (state.popupOwner == state.firey) return "SelChar_Firey_Ability" + suffix;
-  if (state.popupOwner == state.sparky) return "SelChar_Sparky_Ability" + suffix;
-  if (state.popupOwner == state.windy) return "SelChar_Windy_Ability" + suffix;
-  return {};
+  const ObjectHandle owner = Hud().popupOwner;
+  if (!play::IsLive(owner)) return {};
+  const std::size_t slot = SlotIndexOf(owner);
+  if (slot == SLOT_COUNT) return {};
+  return std::string("SelChar_") + CHARACTER_LOOKS[slot].type + "_Ability" + suffix;
 }
 
 void HoverAbility(ComponentHandle element, const std::string& suffix) {
@@ -84,45 +83,37 @@ void HoverAbility(ComponentHandle element, const std::string& suffix) {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
   const std::string name = ElementName(element);
-  if (level->GetState() == LEVEL_PLAYING && name == "SkillImage" && PlayState().commandMode != COMMAND_SKILL) {
+  if (level->GetState() == LEVEL_PLAYING && name == "SkillImage" && Commands().mode != CommandMode::Skill) {
     const std::string image = AbilityImage(suffix);
     if (!image.empty()) play::SheetImage(play::ElementOf(element), image);
   }
-  if (level->GetState() == LEVEL_PAUSED && IsSettingsPanelShown()) {
-    if (suffix.empty()) {
-      ClearSettingsHint(PlayState().settingsPanel);
-    } else {
-      ShowSettingsHint(PlayState().settingsPanel, element);
-    }
-  }
+  if (level->GetState() == LEVEL_PAUSED && IsSettingsPanelShown()) HoverPauseSettings(element, !suffix.empty());
 }
 
 void PlayingElementDown(Level& level, const std::string& name) {
-  PlayStageState& state = PlayState();
-  const std::pair<const char*, ObjectHandle> buttons[] = {
-      {"FireyBtn", state.firey}, {"SparkyBtn", state.sparky}, {"WindyBtn", state.windy}};
-  for (const auto& [button, character] : buttons) {
-    if (name != button) continue;
-    if (state.commandCursor) {
+  for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+    if (name != CHARACTER_LOOKS[slot].button) continue;
+    const ObjectHandle character = PlayObjects().slots[slot].character;
+    if (Commands().cursor) {
       // A pending command goes to the pressed button's character without the rules.
-      StartInteraction(state.commandMode, level.selectedCharacter, character);
+      StartInteraction(Commands().mode, level.selectedCharacter, character);
     } else if (!(level.selectedCharacter == character)) {
       UpdateCharacterBar(character, false);
     }
   }
 
   if (name == "SkillImage") {
-    SetCommandMode(level.selectedCharacter, COMMAND_SKILL, false);
+    SetCommandMode(level.selectedCharacter, CommandMode::Skill, false);
   } else if (name == "InteractImage") {
-    SetCommandMode(level.selectedCharacter, COMMAND_INTERACT, false);
+    SetCommandMode(level.selectedCharacter, CommandMode::Interact, false);
   } else if (name == "CancelImage") {
-    SetCommandMode(level.selectedCharacter, COMMAND_NONE, true);
+    SetCommandMode(level.selectedCharacter, CommandMode::None, true);
   }
 
   if (name == "PopupImage") {
-    if (!play::IsLive(state.popupOwner)) return;
-    ComponentManagers::UI_Elem* text = play::NamedElement(state.gameUI, "DescText");
-    ComponentManagers::UI_Elem* back = play::NamedElement(state.gameUI, "DescBack");
+    if (!play::IsLive(Hud().popupOwner)) return;
+    ComponentManagers::UI_Elem* text = play::NamedElement(interfaces.gameUI, "DescText");
+    ComponentManagers::UI_Elem* back = play::NamedElement(interfaces.gameUI, "DescBack");
     const bool shown = text != nullptr && text->visible;
     play::ShowElement(text, !shown);
     play::ShowElement(back, !shown);
@@ -149,6 +140,18 @@ void WonElementDown(Level& level, const std::string& name) {
 
 }  // namespace
 
+const PlayInterfaces& Interfaces() { return interfaces; }
+
+void ForgetPlayUI() {
+  interfaces.gameUI = interfaces.planningUI = interfaces.pauseUI = NONE_OBJECT;
+  interfaces.characterButtons = {};
+}
+
+void ForgetPausePages() {
+  interfaces.howToPages = NONE_OBJECT;
+  interfaces.confirmationUI = NONE_OBJECT;
+}
+
 ComponentHandle WireElement(ComponentHandle handle) {
   ComponentManagers::UI_Elem* element = play::ElementOf(handle);
   if (element == nullptr) return handle;
@@ -160,52 +163,50 @@ ComponentHandle WireElement(ComponentHandle handle) {
 }
 
 void BuildPlayUI() {
-  PlayStageState& state = PlayState();
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
 
   // The sheet is named after its picture's file, "SS_" in front.
-  state.guiSheet = LoadSpriteSheet("SS_GUI", "");
+  interfaces.guiSheet = LoadSpriteSheet("SS_GUI", "");
   if (auto* renderers = play::Objects().GetComponentManager<ComponentManagers::RendererManager>()) {
-    state.guiImage = renderers->GetImageInfo(true, state.guiSheet.imagePath, "png");
+    interfaces.guiImage = renderers->GetImageInfo(true, interfaces.guiSheet.imagePath, "png");
   }
 
-  state.gameUI = level->FindObjectByName("GameUI");
-  level->SetMainUI(state.gameUI);
-  ComponentManagers::UI_C* game = play::InterfaceOf(state.gameUI);
+  interfaces.gameUI = level->FindObjectByName("GameUI");
+  level->SetMainUI(interfaces.gameUI);
+  ComponentManagers::UI_C* game = play::InterfaceOf(interfaces.gameUI);
   if (game != nullptr) {
-    state.fireyButton = WireNamed(state.gameUI, "FireyBtn", true);
-    state.sparkyButton = WireNamed(state.gameUI, "SparkyBtn", true);
-    state.windyButton = WireNamed(state.gameUI, "WindyBtn", true);
-    for (const char* name : {"SkillImage", "InteractImage", "CancelImage", "PopupImage"}) WireNamed(state.gameUI, name, true);
-    if (ComponentManagers::UI_Elem* popup = play::NamedElement(state.gameUI, "PopupArea")) {
+    for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+      interfaces.characterButtons[slot] = WireNamed(interfaces.gameUI, CHARACTER_LOOKS[slot].button, true);
+    }
+    for (const char* name : {"SkillImage", "InteractImage", "CancelImage", "PopupImage"}) WireNamed(interfaces.gameUI, name, true);
+    if (ComponentManagers::UI_Elem* popup = play::NamedElement(interfaces.gameUI, "PopupArea")) {
       popup->ForEachChild(&ComponentManagers::UI_Elem::Hide, true);
       popup->visible = false;
     }
   }
 
-  state.planningUI = level->FindObjectByName("PlanningUI");
-  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->_blockEvents = false;
+  interfaces.planningUI = level->FindObjectByName("PlanningUI");
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(interfaces.planningUI)) planning->_blockEvents = false;
 
-  state.pauseUI = level->FindObjectByName("PauseUI");
+  interfaces.pauseUI = level->FindObjectByName("PauseUI");
   for (const char* name : {"BtnResume", "BtnHowTo", "BtnSettings", "BtnRestart", "BtnReturnToTitle"}) {
-    WireNamed(state.pauseUI, name, true);
+    WireNamed(interfaces.pauseUI, name, true);
   }
-  WireNamed(state.pauseUI, "BtnReturnToStageSelect", false);
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.pauseUI)) renderer->HideLayer("UI");
-  if (ComponentManagers::UI_C* pause = play::InterfaceOf(state.pauseUI)) pause->_blockEvents = false;
+  WireNamed(interfaces.pauseUI, "BtnReturnToStageSelect", false);
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(interfaces.pauseUI)) renderer->HideLayer("UI");
+  if (ComponentManagers::UI_C* pause = play::InterfaceOf(interfaces.pauseUI)) pause->_blockEvents = false;
 
-  state.pauseOptionsUI = FindSubInterface(*level, "PauseOptionsUI");
-  WireNamed(state.pauseOptionsUI, "BtnBack", true);
-  state.pauseHowToPlayUI = FindSubInterface(*level, "PauseHowToPlayUI");
-  for (const char* name : {"BtnNext", "BtnPrev", "BtnBack"}) WireNamed(state.pauseHowToPlayUI, name, true);
-  state.howToPages = FindSubInterface(*level, "HowToPages");
-  state.confirmationUI = FindSubInterface(*level, "ConfirmationUI");
-  for (const char* name : {"BtnYes", "BtnNo"}) WireNamed(state.confirmationUI, name, true);
+  interfaces.pauseOptionsUI = FindSubInterface(*level, "PauseOptionsUI");
+  WireNamed(interfaces.pauseOptionsUI, "BtnBack", true);
+  interfaces.pauseHowToPlayUI = FindSubInterface(*level, "PauseHowToPlayUI");
+  for (const char* name : {"BtnNext", "BtnPrev", "BtnBack"}) WireNamed(interfaces.pauseHowToPlayUI, name, true);
+  interfaces.howToPages = FindSubInterface(*level, "HowToPages");
+  interfaces.confirmationUI = FindSubInterface(*level, "ConfirmationUI");
+  for (const char* name : {"BtnYes", "BtnNo"}) WireNamed(interfaces.confirmationUI, name, true);
 
-  for (const char* name : {"HintBtn", "RetryBtn", "HintScreen"}) WireNamed(state.gameUI, name, true);
-  state.settingsPanel = {state.pauseOptionsUI, WireSettingsElement, false};
-  SetUpSettingsPanel(state.settingsPanel);
+  for (const char* name : {"HintBtn", "RetryBtn", "HintScreen"}) WireNamed(interfaces.gameUI, name, true);
+  SetUpPauseSettings(interfaces.pauseOptionsUI);
 }
 
 void OnElementEnter(ComponentHandle element) { HoverAbility(element, "_Hover"); }
@@ -237,20 +238,20 @@ void OnElementDoubleClick(ComponentHandle element) {
   if (CutsceneQueued()) return;
   Level* level = play::PlayLevel();
   if (level == nullptr || level->GetState() != LEVEL_PLAYING) return;
-  const PlayStageState& state = PlayState();
+  const auto& slots = PlayObjects().slots;
   const std::string name = ElementName(element);
   ObjectHandle target = NONE_OBJECT;
   if (name == "FireyBtn") {
     std::cout << "FIREY" << std::endl;
-    target = state.firey;
+    target = slots[SLOT_FIREY].character;
   } else if (name == "WindyBtn") {
     std::cout << "WINDY" << std::endl;
-    target = state.windy;
+    target = slots[SLOT_WINDY].character;
   } else if (name == "SparkyBtn") {
     std::cout << "SPARKY" << std::endl;
-    target = state.sparky;
-  } else if (name == "PopupImage" && play::IsLive(state.popupOwner)) {
-    target = state.popupOwner;
+    target = slots[SLOT_SPARKY].character;
+  } else if (name == "PopupImage" && play::IsLive(Hud().popupOwner)) {
+    target = Hud().popupOwner;
   } else {
     return;
   }

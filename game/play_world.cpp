@@ -34,6 +34,8 @@ using EngineManagers::ObjectHandle;
 
 namespace {
 
+WorldViewState worldView;
+
 // Pop-up pictures are fitted into this many pixels; objects this many world units wide or more
 // show at full size.
 constexpr float POPUP_PICTURE_PIXELS = 256.0f;
@@ -59,27 +61,7 @@ bool WorldGateOpen() {
 
 ComponentManagers::UI_Elem* NoInteractElement() {
   Level* level = play::PlayLevel();
-  return level == nullptr ? nullptr : play::NamedElement(level->cursorObject, "NoInteract");
-}
-
-struct CharacterMarkers {
-  ObjectHandle pointer;
-  ObjectHandle flag;
-  std::array<float, 4> colour;
-};
-
-bool MarkersOf(ObjectHandle character, CharacterMarkers& markers) {
-  const PlayStageState& state = PlayState();
-  if (character == state.firey) {
-    markers = {state.fireyPointer, state.fireyFlag, FIREY_COLOUR};
-  } else if (character == state.sparky) {
-    markers = {state.sparkyPointer, state.sparkyFlag, SPARKY_COLOUR};
-  } else if (character == state.windy) {
-    markers = {state.windyPointer, state.windyFlag, WINDY_COLOUR};
-  } else {
-    return false;
-  }
-  return true;
+  return level == nullptr ? nullptr : play::NamedElement(level->GetCursorObject(), "NoInteract");
 }
 
 void SetLayerShown(ObjectHandle object, bool shown) {
@@ -144,16 +126,23 @@ float ZoomAfterWheel(float zoom, std::int32_t rotation) {
   return next;
 }
 
+const WorldViewState& WorldView() { return worldView; }
+
+void ResetWorldView() {
+  worldView.planningView = false;
+  worldView.popupImageBaseScale = {-1.0f, -1.0f};
+}
+
 void OnRightButtonDown(WindowEvent) {
   Level* level = play::PlayLevel();
-  if (level != nullptr) SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+  if (level != nullptr) SetCommandMode(level->selectedCharacter, CommandMode::None, false);
 }
 
 void OnMouseWheel(WindowEvent event) {
   if (!WorldGateOpen()) return;
   // The camera takes it in this frame's update.
-  PlayStageState& state = PlayState();
-  state.zoom = StepPlayZoom(state.zoom, ZoomAfterWheel(state.zoom, event.wheelDelta) - state.zoom);
+  const float zoom = Commands().zoom;
+  SetPlayZoom(StepPlayZoom(zoom, ZoomAfterWheel(zoom, event.wheelDelta) - zoom));
 }
 
 bool OnLevelPressed(InputEvent event) {
@@ -177,7 +166,7 @@ bool OnLevelPressed(InputEvent event) {
     unit->SetAllActionsIdle();
     unit->ClearTargets();
   }
-  if (selected == PlayState().firey) {
+  if (selected == PlayObjects().slots[SLOT_FIREY].character) {
     // Firey walks only from a floor; standing on the map's bottom row he has none below.
     const auto* occupant = play::LiveComponent<ComponentManagers::TileOccupant_C>(selected);
     const ComponentManagers::Tile* standing = occupant == nullptr ? nullptr : occupant->GetTile();
@@ -193,7 +182,7 @@ bool OnTilePressed(InputEvent) { return true; }
 bool OnEmptyPressed(InputEvent event) {
   if (!WorldGateOpen()) return true;
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
-    SetCommandMode(play::PlayLevel()->selectedCharacter, COMMAND_NONE, false);
+    SetCommandMode(play::PlayLevel()->selectedCharacter, CommandMode::None, false);
     UpdateCharacterBar(NONE_OBJECT, true);
   }
   return true;
@@ -205,45 +194,44 @@ bool OnObjectPressed(InputEvent event) {
   EngineManagers::GameObject* object = play::LiveObject(event.other);
   if (object == nullptr || object->GetComponent<ComponentManagers::Interactable_C>() == nullptr) return true;
   Level* level = play::PlayLevel();
-  PlayStageState& state = PlayState();
   const ObjectHandle pressed = event.other;
 
   if (event.code == ComponentManagers::BUTTON_LEFT) {
-    if (state.commandMode == COMMAND_NONE) {
+    if (Commands().mode == CommandMode::None) {
       if (object->tag == "Tutorial") {
-        play::ShowElement(play::NamedElement(state.gameUI, "DescText"), true);
-        play::ShowElement(play::NamedElement(state.gameUI, "DescBack"), true);
+        play::ShowElement(play::NamedElement(Interfaces().gameUI, "DescText"), true);
+        play::ShowElement(play::NamedElement(Interfaces().gameUI, "DescBack"), true);
         UpdateCharacterBar(NONE_OBJECT, true);
-        state.popupOwner = pressed;
+        SetPopupOwner(pressed);
         const std::string description = object->GetComponent<ComponentManagers::Interactable_C>()->descriptionText;
         if (!description.empty()) {
-          play::ShowElement(play::NamedElement(level->mainUIObject, "DescBack"), true);
-          if (ComponentManagers::UI_Elem* text = play::NamedElement(state.gameUI, "DescText")) text->SetText(description);
+          play::ShowElement(play::NamedElement(level->GetMainUIObject(), "DescBack"), true);
+          if (ComponentManagers::UI_Elem* text = play::NamedElement(Interfaces().gameUI, "DescText")) text->SetText(description);
         }
         return true;
       }
       if (object->GetComponent<ComponentManagers::TileOccupant_C>() == nullptr) {
-        state.popupOwner = pressed;
+        SetPopupOwner(pressed);
         return true;
       }
       if (object->GetComponent<ComponentManagers::Character_C>() != nullptr) {
-        SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+        SetCommandMode(level->selectedCharacter, CommandMode::None, false);
         UpdateCharacterBar(pressed, false);
       } else {
         UpdateCharacterBar(NONE_OBJECT, true);
       }
-      state.popupOwner = pressed;
+      SetPopupOwner(pressed);
     }
-    if (state.commandCursor && CanInteract(state.commandMode, level->selectedCharacter, pressed)) {
-      StartInteraction(state.commandMode, level->selectedCharacter, pressed);
-      SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+    if (Commands().cursor && CanInteract(Commands().mode, level->selectedCharacter, pressed)) {
+      StartInteraction(Commands().mode, level->selectedCharacter, pressed);
+      SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
     return false;
   }
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
-    if (play::IsLive(level->selectedCharacter) && CanInteract(COMMAND_INTERACT, level->selectedCharacter, pressed)) {
-      StartInteraction(COMMAND_INTERACT, level->selectedCharacter, pressed);
-      SetCommandMode(level->selectedCharacter, COMMAND_NONE, false);
+    if (play::IsLive(level->selectedCharacter) && CanInteract(CommandMode::Interact, level->selectedCharacter, pressed)) {
+      StartInteraction(CommandMode::Interact, level->selectedCharacter, pressed);
+      SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
   }
   return false;
@@ -252,19 +240,18 @@ bool OnObjectPressed(InputEvent event) {
 bool OnObjectEnter(InputEvent event) {
   if (!WorldGateOpen()) return true;
   Level* level = play::PlayLevel();
-  PlayStageState& state = PlayState();
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(event.other);
   if (interactable == nullptr) {
     play::ShowElement(NoInteractElement(), false);
     return true;
   }
-  interactable->HighlightConnected(!state.planningView, true);
-  if (CanInteract(state.commandMode, level->selectedCharacter, event.other)) {
+  interactable->HighlightConnected(!worldView.planningView, true);
+  if (CanInteract(Commands().mode, level->selectedCharacter, event.other)) {
     level->SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(NoInteractElement(), false);
   } else {
     level->SetCursorStatus(CURSOR_STATUS_INACTIVE);
-    if (state.commandMode != COMMAND_NONE) play::ShowElement(NoInteractElement(), true);
+    if (Commands().mode != CommandMode::None) play::ShowElement(NoInteractElement(), true);
   }
   return true;
 }
@@ -273,43 +260,37 @@ bool OnObjectLeave(InputEvent event) {
   if (!WorldGateOpen()) return true;
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(event.other);
   if (interactable == nullptr) return true;
-  interactable->UnhighlightConnected(!PlayState().planningView, true);
+  interactable->UnhighlightConnected(!worldView.planningView, true);
   play::PlayLevel()->SetCursorStatus(CURSOR_STATUS_INACTIVE);
   play::ShowElement(NoInteractElement(), false);
   return true;
 }
 
-bool CanInteract(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
+bool CanInteract(CommandMode kind, ObjectHandle source, ObjectHandle target) {
   EngineManagers::GameObject* sourceObject = play::LiveObject(source);
   EngineManagers::GameObject* targetObject = play::LiveObject(target);
   if (sourceObject == nullptr || targetObject == nullptr) return false;
   auto* interactable = targetObject->GetComponent<ComponentManagers::Interactable_C>();
   auto* unit = sourceObject->GetComponent<ComponentManagers::Unit_C>();
   if (interactable == nullptr || unit == nullptr || !InPlay(source)) return false;
-  if (kind == COMMAND_SKILL) {
+  if (kind == CommandMode::Skill) {
     const EnumValue element = SkillInteraction(*unit);
     return !element.GetName().empty() && interactable->AllowsInteraction(element);
   }
-  if (kind == COMMAND_INTERACT) return CanUseRegularly(*sourceObject, *targetObject);
+  if (kind == CommandMode::Interact) return CanUseRegularly(*sourceObject, *targetObject);
   return false;
 }
 
-void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle target) {
+void StartInteraction(CommandMode kind, ObjectHandle source, ObjectHandle target) {
   auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(source);
   if (unit == nullptr) return;
-  const PlayStageState& state = PlayState();
   EnumValue action;
-  if (kind == COMMAND_SKILL) {
+  if (kind == CommandMode::Skill) {
     unit->SetTarget(target);
-    if (source == state.firey) {
-      Highlight(target, FIREY_COLOUR);
-    } else if (source == state.sparky) {
-      Highlight(target, SPARKY_COLOUR);
-    } else if (source == state.windy) {
-      Highlight(target, WINDY_COLOUR);
-    }
+    const std::size_t slot = SlotIndexOf(source);
+    if (slot < SLOT_COUNT) Highlight(target, CHARACTER_LOOKS[slot].colour);
     action = ACTION_TYPE_USE_SKILL;
-  } else if (kind == COMMAND_INTERACT) {
+  } else if (kind == CommandMode::Interact) {
     unit->SetTarget(target);
     Highlight(target, INTERACT_COLOUR);
     auto* item = play::LiveComponent<ComponentManagers::Item_C>(target);
@@ -330,15 +311,17 @@ void StartInteraction(std::int32_t kind, ObjectHandle source, ObjectHandle targe
       action = ACTION_TYPE_MOVING;
     }
   } else {
-    SetCommandMode(source, COMMAND_NONE, false);
+    SetCommandMode(source, CommandMode::None, false);
     return;
   }
   unit->SetAction(action);
 }
 
 void UpdateCharacterMarkers(ObjectHandle character) {
-  CharacterMarkers markers;
-  if (!MarkersOf(character, markers)) return;
+  const std::size_t slot = SlotIndexOf(character);
+  if (slot == SLOT_COUNT) return;
+  const CharacterSlot& markers = PlayObjects().slots[slot];
+  const std::array<float, 4>& colour = CHARACTER_LOOKS[slot].colour;
   const auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
   if (unit == nullptr) return;
   const bool alive = InPlay(character) && unit->_health > 0.0f;
@@ -372,16 +355,15 @@ void UpdateCharacterMarkers(ObjectHandle character) {
   MoveObjectTo(markers.flag, map->TileToWorld(cell->x, cell->y));
   SetLayerShown(markers.flag, true);
   if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(markers.flag)) {
-    renderer->SetLayerColour(markers.colour[0], markers.colour[1], markers.colour[2], markers.colour[3], "Default");
+    renderer->SetLayerColour(colour[0], colour[1], colour[2], colour[3], "Default");
   }
 }
 
 void EnterPlanningView() {
-  PlayStageState& state = PlayState();
-  state.planningView = true;
+  worldView.planningView = true;
   EngineManagers::TimeManager::Instance().timeScale = PLANNING_TIME_SCALE;
-  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->ShowUI();
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.planningUI)) {
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(Interfaces().planningUI)) planning->ShowUI();
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(Interfaces().planningUI)) {
     renderer->SetColor(1.0f, 1.0f, 1.0f, 0.1f);
   }
   Level* level = play::PlayLevel();
@@ -389,10 +371,9 @@ void EnterPlanningView() {
 }
 
 void LeavePlanningView() {
-  PlayStageState& state = PlayState();
-  state.planningView = false;
+  worldView.planningView = false;
   EngineManagers::TimeManager::Instance().timeScale = 1.0;
-  if (ComponentManagers::UI_C* planning = play::InterfaceOf(state.planningUI)) planning->HideUI();
+  if (ComponentManagers::UI_C* planning = play::InterfaceOf(Interfaces().planningUI)) planning->HideUI();
   Level* level = play::PlayLevel();
   if (ComponentManagers::Tilemap_C* map = level == nullptr ? nullptr : level->GetTilemap()) map->HideWireNetwork(-1);
 }
@@ -416,9 +397,8 @@ void SetSlowMotionSound(ObjectHandle object, float volume, bool on) {
 
 void FitPopupImage(ComponentManagers::UI_Elem& element, const ComponentManagers::SpriteInfo& picture,
                    L_Math::Vector2D scale) {
-  PlayStageState& state = PlayState();
-  if (std::fabs(state.popupImageBaseScale.x + 1.0f) <= std::numeric_limits<float>::epsilon()) {
-    state.popupImageBaseScale = element.GetScale(false);
+  if (std::fabs(worldView.popupImageBaseScale.x + 1.0f) <= std::numeric_limits<float>::epsilon()) {
+    worldView.popupImageBaseScale = element.GetScale(false);
   }
   const float w = picture.width * picture.uvSize.x;
   const float h = picture.height * picture.uvSize.y;
@@ -431,8 +411,8 @@ void FitPopupImage(ComponentManagers::UI_Elem& element, const ComponentManagers:
     sx = 1.0f;
     sy = h / w;
   }
-  float x = state.popupImageBaseScale.x * sx;
-  float y = state.popupImageBaseScale.y * sy;
+  float x = worldView.popupImageBaseScale.x * sx;
+  float y = worldView.popupImageBaseScale.y * sy;
   if (std::fabs(scale.x) < POPUP_PICTURE_PIXELS) {
     x *= std::fabs(scale.x) / POPUP_PICTURE_PIXELS;
     y *= std::fabs(scale.x) / POPUP_PICTURE_PIXELS;

@@ -34,6 +34,7 @@ using EngineManagers::ComponentHandle;
 using EngineManagers::ObjectHandle;
 
 const std::string START_SCREEN = "StartScreenUI";
+const char* const CONFIRMATION_CUTSCENE = "ConfirmationTransition";
 // A mouse move counts once its squared step (-1..1 units) reaches this.
 constexpr float KEYBOARD_MODE_MOUSE_MOVE = 0.0005f;
 
@@ -168,7 +169,7 @@ void OpenOptions() { OpenPanel(menuObjects.options, "MainMenuOptionsTransition")
 void OpenMenuConfirmation(int kind) {
   if (UIOf(menuObjects.confirmation) == nullptr) return;
   if (UI_C* menu = UIOf(menuObjects.menu)) menu->_blockEvents = false;
-  Transition("ConfirmationTransition");
+  Transition(CONFIRMATION_CUTSCENE);
   static const char* const words[] = {"Quit", "Default", "", "", "ClearSave"};
   if (UI_C* confirmation = UIOf(menuObjects.confirmation)) {
     if (UI_Elem* background = confirmation->ElementFromHandle(confirmation->GetElement("Background"))) {
@@ -264,7 +265,7 @@ void MainMenuOnElementDown(void*, ComponentHandle handle, ComponentManagers::Inp
 }
 
 void ShowCursorObject(Level& level, bool shown) {
-  if (UI_C* cursor = UIOf(level.cursorObject)) {
+  if (UI_C* cursor = UIOf(level.GetCursorObject())) {
     if (shown) {
       cursor->ShowUI();
     } else {
@@ -274,19 +275,21 @@ void ShowCursorObject(Level& level, bool shown) {
   if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
 }
 
-void UpdateKeyboardMode(Level& level) {
+// With a question up (menuAnswers false) the keys leave the menu behind it alone; the pointer
+// still ends keyboard mode, so that the question's buttons can be clicked.
+void UpdateKeyboardMode(Level& level, bool menuAnswers) {
   UI_C* menu = UIOf(menuObjects.menu);
   if (menu == nullptr) return;
   auto& input = EngineManagers::InputManager::Instance();
   if (menu->keyboardMode) {
     ShowCursorObject(level, false);
-    if (Pressed(VK_SPACE)) menu->KeyboardPressFocused();
+    if (menuAnswers && Pressed(VK_SPACE)) menu->KeyboardPressFocused();
     ComponentHandle focused;
     bool moved = false;
-    if (Pressed(VK_DOWN)) {
+    if (menuAnswers && Pressed(VK_DOWN)) {
       focused = menu->KeyboardFocusNext();
       moved = true;
-    } else if (Pressed(VK_UP)) {
+    } else if (menuAnswers && Pressed(VK_UP)) {
       focused = menu->KeyboardFocusPrevious();
       moved = true;
     }
@@ -301,7 +304,7 @@ void UpdateKeyboardMode(Level& level) {
   }
   ShowCursorObject(level, true);
   level.SetCursor(CURSOR_REGULAR);
-  if (Pressed(VK_UP) || Pressed(VK_DOWN)) {
+  if (menuAnswers && (Pressed(VK_UP) || Pressed(VK_DOWN))) {
     menu->keyboardMode = true;
     std::cout << "KEYBOARD MODE GO!" << std::endl;
   }
@@ -358,12 +361,18 @@ void Stage_MainMenu::Update() {
     firstVisit = false;
     KeepMenuMusicPlaying();
   }
-  // A question takes No from Enter and Space: quitting or erasing the progress needs Yes itself.
-  if (IsShown(menuObjects.confirmation) && MenuAcceptsInput() && (Pressed(VK_RETURN) || Pressed(VK_SPACE))) {
-    AnswerConfirmation(false);
-    return;
+  // While a question is up (or on its way), only it answers. It takes No from Enter, Space and
+  // Escape: quitting or erasing the progress needs Yes itself.
+  const bool asking = IsShown(menuObjects.confirmation) || cutscenes.GetPlayingCutsceneName() == CONFIRMATION_CUTSCENE;
+  if (asking) {
+    if (IsShown(menuObjects.confirmation) && MenuAcceptsInput() &&
+        (Pressed(VK_RETURN) || Pressed(VK_SPACE) || Pressed(VK_ESCAPE))) {
+      AnswerConfirmation(false);
+      return;
+    }
+  } else if (Pressed(VK_ESCAPE)) {
+    BackToMainMenu();
   }
-  if (Pressed(VK_ESCAPE)) BackToMainMenu();
   if (IsShown(menuObjects.howToPlay)) {
     if (Pressed(VK_LEFT)) {
       ShowPreviousHowToPage(menuPages, UIOf(menuObjects.howToPages));
@@ -371,7 +380,9 @@ void Stage_MainMenu::Update() {
       ShowNextHowToPage(menuPages, UIOf(menuObjects.howToPages));
     }
   }
-  if (Level* level = LevelSystemManager::Instance().GetCurrentLevel()) UpdateKeyboardMode(*level);
+  // Tab moves over the menu only while no question is up.
+  ComponentManagers::UIManager::Get().keyboardUI = asking ? nullptr : UIOf(menuObjects.menu);
+  if (Level* level = LevelSystemManager::Instance().GetCurrentLevel()) UpdateKeyboardMode(*level, !asking);
 }
 
 void Stage_MainMenu::Exit() {

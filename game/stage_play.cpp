@@ -45,9 +45,14 @@ constexpr int CHEAT_KEY_MOVE = '0';
 constexpr int CHEAT_KEY_HEAL = '9';
 constexpr int CHEAT_KEY_KILL = '8';
 
+StageObjects stageObjects;
+// Listener ids of the level object's pointer kinds 13, 21, 24, 25, removed by Exit.
+std::vector<std::int32_t> levelListenerIds;
+
 // The stage's objects: flags and pointers per character, then the spinner.
 struct StageMarker {
-  ObjectHandle PlayStageState::*field;
+  std::size_t slot;
+  ObjectHandle CharacterSlot::*field;
   const char* type;
   const char* name;
   // Flags: the image of layer "Default"; pointers: the animation of set "Default".
@@ -56,12 +61,12 @@ struct StageMarker {
 };
 
 const StageMarker STAGE_MARKERS[] = {
-    {&PlayStageState::fireyFlag, "MoveFlag", "FireyFlag", "Effect_MoveFlag_Red", false},
-    {&PlayStageState::sparkyFlag, "MoveFlag", "SparkyFlag", "Effect_MoveFlag_Yellow", false},
-    {&PlayStageState::windyFlag, "MoveFlag", "WindyFlag", "Effect_MoveFlag_Blue", false},
-    {&PlayStageState::fireyPointer, "InteractionPointer", "FireyPointer", "RedPointer", true},
-    {&PlayStageState::sparkyPointer, "InteractionPointer", "SparkyPointer", "YellowPointer", true},
-    {&PlayStageState::windyPointer, "InteractionPointer", "WindyPointer", "BluePointer", true},
+    {SLOT_FIREY, &CharacterSlot::flag, "MoveFlag", "FireyFlag", "Effect_MoveFlag_Red", false},
+    {SLOT_SPARKY, &CharacterSlot::flag, "MoveFlag", "SparkyFlag", "Effect_MoveFlag_Yellow", false},
+    {SLOT_WINDY, &CharacterSlot::flag, "MoveFlag", "WindyFlag", "Effect_MoveFlag_Blue", false},
+    {SLOT_FIREY, &CharacterSlot::pointer, "InteractionPointer", "FireyPointer", "RedPointer", true},
+    {SLOT_SPARKY, &CharacterSlot::pointer, "InteractionPointer", "SparkyPointer", "YellowPointer", true},
+    {SLOT_WINDY, &CharacterSlot::pointer, "InteractionPointer", "WindyPointer", "BluePointer", true},
 };
 
 // Music by the level name's first word.
@@ -90,7 +95,7 @@ bool ForwardEnter(void*, ObjectHandle, ComponentManagers::InputEvent event) { re
 bool ForwardLeave(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnObjectLeave(event); }
 bool ForwardLevel(void*, ObjectHandle, ComponentManagers::InputEvent event) { return OnLevelPressed(event); }
 
-// The kinds whose listeners Exit removes, in the order of PlayStageState::levelListenerIds.
+// The kinds whose listeners Exit removes, in the order of levelListenerIds.
 constexpr std::int32_t REMOVED_KINDS[] = {POINTER_TILE_PRESSED, POINTER_OBJECT_PRESSED, POINTER_OBJECT_ENTERED,
                                           POINTER_OBJECT_EXITED};
 
@@ -104,16 +109,15 @@ void SubscribeInput(Level& level) {
   auto& channels = EngineManagers::EventManager::Instance().channels;
   channels[EngineManagers::CHANNEL_WHEEL].Connect(0.0f, nullptr, ForwardWheel);
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(0.0f, nullptr, ForwardRightDown);
-  PlayStageState& state = PlayState();
-  state.levelListenerIds.clear();
-  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.levelObject)) {
+  levelListenerIds.clear();
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.GetLevelObject())) {
     events->AddListener(POINTER_NOTHING_PRESSED, 1, {nullptr, ForwardEmpty});
-    state.levelListenerIds.push_back(events->AddListener(POINTER_TILE_PRESSED, -1, {nullptr, ForwardTile}));
-    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_PRESSED, -1, {nullptr, ForwardObject}));
-    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_ENTERED, -1, {nullptr, ForwardEnter}));
-    state.levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_EXITED, -1, {nullptr, ForwardLeave}));
+    levelListenerIds.push_back(events->AddListener(POINTER_TILE_PRESSED, -1, {nullptr, ForwardTile}));
+    levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_PRESSED, -1, {nullptr, ForwardObject}));
+    levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_ENTERED, -1, {nullptr, ForwardEnter}));
+    levelListenerIds.push_back(events->AddListener(POINTER_OBJECT_EXITED, -1, {nullptr, ForwardLeave}));
   }
-  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.tilemapObject)) {
+  if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.GetTilemapObject())) {
     events->AddListener(ComponentManagers::INPUT_OBJECT_PRESSED, -1, {nullptr, ForwardLevel});
   }
 }
@@ -122,15 +126,14 @@ void UnsubscribeInput(Level* level) {
   auto& channels = EngineManagers::EventManager::Instance().channels;
   channels[EngineManagers::CHANNEL_WHEEL].Disconnect(nullptr, ForwardWheel);
   channels[EngineManagers::CHANNEL_RIGHT_DOWN].Disconnect(nullptr, ForwardRightDown);
-  PlayStageState& state = PlayState();
-  auto* events = level == nullptr ? nullptr : play::LiveComponent<ComponentManagers::EventHandler_C>(level->levelObject);
+  auto* events = level == nullptr ? nullptr : play::LiveComponent<ComponentManagers::EventHandler_C>(level->GetLevelObject());
   if (events != nullptr) {
-    for (std::size_t i = 0; i < state.levelListenerIds.size() && i < std::size(REMOVED_KINDS); ++i) {
-      ComponentManagers::EventHandlerManager::Get().RemoveListener(events, REMOVED_KINDS[i], state.levelListenerIds[i]);
-      events->ForgetListener(state.levelListenerIds[i]);
+    for (std::size_t i = 0; i < levelListenerIds.size() && i < std::size(REMOVED_KINDS); ++i) {
+      ComponentManagers::EventHandlerManager::Get().RemoveListener(events, REMOVED_KINDS[i], levelListenerIds[i]);
+      events->ForgetListener(levelListenerIds[i]);
     }
   }
-  state.levelListenerIds.clear();
+  levelListenerIds.clear();
 }
 
 // A made object with its layer "Default" hidden and no input.
@@ -140,10 +143,9 @@ void QuietenMarker(ObjectHandle handle) {
 }
 
 void CreateStageObjects(Level& level) {
-  PlayStageState& state = PlayState();
   for (const StageMarker& marker : STAGE_MARKERS) {
     const ObjectHandle made = level.CreateObject(marker.type, marker.name, marker.name, Json::Value(), true, true);
-    state.*marker.field = made;
+    stageObjects.slots[marker.slot].*marker.field = made;
     if (marker.animated) {
       if (auto* animation = play::LiveComponent<ComponentManagers::Animation_C>(made)) animation->Play(marker.image, "Default");
     } else if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(made)) {
@@ -151,11 +153,12 @@ void CreateStageObjects(Level& level) {
     }
     QuietenMarker(made);
   }
-  state.winSpinner = level.CreateObject("WinSpinner", "WinSpinner", "WinSpinner", Json::Value(), true, true);
-  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(state.winSpinner)) {
+  ObjectHandle& spinner = stageObjects.winSpinner;
+  spinner = level.CreateObject("WinSpinner", "WinSpinner", "WinSpinner", Json::Value(), true, true);
+  if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(spinner)) {
     renderer->SetLayerColour(1.0f, 1.0f, 1.0f, 0.25f, "Default");
   }
-  QuietenMarker(state.winSpinner);
+  QuietenMarker(spinner);
 }
 
 void StartLevelMusic(const std::string& levelName) {
@@ -170,8 +173,7 @@ void StartLevelMusic(const std::string& levelName) {
 }
 
 void SetHintImage(const std::string& levelName) {
-  PlayStageState& state = PlayState();
-  ComponentManagers::UI_Elem* hint = play::NamedElement(state.gameUI, "HintScreen");
+  ComponentManagers::UI_Elem* hint = play::NamedElement(Interfaces().gameUI, "HintScreen");
   for (const char* name : HINT_LEVELS) {
     if (levelName == name && hint != nullptr) {
       hint->ChangeImage(true, std::string("Prison_Hint_") + (name + 7), -1.0f, -1.0f, -1.0f, -1.0f);
@@ -188,35 +190,39 @@ void SetUpTarget(Level& level) {
     behaviour->SetupObjective();
     behaviour->ShowState(false);
   }
-  PlayState().objectiveArrow = level.CreateObject("ObjectiveArrow", "ObjectiveArrow", "", Json::Value(), true, true);
+  stageObjects.objectiveArrow = level.CreateObject("ObjectiveArrow", "ObjectiveArrow", "", Json::Value(), true, true);
 }
 
 void PlaceCameraAtStart(Level& level) {
-  PlayStageState& state = PlayState();
+  const auto& slots = stageObjects.slots;
   ComponentManagers::Camera_C* camera = level.GetCamera();
   if (camera == nullptr) return;
   auto positionOf = [](ObjectHandle handle) {
     const auto* transform = play::LiveComponent<ComponentManagers::Transform_C>(handle);
     return transform == nullptr ? L_Math::Vector2D{} : transform->_position;
   };
-  if (play::IsLive(state.firey) && level.GetName() != "Tutorial_04") {
-    camera->SetPosition(positionOf(state.firey));
-  } else if (play::IsLive(state.sparky)) {
-    camera->SetPosition(positionOf(state.sparky));
-  } else if (play::IsLive(state.windy)) {
-    camera->SnapToObject(state.windy);
+  if (play::IsLive(slots[SLOT_FIREY].character) && level.GetName() != "Tutorial_04") {
+    camera->SetPosition(positionOf(slots[SLOT_FIREY].character));
+  } else if (play::IsLive(slots[SLOT_SPARKY].character)) {
+    camera->SetPosition(positionOf(slots[SLOT_SPARKY].character));
+  } else if (play::IsLive(slots[SLOT_WINDY].character)) {
+    camera->SnapToObject(slots[SLOT_WINDY].character);
   }
   camera->FitZoom();
   camera->ClampToLevel();
   camera->edgePanDelay = EDGE_PAN_DELAY;
-  state.startZoom = camera->_zoom;
+  SetStartView(camera->_zoom, camera->GetPosition());
 }
 
 }  // namespace
 
-PlayStageState& PlayState() {
-  static PlayStageState state;
-  return state;
+const StageObjects& PlayObjects() { return stageObjects; }
+
+std::size_t SlotIndexOf(ObjectHandle character) {
+  for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+    if (stageObjects.slots[slot].character == character) return slot;
+  }
+  return SLOT_COUNT;
 }
 
 namespace PlaySupport {
@@ -224,7 +230,7 @@ namespace PlaySupport {
 void PlayLevelSound(const std::string& name) {
   Level* level = PlayLevel();
   // A level object without sounds plays none.
-  auto* audio = level == nullptr ? nullptr : LiveComponent<ComponentManagers::Audio_C>(level->levelObject);
+  auto* audio = level == nullptr ? nullptr : LiveComponent<ComponentManagers::Audio_C>(level->GetLevelObject());
   if (audio == nullptr) return;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "ogg", "Sounds");
   if (file.id != 0) audio->Play(ResourceFileFullPath(file), false);
@@ -242,27 +248,22 @@ void PlayObjectSound(ObjectHandle object, const std::string& name, bool stopFirs
 
 void Stage_0_0::Enter() {
   std::cout << "Stage 0 started!" << std::endl;
-  PlayStageState& state = PlayState();
-  state.panSpeed = ConfigPanSpeed();
-  state.zoom = 1.0f;
-  state.endScreen = NONE_OBJECT;
-  state.planningView = false;
-  state.firey = state.sparky = state.windy = NONE_OBJECT;
-  state.planningUI = state.pauseUI = NONE_OBJECT;
-  state.fireyButton = state.sparkyButton = state.windyButton = state.selectedButton = {};
-  state.popupOwner = NONE_OBJECT;
-  // A level without "GameUI" must not drive the previous level's interface.
-  state.gameUI = NONE_OBJECT;
+  StartCommands(ConfigPanSpeed());
+  ForgetEndScreen();
+  ResetWorldView();
+  for (CharacterSlot& slot : stageObjects.slots) slot.character = NONE_OBJECT;
+  ForgetPlayUI();
+  SetPopupOwner(NONE_OBJECT);
   Level* level = play::PlayLevel();
   // A level file that could not be read built nothing to play in.
   if (level == nullptr || !level->IsLoaded()) return;
 
   if (play::IsLive(level->FindObjectByName("GameUI"))) BuildPlayUI();
   SubscribeInput(*level);
-  state.firey = level->FindObjectOfType("Firey");
-  state.sparky = level->FindObjectOfType("Sparky");
-  state.windy = level->FindObjectOfType("Windy");
-  if (auto* cursorUI = play::InterfaceOf(level->cursorObject)) {
+  for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+    stageObjects.slots[slot].character = level->FindObjectOfType(CHARACTER_LOOKS[slot].type);
+  }
+  if (auto* cursorUI = play::InterfaceOf(level->GetCursorObject())) {
     cursorUI->ShowUI();
     if (EngineManagers::SystemManager::Instance().cursorVisible) SetSystemCursorShown(false);
   }
@@ -271,24 +272,19 @@ void Stage_0_0::Enter() {
   StartLevelMusic(level->GetName());
   SetHintImage(level->GetName());
   SetUpTarget(*level);
-  if (play::IsLive(state.gameUI)) {
-    const std::pair<ObjectHandle, const char*> buttons[] = {
-        {state.firey, "FireyBtn"}, {state.sparky, "SparkyBtn"}, {state.windy, "WindyBtn"}};
-    for (const auto& [character, button] : buttons) {
-      if (!play::IsLive(character)) play::ShowElement(play::NamedElement(state.gameUI, button), false);
+  if (play::IsLive(Interfaces().gameUI)) {
+    for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {
+      if (play::IsLive(stageObjects.slots[slot].character)) continue;
+      play::ShowElement(play::NamedElement(Interfaces().gameUI, CHARACTER_LOOKS[slot].button), false);
     }
   }
   PlaceCameraAtStart(*level);
-  state.popupImageBaseScale = {-1.0f, -1.0f};
-  state.howToPageList = {};
-  if (ComponentManagers::UI_C* pages = play::InterfaceOf(state.howToPages)) LoadHowToPages(state.howToPageList, pages);
-  state.bestScoreBefore = level->GetSavedScore();
-  state.bestTimeBefore = level->GetSavedTime();
-  state.wonBefore = state.bestScoreBefore != 0;
+  LoadPausePages();
+  RememberBests(*level);
 }
 
 void Stage_0_0::Update() {
-  if (!play::IsLive(PlayState().gameUI)) return;
+  if (!play::IsLive(Interfaces().gameUI)) return;
   CheckCheatMode();
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
@@ -296,7 +292,7 @@ void Stage_0_0::Update() {
     case LEVEL_WON:
     case LEVEL_LOST:
       UpdateLevelEnd();
-      SetSlowMotionSound(level->levelObject, 1.0f, false);
+      SetSlowMotionSound(level->GetLevelObject(), 1.0f, false);
       break;
     case LEVEL_PLAYING:
       UpdatePlaying();
@@ -314,12 +310,10 @@ void Stage_0_0::Exit() {
   Level* level = play::PlayLevel();
   UnsubscribeInput(level);
   if (level != nullptr) {
-    if (auto* audio = play::LiveComponent<ComponentManagers::Audio_C>(level->levelObject)) audio->StopAll();
+    if (auto* audio = play::LiveComponent<ComponentManagers::Audio_C>(level->GetLevelObject())) audio->StopAll();
   }
   EngineManagers::TimeManager::Instance().timeScale = 1.0;
-  PlayStageState& state = PlayState();
-  state.howToPages = NONE_OBJECT;
-  state.confirmationUI = NONE_OBJECT;
+  ForgetPausePages();
   auto* audio = play::Objects().GetComponentManager<ComponentManagers::AudioManager>();
   if (audio == nullptr) return;
   // The level's music fades out, and any other track still playing with it (the menu's, or a
@@ -332,12 +326,11 @@ void Stage_0_0::Exit() {
 }
 
 void UpdatePlaying() {
-  PlayStageState& state = PlayState();
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
   CheckTimeLimit();
   if (play::IsLive(FindTargetObject().object)) UpdateObjectiveArrow();
-  if (play::LiveComponent<ComponentManagers::Renderer_C>(state.popupOwner) != nullptr) UpdatePopup();
+  if (play::LiveComponent<ComponentManagers::Renderer_C>(Hud().popupOwner) != nullptr) UpdatePopup();
   if (play::IsLive(level->selectedCharacter)) CheckSelectedDeath();
   if (play::IsLive(level->selectedCharacter)) UpdateCooldownDisplay();
   UpdateAllMarkers();
@@ -366,7 +359,6 @@ void HandleCheatKeys() {
   auto& input = EngineManagers::InputManager::Instance();
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
-  PlayStageState& state = PlayState();
   if (input.Key(CHEAT_KEY_MOVE).state == KEY_PRESSED && play::IsLive(level->selectedCharacter)) {
     ComponentManagers::Camera_C* camera = level->GetCamera();
     ComponentManagers::Tilemap_C* map = level->GetTilemap();
@@ -377,7 +369,8 @@ void HandleCheatKeys() {
     }
   }
   if (input.Key(CHEAT_KEY_HEAL).state == KEY_PRESSED) {
-    for (const ObjectHandle character : {state.firey, state.sparky, state.windy}) {
+    for (const CharacterSlot& slot : stageObjects.slots) {
+      const ObjectHandle character = slot.character;
       auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(character);
       if (unit == nullptr) continue;
       unit->_health = unit->_maxHealth;

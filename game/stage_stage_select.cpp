@@ -372,7 +372,7 @@ void OnStageSelectPress(void*, ComponentHandle handle, ComponentManagers::InputE
       OpenMissionPage();
     }
   }
-  if (const Level* level = LevelSystemManager::Instance().GetCurrentLevel()) PlayButtonSound(level->levelObject);
+  if (const Level* level = LevelSystemManager::Instance().GetCurrentLevel()) PlayButtonSound(level->GetLevelObject());
 }
 
 std::int32_t ComputeHighestOpenPage() {

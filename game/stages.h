@@ -68,8 +68,8 @@ class Stage_FinalCutscene final : public IStage {
   void Exit() override;
 };
 
-// The play stage: every play level gets an object of its own; they share one record,
-// PlayStageState (game/play_stage_state.h). Enter builds the level's play interface, markers and
+// The play stage: every play level gets an object of its own; they share the play state's parts
+// (game/play_stage_state.h). Enter builds the level's play interface, markers and
 // listeners, Update runs the playing, paused and ended steps, Exit lets go of the input and sound.
 class Stage_0_0 final : public IStage {
  public:

@@ -219,12 +219,15 @@ void Camera_C::UpdateEdgePan() {
     inBorder = true;
     step.y = mouse.y - position.y;
   }
+  // The frame's own time, not the game's: the view keeps its pace in the planning view.
+  const double frameTime = EngineManagers::TimeManager::Instance().frameTime;
   // A pointer on its way to a target near the edge crosses the border without moving the view.
-  edgeRestTime = inBorder ? edgeRestTime + EngineManagers::TimeManager::Instance().frameTime : 0.0;
+  edgeRestTime = inBorder ? edgeRestTime + frameTime : 0.0;
   edgePanning = inBorder && edgeRestTime >= edgePanDelay;
   const float length = std::sqrt(step.x * step.x + step.y * step.y);
   if (length > 0.0001f) {
-    edgeStep = {step.x / length * edgePanSpeed, step.y / length * edgePanSpeed};
+    const float distance = edgePanSpeed * static_cast<float>(frameTime);
+    edgeStep = {step.x / length * distance, step.y / length * distance};
   } else {
     edgeStep = {};
   }

@@ -77,8 +77,8 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   bool panning = false;
   // Apply edgeStep in the next update; the game also sets and clears it directly.
   bool edgePanning = false;
-  // World units per update.
-  float edgePanSpeed = 5.0f;
+  // World units per second of the frame's unscaled time (5 a frame at 60 frames a second).
+  float edgePanSpeed = 300.0f;
   // Fraction of the half view free of edge panning.
   float edgeBorder = 0.8f;
   // Seconds the pointer must rest in the border before the view moves, and how long it has.

@@ -63,7 +63,7 @@ bool RecordPressedCell(void* cells, EngineManagers::ObjectHandle, ComponentManag
 TEST(SolutionInput, AClickOnAMapCellReachesTheLevelAsAPressOfThatCell) {
   RunningGame& game = RunningGame::Get("Tutorial_01", REPLAYED_GAME);
   ASSERT_TRUE(game.ok);
-  auto* map = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(game.Current()->tilemapObject);
+  auto* map = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(game.Current()->GetTilemapObject());
   ASSERT_NE(map, nullptr);
   std::vector<PressedCell> cells;
   map->GetComponent<ComponentManagers::EventHandler_C>()->AddListener(GameManagers::POINTER_TILE_PRESSED, 0,
@@ -229,10 +229,10 @@ TEST_P(LevelSolution, WinsTheLevel) {
   EXPECT_TRUE(player.Play(steps, error)) << error;
   EXPECT_EQ(game->Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
   // The replay's play time sets the level's time limit and grade thresholds (Holbrax/Levels/README.md).
-  std::cout << level << " won after " << game->Current()->playTime << " s of play, score "
+  std::cout << level << " won after " << game->Current()->GetPlayTime() << " s of play, score "
             << GameManagers::SavedScoreOf(level) << std::endl;
   EXPECT_EQ(WonGrade(*game), "A") << "score " << GameManagers::SavedScoreOf(level) << ", play time "
-                                  << game->Current()->playTime << " s";
+                                  << game->Current()->GetPlayTime() << " s";
   game->ShutDown();
 }
 
@@ -263,7 +263,7 @@ void ExpectGradeOfVariant(const std::string& level, Variant variant, const std::
     // One that does not walk to the exit falls.
     living.front()->_health = 0.0f;
   } else {
-    game->Current()->playTime += game->Current()->GetTimeLimitSeconds();
+    game->Current()->SetPlayTime(game->Current()->GetPlayTime() + game->Current()->GetTimeLimitSeconds());
   }
   ASSERT_TRUE(player.Play({last}, error)) << error;
   ASSERT_EQ(game->Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();

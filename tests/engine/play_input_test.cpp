@@ -17,10 +17,12 @@
 #include "game/level_state.h"
 #include "presentation/anim_data.h"
 #include "presentation/animation.h"
+#include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/physics.h"
@@ -101,6 +103,86 @@ TEST(PlayInput, OrdersNeverTakeACharacterThroughAWall) {
   game.ShutDown();
 }
 
+// Mansion_01 played to the cask's blast, which opens the hall's floor over the wine cellar; Windy
+// waits at the top of the kitchen stairs, west of the hole.
+const char* const MANSION_01_TO_THE_BLAST =
+    "key 3\nkey Q\nlclick object Gen1\nframes 400\n"
+    "key 1\nrclick object DumbwaiterBottom\nframes 900\nkey Q\nlclick object StudyDoor\nframes 400\n"
+    "key 2\nrclick tile 16 9\nframes 900\n"
+    "key 1\nrclick tile 24 4\nframes 900\nkey Q\nlclick object Cask\nframes 600\nkey 2\n";
+
+// Frames until the character stands still on the cell with no order left, at most the count;
+// whether it fell on the way.
+bool WalkEnds(RunningGame& game, GameObject& character, int frames) {
+  auto* physics = character.GetComponent<ComponentManagers::Physics_C>();
+  auto* unit = character.GetComponent<ComponentManagers::Unit_C>();
+  bool fell = false;
+  for (int frame = 0; frame < frames; ++frame) {
+    game.Frame();
+    fell = fell || physics->falling;
+    if (!physics->falling && unit->finalAction.targetTile == nullptr && unit->currentAction.targetTile == nullptr &&
+        physics->velocity.x == 0.0f) {
+      break;
+    }
+  }
+  return fell;
+}
+
+TEST(PlayInput, AWalkAcrossADropGoesOnFromWhereTheCharacterLands) {
+  RunningGame& game = RunningGame::Get("Mansion_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  Play(game, MANSION_01_TO_THE_BLAST);
+  GameObject* windy = Named(game, "Windy");
+  ASSERT_NE(windy, nullptr);
+  auto* occupant = windy->GetComponent<ComponentManagers::TileOccupant_C>();
+  ASSERT_EQ(occupant->_curr.y, 9);
+  // Through the hole and on along the cellar's floor, one order.
+  Play(game, "rclick tile 30 14\n");
+  EXPECT_TRUE(WalkEnds(game, *windy, 900));
+  EXPECT_EQ(occupant->_curr.x, 30);
+  EXPECT_EQ(occupant->_curr.y, 14);
+  game.ShutDown();
+}
+
+TEST(PlayInput, AWalkOrderedDuringAFallIsWalkedOnceLanded) {
+  RunningGame& game = RunningGame::Get("Mansion_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  Play(game, MANSION_01_TO_THE_BLAST);
+  GameObject* windy = Named(game, "Windy");
+  ASSERT_NE(windy, nullptr);
+  auto* occupant = windy->GetComponent<ComponentManagers::TileOccupant_C>();
+  auto* physics = windy->GetComponent<ComponentManagers::Physics_C>();
+  auto* unit = windy->GetComponent<ComponentManagers::Unit_C>();
+  const ComponentManagers::Tilemap_C* map = game.Current()->GetTilemap();
+  SolutionPlayer player(game);
+  // Into the hole's first column; then the cellar's farthest cell to the east in view.
+  Play(game, "rclick tile 23 14\n");
+  int column = 31;
+  int pixelX = 0;
+  int pixelY = 0;
+  for (; column > 25; --column) {
+    const L_Math::Vector2D far = map->TileToWorld(column, 14);
+    if (player.WorldToPixel(far.x, far.y, pixelX, pixelY)) break;
+  }
+  ASSERT_GT(column, 25);
+  for (int frame = 0; frame < 600 && !physics->falling; ++frame) game.Frame();
+  ASSERT_TRUE(physics->falling);
+  // The right click on the far end while she falls.
+  WindowInput::Push({WindowInput::Motion(pixelX, pixelY), WindowInput::ButtonEvent(pixelX, pixelY, true, SDL_BUTTON_RIGHT),
+                     WindowInput::ButtonEvent(pixelX, pixelY, false, SDL_BUTTON_RIGHT)});
+  bool orderedInTheAir = false;
+  for (int frame = 0; frame < 3; ++frame) {
+    game.Frame();
+    const ComponentManagers::Tile* ordered = unit->currentAction.targetTile;
+    if (ordered != nullptr && ordered->x == column && physics->falling) orderedInTheAir = true;
+  }
+  ASSERT_TRUE(orderedInTheAir);
+  WalkEnds(game, *windy, 900);
+  EXPECT_EQ(occupant->_curr.x, column);
+  EXPECT_EQ(occupant->_curr.y, 14);
+  game.ShutDown();
+}
+
 TEST(PlayInput, FreedPrisonersNeverAttackTheCharacters) {
   RunningGame& game = RunningGame::Get("Prison_09", PLAYED_GAME);
   ASSERT_TRUE(game.ok);
@@ -132,8 +214,8 @@ TEST(PlayInput, WheelAndKeysZoomWithinTheLevel) {
   };
   // In multiples of the zoom at which the view just fits the level; it never shows more than that.
   const ZoomCase cases[] = {{"PageUp", 1.5f}, {"PageUp", 2.0f}, {"PageUp", 2.0f}, {"PageDown", 1.5f},
-                            {"PageDown", 1.0f}, {"PageDown", 1.0f}, {"wheel up", 1.3f}, {"wheel down", 1.0f},
-                            {"Home", 1.5f}};
+                            {"PageDown", 1.0f}, {"PageDown", 1.0f}, {"wheel up", 1.3f}, {"Home", 1.0f},
+                            {"wheel up", 1.3f}, {"wheel down", 1.0f}};
   for (const ZoomCase& c : cases) {
     SCOPED_TRACE(c.input);
     const std::string input = c.input;
@@ -154,10 +236,8 @@ TEST(PlayInput, ArrowKeysPanBySpeedTimesTheFrameTime) {
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
   ComponentManagers::Camera_C& camera = CameraOf(game);
-  // Closer in, the view has room to move both ways.
+  // Closer in, the view has room to move.
   player.Key("PageUp");
-  player.Key("PageUp");
-  player.Key("Home");
   player.Frames(30);
   const float before = camera.GetPosition().x;
   player.PushKey("Right", true);
@@ -184,8 +264,6 @@ TEST(PlayInput, TheEdgePansOnlyFromTheVeryEdgeAfterARest) {
   SolutionPlayer player(game);
   ComponentManagers::Camera_C& camera = CameraOf(game);
   player.Key("PageUp");
-  player.Key("PageUp");
-  player.Key("Home");
   player.Frames(30);
   const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   const int middleY = system.height / 2;
@@ -205,6 +283,70 @@ TEST(PlayInput, TheEdgePansOnlyFromTheVeryEdgeAfterARest) {
   player.Frames(60);
   EXPECT_GT(camera.GetPosition().x, start);
   player.MovePointer(system.width / 2, middleY);
+  game.ShutDown();
+}
+
+TEST(PlayInput, TheEdgePansBySpeedTimesTheFrameTime) {
+  RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  ComponentManagers::Camera_C& camera = CameraOf(game);
+  player.Key("PageUp");
+  player.Frames(30);
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  // Resting at the right edge, past the wait.
+  player.MovePointer(system.width - 2, system.height / 2);
+  player.Frames(20);
+  struct FrameCase {
+    const char* name;
+    std::int64_t ticks;
+    float step;
+  };
+  // 300 world units a second of the frame's own time.
+  const FrameCase cases[] = {{"60 frames a second", RunningGame::TICKS_PER_FRAME, 5.0f},
+                             {"30 frames a second", 2 * RunningGame::TICKS_PER_FRAME, 10.0f},
+                             {"60 frames a second again", RunningGame::TICKS_PER_FRAME, 5.0f}};
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.ticksPerFrame = c.ticks;
+    // The step a frame decides is taken in the next.
+    player.Frames(2);
+    for (int frame = 0; frame < 3; ++frame) {
+      const float before = camera.GetPosition().x;
+      game.Frame();
+      EXPECT_NEAR(camera.GetPosition().x - before, c.step, 0.01f) << "frame " << frame;
+    }
+  }
+  game.ticksPerFrame = RunningGame::TICKS_PER_FRAME;
+  player.MovePointer(system.width / 2, system.height / 2);
+  game.ShutDown();
+}
+
+TEST(PlayInput, HomeResetsTheViewToTheLevelsStart) {
+  RunningGame& game = RunningGame::Get("Prison_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  ComponentManagers::Camera_C& camera = CameraOf(game);
+  const float startZoom = camera._zoom;
+  const L_Math::Vector2D start = camera.GetPosition();
+  // Closer in, elsewhere, and with a character selected.
+  player.Key("PageUp");
+  player.Key("PageUp");
+  player.Key("2");
+  player.PushKey("Right", true);
+  player.PushKey("Up", true);
+  player.Frames(40);
+  player.PushKey("Right", false);
+  player.PushKey("Up", false);
+  player.Frames(8);
+  ASSERT_GT(camera._zoom, startZoom);
+  ASSERT_GT(std::fabs(camera.GetPosition().x - start.x) + std::fabs(camera.GetPosition().y - start.y), 50.0f);
+  player.Key("Home");
+  player.Frames(30);
+  EXPECT_NEAR(camera._zoom, startZoom, 1e-4f);
+  // The pan of a tenth of a second stops short of its end by at most a frame's share.
+  EXPECT_NEAR(camera.GetPosition().x, start.x, 40.0f);
+  EXPECT_NEAR(camera.GetPosition().y, start.y, 40.0f);
   game.ShutDown();
 }
 
@@ -273,6 +415,50 @@ TEST(PlayInput, TheQuitQuestionTakesEveryClickUntilAnswered) {
   player.Frames(240);
   EXPECT_EQ(game.Current()->GetName(), "Stage_MainMenu");
   EXPECT_TRUE(question->IsLayerVisible());
+  game.ShutDown();
+}
+
+TEST(PlayInput, TheQuitQuestionTakesEveryKeyUntilAnswered) {
+  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  player.Frames(60);
+  player.Click(640, 360, false);
+  player.Frames(240);
+  ASSERT_EQ(game.Current()->GetName(), "Stage_MainMenu");
+  auto* menu = Named(game, "MenuUI")->GetComponent<ComponentManagers::UI_C>();
+  auto* question = Named(game, "ConfirmationUI")->GetComponent<ComponentManagers::UI_C>();
+  auto focusName = [&menu]() {
+    const ComponentManagers::UI_Elem* element = menu->ElementFromHandle(menu->focus);
+    return element == nullptr ? std::string() : element->GetName();
+  };
+  // Keyboard mode; the focus starts on START, and the way back from it wraps to QUIT.
+  player.Key("Down");
+  player.Key("Up");
+  ASSERT_EQ(focusName(), "BtnStart");
+  player.Key("Up");
+  ASSERT_EQ(focusName(), "BtnQuit");
+  // QUIT pressed, and at once, while its question comes up, Down to START and Space.
+  for (const char* key : {"Space", "Down", "Space"}) {
+    player.PushKey(key, true);
+    player.PushKey(key, false);
+  }
+  player.Frames(240);
+  ASSERT_EQ(game.Current()->GetName(), "Stage_MainMenu");
+  ASSERT_TRUE(question->IsLayerVisible());
+  // The keys that move over the menu leave it as it is behind the question.
+  for (const char* key : {"Down", "Up", "Tab"}) {
+    SCOPED_TRACE(key);
+    player.Key(key);
+    EXPECT_EQ(focusName(), "BtnQuit");
+    EXPECT_TRUE(question->IsLayerVisible());
+  }
+  // Escape answers No, as Enter and Space do.
+  player.Key("Escape");
+  player.Frames(120);
+  EXPECT_FALSE(question->IsLayerVisible());
+  EXPECT_EQ(game.Current()->GetName(), "Stage_MainMenu");
+  EXPECT_FALSE(game.HasQuit());
   game.ShutDown();
 }
 

@@ -65,6 +65,8 @@ class RunningGame {
 
   bool ok = false;
   Message message;
+  // Ticks each frame lasts on the fixed clock: a test may make the frames longer.
+  std::int64_t ticksPerFrame = TICKS_PER_FRAME;
 
   // One frame of the main loop.
   void Frame() {
@@ -74,7 +76,7 @@ class RunningGame {
       ChangeState();
       return;
     }
-    if (fixedSteps) Ticks() += TICKS_PER_FRAME;
+    if (fixedSteps) Ticks() += ticksPerFrame;
     // A WM_QUIT ends the state's frames, as in the main loop.
     if (!RunGameFrame(message) && fromStart) ChangeState();
   }

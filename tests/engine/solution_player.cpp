@@ -204,7 +204,7 @@ bool SolutionPlayer::TargetPoint(const SolutionStep& step, float& x, float& y, s
 }
 
 bool SolutionPlayer::ScreenPoint(float x, float y, L_Math::Vector2D& screen) {
-  auto* camera = ComponentSystemManager::Instance().GetLiveObject(game.Current()->cameraObject);
+  auto* camera = ComponentSystemManager::Instance().GetLiveObject(game.Current()->GetCameraObject());
   auto* view = camera == nullptr ? nullptr : camera->GetComponent<ComponentManagers::Camera_C>();
   if (view == nullptr) return false;
   screen = view->WorldToScreen(x, y);
@@ -251,7 +251,7 @@ std::string SolutionPlayer::Describe() {
   GameManagers::Level& level = *game.Current();
   std::string text = "level state " + std::to_string(level.GetState());
   // Whole frames of play on the fixed clock, the time a player's result counts.
-  text += ", played " + std::to_string(static_cast<int>(std::lround(level.playTime * 60.0f))) + " frames";
+  text += ", played " + std::to_string(static_cast<int>(std::lround(level.GetPlayTime() * 60.0f))) + " frames";
   if (auto* selected = ComponentSystemManager::Instance().GetLiveObject(level.selectedCharacter)) {
     text += ", " + selected->name + " selected";
   }

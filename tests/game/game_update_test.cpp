@@ -191,7 +191,7 @@ TEST_F(GameUpdateKeys, TheStageRunsFromTheStartCutsceneToTheEndButNotWhileLoadin
   // The loading frame ends in state 3, in which the stage already runs.
   Frame();
   EXPECT_EQ(stage.updates, 1);
-  for (std::int32_t state : {LEVEL_PLAYING, LEVEL_PAUSED, LEVEL_WON, LEVEL_LOST}) {
+  for (const GameManagers::LevelState state : {LEVEL_PLAYING, LEVEL_PAUSED, LEVEL_WON, LEVEL_LOST}) {
     Current().SetState(state);
     const int before = stage.updates;
     Frame();

@@ -76,7 +76,7 @@ void BM_ReadLevelFile(benchmark::State& state) {
   const std::string path = Tree().LevelPath();
   for (auto _ : state) {
     GameManagers::Level level("Big", path, 1);
-    benchmark::DoNotOptimize(level.document);
+    benchmark::DoNotOptimize(level.GetDocument());
   }
   state.SetItemsProcessed(state.iterations() * OBJECT_COUNT);
 }
@@ -87,7 +87,7 @@ void BM_LoadLevel(benchmark::State& state) {
   for (auto _ : state) {
     level.Load();
     state.PauseTiming();
-    if (level.liveCount != OBJECT_COUNT + 3) state.SkipWithError("the level did not build every object");
+    if (level.Objects().LiveCount() != OBJECT_COUNT + 3) state.SkipWithError("the level did not build every object");
     level.Unload();
     state.ResumeTiming();
   }

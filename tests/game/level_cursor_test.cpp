@@ -22,7 +22,7 @@ using namespace GameManagers;
 
 class LevelCursor : public LevelFixture {
  protected:
-  EngineManagers::GameObject& Cursor() { return *system.GetObject(Current().cursorObject); }
+  EngineManagers::GameObject& Cursor() { return *system.GetObject(Current().GetCursorObject()); }
   ComponentManagers::UI_C& CursorUI() { return *Cursor().GetComponent<ComponentManagers::UI_C>(); }
   std::string ElementImage() {
     return CursorUI().ElementFromHandle(CursorUI().GetElement("Cursor"))->GetImageName();

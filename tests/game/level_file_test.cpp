@@ -49,7 +49,7 @@ TEST_F(LevelFile, WithoutAHeaderTheLevelTakesTheDefaults) {
   EXPECT_EQ(level.GetName(), "Prison_01");
   EXPECT_EQ(level.GetGameName(), "");
   EXPECT_EQ(level.GetStartCutscene(), "");
-  EXPECT_EQ(level.baseScore, 0);
+  EXPECT_EQ(level.GetBaseScore(), 0);
   EXPECT_EQ(level.GetTimeLimitSeconds(), 0.0f);
   const L_Math::Rect limits = level.GetLimits();
   EXPECT_EQ(limits, (L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}));
@@ -62,13 +62,13 @@ TEST_F(LevelFile, TheHeaderIsReadAtStartUpAndAtEachLoad) {
       "Limits": {"Left": -480, "Right": 480, "Top": 270, "Bottom": -270}, "BackgroundTint": {"R": 0.5}}})");
   Level& level = Current();
   EXPECT_EQ(level.GetGameName(), "Cells");
-  EXPECT_EQ(level.rankAScore, 1200);
-  EXPECT_EQ(level.rankBScore, 800);
-  EXPECT_EQ(level.baseScore, 500);
+  EXPECT_EQ(level.GetRankAScore(), 1200);
+  EXPECT_EQ(level.GetRankBScore(), 800);
+  EXPECT_EQ(level.GetBaseScore(), 500);
   EXPECT_EQ(level.GetTimeLimitSeconds(), 120.5f);
   EXPECT_EQ(level.GetStartCutscene(), "Intro");
   EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-480.0f, 270.0f, 480.0f, -270.0f}));
-  auto* renderer = Object(level.levelObject).GetComponent<ComponentManagers::Renderer_C>();
+  auto* renderer = Object(level.GetLevelObject()).GetComponent<ComponentManagers::Renderer_C>();
   EXPECT_EQ(*renderer->GetLayerColor("Default"), (std::array<float, 4>{0.5f, 0.0f, 0.0f, 1.0f}));
   EXPECT_EQ(renderer->FindLayer("Default")->zOrder, 200);
 }
@@ -89,7 +89,7 @@ TEST_F(LevelFile, TheMapIsNamedByTilemapFileNameButReadFromTheLevelName) {
     TearDown();
     started = false;
     StartOn("Prison_01", c.file);
-    GameObject& map = Object(Current().tilemapObject);
+    GameObject& map = Object(Current().GetTilemapObject());
     EXPECT_EQ(map.name, c.objectName);
     EXPECT_EQ(map.tag, "MainTilemap");
     EXPECT_EQ(map.layer, 1);
@@ -123,7 +123,7 @@ TEST_F(LevelFile, LoadingTheLevelAgainBuildsTheSameObjectsWithTheOverrides) {
     EXPECT_EQ(Object(things[1]).name, "Second");
     // Level file objects, the map, the camera and the cursor, and the play stage's three move
     // flags, three pointers and win spinner; the level object is not listed.
-    EXPECT_EQ(level.liveCount, 5 + 7);
+    EXPECT_EQ(level.Objects().LiveCount(), 5 + 7);
   }
 }
 
@@ -150,15 +150,15 @@ TEST_F(LevelFile, LookupsFollowLayersThenCreationAndSeeOnlyInitialisedObjects) {
   Object(hidden).Initialise();
   EXPECT_EQ(level.FindObjectByName("Hidden"), hidden);
 
-  const int live = level.liveCount;
+  const int live = level.Objects().LiveCount();
   level.DestroyObject(lower);
   EXPECT_FALSE(system.IsValid(lower));
   EXPECT_FALSE(level.ContainsObject(lower));
-  EXPECT_EQ(level.liveCount, live - 1);
-  EXPECT_EQ(level.removedCount, 1);
+  EXPECT_EQ(level.Objects().LiveCount(), live - 1);
+  EXPECT_EQ(level.Objects().RemovedCount(), 1);
   EXPECT_EQ(Object(level.FindObjectByName("Twin")).tag, "upper");
   level.RemoveObject(lower);
-  EXPECT_EQ(level.removedCount, 1) << "a handle the lists do not hold changes nothing";
+  EXPECT_EQ(level.Objects().RemovedCount(), 1) << "a handle the lists do not hold changes nothing";
 }
 
 TEST_F(LevelFile, ObjectsInitialiseLayerByLayerAfterAllExistAndInitsMayMakeOrDestroyObjects) {
@@ -195,11 +195,11 @@ TEST_F(LevelFile, UnloadingReleasesEveryObjectOnceInItsOrder) {
   EXPECT_EQ(ProbeJournal(), expected);
   EXPECT_FALSE(level.IsLoaded());
   EXPECT_EQ(level.GetState(), LEVEL_IDLE);
-  EXPECT_TRUE(level.layers.empty());
-  EXPECT_TRUE(level.types.empty());
-  EXPECT_TRUE(level.ownedObjects.empty());
-  EXPECT_EQ(level.liveCount, 0);
-  for (const ObjectHandle gone : {level.tilemapObject, level.cameraObject, level.cursorObject, level.levelObject}) {
+  EXPECT_TRUE(level.Objects().Layers().empty());
+  EXPECT_TRUE(level.Objects().Types().empty());
+  EXPECT_TRUE(level.OwnedObjects().empty());
+  EXPECT_EQ(level.Objects().LiveCount(), 0);
+  for (const ObjectHandle gone : {level.GetTilemapObject(), level.GetCameraObject(), level.GetCursorObject(), level.GetLevelObject()}) {
     EXPECT_FALSE(system.IsValid(gone));
   }
   // Made by a Shutdown while the level went: nothing of the unloading releases it by mistake.
@@ -219,12 +219,12 @@ TEST_F(LevelFile, AFullObjectTableGivesTheNoneHandleAndListsNothing) {
     if (made == NONE_OBJECT) break;
     filler.push_back(made);
   }
-  const int live = level.liveCount;
-  const int added = level.addedCount;
+  const int live = level.Objects().LiveCount();
+  const int added = level.Objects().AddedCount();
   EXPECT_EQ(level.CreateObject("Thing", "TooMany", "", Json::Value(), false, true), NONE_OBJECT);
   EXPECT_EQ(level.CreateObjectOnLayer("Thing", "TooMany", "", Json::Value(), 2, false, true), NONE_OBJECT);
-  EXPECT_EQ(level.liveCount, live);
-  EXPECT_EQ(level.addedCount, added);
+  EXPECT_EQ(level.Objects().LiveCount(), live);
+  EXPECT_EQ(level.Objects().AddedCount(), added);
   EXPECT_EQ(level.GetObjectsOfType("Thing").size(), 0u);
   for (const ObjectHandle made : filler) system.GetObject(made)->Release();
 }
@@ -250,7 +250,7 @@ TEST_F(LevelFile, TheMainInterfaceItReplacesIsDestroyed) {
   level.SetMainUI(newUI);
   EXPECT_FALSE(system.IsValid(oldUI));
   EXPECT_FALSE(level.ContainsObject(oldUI));
-  EXPECT_EQ(level.mainUIObject, newUI);
+  EXPECT_EQ(level.GetMainUIObject(), newUI);
   level.SetLimits({100.0f, -50.0f, -100.0f, 50.0f});
   EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-100.0f, 50.0f, 100.0f, -50.0f}));
 }
@@ -303,14 +303,14 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
     EXPECT_EQ(level.IsLoaded(), c.builds);
     if (!c.builds) {
       EXPECT_NE(LogText().find("Level:  Broken  has no level values!"), std::string::npos) << LogText();
-      EXPECT_TRUE(level.layers.empty());
+      EXPECT_TRUE(level.Objects().Layers().empty());
       continue;
     }
     EXPECT_EQ(level.GetName(), "Broken");
     EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}));
     EXPECT_EQ(level.GetTimeLimitSeconds(), 0.0f);
-    EXPECT_TRUE(system.IsValid(level.tilemapObject));
-    EXPECT_TRUE(system.IsValid(level.cameraObject));
+    EXPECT_TRUE(system.IsValid(level.GetTilemapObject()));
+    EXPECT_TRUE(system.IsValid(level.GetCameraObject()));
     EXPECT_EQ(level.GetCamera()->_zoom, 2.0f) << "the camera object's own zoom";
   }
 }

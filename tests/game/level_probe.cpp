@@ -23,7 +23,7 @@ void LevelProbe_C::Init(EngineManagers::GameObject* object) {
   if (destroyInInit.empty()) return;
   // Lookups see only initialised objects; the one to destroy may not be initialised yet.
   auto& system = EngineManagers::ComponentSystemManager::Instance();
-  for (const auto& list : level->layers) {
+  for (const auto& list : level->Objects().Layers()) {
     for (const EngineManagers::ObjectHandle handle : list.objects) {
       EngineManagers::GameObject* victim = system.GetObject(handle);
       if (victim == nullptr || victim->name != destroyInInit) continue;

@@ -27,7 +27,7 @@ const char* const TUTORIAL_LEVEL = R"({"Level": {"LevelName": "Tutorial_01"}})";
 class LevelStates : public LevelFixture {
  protected:
   ComponentManagers::UI_Elem& Overlay() {
-    auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+    auto* ui = system.GetObject(Current().GetCameraObject())->GetComponent<ComponentManagers::UI_C>();
     return *ui->ElementFromHandle(ui->GetElement("Overlay"));
   }
   // The state after each frame, until the level reaches `state`.
@@ -159,7 +159,7 @@ TEST_F(LevelStates, TheStartCutscenePlaysWhileItLeadsTheQueueThenTheLevelPlays) 
   // The runner's update ran (the empty cutscene ends at its first tick) and the cursor followed the pointer.
   EXPECT_EQ(Current().GetState(), LEVEL_START_CUTSCENE);
   EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying());
-  auto* cursor = system.GetObject(Current().cursorObject)->GetComponent<ComponentManagers::Transform_C>();
+  auto* cursor = system.GetObject(Current().GetCursorObject())->GetComponent<ComponentManagers::Transform_C>();
   EXPECT_EQ(cursor->_position, (L_Math::Vector2D{0.5f, -0.25f}));
   Frame();
   EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
@@ -170,25 +170,25 @@ TEST_F(LevelStates, ThePlayClockRunsOnlyWhilePlaying) {
   SetConfig("STARTING_LEVEL", "Tutorial_01");
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
-  const float start = Current().playTime;
+  const float start = Current().GetPlayTime();
   Frame(0.05);
   Frame(0.05);
-  EXPECT_NEAR(Current().playTime - start, 0.1f, 1e-5f);
-  for (std::int32_t state : {LEVEL_PAUSED, LEVEL_WON, LEVEL_LOST}) {
+  EXPECT_NEAR(Current().GetPlayTime() - start, 0.1f, 1e-5f);
+  for (const LevelState state : {LEVEL_PAUSED, LEVEL_WON, LEVEL_LOST}) {
     SCOPED_TRACE(state);
     Current().SetState(state);
-    const float before = Current().playTime;
+    const float before = Current().GetPlayTime();
     Frame(0.05);
-    EXPECT_EQ(Current().playTime, before);
+    EXPECT_EQ(Current().GetPlayTime(), before);
     EXPECT_EQ(Current().GetState(), state) << "these states are left by others";
   }
   // A long frame counts as no more than the capped scaled frame time (the clock counts the frame
   // before: the level's update runs ahead of the time manager's).
   Current().SetState(LEVEL_PLAYING);
   Frame(2.0);
-  const float before = Current().playTime;
+  const float before = Current().GetPlayTime();
   Frame(0.05);
-  EXPECT_NEAR(Current().playTime - before, 0.064f, 1e-6f);
+  EXPECT_NEAR(Current().GetPlayTime() - before, 0.064f, 1e-6f);
 }
 
 }  // namespace game_test

@@ -76,9 +76,9 @@ TEST_F(LevelSystem, EveryLevelFileGetsBothSavedResultKeysUnlessItHasBoth) {
     EXPECT_EQ(attributes.GetTables().at("Levels").at(key), "0");
   }
   // Numbered in the order the files are listed, from 1.
-  EXPECT_EQ(levels.GetLevel("Stage_MainMenu")->number + levels.GetLevel("Stage_StageSelect")->number +
-                levels.GetLevel("Tutorial_01")->number + levels.GetLevel("Tutorial_02")->number +
-                levels.GetLevel("Tutorial_03")->number,
+  EXPECT_EQ(levels.GetLevel("Stage_MainMenu")->GetNumber() + levels.GetLevel("Stage_StageSelect")->GetNumber() +
+                levels.GetLevel("Tutorial_01")->GetNumber() + levels.GetLevel("Tutorial_02")->GetNumber() +
+                levels.GetLevel("Tutorial_03")->GetNumber(),
             1 + 2 + 3 + 4 + 5);
 }
 
@@ -120,14 +120,14 @@ TEST_F(LevelSystem, ReloadingTheCurrentLevelLeavesAndEntersItsStageAndBuildsItAf
   SpyStage& stage = *spy;
   levels.stages["Tutorial_01"] = std::move(spy);
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
-  const EngineManagers::ObjectHandle oldCamera = Current().cameraObject;
+  const EngineManagers::ObjectHandle oldCamera = Current().GetCameraObject();
   ASSERT_TRUE(levels.ReloadCurrentLevel());
   EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   EXPECT_EQ(stage.exits, 1);
   EXPECT_EQ(stage.enters, 1);
   EXPECT_FALSE(system.IsValid(oldCamera));
-  EXPECT_TRUE(system.IsValid(Current().cameraObject));
+  EXPECT_TRUE(system.IsValid(Current().GetCameraObject()));
   EXPECT_EQ(levels.GetPreviousStageName(), "Tutorial_01");
 }
 
@@ -136,7 +136,7 @@ TEST_F(LevelSystem, LeavingTheMainMenuAtTheStartHidesTheOverlayAndAPlayLevelShow
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   auto overlay = [&] {
-    auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+    auto* ui = system.GetObject(Current().GetCameraObject())->GetComponent<ComponentManagers::UI_C>();
     return ui->ElementFromHandle(ui->GetElement("Overlay"));
   };
   ASSERT_TRUE(levels.GoToStage("Stage_StageSelect"));
@@ -159,7 +159,7 @@ TEST_F(LevelSystem, WithoutLoadingImagesTheOverlayFadesAsAPlainQuad) {
   EXPECT_TRUE(levels.loadingImages.empty()) << "Tutorial1 is no loading image";
   EXPECT_EQ(levels.GetLoadingImage(true), "");
   ASSERT_TRUE(levels.ReloadCurrentLevel());
-  auto* ui = system.GetObject(Current().cameraObject)->GetComponent<ComponentManagers::UI_C>();
+  auto* ui = system.GetObject(Current().GetCameraObject())->GetComponent<ComponentManagers::UI_C>();
   const ComponentManagers::UI_Elem& overlay = *ui->ElementFromHandle(ui->GetElement("Overlay"));
   EXPECT_TRUE(overlay.visible);
   EXPECT_EQ(overlay.GetImageName(), "");
@@ -209,7 +209,7 @@ TEST_F(LevelSystem, TheInterfaceScriptAndTheLayersBelowReachTheCurrentLevel) {
   EXPECT_EQ(hooks.currentLevelName(), "Stage_MainMenu");
   EXPECT_EQ(hooks.levelState(), LEVEL_PLAYING);
   EXPECT_EQ(hooks.levelCamera(), Current().GetCamera());
-  EXPECT_EQ(ComponentManagers::CurrentTilemapObject(), Current().tilemapObject);
+  EXPECT_EQ(ComponentManagers::CurrentTilemapObject(), Current().GetTilemapObject());
 
   // The menu's button runs "GoTo:Stage_StageSelect".
   auto* menu = system.GetObject(Current().FindObjectByName("MenuUI"))->GetComponent<ComponentManagers::UI_C>();

@@ -157,14 +157,14 @@ TEST_F(Menus, TheTimeBonusCountsTheSecondsLeftUnderTheLimit) {
   const ScoreCase cases[] = {{90.5f, 295}, {120.0f, 0}, {150.0f, 0}, {0.0f, 1200}};
   for (const ScoreCase& c : cases) {
     SCOPED_TRACE(c.played);
-    level.playTime = c.played;
+    level.SetPlayTime(c.played);
     EXPECT_EQ(level.GetScore(2), c.bonus);
     EXPECT_EQ(level.GetScore(1), 1000);
     EXPECT_EQ(level.GetScore(0), c.bonus + 1000 + level.GetScore(3));
   }
   EXPECT_EQ(level.GetScore(7), 0);
   level.SetTimeLimit(0.0f);
-  level.playTime = 10.0f;
+  level.SetPlayTime(10.0f);
   EXPECT_EQ(level.GetScore(2), 0) << "no limit, no time bonus";
   level.Unload();
 }
@@ -185,7 +185,7 @@ TEST_F(Menus, AWinIsSavedAndALaterWorseWinKeepsTheBestScoreAndTime) {
   // Won while it is the level being played: its header is read at load.
   Level& level = *levels.GetLevel("Tutorial_10");
   level.Load();
-  level.playTime = 90.5f;
+  level.SetPlayTime(90.5f);
   level.SaveResults("Prison_01");
   EXPECT_EQ(level.GetState(), LEVEL_WON);
   EXPECT_EQ(level.GetNextLevelName(), "Prison_01");
@@ -195,12 +195,12 @@ TEST_F(Menus, AWinIsSavedAndALaterWorseWinKeepsTheBestScoreAndTime) {
   EXPECT_EQ(SavedFile()["Levels"]["Tutorial_10_TIME"], "90");
 
   // Slower and lower: both bests stay.
-  level.playTime = 110.0f;
+  level.SetPlayTime(110.0f);
   level.SaveResults("");
   EXPECT_EQ(level.GetSavedScore(), 1295);
   EXPECT_EQ(SavedSecondsOf("Tutorial_10"), 90);
   // Faster and higher: both improve.
-  level.playTime = 30.0f;
+  level.SetPlayTime(30.0f);
   level.SaveResults("");
   EXPECT_EQ(level.GetSavedScore(), 1900);
   EXPECT_EQ(SavedSecondsOf("Tutorial_10"), 30);
@@ -214,7 +214,7 @@ TEST_F(Menus, WithAutoSaveOffAWinStaysInMemory) {
   const std::string before = ReadWholeFile(UserFile());
   Level& level = *levels.GetLevel("Prison_01");
   level.Load();
-  level.playTime = 100.0f;
+  level.SetPlayTime(100.0f);
   level.SaveResults("");
   EXPECT_EQ(level.GetSavedScore(), 1200);
   EXPECT_EQ(ReadWholeFile(UserFile()), before);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -94,7 +95,7 @@ class PlayFixture : public LevelFixture {
   void SettleCutscenes() {
     for (int i = 0; i < 200 && GameManagers::CutsceneManager::Instance().IsAnyCutscenePlaying(); ++i) Step();
   }
-  GameManagers::PlayStageState& State() { return GameManagers::PlayState(); }
+  const GameManagers::CharacterSlot& Slot(std::size_t slot) { return GameManagers::PlayObjects().slots[slot]; }
 };
 
 }  // namespace game_test

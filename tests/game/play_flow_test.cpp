@@ -44,7 +44,7 @@ class PlayFlow : public PlayFixture {
   // Sounds the level object was asked to play, by file name; the requests are then dropped.
   std::vector<std::string> LevelSounds() {
     std::vector<std::string> names;
-    auto* audio = system.GetObject(Current().levelObject)->GetComponent<ComponentManagers::Audio_C>();
+    auto* audio = system.GetObject(Current().GetLevelObject())->GetComponent<ComponentManagers::Audio_C>();
     if (audio == nullptr) return names;
     for (const ComponentManagers::SoundRecord& record : audio->sounds) {
       names.push_back(std::filesystem::path(record.path).stem().string());
@@ -78,8 +78,8 @@ TEST_F(PlayFlow, PoweringTheExitAndUsingItShowsTheWinScreen) {
   EXPECT_EQ(Current().GetState(), LEVEL_WON);
   EXPECT_EQ(Current().GetNextLevelName(), "Test_Next");
   Step();
-  ASSERT_TRUE(system.IsValid(State().endScreen));
-  EngineManagers::GameObject& screen = *system.GetObject(State().endScreen);
+  ASSERT_TRUE(system.IsValid(LevelEnd().endScreen));
+  EngineManagers::GameObject& screen = *system.GetObject(LevelEnd().endScreen);
   EXPECT_EQ(screen.name, "WinLevelUI");
   auto* ui = screen.GetComponent<ComponentManagers::UI_C>();
   auto text = [ui](const char* name) { return ui->ElementFromHandle(ui->GetElement(name))->GetText(); };
@@ -97,7 +97,7 @@ TEST_F(PlayFlow, PoweringTheExitAndUsingItShowsTheWinScreen) {
   EXPECT_TRUE(spinning);
   // The screen stays the one made.
   Step();
-  EXPECT_EQ(State().endScreen, screen.handle);
+  EXPECT_EQ(LevelEnd().endScreen, screen.handle);
 }
 
 TEST_F(PlayFlow, TheRetryButtonFlashesOnceTheExitCanNoLongerBePowered) {
@@ -126,7 +126,7 @@ TEST_F(PlayFlow, HowToPagesGoInNumberOrderAndWrap) {
     Write(std::string("Textures/Images/") + page + ".png", "not an image");
   }
   StartPlaying();
-  EXPECT_EQ(State().howToPageList.images, (std::vector<std::string>{"Tutorial1", "Tutorial2", "Tutorial10"}));
+  EXPECT_EQ(PauseMenu().howToPageList.images, (std::vector<std::string>{"Tutorial1", "Tutorial2", "Tutorial10"}));
   ComponentManagers::UI_Elem* content = Element("HowToPages", "Content");
   EXPECT_EQ(content->GetImageName(), "Tutorial1");
   // Through the pause menu's how-to page buttons.
@@ -143,13 +143,13 @@ TEST_F(PlayFlow, HowToPagesGoInNumberOrderAndWrap) {
 TEST_F(PlayFlow, WithoutHowToPagesNoneIsShownAndThePageButtonsDoNothing) {
   std::filesystem::remove(tree.path / "Textures/Images/Tutorial1.png");
   StartPlaying();
-  EXPECT_TRUE(State().howToPageList.images.empty());
+  EXPECT_TRUE(PauseMenu().howToPageList.images.empty());
   ComponentManagers::UI_Elem* content = Element("HowToPages", "Content");
   const std::string shown = content->GetImageName();
   PauseLevel();
   PressElement("PauseHowToPlayUI", "BtnPrev");
   PressElement("PauseHowToPlayUI", "BtnNext");
-  EXPECT_EQ(State().howToPageList.index, 0);
+  EXPECT_EQ(PauseMenu().howToPageList.index, 0);
   EXPECT_EQ(content->GetImageName(), shown);
 }
 
@@ -158,7 +158,7 @@ TEST_F(PlayFlow, APopupOwnerWithoutInteractableShowsNoDescription) {
   // A plain object that can be pressed: a picture but nothing to interact with.
   const ObjectHandle crate = Current().CreateObject("MoveFlag", "Crate", "", Json::Value(), true, true);
   system.GetObject(crate)->GetComponent<ComponentManagers::Renderer_C>()->ShowLayer("Default");
-  State().popupOwner = crate;
+  SetPopupOwner(crate);
   Step();
   ComponentManagers::UI_Elem* text = Element("GameUI", "DescText");
   EXPECT_EQ(text->GetText(), "");
@@ -182,7 +182,7 @@ TEST_F(PlayFlow, PressesPlayTheButtonSoundButNotDuringACutsceneNorWithoutSounds)
   SettleCutscenes();
 
   // A level object without sounds: the press still acts.
-  system.GetObject(Current().levelObject)->RemoveComponent<ComponentManagers::Audio_C>();
+  system.GetObject(Current().GetLevelObject())->RemoveComponent<ComponentManagers::Audio_C>();
   PressElement("GameUI", "SparkyBtn");
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 }
@@ -194,7 +194,7 @@ TEST_F(PlayFlow, InTheWonStateNextGoesOnOrReportsAnUnknownLevel) {
   // The win screen's own cutscene holds the buttons back until it ends.
   SettleCutscenes();
   testing::internal::CaptureStdout();
-  PressElement(system.GetObject(State().endScreen)->name, "BtnNext");
+  PressElement(system.GetObject(LevelEnd().endScreen)->name, "BtnNext");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR: Couldn't load next level: Nowhere"), std::string::npos) << out;
   EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
@@ -215,7 +215,7 @@ TEST_F(PlayFlow, MapEdgesNeitherMoveFireyNorLoseTheFlag) {
   UnitOf("Firey").finalAction.targetTile = map.grid->TileAt(5, 0);
   UnitOf("Firey").actionState.action = ACTION_TYPE_MOVING;
   UpdateCharacterMarkers(Handle("Firey"));
-  EXPECT_EQ(system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Transform_C>()->_position,
+  EXPECT_EQ(system.GetObject(Slot(SLOT_FIREY).flag)->GetComponent<ComponentManagers::Transform_C>()->_position,
             map.TileToWorld(5, 0));
 }
 

@@ -93,10 +93,10 @@ class PlayResults : public PlayFixture {
                                                                                   Handle("Firey"));
     ASSERT_EQ(Current().GetState(), LEVEL_WON);
     Step();
-    ASSERT_TRUE(system.IsValid(State().endScreen));
+    ASSERT_TRUE(system.IsValid(LevelEnd().endScreen));
   }
   ComponentManagers::UI_Elem& Win(const std::string& element) {
-    auto* ui = system.GetObject(State().endScreen)->GetComponent<ComponentManagers::UI_C>();
+    auto* ui = system.GetObject(LevelEnd().endScreen)->GetComponent<ComponentManagers::UI_C>();
     return *ui->ElementFromHandle(ui->GetElement(element));
   }
   std::string SavedText(const std::string& key) {

@@ -67,10 +67,10 @@ TEST(PlayRules, HowToPagesSortByTheirNumber) {
 }
 
 TEST(PlayRules, ConfirmationTextsByKind) {
-  EXPECT_EQ(ConfirmationText(CONFIRM_RESTART), "Restart");
-  EXPECT_EQ(ConfirmationText(CONFIRM_CLEAR_SAVE), "ClearSave");
-  EXPECT_EQ(ConfirmationText(6), "");
-  EXPECT_EQ(ConfirmationText(-1), "");
+  EXPECT_EQ(ConfirmationText(Confirmation::Restart), "Restart");
+  EXPECT_EQ(ConfirmationText(Confirmation::ClearSave), "ClearSave");
+  EXPECT_EQ(ConfirmationText(static_cast<Confirmation>(6)), "");
+  EXPECT_EQ(ConfirmationText(static_cast<Confirmation>(-1)), "");
 }
 
 class PlayRoomRules : public PlayFixture {};
@@ -79,45 +79,45 @@ TEST_F(PlayRoomRules, CanInteractFollowsCharacterItemAndState) {
   StartPlaying();
   struct RuleCase {
     const char* source;
-    std::int32_t kind;
+    CommandMode kind;
     const char* target;
     const char* targetState;
     bool expected;
   };
   const RuleCase cases[] = {
       // Skills: each character's element, as the target's interactable takes it.
-      {"Firey", COMMAND_SKILL, "Generator", "DEACTIVATED", true},
-      {"Sparky", COMMAND_SKILL, "Generator", "DEACTIVATED", true},
-      {"Windy", COMMAND_SKILL, "Generator", "DEACTIVATED", false},
-      {"Windy", COMMAND_SKILL, "Guard", nullptr, true},
-      {"Sparky", COMMAND_SKILL, "Generator", "BROKEN", false},
-      {"Firey", COMMAND_SKILL, "Guard", nullptr, true},
-      {"Sparky", COMMAND_SKILL, "Exit", "ACTIVATED", false},
+      {"Firey", CommandMode::Skill, "Generator", "DEACTIVATED", true},
+      {"Sparky", CommandMode::Skill, "Generator", "DEACTIVATED", true},
+      {"Windy", CommandMode::Skill, "Generator", "DEACTIVATED", false},
+      {"Windy", CommandMode::Skill, "Guard", nullptr, true},
+      {"Sparky", CommandMode::Skill, "Generator", "BROKEN", false},
+      {"Firey", CommandMode::Skill, "Guard", nullptr, true},
+      {"Sparky", CommandMode::Skill, "Exit", "ACTIVATED", false},
       // Regular use: a target only while it is on, a broken item never.
-      {"Firey", COMMAND_INTERACT, "Exit", "ACTIVATED", true},
-      {"Sparky", COMMAND_INTERACT, "Exit", "ACTIVATED", true},
-      {"Windy", COMMAND_INTERACT, "Exit", "DEACTIVATED", false},
-      {"Firey", COMMAND_INTERACT, "Exit", "BROKEN", false},
+      {"Firey", CommandMode::Interact, "Exit", "ACTIVATED", true},
+      {"Sparky", CommandMode::Interact, "Exit", "ACTIVATED", true},
+      {"Windy", CommandMode::Interact, "Exit", "DEACTIVATED", false},
+      {"Firey", CommandMode::Interact, "Exit", "BROKEN", false},
       // A generator is switched by the elements only; a guard cannot be used.
-      {"Firey", COMMAND_INTERACT, "Generator", "DEACTIVATED", false},
-      {"Windy", COMMAND_INTERACT, "Guard", nullptr, false},
+      {"Firey", CommandMode::Interact, "Generator", "DEACTIVATED", false},
+      {"Windy", CommandMode::Interact, "Guard", nullptr, false},
       // No rule for other kinds.
-      {"Firey", 3, "Exit", "ACTIVATED", false},
+      {"Firey", static_cast<CommandMode>(3), "Exit", "ACTIVATED", false},
   };
   for (const RuleCase& c : cases) {
-    SCOPED_TRACE(std::string(c.source) + " " + std::to_string(c.kind) + " " + c.target);
+    SCOPED_TRACE(std::string(c.source) + " " + std::to_string(static_cast<int>(c.kind)) + " " + c.target);
     if (c.targetState != nullptr) {
       Named(c.target).GetComponent<ComponentManagers::Item_C>()->SetObjectState(
           FindEnumValue(ITEM_STATE, c.targetState));
     }
     EXPECT_EQ(CanInteract(c.kind, Handle(c.source), Handle(c.target)), c.expected);
   }
-  EXPECT_FALSE(CanInteract(COMMAND_INTERACT, EngineManagers::NONE_OBJECT, Handle("Exit")));
-  EXPECT_FALSE(CanInteract(COMMAND_INTERACT, Handle("Firey"), EngineManagers::NONE_OBJECT));
+  EXPECT_FALSE(CanInteract(CommandMode::Interact, EngineManagers::NONE_OBJECT, Handle("Exit")));
+  EXPECT_FALSE(CanInteract(CommandMode::Interact, Handle("Firey"), EngineManagers::NONE_OBJECT));
   // A figure out of play may not act at all.
   Named("Exit").GetComponent<ComponentManagers::Item_C>()->SetObjectState(ITEM_STATE_ACTIVATED);
   Named("Firey").GetComponent<ComponentManagers::Status_C>()->SetNotInPlay();
-  EXPECT_FALSE(CanInteract(COMMAND_INTERACT, Handle("Firey"), Handle("Exit")));
+  EXPECT_FALSE(CanInteract(CommandMode::Interact, Handle("Firey"), Handle("Exit")));
 }
 
 TEST_F(PlayRoomRules, DoorsVentsAndStairsTurnAwayTheWrongCharacter) {
@@ -143,7 +143,7 @@ TEST_F(PlayRoomRules, DoorsVentsAndStairsTurnAwayTheWrongCharacter) {
     if (auto* stairs = dynamic_cast<ComponentManagers::Item_Stairs*>(itemComponent->behaviour.get())) {
       stairs->lowerEnd = c.lowerEnd;
     }
-    EXPECT_EQ(CanInteract(COMMAND_INTERACT, Handle(c.source), item), c.expected);
+    EXPECT_EQ(CanInteract(CommandMode::Interact, Handle(c.source), item), c.expected);
     Current().DestroyObject(item);
   }
 }

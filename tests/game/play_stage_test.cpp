@@ -48,19 +48,19 @@ TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(Count(out, "Stage 0 started!"), 1) << out;
 
-  EXPECT_EQ(Current().mainUIObject, Handle("GameUI"));
-  EXPECT_EQ(State().gameUI, Handle("GameUI"));
-  EXPECT_EQ(State().firey, Handle("Firey"));
-  EXPECT_EQ(State().sparky, Handle("Sparky"));
-  EXPECT_EQ(State().windy, Handle("Windy"));
+  EXPECT_EQ(Current().GetMainUIObject(), Handle("GameUI"));
+  EXPECT_EQ(Interfaces().gameUI, Handle("GameUI"));
+  EXPECT_EQ(Slot(SLOT_FIREY).character, Handle("Firey"));
+  EXPECT_EQ(Slot(SLOT_SPARKY).character, Handle("Sparky"));
+  EXPECT_EQ(Slot(SLOT_WINDY).character, Handle("Windy"));
   EXPECT_EQ(Current().selectedCharacter, NONE_OBJECT);
   EXPECT_FALSE(Element("GameUI", "PopupArea")->visible);
   EXPECT_FALSE(Shown("PauseUI"));
   EXPECT_FALSE(Shown("ConfirmationUI"));
   EXPECT_FALSE(Shown("PlanningUI"));
   EXPECT_FALSE(Element("GameUI", "HintScreen")->visible);
-  for (const ObjectHandle marker : {State().fireyFlag, State().sparkyFlag, State().windyFlag, State().fireyPointer,
-                                    State().sparkyPointer, State().windyPointer, State().winSpinner}) {
+  for (const ObjectHandle marker : {Slot(SLOT_FIREY).flag, Slot(SLOT_SPARKY).flag, Slot(SLOT_WINDY).flag, Slot(SLOT_FIREY).pointer,
+                                    Slot(SLOT_SPARKY).pointer, Slot(SLOT_WINDY).pointer, PlayObjects().winSpinner}) {
     ASSERT_TRUE(system.IsValid(marker));
     EXPECT_FALSE(LayerShown(marker, "Default"));
   }
@@ -69,7 +69,7 @@ TEST_F(PlayStage, EnterBuildsTheHudMarkersAndObjectiveWithNothingSelected) {
   const float height = Named("Exit").GetComponent<ComponentManagers::Transform_C>()->_scale.y;
   EXPECT_FLOAT_EQ(PositionOf("TargetImage").x, exit.x);
   EXPECT_FLOAT_EQ(PositionOf("TargetImage").y, exit.y + height * 2.0f / 3.0f);
-  EXPECT_TRUE(system.IsValid(State().objectiveArrow));
+  EXPECT_TRUE(system.IsValid(PlayObjects().objectiveArrow));
   // The unpowered exit shows its marker grey and half transparent.
   const auto* marker = Named("TargetImage").GetComponent<ComponentManagers::Renderer_C>();
   EXPECT_EQ((*const_cast<ComponentManagers::Renderer_C*>(marker)->GetLayerColor("Default"))[3], 0.5f);
@@ -82,7 +82,7 @@ TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
   StartPlaying();
   Press('1');
   EXPECT_EQ(Current().selectedCharacter, Handle("Firey"));
-  EXPECT_EQ(State().popupOwner, Handle("Firey"));
+  EXPECT_EQ(Hud().popupOwner, Handle("Firey"));
   EXPECT_EQ(Portrait("Firey"), "Icon_Firey_Selected");
   Press('2');
   EXPECT_EQ(Current().selectedCharacter, Handle("Windy"));
@@ -92,17 +92,17 @@ TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 
   Press('Q');
-  EXPECT_EQ(State().commandMode, COMMAND_SKILL);
-  EXPECT_TRUE(State().commandCursor);
+  EXPECT_EQ(Commands().mode, CommandMode::Skill);
+  EXPECT_TRUE(Commands().cursor);
   EXPECT_EQ(Current().GetCursorKind(), CURSOR_SPARK);
   EXPECT_EQ(Element("GameUI", "SkillImage")->GetImageName(), "SelChar_Sparky_Ability_Active");
   Press('E');
-  EXPECT_EQ(State().commandMode, COMMAND_INTERACT);
+  EXPECT_EQ(Commands().mode, CommandMode::Interact);
   EXPECT_EQ(Current().GetCursorKind(), CURSOR_INTERACT);
   UnitOf("Sparky").currentAction.action = ACTION_TYPE_MOVING;
   Press('S');
-  EXPECT_EQ(State().commandMode, COMMAND_NONE);
-  EXPECT_FALSE(State().commandCursor);
+  EXPECT_EQ(Commands().mode, CommandMode::None);
+  EXPECT_FALSE(Commands().cursor);
   EXPECT_EQ(UnitOf("Sparky").currentAction.action, ACTION_TYPE_IDLE);
 
   // Q during the cooldown arms nothing.
@@ -110,7 +110,7 @@ TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
   testing::internal::CaptureStdout();
   Press('Q');
   EXPECT_NE(testing::internal::GetCapturedStdout().find("In cooldown!"), std::string::npos);
-  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+  EXPECT_EQ(Commands().mode, CommandMode::None);
   // While cooling the skill image is grey and counts down with one decimal.
   ComponentManagers::UI_Elem* skill = Element("GameUI", "SkillImage");
   EXPECT_EQ(skill->colour[0], 0.5f);
@@ -124,7 +124,7 @@ TEST_F(PlayStage, NumberKeysSelectAndTheCommandKeysArmAndDisarm) {
 TEST_F(PlayStage, ZSlowsTimeWithWiresAndPauseKeepsThePlanningView) {
   StartPlaying();
   Press('Z');
-  EXPECT_TRUE(State().planningView);
+  EXPECT_TRUE(WorldView().planningView);
   EXPECT_DOUBLE_EQ(TimeScale(), 0.1);
   EXPECT_TRUE(Shown("PlanningUI"));
   EXPECT_FALSE(Current().GetTilemap()->shownWires.empty());
@@ -142,7 +142,7 @@ TEST_F(PlayStage, ZSlowsTimeWithWiresAndPauseKeepsThePlanningView) {
   EXPECT_FALSE(Shown("PauseUI"));
 
   Press('Z');
-  EXPECT_FALSE(State().planningView);
+  EXPECT_FALSE(WorldView().planningView);
   EXPECT_DOUBLE_EQ(TimeScale(), 1.0);
   EXPECT_FALSE(Shown("PlanningUI"));
   EXPECT_TRUE(Current().GetTilemap()->shownWires.empty());
@@ -191,10 +191,10 @@ TEST_F(PlayStage, TheSelectedCharactersDeathHandsOverThenTheLastOneLosesTheLevel
   Step();
   EXPECT_EQ(Current().GetState(), LEVEL_LOST);
   EXPECT_EQ(Current().selectedCharacter, NONE_OBJECT);
-  EXPECT_FALSE(system.IsValid(State().endScreen));
+  EXPECT_FALSE(system.IsValid(LevelEnd().endScreen));
   Step();
-  ASSERT_TRUE(system.IsValid(State().endScreen));
-  EXPECT_EQ(system.GetObject(State().endScreen)->name, "LoseLevelUI");
+  ASSERT_TRUE(system.IsValid(LevelEnd().endScreen));
+  EXPECT_EQ(system.GetObject(LevelEnd().endScreen)->name, "LoseLevelUI");
   EXPECT_FALSE(Named("GameUI").GetComponent<ComponentManagers::Renderer_C>()->IsLayerVisible("UI"));
 }
 
@@ -250,22 +250,22 @@ TEST_F(PlayStage, ARightPressOnAFreeTileSetsTheDestinationAndTheFlagFollowsTheOr
   firey.finalAction.targetTile = map.grid->TileAt(9, 8);
   firey.actionState.action = ACTION_TYPE_MOVING;
   UpdateCharacterMarkers(Handle("Firey"));
-  EXPECT_TRUE(LayerShown(State().fireyFlag, "Default"));
-  EXPECT_EQ(system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Transform_C>()->_position,
+  EXPECT_TRUE(LayerShown(Slot(SLOT_FIREY).flag, "Default"));
+  EXPECT_EQ(system.GetObject(Slot(SLOT_FIREY).flag)->GetComponent<ComponentManagers::Transform_C>()->_position,
             map.TileToWorld(9, 10));
-  EXPECT_EQ((*system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Renderer_C>()->GetLayerColor(
+  EXPECT_EQ((*system.GetObject(Slot(SLOT_FIREY).flag)->GetComponent<ComponentManagers::Renderer_C>()->GetLayerColor(
                 "Default"))[1],
             0.0f);
   firey.actionState.action = ACTION_TYPE_IDLE;
   UpdateCharacterMarkers(Handle("Firey"));
-  EXPECT_FALSE(LayerShown(State().fireyFlag, "Default"));
+  EXPECT_FALSE(LayerShown(Slot(SLOT_FIREY).flag, "Default"));
 }
 
 TEST_F(PlayStage, ALeftPressArmedWithASkillCastsOnTheGuard) {
   StartPlaying();
   Press('1');
   Press('Q');
-  ASSERT_EQ(State().commandMode, COMMAND_SKILL);
+  ASSERT_EQ(Commands().mode, CommandMode::Skill);
   const L_Math::Vector2D guard = PositionOf("Guard");
   const L_Math::Vector2D screen = Current().GetCamera()->WorldToScreen(guard.x, guard.y);
   Message(WM_MOUSEMOVE, screen.x, screen.y);
@@ -276,7 +276,7 @@ TEST_F(PlayStage, ALeftPressArmedWithASkillCastsOnTheGuard) {
   ComponentManagers::Unit_C& firey = UnitOf("Firey");
   EXPECT_EQ(firey.currentAction.target, Handle("Guard"));
   EXPECT_EQ(firey.currentAction.action, ACTION_TYPE_USE_SKILL);
-  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+  EXPECT_EQ(Commands().mode, CommandMode::None);
 }
 
 TEST_F(PlayStage, ThePauseMenusSettingsPanelHintsAndActs) {
@@ -319,14 +319,14 @@ TEST_F(PlayStage, ThePauseMenusSettingsPanelHintsAndActs) {
 
 TEST_F(PlayStage, EnteringALevelWithoutGameUIClearsThePreviousInterface) {
   StartPlaying();
-  ASSERT_TRUE(system.IsValid(State().gameUI));
+  ASSERT_TRUE(system.IsValid(Interfaces().gameUI));
   // The level loses its interface; entering it again must not keep the old handle.
   Current().DestroyObject(Handle("GameUI"));
   Step();
   Stage_0_0 stage;
   stage.Exit();
   stage.Enter();
-  EXPECT_EQ(State().gameUI, NONE_OBJECT);
+  EXPECT_EQ(Interfaces().gameUI, NONE_OBJECT);
   // Without it, the stage's update does nothing: Escape no longer pauses.
   Press(VK_ESCAPE);
   EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);

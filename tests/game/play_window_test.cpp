@@ -91,7 +91,7 @@ TEST_F(PlayInWindow, KeyOneSelectsFireyAndARightClickOnAFreeTileSendsHimThere) {
   ClickWorld(map.TileToWorld(10, 10), SDL_BUTTON_RIGHT);
   EXPECT_EQ(UnitOf("Firey").currentAction.targetTile, map.grid->TileAt(10, 10));
   // His tree walks him there: the flag stands at the destination on the way and goes on arrival.
-  auto* flag = system.GetObject(State().fireyFlag)->GetComponent<ComponentManagers::Renderer_C>();
+  auto* flag = system.GetObject(Slot(SLOT_FIREY).flag)->GetComponent<ComponentManagers::Renderer_C>();
   auto* occupant = Named("Firey").GetComponent<ComponentManagers::TileOccupant_C>();
   bool flagSeen = false;
   for (int frame = 0; frame < 900 && !(occupant->_curr.x == 10 && !flag->IsLayerVisible("Default")); ++frame) {
@@ -111,11 +111,11 @@ TEST_F(PlayInWindow, QThenAClickOnTheGuardCasts) {
   StartPlaying();
   Key(SDL_SCANCODE_1);
   Key(SDL_SCANCODE_Q);
-  ASSERT_EQ(State().commandMode, COMMAND_SKILL);
+  ASSERT_EQ(Commands().mode, CommandMode::Skill);
   ClickWorld(Named("Guard").GetComponent<ComponentManagers::Transform_C>()->_position, SDL_BUTTON_LEFT);
   EXPECT_EQ(UnitOf("Firey").currentAction.target, Handle("Guard"));
   EXPECT_EQ(UnitOf("Firey").currentAction.action, ACTION_TYPE_USE_SKILL);
-  EXPECT_EQ(State().commandMode, COMMAND_NONE);
+  EXPECT_EQ(Commands().mode, CommandMode::None);
 }
 
 TEST_F(PlayInWindow, ZSlowsTimeAndResumeFromThePauseMenuKeepsItSlow) {
@@ -171,7 +171,7 @@ TEST_F(PlayInWindow, TheLastDeathBringsTheLoseScreenAndRetryReloads) {
   Step();
   ASSERT_EQ(Current().GetState(), LEVEL_LOST);
   Step();
-  ASSERT_TRUE(system.IsValid(State().endScreen));
+  ASSERT_TRUE(system.IsValid(LevelEnd().endScreen));
   SettleCutscenes();
   ClickElement("LoseLevelUI", "BtnRetry", 0);
   EXPECT_EQ(Current().GetState(), LEVEL_FADING_OUT);
@@ -180,7 +180,7 @@ TEST_F(PlayInWindow, TheLastDeathBringsTheLoseScreenAndRetryReloads) {
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   EXPECT_GT(UnitOf("Sparky")._health, 0.0f);
   EXPECT_EQ(Current().selectedCharacter, EngineManagers::NONE_OBJECT);
-  EXPECT_FALSE(system.IsValid(State().endScreen));
+  EXPECT_FALSE(system.IsValid(LevelEnd().endScreen));
 }
 
 }  // namespace

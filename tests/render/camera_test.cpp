@@ -231,31 +231,39 @@ TEST_F(CameraTest, HalfViewFollowsTheWindowTheSystemManagerHolds) {
 TEST_F(CameraTest, EdgePanStepsTowardTheMouseOutsideTheBorder) {
   Camera_C& camera = MakeCamera(0, 0);
   auto& input = EngineManagers::InputManager::Instance();
+  const double frame = time.frameTime;
   struct Case {
     const char* name;
     Vector2D mouseWorld;
+    double frameTime;
     bool panning;
     Vector2D step;
   };
+  // 300 world units a second of the frame's own time: 5 a frame at 60 frames a second.
   const Case cases[] = {
-      {"x outside only", {700, 100}, true, {5, 0}},
-      {"inside", {600, 400}, false, {0, 0}},
-      {"both outside", {-700, -500}, true, {-5 * 0.813733f, -5 * 0.581238f}},
+      {"x outside only", {700, 100}, 1.0 / 60, true, {5, 0}},
+      {"inside", {600, 400}, 1.0 / 60, false, {0, 0}},
+      {"both outside", {-700, -500}, 1.0 / 60, true, {-5 * 0.813733f, -5 * 0.581238f}},
+      {"a frame twice as long", {700, 100}, 1.0 / 30, true, {10, 0}},
+      {"a slow frame", {700, 100}, 0.1, true, {30, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    time.frameTime = c.frameTime;
     input.mouseX = c.mouseWorld.x / 800;
     input.mouseY = c.mouseWorld.y / 600;
     camera.UpdateEdgePan();
     EXPECT_EQ(camera.edgePanning, c.panning);
     ExpectNear(camera.edgeStep, c.step);
   }
+  time.frameTime = 1.0 / 60;
   input.mouseX = 700.0f / 800;
   input.mouseY = 0;
   camera.UpdateEdgePan();
   camera.Update();
   ExpectNear(camera.GetPosition(), {5, 0});
   input.mouseX = input.mouseY = 0;
+  time.frameTime = frame;
 }
 
 TEST_F(CameraTest, EdgePanWaitsForThePointerToRestInTheBorder) {
