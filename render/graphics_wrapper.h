@@ -120,6 +120,8 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
     GLuint texture;
     unsigned width;
     unsigned height;
+    // False for an atlas page's texture, which the page deletes.
+    bool owned;
   };
 
   int CreateContext();
