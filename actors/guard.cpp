@@ -6,6 +6,7 @@
 #include "actors/level_hooks.h"
 #include "components/component_system_manager.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "world/current_tilemap.h"
@@ -20,20 +21,6 @@ namespace {
 // The type first: member registrations record the name it is registered under.
 const std::int32_t GUARD_TYPE_ID = RegisterComponentType<Guard_C>(std::string("Guard") + "_C");
 
-template <float Guard_C::*MEMBER>
-bool RegisterFloat(const char* name) {
-  return RegisterMember<Guard_C, float>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
-}
-
-const bool VIEW_REGISTERED = RegisterFloat<&Guard_C::_view>("_view");
-const bool TIME_ON_TARGET_REGISTERED = RegisterFloat<&Guard_C::_timeOnTarget>("_timeOnTarget");
-const bool TIME_IDLE_REGISTERED = RegisterFloat<&Guard_C::_timeIdleOnPoints>("_timeIdleOnPoints");
-const bool PATROL_REGISTERED = RegisterMember<Guard_C, std::vector<L_Math::IVector2D>>(
-    "_patrolPointVec", &MEMBER_GETTER<&Guard_C::_patrolPointVec>, &MEMBER_SETTER<&Guard_C::_patrolPointVec>);
-const bool WEAPON_REGISTERED = RegisterEnumMember<Guard_C>(
-    "_weaponType", "enum_ENEMY_WEAPON_TYPE", &MEMBER_GETTER<&Guard_C::_weaponType>, &MEMBER_SETTER<&Guard_C::_weaponType>);
-const bool BROADCAST_RANGE_REGISTERED = RegisterFloat<&Guard_C::_broadCastRange>("_broadCastRange");
-
 // A reach of more cells than any map has would make every look walk that many cells, and beyond
 // the range of int its conversion to a cell count is undefined.
 float BoundedReach(const char* key, float value) {
@@ -44,6 +31,28 @@ float BoundedReach(const char* key, float value) {
   return used;
 }
 
+float ReachCheck(const std::string& name, float read, float) { return BoundedReach(name.c_str(), read); }
+
+// A description without patrol points empties them, overriding too.
+std::vector<L_Math::IVector2D> ReadPatrol(Json::Value& source, const std::string& name,
+                                          const std::vector<L_Math::IVector2D>& fallback) {
+  return ReadJsonVector<L_Math::IVector2D>(source, name, fallback);
+}
+
+const SavedMembers<Guard_C>& GuardMembers() {
+  static const SavedMembers<Guard_C> members = {
+      Reflected<&Guard_C::_timeOnTarget>("_timeOnTarget", 5.0f),
+      Reflected<&Guard_C::_timeIdleOnPoints>("_timeIdleOnPoints", 5.0f),
+      Reflected<&Guard_C::_view>("_view", 5.0f, ReachCheck),
+      Reflected<&Guard_C::_broadCastRange>("_broadCastRange", -1.0f, ReachCheck),
+      Reflected<&Guard_C::_weaponType>("_weaponType", ENEMY_WEAPON_TYPE_NONE),
+      Reflected<&Guard_C::_patrolPointVec>("_patrolPointVec", {}, nullptr, ReadPatrol),
+  };
+  return members;
+}
+
+const bool GUARD_MEMBERS_REGISTERED = RegisterSavedMembers(GuardMembers());
+
 // Without a level, the map object is found by its object file's name.
 const char* const TILEMAP_OBJECT_NAME = "Tilemap";
 
@@ -53,35 +62,15 @@ Guard_C::Guard_C(const Json::Value& json) { Load(json); }
 
 void Guard_C::Load(const Json::Value& json) {
   description = json;
-  // The compound readers may add the keys they look up; they work on a copy.
-  Json::Value source = json;
-  _timeOnTarget = ReadJsonFloat(source, "_timeOnTarget", 5.0f);
-  _timeIdleOnPoints = ReadJsonFloat(source, "_timeIdleOnPoints", 5.0f);
-  _view = BoundedReach("_view", ReadJsonFloat(source, "_view", 5.0f));
-  _broadCastRange = BoundedReach("_broadCastRange", ReadJsonFloat(source, "_broadCastRange", -1.0f));
-  _weaponType = ReadJsonEnumValue(source, "_weaponType", ENEMY_WEAPON_TYPE_NONE);
-  _patrolPointVec = ReadJsonVector<L_Math::IVector2D>(source, "_patrolPointVec", {});
+  ReadSavedMembers(GuardMembers(), *this, json, false);
 }
 
 void Guard_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _timeOnTarget = ReadJsonFloat(source, "_timeOnTarget", _timeOnTarget);
-  _timeIdleOnPoints = ReadJsonFloat(source, "_timeIdleOnPoints", _timeIdleOnPoints);
-  _view = BoundedReach("_view", ReadJsonFloat(source, "_view", _view));
-  _broadCastRange = BoundedReach("_broadCastRange", ReadJsonFloat(source, "_broadCastRange", _broadCastRange));
-  _weaponType = ReadJsonEnumValue(source, "_weaponType", _weaponType);
-  _patrolPointVec = ReadJsonVector<L_Math::IVector2D>(source, "_patrolPointVec", _patrolPointVec);
+  ReadSavedMembers(GuardMembers(), *this, json, true);
 }
 
-void Guard_C::Save(Json::Value& json) {
-  WriteJsonFloat(json, "_timeOnTarget", _timeOnTarget);
-  WriteJsonFloat(json, "_timeIdleOnPoints", _timeIdleOnPoints);
-  WriteJsonFloat(json, "_view", _view);
-  WriteJsonFloat(json, "_broadCastRange", _broadCastRange);
-  WriteJsonEnum(json, "_weaponType", _weaponType);
-  WriteJsonVector(json, "_patrolPointVec", _patrolPointVec);
-}
+void Guard_C::Save(Json::Value& json) { WriteSavedMembers(GuardMembers(), *this, json); }
 
 void Guard_C::Init(GameObject*) {
   tileMap = IsLevelCurrent() ? CurrentTilemapObject()

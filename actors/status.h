@@ -44,8 +44,6 @@ class Status_C : public EngineManagers::ReflectedComponent<Status_C> {
   bool IsBlown() const { return blowDirection != WIND_DIRECTION_NONE; }
   // "FIRE", "ELECTROCUTED" or "WIND", compared exactly; any other text is false.
   bool HasElementStatus(const std::string& element) const;
-  void SetFireSize(EnumValue size) { fireSize = std::move(size); }
-  void SetElectricSize(EnumValue size) { electricSize = std::move(size); }
   void SetBlowDirection(EnumValue direction) { blowDirection = std::move(direction); }
   EnumValue GetBlowDirection() const { return blowDirection; }
   void SetNormal() { statusType = STATUS_TYPE_NORMAL; }

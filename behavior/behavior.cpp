@@ -5,7 +5,7 @@
 
 #include "behavior/behavior_trees.h"
 #include "components/limits.h"
-#include "components/member_json.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 
 namespace ComponentManagers {
@@ -14,10 +14,16 @@ using namespace EngineManagers;
 
 namespace {
 
+const SavedMembers<Behavior_C>& BehaviorMembers() {
+  static const SavedMembers<Behavior_C> members = {
+      Reflected<&Behavior_C::_behaviorType>("_behaviorType", std::string()),
+  };
+  return members;
+}
+
 // The type first: member registrations record the name it is registered under.
 const std::int32_t BEHAVIOR_TYPE_ID = RegisterComponentType<Behavior_C>("Behavior_C");
-const bool BEHAVIOR_TYPE_REGISTERED = RegisterMember<Behavior_C, std::string>(
-    "_behaviorType", &MEMBER_GETTER<&Behavior_C::_behaviorType>, &MEMBER_SETTER<&Behavior_C::_behaviorType>);
+const bool BEHAVIOR_MEMBERS_REGISTERED = RegisterSavedMembers(BehaviorMembers());
 
 // The behaviour types whose objects record their type on the blackboard.
 bool RecordsType(const std::string& behaviorType) {
@@ -26,14 +32,15 @@ bool RecordsType(const std::string& behaviorType) {
 
 }  // namespace
 
-Behavior_C::Behavior_C(const Behavior_C& other)
-    : ReflectedComponent<Behavior_C>(other), _behaviorType(other._behaviorType) {}
+Behavior_C::Behavior_C(const Behavior_C& other) : ReflectedComponent<Behavior_C>(other) {
+  CopySavedMembers(BehaviorMembers(), *this, other);
+}
 
 Behavior_C& Behavior_C::operator=(const Behavior_C& other) {
   if (this == &other) return *this;
   DropTree();
   ReflectedComponent<Behavior_C>::operator=(other);
-  _behaviorType = other._behaviorType;
+  CopySavedMembers(BehaviorMembers(), *this, other);
   return *this;
 }
 
@@ -54,15 +61,12 @@ void Behavior_C::Shutdown() {
 
 void Behavior_C::Load(const Json::Value& json) {
   description = json;
-  // The reader may add the key it looks up; it works on a copy.
-  Json::Value source = json;
-  _behaviorType = ReadMemberJson(source, "_behaviorType", std::string());
+  ReadSavedMembers(BehaviorMembers(), *this, json, false);
 }
 
 void Behavior_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _behaviorType = ReadMemberJson(source, "_behaviorType", _behaviorType);
+  ReadSavedMembers(BehaviorMembers(), *this, json, true);
   // No root the system builds carries a name, so in practice any type builds a fresh tree.
   if (!root || root->name != _behaviorType) {
     DropTree();
@@ -70,7 +74,7 @@ void Behavior_C::Override(const Json::Value& json) {
   }
 }
 
-void Behavior_C::Save(Json::Value& json) { WriteMemberJson(json, "_behaviorType", _behaviorType); }
+void Behavior_C::Save(Json::Value& json) { WriteSavedMembers(BehaviorMembers(), *this, json); }
 
 void Behavior_C::BuildTree() { root = BuildBehaviorTree(_behaviorType); }
 

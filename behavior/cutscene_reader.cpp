@@ -13,6 +13,7 @@
 #include "behavior/limits.h"
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
+#include "core/text_forms.h"
 #include "core/text_utils.h"
 
 namespace GameManagers {
@@ -46,24 +47,6 @@ bool ParseFlag(const char* text, bool& out) {
     return true;
   }
   return false;
-}
-
-// False when some part was not a finite number (that part is 0).
-bool ParseColourParts(const std::string& text, UIColour& out) {
-  std::string rest = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
-  bool allRead = true;
-  for (float& part : out) {
-    const std::string::size_type comma = rest.find(',');
-    float value = 0.0f;
-    if (!TryFromString(rest.substr(0, comma), value) || !std::isfinite(value)) {
-      value = 0.0f;
-      allRead = false;
-    }
-    part = value;
-    // Without a comma the same text stands for the remaining parts.
-    if (comma != std::string::npos) rest = rest.substr(comma + 1);
-  }
-  return allRead;
 }
 
 void Report(const CutsceneReading& reading, const std::string& what) {
@@ -114,7 +97,7 @@ struct StepReader {
   UIColour Colour(const char* name) const {
     const std::string text = Text(name);
     UIColour value{};
-    if (!ParseColourParts(text, value)) Unreadable(name, text.c_str(), "a colour", "0 for the parts not read");
+    if (!::ParseColour(text, value)) Unreadable(name, text.c_str(), "a colour", "0 for the parts not read");
     return value;
   }
 };
@@ -404,7 +387,7 @@ L_Math::Vector2D ParseVector2D(const std::string& text) {
 
 UIColour ParseColour(const std::string& text) {
   UIColour value{};
-  ParseColourParts(text, value);
+  ::ParseColour(text, value);
   return value;
 }
 

@@ -46,8 +46,7 @@ bool ReadBoolAttribute(const tinyxml2::XMLElement& element, const char* name);
 // "(x,y)": one character skipped before each number and after the second; numbers not read are 0.
 L_Math::Vector2D ParseVector2D(const std::string& text);
 // "(r,g,b,a)": the first and last characters dropped, the rest cut at commas into four numbers;
-// once no comma is left the last part stands for every remaining component, so "(1,0,0)" gives
-// alpha 0. Parts that are not numbers are 0.
+// parts missing or not finite numbers are 0.
 UIColour ParseColour(const std::string& text);
 
 }  // namespace GameManagers

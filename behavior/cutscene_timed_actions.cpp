@@ -64,6 +64,51 @@ std::size_t CharacterCount(const std::string& text) {
   return count;
 }
 
+const char* TransformActionName(TransformPart part) {
+  switch (part) {
+    case TransformPart::Position:
+      return "MoveTo";
+    case TransformPart::Scale:
+      return "Scale";
+    case TransformPart::Rotation:
+      return "Rotate";
+  }
+  return "";
+}
+
+template <TransformPart Part>
+auto& PartOf(UI_Elem& element) {
+  if constexpr (Part == TransformPart::Position) return element.localPosition;
+  else if constexpr (Part == TransformPart::Scale) return element.localScale;
+  else return element.localRotation;
+}
+
+template <TransformPart Part>
+auto& PartOf(Transform_C& transform) {
+  if constexpr (Part == TransformPart::Position) return transform._position;
+  else if constexpr (Part == TransformPart::Scale) return transform._scale;
+  else return transform._rotation;
+}
+
+// The element's value when there is an element, else the object's transform's; zero without either.
+template <TransformPart Part>
+auto ReadPart(UI_Elem* element, GameObject* object) {
+  using Value = typename CutsceneTree_TransformAction<Part>::Value;
+  if (element != nullptr) return Value(PartOf<Part>(*element));
+  Transform_C* transform = TransformOf(object);
+  return transform == nullptr ? Value{} : Value(PartOf<Part>(*transform));
+}
+
+template <TransformPart Part, typename Value>
+void WritePart(UI_Elem* element, GameObject* object, Value value) {
+  if (element != nullptr) {
+    PartOf<Part>(*element) = value;
+    element->UpdateTransform();
+  } else if (Transform_C* transform = TransformOf(object)) {
+    PartOf<Part>(*transform) = value;
+  }
+}
+
 }  // namespace
 
 CutsceneTree_TimedAction::CutsceneTree_TimedAction(std::string traceName, bool takesTarget, std::string target,
@@ -94,94 +139,38 @@ NodeStatus CutsceneTree_TimedAction::Tick(void* context) {
   return NodeStatus::Success;
 }
 
-CutsceneTree_MoveToAction_Base::CutsceneTree_MoveToAction_Base(std::string target, bool elementForm,
-                                                               Vector2D position, float seconds)
-    : CutsceneTree_TimedAction("MoveTo", true, std::move(target), elementForm, seconds), targetPosition(position) {}
+template <TransformPart Part>
+CutsceneTree_TransformAction<Part>::CutsceneTree_TransformAction(std::string target, bool elementForm, Value end,
+                                                                 float seconds)
+    : CutsceneTree_TimedAction(TransformActionName(Part), true, std::move(target), elementForm, seconds),
+      endValue(end) {}
 
-bool CutsceneTree_MoveToAction_Base::ObjectCanTake(GameObject& object) const {
-  return object.HasComponent<Transform_C>();
-}
-
-void CutsceneTree_MoveToAction_Base::ReadStart() {
-  startPosition = {};
-  if (UI_Elem* element = TargetElement()) {
-    startPosition = element->localPosition;
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    startPosition = transform->_position;
-  }
-}
-
-void CutsceneTree_MoveToAction_Base::Apply(float t, bool done) {
-  const Vector2D position = Lerp(startPosition, targetPosition, t, done);
-  if (UI_Elem* element = TargetElement()) {
-    element->localPosition = position;
-    element->UpdateTransform();
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    transform->_position = position;
-  }
-}
-
-CutsceneTree_ScaleAction_Base::CutsceneTree_ScaleAction_Base(std::string target, bool elementForm, Vector2D scale,
-                                                             float seconds)
-    : CutsceneTree_TimedAction("Scale", true, std::move(target), elementForm, seconds), targetScale(scale) {}
-
-bool CutsceneTree_ScaleAction_Base::ObjectCanTake(GameObject& object) const {
-  return object.HasComponent<Transform_C>();
-}
-
-void CutsceneTree_ScaleAction_Base::ReadStart() {
-  startScale = {};
-  if (UI_Elem* element = TargetElement()) {
-    startScale = element->localScale;
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    startScale = transform->_scale;
-  }
-}
-
-void CutsceneTree_ScaleAction_Base::Apply(float t, bool done) {
-  const Vector2D scale = Lerp(startScale, targetScale, t, done);
-  if (UI_Elem* element = TargetElement()) {
-    element->localScale = scale;
-    element->UpdateTransform();
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    transform->_scale = scale;
-  }
-}
-
-CutsceneTree_RotateAction_Base::CutsceneTree_RotateAction_Base(std::string target, bool elementForm, float rotation,
-                                                               float seconds)
-    : CutsceneTree_TimedAction("Rotate", true, std::move(target), elementForm, seconds), targetRotation(rotation) {}
-
-CutsceneTree_RotateAction_Base::CutsceneTree_RotateAction_Base(std::string target, bool elementForm, float rotation,
-                                                               float seconds, float start)
-    : CutsceneTree_TimedAction("Rotate", true, std::move(target), elementForm, seconds),
-      startRotation(start),
-      targetRotation(rotation),
+template <TransformPart Part>
+CutsceneTree_TransformAction<Part>::CutsceneTree_TransformAction(std::string target, bool elementForm, Value end,
+                                                                 float seconds, Value start)
+    : CutsceneTree_TimedAction(TransformActionName(Part), true, std::move(target), elementForm, seconds),
+      startValue(start),
+      endValue(end),
       startFromCurrent(false) {}
 
-bool CutsceneTree_RotateAction_Base::ObjectCanTake(GameObject& object) const {
+template <TransformPart Part>
+bool CutsceneTree_TransformAction<Part>::ObjectCanTake(GameObject& object) const {
   return object.HasComponent<Transform_C>();
 }
 
-void CutsceneTree_RotateAction_Base::ReadStart() {
-  if (!startFromCurrent) return;
-  startRotation = 0.0f;
-  if (UI_Elem* element = TargetElement()) {
-    startRotation = element->localRotation;
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    startRotation = transform->_rotation;
-  }
+template <TransformPart Part>
+void CutsceneTree_TransformAction<Part>::ReadStart() {
+  if (startFromCurrent) startValue = ReadPart<Part>(TargetElement(), TargetObject());
 }
 
-void CutsceneTree_RotateAction_Base::Apply(float t, bool done) {
-  const float rotation = Lerp(startRotation, targetRotation, t, done);
-  if (UI_Elem* element = TargetElement()) {
-    element->localRotation = rotation;
-    element->UpdateTransform();
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    transform->_rotation = rotation;
-  }
+template <TransformPart Part>
+void CutsceneTree_TransformAction<Part>::Apply(float t, bool done) {
+  WritePart<Part>(TargetElement(), TargetObject(), Lerp(startValue, endValue, t, done));
 }
+
+template class CutsceneTree_TransformAction<TransformPart::Position>;
+template class CutsceneTree_TransformAction<TransformPart::Scale>;
+template class CutsceneTree_TransformAction<TransformPart::Rotation>;
 
 CutsceneTree_FadeAction_Base::CutsceneTree_FadeAction_Base(std::string target, bool elementForm, float alpha,
                                                            float seconds, bool children)
@@ -314,12 +303,7 @@ bool CutsceneTree_MoveToObject_Base::Ready() const {
 }
 
 void CutsceneTree_MoveToObject_Base::ReadStart() {
-  startPosition = {};
-  if (UI_Elem* element = TargetElement()) {
-    startPosition = element->localPosition;
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    startPosition = transform->_position;
-  }
+  startPosition = ReadPart<TransformPart::Position>(TargetElement(), TargetObject());
 }
 
 Vector2D CutsceneTree_MoveToObject_Base::Goal() const {
@@ -336,13 +320,7 @@ Vector2D CutsceneTree_MoveToObject_Base::Goal() const {
 }
 
 void CutsceneTree_MoveToObject_Base::Apply(float t, bool done) {
-  const Vector2D position = Lerp(startPosition, Goal(), t, done);
-  if (UI_Elem* element = TargetElement()) {
-    element->localPosition = position;
-    element->UpdateTransform();
-  } else if (Transform_C* transform = TransformOf(TargetObject())) {
-    transform->_position = position;
-  }
+  WritePart<TransformPart::Position>(TargetElement(), TargetObject(), Lerp(startPosition, Goal(), t, done));
 }
 
 }  // namespace GameManagers

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include "behavior/cutscene_action.h"
 #include "core/vector2d.h"
@@ -35,39 +36,19 @@ class CutsceneTree_TimedAction : public CutsceneTree_Action_Base {
   virtual void Apply(float t, bool done) = 0;
 };
 
-// Moves the target (an element's local position, else the Transform_C position).
-class CutsceneTree_MoveToAction_Base : public CutsceneTree_TimedAction {
+// Which value of the target a timed transform action changes.
+enum class TransformPart { Position, Scale, Rotation };
+
+// Moves, scales or turns the target (an element's local position, scale or rotation in degrees,
+// else the Transform_C's): from a given start, or from where the target stands when entered.
+template <TransformPart Part>
+class CutsceneTree_TransformAction : public CutsceneTree_TimedAction {
  public:
-  CutsceneTree_MoveToAction_Base(std::string target, bool elementForm, L_Math::Vector2D position, float seconds);
-  L_Math::Vector2D startPosition;
-  L_Math::Vector2D targetPosition;
-
- protected:
-  bool ObjectCanTake(EngineManagers::GameObject& object) const override;
-  void ReadStart() override;
-  void Apply(float t, bool done) override;
-};
-
-// Scales the target (an element's local scale, else the Transform_C scale).
-class CutsceneTree_ScaleAction_Base : public CutsceneTree_TimedAction {
- public:
-  CutsceneTree_ScaleAction_Base(std::string target, bool elementForm, L_Math::Vector2D scale, float seconds);
-  L_Math::Vector2D startScale;
-  L_Math::Vector2D targetScale;
-
- protected:
-  bool ObjectCanTake(EngineManagers::GameObject& object) const override;
-  void ReadStart() override;
-  void Apply(float t, bool done) override;
-};
-
-// Turns the target (degrees): from the given start, or from where it stands when entered.
-class CutsceneTree_RotateAction_Base : public CutsceneTree_TimedAction {
- public:
-  CutsceneTree_RotateAction_Base(std::string target, bool elementForm, float rotation, float seconds);
-  CutsceneTree_RotateAction_Base(std::string target, bool elementForm, float rotation, float seconds, float start);
-  float startRotation = 0.0f;
-  float targetRotation = 0.0f;
+  using Value = std::conditional_t<Part == TransformPart::Rotation, float, L_Math::Vector2D>;
+  CutsceneTree_TransformAction(std::string target, bool elementForm, Value end, float seconds);
+  CutsceneTree_TransformAction(std::string target, bool elementForm, Value end, float seconds, Value start);
+  Value startValue{};
+  Value endValue{};
   bool startFromCurrent = true;
 
  protected:
@@ -75,6 +56,13 @@ class CutsceneTree_RotateAction_Base : public CutsceneTree_TimedAction {
   void ReadStart() override;
   void Apply(float t, bool done) override;
 };
+
+using CutsceneTree_MoveToAction_Base = CutsceneTree_TransformAction<TransformPart::Position>;
+using CutsceneTree_ScaleAction_Base = CutsceneTree_TransformAction<TransformPart::Scale>;
+using CutsceneTree_RotateAction_Base = CutsceneTree_TransformAction<TransformPart::Rotation>;
+extern template class CutsceneTree_TransformAction<TransformPart::Position>;
+extern template class CutsceneTree_TransformAction<TransformPart::Scale>;
+extern template class CutsceneTree_TransformAction<TransformPart::Rotation>;
 
 // Fades an element (with its descendants when asked), or an object's layer "Default" together with
 // its whole interface when it has one.

@@ -23,10 +23,6 @@ GameObject* OwnerOf(void* context) {
   return LiveObject(*static_cast<const ObjectHandle*>(context));
 }
 
-ObjectHandle OwnerHandle(void* context) {
-  return context == nullptr ? EngineManagers::NONE_OBJECT : *static_cast<const ObjectHandle*>(context);
-}
-
 GameObject* LiveObject(ObjectHandle handle) {
   return EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
 }

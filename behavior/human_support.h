@@ -29,7 +29,6 @@ HumanTreeHooks& GetHumanTreeHooks();
 // The object whose tree is ticked (the context is the address of its handle); null when it is
 // gone.
 EngineManagers::GameObject* OwnerOf(void* context);
-EngineManagers::ObjectHandle OwnerHandle(void* context);
 
 template <typename T>
 T* PartOf(void* context) {

@@ -74,7 +74,6 @@ class Factory : public Factory_Base {
 
   bool IsFull() const { return liveCount >= capacity - 1; }
   int LiveCount() const { return liveCount; }
-  int Capacity() const { return capacity; }
   // Elements ever used (live or released); indices below this are valid to At.
   int Used() const { return static_cast<int>(elements.size()); }
   T& At(std::int32_t index) { return elements[static_cast<std::size_t>(index)]; }

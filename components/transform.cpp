@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "components/limits.h"
+#include "components/saved_members.h"
 
 namespace ComponentManagers {
 
@@ -12,14 +13,18 @@ namespace {
 
 const L_Math::Vector2D DESCRIBED_SCALE{1.0f, 1.0f};
 
+const SavedMembers<Transform_C>& TransformMembers() {
+  static const SavedMembers<Transform_C> members = {
+      Reflected<&Transform_C::_position>("_position", L_Math::Vector2D{}),
+      Reflected<&Transform_C::_rotation>("_rotation", 0.0f),
+      Reflected<&Transform_C::_scale>("_scale", DESCRIBED_SCALE),
+  };
+  return members;
+}
+
 // The type first: member registrations record the name it is registered under.
 const std::int32_t TRANSFORM_TYPE_ID = RegisterComponentType<Transform_C>("Transform_C");
-const bool POSITION_REGISTERED = RegisterMember<Transform_C, L_Math::Vector2D>(
-    "_position", &MEMBER_GETTER<&Transform_C::_position>, &MEMBER_SETTER<&Transform_C::_position>);
-const bool ROTATION_REGISTERED = RegisterMember<Transform_C, float>(
-    "_rotation", &MEMBER_GETTER<&Transform_C::_rotation>, &MEMBER_SETTER<&Transform_C::_rotation>);
-const bool SCALE_REGISTERED = RegisterMember<Transform_C, L_Math::Vector2D>(
-    "_scale", &MEMBER_GETTER<&Transform_C::_scale>, &MEMBER_SETTER<&Transform_C::_scale>);
+const bool TRANSFORM_MEMBERS_REGISTERED = RegisterSavedMembers(TransformMembers());
 
 }  // namespace
 
@@ -27,26 +32,15 @@ Transform_C::Transform_C(const Json::Value& json) : _scale(DESCRIBED_SCALE) { Lo
 
 void Transform_C::Load(const Json::Value& json) {
   description = json;
-  // The readers may add the keys they look up; they work on a copy.
-  Json::Value source = json;
-  _position = ReadMemberJson(source, "_position", L_Math::Vector2D{});
-  _rotation = ReadMemberJson(source, "_rotation", 0.0f);
-  _scale = ReadMemberJson(source, "_scale", DESCRIBED_SCALE);
+  ReadSavedMembers(TransformMembers(), *this, json, false);
 }
 
 void Transform_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _position = ReadMemberJson(source, "_position", _position);
-  _rotation = ReadMemberJson(source, "_rotation", _rotation);
-  _scale = ReadMemberJson(source, "_scale", _scale);
+  ReadSavedMembers(TransformMembers(), *this, json, true);
 }
 
-void Transform_C::Save(Json::Value& json) {
-  WriteMemberJson(json, "_position", _position);
-  WriteMemberJson(json, "_rotation", _rotation);
-  WriteMemberJson(json, "_scale", _scale);
-}
+void Transform_C::Save(Json::Value& json) { WriteSavedMembers(TransformMembers(), *this, json); }
 
 void Transform_C::OnMemberChanged(std::string member) {
   if (member == "_position") SendEvent(0, "PositionChanged");

@@ -1,5 +1,7 @@
 #include "engine/game_loop.h"
 
+#include <malloc.h>
+
 #include "components/component_system_manager.h"
 #include "core/debug_manager.h"
 #include "core/game_state.h"
@@ -9,11 +11,23 @@
 #include "platform/frame_pacer.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
+#include "render/renderer_manager.h"
 
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::InputManager;
 using EngineManagers::SystemManager;
 using EngineManagers::TimeManager;
+
+namespace {
+
+// Whether the frame just run swapped; true where no renderer manager is registered.
+bool LastFrameSwapped() {
+  const auto* renderers =
+      EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::RendererManager>();
+  return renderers == nullptr || renderers->LastFrameSwapped();
+}
+
+}  // namespace
 
 bool RunGameFrame(Message& message) {
   GameStateMachine& states = GameStateMachine::Instance();
@@ -59,6 +73,9 @@ void EnterGameState() {
   states.callbacks.init();
   components.idCounter = 0;
   components.CallManagersInit();
+  // Loading frees decoded images and read files; their pages go back to the system instead of
+  // staying resident for the rest of the run.
+  malloc_trim(0);
   // The first frame's time counts from here, not from the end of the previous state.
   TimeManager::Instance().Update();
 }
@@ -87,7 +104,7 @@ void GameLoop(Message& message) {
     EnterGameState();
     while (states.next == states.current) {
       if (!RunGameFrame(message)) break;
-      pacer.EndFrame(window.FramePeriod());
+      pacer.EndFrame(window.FramePeriod(LastFrameSwapped()));
     }
     LeaveGameState();
   }

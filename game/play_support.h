@@ -73,8 +73,6 @@ inline std::string TypeOf(EngineManagers::ObjectHandle handle) {
   return object == nullptr ? std::string() : object->type;
 }
 
-inline bool SameObject(EngineManagers::ObjectHandle a, EngineManagers::ObjectHandle b) { return a == b; }
-
 // Plays a sound of "Sounds" (ogg) on the level object's Audio_C; nothing without either.
 void PlayLevelSound(const std::string& name);
 // Plays a sound of "Sounds" (ogg) on the object's own Audio_C, after stopping what it plays.

@@ -85,7 +85,8 @@ void MainMenuOnElementEnter(void*, ComponentHandle element, ComponentManagers::I
 void MainMenuOnElementExit(void*, ComponentHandle element, ComponentManagers::InputEvent);
 void MainMenuOnElementDown(void*, ComponentHandle element, ComponentManagers::InputEvent);
 
-void WireMenuElementRef(UI_Elem& element) {
+// Attaches the main menu's enter, exit and press callbacks to an element.
+void WireMenuElement(UI_Elem& element) {
   element.AddCallback(ComponentManagers::UI_EVENT_ENTER, {nullptr, MainMenuOnElementEnter});
   element.AddCallback(ComponentManagers::UI_EVENT_EXIT, {nullptr, MainMenuOnElementExit});
   element.AddCallback(ComponentManagers::UI_EVENT_PRESS, {nullptr, MainMenuOnElementDown});
@@ -96,14 +97,14 @@ void WireMenuElements(ObjectHandle object, std::initializer_list<const char*> na
   if (ui == nullptr) return;
   for (const char* name : names) {
     if (UI_Elem* element = ui->ElementFromHandle(ui->GetElement(name))) {
-      WireMenuElementRef(*element);
+      WireMenuElement(*element);
     } else {
       Diagnostics::Error("Main menu") << "Main menu: no element " << name << "; left out";
     }
   }
 }
 
-SettingsPanel OptionsPanel() { return SettingsPanel{menuObjects.options, WireMenuElementRef, true}; }
+SettingsPanel OptionsPanel() { return SettingsPanel{menuObjects.options, WireMenuElement, true}; }
 
 // A mouse button or one of the skip keys went down this frame.
 bool SkipAsked() {
@@ -320,8 +321,6 @@ void Stage_MainMenu::SetFirstVisit(bool first) { firstVisit = first; }
 int Stage_MainMenu::ConfirmationKind() { return confirmationKind; }
 
 const HowToPages& Stage_MainMenu::Pages() { return menuPages; }
-
-void WireMenuElement(UI_Elem& element) { WireMenuElementRef(element); }
 
 void Stage_MainMenu::Enter() {
   Diagnostics::Info("Main menu") << "Stage 0 started!";

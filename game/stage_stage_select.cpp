@@ -146,20 +146,25 @@ UI_Elem* Create(UI_Elem& parent, const std::string& name, const std::string& ima
   return child;
 }
 
-// The hover panel's layout, in the panel's own units (its half sizes are 0.5): the texts centred
-// in its left part, the grade and START in its right part, each wholly inside it.
-constexpr L_Math::Vector2D PANEL_PLACE = {0.0f, -1.31f};
-constexpr L_Math::Vector2D PANEL_SIZE = {0.3f, 0.2f};
-constexpr float PANEL_TEXT_X = -0.18f;
-constexpr L_Math::Vector2D PANEL_GRADE_PLACE = {0.3f, 0.22f};
-constexpr L_Math::Vector2D PANEL_START_PLACE = {0.3f, -0.2f};
-constexpr L_Math::Vector2D PANEL_START_SIZE = {0.1f, 0.065f};
+// The hover panel's layout, in the panel's own units (its half sizes are 0.5): the texts in its
+// left part, the grade and START side by side in its right part, each wholly inside it.
+constexpr L_Math::Vector2D PANEL_SIZE = {0.34375f, 0.11667f};
+constexpr float PANEL_TEXT_X = -0.209f;
+constexpr L_Math::Vector2D PANEL_TEXT_SIZE = {0.1875f, 0.03f};
+constexpr L_Math::Vector2D PANEL_GRADE_PLACE = {0.132f, -0.1f};
+constexpr L_Math::Vector2D PANEL_START_PLACE = {0.352f, -0.1f};
+constexpr L_Math::Vector2D PANEL_START_SIZE = {0.09f, 0.06f};
+// The panel stands in the band between a page's two rows of buttons (the mission layouts leave it
+// free), under its button's centre as far as the screen allows: it covers no button and no level
+// number, whichever row its button is in.
+constexpr float PANEL_BAND_Y = -0.0278f;
+constexpr float SCREEN_MARGIN = 0.0125f;
 
 // A text of the hover panel, in the interface's own font, its box the width of the panel's text
 // column and one line high.
 UI_Elem* CreateText(UI_Elem& panel, const std::string& name, float y, const std::string& text,
                     std::array<float, 4> colour, std::int32_t size) {
-  UI_Elem* element = Create(panel, name, "", {PANEL_TEXT_X, y}, {0.18f, 0.045f});
+  UI_Elem* element = Create(panel, name, "", {PANEL_TEXT_X, y}, PANEL_TEXT_SIZE);
   if (element == nullptr) return nullptr;
   element->SetColour(0.0f, 0.0f, 0.0f, 0.0f, false);
   element->DisableEvents(false);
@@ -218,13 +223,13 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
     AttachStageSelectHandlers(&button);
     CreateLevelNumber(button, number);
     UI_Elem* mark = ChildNamed(button, LEVEL_MARK);
-    // Below the button, clear of the mission's title above the buttons.
-    UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", PANEL_PLACE, PANEL_SIZE);
+    // Placed as it is shown (PlacePanel).
+    UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", {0.0f, 0.0f}, PANEL_SIZE);
     if (panel == nullptr) continue;
     panel->EnableEvents(true);
-    CreateText(*panel, "Title", 0.28f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
+    CreateText(*panel, "Title", 0.3f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
     UI_Elem* topTime = CreateText(*panel, "TopTime", 0.0f, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
-    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.26f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.3f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
     UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", PANEL_GRADE_PLACE, {0.04f, 0.06f});
     if (scoreMark != nullptr) {
       scoreMark->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);
@@ -322,11 +327,26 @@ void PlayButtonSound(ObjectHandle owner) {
   if (sound.id != 0) audio->Play(ResourceFileFullPath(sound), false);
 }
 
+// The panel's local position puts it in the band between the rows, under the button's centre and
+// wholly on the screen. A child's local position is in units of its parent's world scale.
+void PlacePanel(const UI_Elem& button, UI_Elem& panel) {
+  const L_Math::Vector2D at = button.GetPosition(false);
+  const L_Math::Vector2D size = button.GetScale(false);
+  if (size.x == 0.0f || size.y == 0.0f) return;
+  const float reach = 1.0f - PANEL_SIZE.x - SCREEN_MARGIN;
+  const float x = std::clamp(at.x, -reach, reach);
+  panel.localPosition = {(x - at.x) / size.x, (PANEL_BAND_Y - at.y) / size.y};
+  panel.UpdateTransform();
+}
+
 void ShowHoverPanel(UI_C& ui, const std::string& name) {
   UI_Elem* button = ui.ElementFromHandle(ui.GetElement(name));
   if (button == nullptr) return;
   if (UI_Elem* levels = ui.ElementFromHandle(button->GetParent())) ResetHoverPanels(*levels);
-  ShowElement(ChildNamed(*button, HOVER_PANEL), true);
+  if (UI_Elem* panel = ChildNamed(*button, HOVER_PANEL)) {
+    PlacePanel(*button, *panel);
+    ShowElement(panel, true);
+  }
   ShowElement(ChildNamed(*button, LEVEL_MARK), false);
   if (button->GetImageName() == "Btn_StageSel_Played" && ui.owner != nullptr) PlayButtonSound(ui.owner->handle);
 }

@@ -39,9 +39,6 @@ class Stage_MainMenu final : public IStage {
   static const HowToPages& Pages();
 };
 
-// Attaches the main menu's enter, exit and press callbacks to an element.
-void WireMenuElement(ComponentManagers::UI_Elem& element);
-
 // The stage select: one mission page at a time (tutorial, prison, mansion), opened as the
 // missions are completed; each level button shows its best time, score and grade in a hover
 // panel whose "StartBtn" starts the level.

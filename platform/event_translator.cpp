@@ -2,6 +2,7 @@
 
 #include "platform/key_tracker.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_redraw.h"
 
 #include <SDL_video.h>
 
@@ -97,6 +98,19 @@ bool EventTranslator::TranslateWheel(const SDL_MouseWheelEvent& wheel, Message& 
 }
 
 bool EventTranslator::TranslateWindow(const SDL_WindowEvent& window, Message& message) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Platform::RequestWindowRedraw();
+      break;
+    default:
+      break;
+  }
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       message = Message{WM_CLOSE, 0, 0};

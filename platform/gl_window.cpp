@@ -82,9 +82,9 @@ bool GlWindow::SetVerticalSync(bool on) {
   return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
-double GlWindow::FramePeriod() const {
+double GlWindow::FramePeriod(bool swapped) const {
   constexpr double FALLBACK_RATE = 60.0;
-  if (!_framePacing || _context == nullptr || SDL_GL_GetSwapInterval() != 0) return 0.0;
+  if (!_framePacing || _context == nullptr || (swapped && SDL_GL_GetSwapInterval() != 0)) return 0.0;
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
   const int display = SDL_GetWindowDisplayIndex(_window);

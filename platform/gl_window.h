@@ -29,8 +29,9 @@ class GlWindow {
   bool SetVerticalSync(bool on);
   // Seconds the game should give each frame itself: 0 while the swap waits for the display
   // (the swap interval reads back non-zero) or pacing is off; else one refresh of the window's
-  // display, or 1/60 s when the display does not say.
-  double FramePeriod() const;
+  // display, or 1/60 s when the display does not say. A frame that was not swapped had no wait
+  // from the display, so it gets the refresh whenever pacing is on.
+  double FramePeriod(bool swapped = true) const;
   // On (the default, and with vertical sync asked for): FramePeriod paces where vertical sync is
   // not in effect. Benchmarks and tests that run frames as fast as they can turn it off.
   void SetFramePacing(bool on) { _framePacing = on; }

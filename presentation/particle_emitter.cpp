@@ -6,6 +6,7 @@
 
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/geometry.h"
@@ -26,11 +27,6 @@ using L_Math::Vector2D;
 
 namespace {
 
-template <auto MEMBER, typename M>
-bool Register(const char* name) {
-  return RegisterMember<ParticleEmitter_C, M>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
-}
-
 // The z-order becomes the render layer's int: beyond the range of int that conversion is
 // undefined, so a read value saturates at the largest float below 2^31, as integer z-orders
 // saturate at the ends of their range.
@@ -44,31 +40,44 @@ float BoundedZOrder(float zOrder) {
   return used;
 }
 
-const std::int32_t EMITTER_TYPE_ID = RegisterComponentType<ParticleEmitter_C>("ParticleEmitter_C");
-// Every serialised member but _zOrder can be set by name.
-const bool MEMBERS_REGISTERED =
-    Register<&ParticleEmitter_C::_particleSpeed, float>("_particleSpeed") &&
-    Register<&ParticleEmitter_C::_particleAgeFactor, float>("_particleAgeFactor") &&
-    Register<&ParticleEmitter_C::_particleTexture, std::string>("_particleTexture") &&
-    Register<&ParticleEmitter_C::_maxParticles, int>("_maxParticles") &&
-    Register<&ParticleEmitter_C::_maxDistance, float>("_maxDistance") &&
-    Register<&ParticleEmitter_C::_ageOverDistance, bool>("_ageOverDistance") &&
-    Register<&ParticleEmitter_C::_spawnRate, int>("_spawnRate") &&
-    Register<&ParticleEmitter_C::_fading, bool>("_fading") && Register<&ParticleEmitter_C::_scale, float>("_scale") &&
-    Register<&ParticleEmitter_C::_burstActive, bool>("_burstActive") &&
-    Register<&ParticleEmitter_C::_directionIsUniform, bool>("_directionIsUniform") &&
-    Register<&ParticleEmitter_C::_uniformDirection, Vector2D>("_uniformDirection") &&
-    Register<&ParticleEmitter_C::_particleLifeTime, float>("_particleLifeTime") &&
-    Register<&ParticleEmitter_C::_uncappedSpawning, bool>("_uncappedSpawning") &&
-    Register<&ParticleEmitter_C::_spawnPositionJitter, float>("_spawnPositionJitter") &&
-    Register<&ParticleEmitter_C::_ageJitter, float>("_ageJitter") &&
-    Register<&ParticleEmitter_C::_directionJitter, float>("_directionJitter") &&
-    Register<&ParticleEmitter_C::_spawnCircleRadius, float>("_spawnCircleRadius") &&
-    Register<&ParticleEmitter_C::_spawningAtEdge, bool>("_spawningAtEdge") &&
-    Register<&ParticleEmitter_C::_active, bool>("_active");
-
 const std::string LAYER = "Particulate";
 const std::string DEFAULT_TEXTURE = "InteractPS";
+
+float ZOrderCheck(const std::string&, float zOrder, float) { return BoundedZOrder(zOrder); }
+
+using E = ParticleEmitter_C;
+
+// Every saved member but _zOrder can be set by name.
+const SavedMembers<ParticleEmitter_C>& EmitterMembers() {
+  static const SavedMembers<ParticleEmitter_C> members = {
+      Reflected<&E::_particleSpeed>("_particleSpeed", 0.1f),
+      Reflected<&E::_particleAgeFactor>("_particleAgeFactor", 0.1f),
+      Reflected<&E::_particleTexture>("_particleTexture", DEFAULT_TEXTURE),
+      Reflected<&E::_maxParticles>("_maxParticles", PARTICLE_RESERVE),
+      Reflected<&E::_ageOverDistance>("_ageOverDistance", false),
+      Reflected<&E::_maxDistance>("_maxDistance", 40.0f),
+      Reflected<&E::_spawnRate>("_spawnRate", 1),
+      Reflected<&E::_fading>("_fading", true),
+      Reflected<&E::_scale>("_scale", 1.0f),
+      Reflected<&E::_burstActive>("_burstActive", false),
+      Reflected<&E::_directionIsUniform>("_directionIsUniform", false),
+      Reflected<&E::_uniformDirection>("_uniformDirection", Vector2D{}),
+      Reflected<&E::_particleLifeTime>("_particleLifeTime", 3.0f),
+      Reflected<&E::_uncappedSpawning>("_uncappedSpawning", false),
+      Reflected<&E::_spawnPositionJitter>("_spawnPositionJitter", 0.0f),
+      Reflected<&E::_ageJitter>("_ageJitter", 0.0f),
+      Reflected<&E::_directionJitter>("_directionJitter", 0.0f),
+      Reflected<&E::_spawnCircleRadius>("_spawnCircleRadius", 1.0f),
+      Reflected<&E::_spawningAtEdge>("_spawningAtEdge", false),
+      Reflected<&E::_active>("_active", true),
+      Saved<&E::_zOrder>("_zOrder", -10.0f, ZOrderCheck),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t EMITTER_TYPE_ID = RegisterComponentType<ParticleEmitter_C>("ParticleEmitter_C");
+const bool EMITTER_MEMBERS_REGISTERED = RegisterSavedMembers(EmitterMembers());
 
 // A uniform value in [0, 1]: the next draw of the engine's generator times 2^-32.
 float Uniform() { return static_cast<float>(RandomGenerator()()) * 2.3283064e-10f; }
@@ -110,27 +119,7 @@ ParticleEmitter_C::ParticleEmitter_C(const ParticleEmitter_C& other) : Reflected
 ParticleEmitter_C& ParticleEmitter_C::operator=(const ParticleEmitter_C& other) {
   if (this == &other) return *this;
   ReflectedComponent::operator=(other);
-  _particleSpeed = other._particleSpeed;
-  _particleAgeFactor = other._particleAgeFactor;
-  _particleTexture = other._particleTexture;
-  _maxParticles = other._maxParticles;
-  _maxDistance = other._maxDistance;
-  _ageOverDistance = other._ageOverDistance;
-  _spawnRate = other._spawnRate;
-  _fading = other._fading;
-  _scale = other._scale;
-  _burstActive = other._burstActive;
-  _directionIsUniform = other._directionIsUniform;
-  _uniformDirection = other._uniformDirection;
-  _particleLifeTime = other._particleLifeTime;
-  _uncappedSpawning = other._uncappedSpawning;
-  _spawnPositionJitter = other._spawnPositionJitter;
-  _ageJitter = other._ageJitter;
-  _directionJitter = other._directionJitter;
-  _spawnCircleRadius = other._spawnCircleRadius;
-  _spawningAtEdge = other._spawningAtEdge;
-  _active = other._active;
-  _zOrder = other._zOrder;
+  CopySavedMembers(EmitterMembers(), *this, other);
   savedSpawnRate = other.savedSpawnRate;
   burstDone = other.burstDone;
   DropParticles();
@@ -140,81 +129,17 @@ ParticleEmitter_C& ParticleEmitter_C::operator=(const ParticleEmitter_C& other) 
 
 void ParticleEmitter_C::Load(const Json::Value& json) {
   description = json;
-  Json::Value source = json;
-  _particleSpeed = ReadJsonFloat(json, "_particleSpeed", 0.1f);
-  _particleAgeFactor = ReadJsonFloat(json, "_particleAgeFactor", 0.1f);
-  _particleTexture = ReadJsonString(json, "_particleTexture", DEFAULT_TEXTURE);
-  _maxParticles = ReadJsonInt(json, "_maxParticles", PARTICLE_RESERVE);
-  _ageOverDistance = ReadJsonBool(json, "_ageOverDistance", false);
-  _maxDistance = ReadJsonFloat(json, "_maxDistance", 40.0f);
-  _spawnRate = ReadJsonInt(json, "_spawnRate", 1);
-  _fading = ReadJsonBool(json, "_fading", true);
-  _scale = ReadJsonFloat(json, "_scale", 1.0f);
-  _burstActive = ReadJsonBool(json, "_burstActive", false);
-  _directionIsUniform = ReadJsonBool(json, "_directionIsUniform", false);
-  _uniformDirection = ReadJsonVector2D(source, "_uniformDirection", Vector2D{});
-  _particleLifeTime = ReadJsonFloat(json, "_particleLifeTime", 3.0f);
-  _uncappedSpawning = ReadJsonBool(json, "_uncappedSpawning", false);
-  _spawnPositionJitter = ReadJsonFloat(json, "_spawnPositionJitter", 0.0f);
-  _ageJitter = ReadJsonFloat(json, "_ageJitter", 0.0f);
-  _directionJitter = ReadJsonFloat(json, "_directionJitter", 0.0f);
-  _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", 1.0f);
-  _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", false);
-  _active = ReadJsonBool(json, "_active", true);
-  _zOrder = BoundedZOrder(ReadJsonFloat(json, "_zOrder", -10.0f));
+  ReadSavedMembers(EmitterMembers(), *this, json, false);
   LimitCounts();
 }
 
 void ParticleEmitter_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _particleSpeed = ReadJsonFloat(json, "_particleSpeed", _particleSpeed);
-  _particleAgeFactor = ReadJsonFloat(json, "_particleAgeFactor", _particleAgeFactor);
-  _particleTexture = ReadJsonString(json, "_particleTexture", _particleTexture);
-  _maxParticles = ReadJsonInt(json, "_maxParticles", _maxParticles);
-  _ageOverDistance = ReadJsonBool(json, "_ageOverDistance", _ageOverDistance);
-  _maxDistance = ReadJsonFloat(json, "_maxDistance", _maxDistance);
-  _spawnRate = ReadJsonInt(json, "_spawnRate", _spawnRate);
-  _fading = ReadJsonBool(json, "_fading", _fading);
-  _scale = ReadJsonFloat(json, "_scale", _scale);
-  _burstActive = ReadJsonBool(json, "_burstActive", _burstActive);
-  _directionIsUniform = ReadJsonBool(json, "_directionIsUniform", _directionIsUniform);
-  _uniformDirection = ReadJsonVector2D(source, "_uniformDirection", _uniformDirection);
-  _particleLifeTime = ReadJsonFloat(json, "_particleLifeTime", _particleLifeTime);
-  _uncappedSpawning = ReadJsonBool(json, "_uncappedSpawning", _uncappedSpawning);
-  _spawnPositionJitter = ReadJsonFloat(json, "_spawnPositionJitter", _spawnPositionJitter);
-  _ageJitter = ReadJsonFloat(json, "_ageJitter", _ageJitter);
-  _directionJitter = ReadJsonFloat(json, "_directionJitter", _directionJitter);
-  _spawnCircleRadius = ReadJsonFloat(json, "_spawnCircleRadius", _spawnCircleRadius);
-  _spawningAtEdge = ReadJsonBool(json, "_spawningAtEdge", _spawningAtEdge);
-  _active = ReadJsonBool(json, "_active", _active);
-  _zOrder = BoundedZOrder(ReadJsonFloat(json, "_zOrder", _zOrder));
+  ReadSavedMembers(EmitterMembers(), *this, json, true);
   LimitCounts();
 }
 
-void ParticleEmitter_C::Save(Json::Value& json) {
-  WriteJsonFloat(json, "_particleSpeed", _particleSpeed);
-  WriteJsonFloat(json, "_particleAgeFactor", _particleAgeFactor);
-  WriteJsonString(json, "_particleTexture", _particleTexture);
-  WriteJsonInt(json, "_maxParticles", _maxParticles);
-  WriteJsonBool(json, "_ageOverDistance", _ageOverDistance);
-  WriteJsonFloat(json, "_maxDistance", _maxDistance);
-  WriteJsonInt(json, "_spawnRate", _spawnRate);
-  WriteJsonBool(json, "_fading", _fading);
-  WriteJsonFloat(json, "_scale", _scale);
-  WriteJsonBool(json, "_burstActive", _burstActive);
-  WriteJsonBool(json, "_directionIsUniform", _directionIsUniform);
-  WriteJsonVector2D(json, "_uniformDirection", _uniformDirection);
-  WriteJsonFloat(json, "_particleLifeTime", _particleLifeTime);
-  WriteJsonBool(json, "_uncappedSpawning", _uncappedSpawning);
-  WriteJsonFloat(json, "_spawnPositionJitter", _spawnPositionJitter);
-  WriteJsonFloat(json, "_ageJitter", _ageJitter);
-  WriteJsonFloat(json, "_directionJitter", _directionJitter);
-  WriteJsonFloat(json, "_spawnCircleRadius", _spawnCircleRadius);
-  WriteJsonBool(json, "_spawningAtEdge", _spawningAtEdge);
-  WriteJsonBool(json, "_active", _active);
-  WriteJsonFloat(json, "_zOrder", _zOrder);
-}
+void ParticleEmitter_C::Save(Json::Value& json) { WriteSavedMembers(EmitterMembers(), *this, json); }
 
 void ParticleEmitter_C::LimitCounts() {
   // A negative count would reach the reservation of a copy, and a huge one a burst: both from

@@ -4,6 +4,7 @@
 
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/json_io.h"
 #include "core/time_manager.h"
 
@@ -13,13 +14,18 @@ using namespace EngineManagers;
 
 namespace {
 
+const SavedMembers<TimedDestruction_C>& TimedDestructionMembers() {
+  static const SavedMembers<TimedDestruction_C> members = {
+      Reflected<&TimedDestruction_C::_startTime>("_startTime", 1.0f),
+      Reflected<&TimedDestruction_C::_destroyOnAnimationFinish>("_destroyOnAnimationFinish", false),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
 const std::int32_t TIMED_DESTRUCTION_TYPE_ID =
     RegisterComponentType<TimedDestruction_C>(std::string("TimedDestruction") + "_C");
-const bool START_TIME_REGISTERED = RegisterMember<TimedDestruction_C, float>(
-    "_startTime", &MEMBER_GETTER<&TimedDestruction_C::_startTime>, &MEMBER_SETTER<&TimedDestruction_C::_startTime>);
-const bool ON_ANIMATION_REGISTERED = RegisterMember<TimedDestruction_C, bool>(
-    "_destroyOnAnimationFinish", &MEMBER_GETTER<&TimedDestruction_C::_destroyOnAnimationFinish>,
-    &MEMBER_SETTER<&TimedDestruction_C::_destroyOnAnimationFinish>);
+const bool TIMED_DESTRUCTION_MEMBERS_REGISTERED = RegisterSavedMembers(TimedDestructionMembers());
 
 }  // namespace
 
@@ -27,22 +33,17 @@ TimedDestruction_C::TimedDestruction_C(const Json::Value& json) { Load(json); }
 
 void TimedDestruction_C::Load(const Json::Value& json) {
   description = json;
-  _startTime = ReadJsonFloat(json, "_startTime", 1.0f);
+  ReadSavedMembers(TimedDestructionMembers(), *this, json, false);
   remaining = _startTime;
-  _destroyOnAnimationFinish = ReadJsonBool(json, "_destroyOnAnimationFinish", false);
 }
 
 void TimedDestruction_C::Override(const Json::Value& json) {
   overrides = json;
-  _startTime = ReadJsonFloat(json, "_startTime", _startTime);
+  ReadSavedMembers(TimedDestructionMembers(), *this, json, true);
   remaining = _startTime;
-  _destroyOnAnimationFinish = ReadJsonBool(json, "_destroyOnAnimationFinish", _destroyOnAnimationFinish);
 }
 
-void TimedDestruction_C::Save(Json::Value& json) {
-  WriteJsonFloat(json, "_startTime", _startTime);
-  WriteJsonBool(json, "_destroyOnAnimationFinish", _destroyOnAnimationFinish);
-}
+void TimedDestruction_C::Save(Json::Value& json) { WriteSavedMembers(TimedDestructionMembers(), *this, json); }
 
 void TimedDestruction_C::HandleEvent(std::string event, std::intptr_t) {
   if (!_destroyOnAnimationFinish) return;

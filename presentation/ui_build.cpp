@@ -159,6 +159,11 @@ void UI_Elem::AddAutoImages() {
     if (variant.list == UI_SCRIPT_HOVER || variant.list == UI_SCRIPT_ENTER) hoverOrEnter = true;
     if (variant.list == UI_SCRIPT_EXIT) exitAdded = true;
   }
+  // The hover list runs from the second pointer move over the element on: without an enter image
+  // of its own, entering shows the hover image at once.
+  if (SheetHas(base + "_Hover") && !SheetHas(base + "_Enter")) {
+    scripts[UI_SCRIPT_ENTER].push_back({"", "AutoChangeImage:" + base + "_Hover"});
+  }
   // Leaving the element puts its normal image back.
   if (hoverOrEnter && !exitAdded) scripts[UI_SCRIPT_EXIT].push_back({"", "AutoChangeImage:" + base});
 }

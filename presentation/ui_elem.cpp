@@ -93,10 +93,6 @@ void UI_Elem::ReleaseInPool() {
 
 ComponentHandle UI_Elem::GetHandle() const { return UIManager::Get().HandleOf(*this); }
 
-L_Math::AABB UI_Elem::GetBox() const {
-  return L_Math::AABB(worldPosition, {std::fabs(worldScale.x) * 0.5f, std::fabs(worldScale.y) * 0.5f});
-}
-
 bool UI_Elem::BoxContains(Vector2D point) const {
   const float halfW = std::fabs(worldScale.x) * 0.5f;
   const float halfH = std::fabs(worldScale.y) * 0.5f;

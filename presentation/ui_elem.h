@@ -7,7 +7,6 @@
 
 #include "components/component_handle.h"
 #include "components/input_event.h"
-#include "core/collision_shapes.h"
 #include "core/matrix.h"
 #include "core/vector2d.h"
 #include "presentation/ui_types.h"
@@ -41,12 +40,9 @@ class UI_Elem {
   std::string GetName() const { return name; }
   std::string GetText() const { return text; }
   std::string GetImageName() const { return imageName; }
-  SpriteInfo GetSpriteInfo() const { return spriteInfo; }
   L_Math::Vector2D GetPosition(bool local) const { return local ? localPosition : worldPosition; }
   L_Math::Vector2D GetScale(bool local) const { return local ? localScale : worldScale; }
-  // The hit box: the world position plus and minus half the absolute world scale.
-  L_Math::AABB GetBox() const;
-  // Strictly inside the hit box.
+  // Strictly inside the hit box: the world position plus and minus half the absolute world scale.
   bool BoxContains(L_Math::Vector2D point) const;
 
   // local false: the point is given in the parent's world frame (a root takes it as local).

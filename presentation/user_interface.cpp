@@ -6,6 +6,7 @@
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
 #include "components/game_object.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
@@ -21,26 +22,31 @@ namespace ComponentManagers {
 namespace {
 
 using EngineManagers::ComponentHandle;
-using EngineManagers::MEMBER_GETTER;
-using EngineManagers::MEMBER_SETTER;
-using EngineManagers::RegisterMember;
+using EngineManagers::ReadByOwner;
+using EngineManagers::Reflected;
+using EngineManagers::Saved;
+using EngineManagers::SavedMembers;
+
+// Load and Save walk the members that are read and written alike; the layout and the image come
+// after them, as loading them reads other files.
+const SavedMembers<UI_C>& UIMembers() {
+  static const SavedMembers<UI_C> members = {
+      Reflected<&UI_C::_inGameSpace>("_inGameSpace", false),
+      Reflected<&UI_C::_ignoreTransform>("_ignoreTransform", false),
+      Reflected<&UI_C::_blockEvents>("_blockEvents", true),
+      Reflected<&UI_C::_startsHidden>("_startsHidden", false),
+      Reflected<&UI_C::_onlyRenderUI>("_onlyRenderUI", true),
+      Saved<&UI_C::_uiOffset>("_uiOffset", L_Math::Vector2D{0.0f, 0.0f}),
+      Saved<&UI_C::_uiSize>("_uiSize", L_Math::Vector2D{1.0f, 1.0f}),
+      ReadByOwner<&UI_C::_uiFile>("_uiFile"),
+      ReadByOwner<&UI_C::_texFile>("_texFile"),
+  };
+  return members;
+}
 
 // The type first: member registrations record the name it is registered under.
 const std::int32_t UI_TYPE_ID = EngineManagers::RegisterComponentType<UI_C>("UI_C");
-const bool TEX_FILE_REGISTERED =
-    RegisterMember<UI_C, std::string>("_texFile", &MEMBER_GETTER<&UI_C::_texFile>, &MEMBER_SETTER<&UI_C::_texFile>);
-const bool UI_FILE_REGISTERED =
-    RegisterMember<UI_C, std::string>("_uiFile", &MEMBER_GETTER<&UI_C::_uiFile>, &MEMBER_SETTER<&UI_C::_uiFile>);
-const bool IN_GAME_SPACE_REGISTERED = RegisterMember<UI_C, bool>(
-    "_inGameSpace", &MEMBER_GETTER<&UI_C::_inGameSpace>, &MEMBER_SETTER<&UI_C::_inGameSpace>);
-const bool IGNORE_TRANSFORM_REGISTERED = RegisterMember<UI_C, bool>(
-    "_ignoreTransform", &MEMBER_GETTER<&UI_C::_ignoreTransform>, &MEMBER_SETTER<&UI_C::_ignoreTransform>);
-const bool BLOCK_EVENTS_REGISTERED = RegisterMember<UI_C, bool>(
-    "_blockEvents", &MEMBER_GETTER<&UI_C::_blockEvents>, &MEMBER_SETTER<&UI_C::_blockEvents>);
-const bool STARTS_HIDDEN_REGISTERED = RegisterMember<UI_C, bool>(
-    "_startsHidden", &MEMBER_GETTER<&UI_C::_startsHidden>, &MEMBER_SETTER<&UI_C::_startsHidden>);
-const bool ONLY_RENDER_UI_REGISTERED = RegisterMember<UI_C, bool>(
-    "_onlyRenderUI", &MEMBER_GETTER<&UI_C::_onlyRenderUI>, &MEMBER_SETTER<&UI_C::_onlyRenderUI>);
+const bool UI_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(UIMembers());
 
 const std::string UI_LAYER = "UI";
 const std::string ROOT_NAME = "Base";
@@ -91,28 +97,13 @@ UI_C::UI_C(const Json::Value& json) { Load(json); }
 UI_C::UI_C(const UI_C& other)
     : ReflectedComponent(other),
       nextElementNumber(other.nextElementNumber),
-      sheet(other.sheet),
-      _texFile(other._texFile),
-      _uiFile(other._uiFile),
-      _inGameSpace(other._inGameSpace),
-      _ignoreTransform(other._ignoreTransform),
-      _blockEvents(other._blockEvents),
-      _startsHidden(other._startsHidden),
-      _onlyRenderUI(other._onlyRenderUI),
-      _uiOffset(other._uiOffset),
-      _uiSize(other._uiSize) {}
+      sheet(other.sheet) {
+  EngineManagers::CopySavedMembers(UIMembers(), *this, other);
+}
 
 void UI_C::Load(const Json::Value& json) {
   description = json;
-  // The vector readers may add the keys they look up; they work on a copy.
-  Json::Value source = json;
-  _inGameSpace = ReadJsonBool(json, "_inGameSpace", false);
-  _ignoreTransform = ReadJsonBool(json, "_ignoreTransform", false);
-  _blockEvents = ReadJsonBool(json, "_blockEvents", true);
-  _startsHidden = ReadJsonBool(json, "_startsHidden", false);
-  _onlyRenderUI = ReadJsonBool(json, "_onlyRenderUI", true);
-  _uiOffset = ReadJsonVector2D(source, "_uiOffset", {0.0f, 0.0f});
-  _uiSize = ReadJsonVector2D(source, "_uiSize", {1.0f, 1.0f});
+  EngineManagers::ReadSavedMembers(UIMembers(), *this, json, false);
   _uiFile = ReadJsonString(json, "_uiFile", "");
   if (!_uiFile.empty()) LoadUIFile(_uiFile);
   _texFile = ReadJsonString(json, "_texFile", _texFile);
@@ -123,14 +114,7 @@ void UI_C::Load(const Json::Value& json) {
 
 void UI_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _inGameSpace = ReadJsonBool(json, "_inGameSpace", _inGameSpace);
-  _ignoreTransform = ReadJsonBool(json, "_ignoreTransform", _ignoreTransform);
-  _blockEvents = ReadJsonBool(json, "_blockEvents", _blockEvents);
-  _startsHidden = ReadJsonBool(json, "_startsHidden", _startsHidden);
-  _onlyRenderUI = ReadJsonBool(json, "_onlyRenderUI", _onlyRenderUI);
-  _uiOffset = ReadJsonVector2D(source, "_uiOffset", _uiOffset);
-  _uiSize = ReadJsonVector2D(source, "_uiSize", _uiSize);
+  EngineManagers::ReadSavedMembers(UIMembers(), *this, json, true);
   const std::string layout = ReadJsonString(json, "_uiFile", _uiFile);
   if (!layout.empty() && layout != _uiFile) {
     _uiFile = layout;
@@ -147,13 +131,7 @@ void UI_C::Override(const Json::Value& json) {
 }
 
 void UI_C::Save(Json::Value& json) {
-  WriteJsonBool(json, "_inGameSpace", _inGameSpace);
-  WriteJsonBool(json, "_ignoreTransform", _ignoreTransform);
-  WriteJsonBool(json, "_blockEvents", _blockEvents);
-  WriteJsonBool(json, "_startsHidden", _startsHidden);
-  WriteJsonBool(json, "_onlyRenderUI", _onlyRenderUI);
-  WriteJsonVector2D(json, "_uiOffset", _uiOffset);
-  WriteJsonVector2D(json, "_uiSize", _uiSize);
+  EngineManagers::WriteSavedMembers(UIMembers(), *this, json);
   if (!_uiFile.empty()) WriteJsonString(json, "_uiFile", _uiFile);
   Renderer_C* renderer = RendererOf(owner);
   const RenderLayer* layer = renderer == nullptr ? nullptr : renderer->FindLayer(UI_LAYER);

@@ -17,6 +17,7 @@
 #include "core/file_write_time.h"
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 
 namespace {
@@ -77,6 +78,12 @@ GLuint MakePageTexture(const AtlasPage& page, const unsigned char* pixels) {
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+  if (page.LoneImage() != nullptr) {
+    // The page is also its image's own texture, which is clamped.
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+  }
+  L_Shader::FrameSignature::TexturesChanged();
   GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(page.width),
                         static_cast<GLsizei>(page.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
   return texture;
@@ -220,9 +227,9 @@ void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     }
     page.width = file.Width();
     page.height = file.Height();
+    for (const AtlasItem& item : description.items) page.rectangles[item.name] = item.rect;
     page.texture = MakePageTexture(page, file.Pixels());
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
-    for (const AtlasItem& item : description.items) page.rectangles[item.name] = item.rect;
     pages.push_back(std::move(page));
   }
 }

@@ -32,6 +32,14 @@ uint32_t PowerOfTwoAtLeast(uint32_t value) {
 
 }  // namespace
 
+const std::string* AtlasPage::LoneImage() const {
+  if (rectangles.size() != 1) return nullptr;
+  const auto& [name, rect] = *rectangles.begin();
+  const bool fills = rect.left == 0.0f && rect.bottom == 0.0f && rect.right == static_cast<float>(width) &&
+                     rect.top == static_cast<float>(height);
+  return fills ? &name : nullptr;
+}
+
 void FitPageToImages(AtlasPage& page) {
   if (page.rectangles.empty()) {
     page.width = 1;
@@ -45,13 +53,17 @@ void FitPageToImages(AtlasPage& page) {
     right = std::max(right, rect.right);
     bottom = std::min(bottom, rect.bottom);
   }
-  const uint32_t height = PowerOfTwoAtLeast(page.height - static_cast<uint32_t>(bottom));
+  // A page of one image is cut to it exactly: its texture then serves as the image's own texture
+  // too, with the same texels at the same texture coordinates.
+  const bool alone = page.rectangles.size() == 1 && page.rectangles.begin()->second.left == 0.0f;
+  const uint32_t usedHeight = page.height - static_cast<uint32_t>(bottom);
+  const uint32_t height = alone ? usedHeight : PowerOfTwoAtLeast(usedHeight);
   const float drop = static_cast<float>(page.height - height);
   for (auto& [name, rect] : page.rectangles) {
     rect.top -= drop;
     rect.bottom -= drop;
   }
-  page.width = PowerOfTwoAtLeast(static_cast<uint32_t>(right));
+  page.width = alone ? static_cast<uint32_t>(right) : PowerOfTwoAtLeast(static_cast<uint32_t>(right));
   page.height = height;
 }
 

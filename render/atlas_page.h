@@ -36,6 +36,8 @@ struct AtlasPage {
 
   // The image's rectangle, or null when the page does not hold it.
   const L_Math::Rect* FindRect(const std::string& name) const;
+  // The name of the one image that fills the whole page; null when the page holds more or less.
+  const std::string* LoneImage() const;
 };
 
 // An empty page of `size` pixels a side, ready for packing.
@@ -43,7 +45,7 @@ AtlasPage MakeBuildPage(int32_t pageId, uint32_t size = ATLAS_PAGE_SIZE);
 
 // After packing: each side of the page shrinks to the smallest power of two that holds its
 // images (their rectangles move down with its bottom edge, so each keeps its texture rows);
-// 1 x 1 without images.
+// a page of one image shrinks to that image; 1 x 1 without images.
 void FitPageToImages(AtlasPage& page);
 
 // Places an image of width x height in the free space below node, splitting free leaves in two.

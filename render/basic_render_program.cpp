@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "core/matrix.h"
 #include "render/vertex_layouts.h"
@@ -119,6 +120,11 @@ void BasicRenderProgram::MakeBatchArray() {
 
 void BasicRenderProgram::DrawInstances(const SpriteInstance* instances, int count) {
   if (!CanDrawInstances() || !_inUse || count <= 0) return;
+  if (FrameSignature::Recording()) {
+    FrameSignature::AddValue(_batchProgram);
+    FrameSignature::Add(instances, static_cast<std::size_t>(count) * sizeof(SpriteInstance));
+    return;
+  }
   GL_CHECK(glUseProgram(_batchProgram));
   GL_CHECK(glBindVertexArray(_batchArray));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer));
@@ -179,6 +185,11 @@ void BasicRenderProgram::BindVertices() {
 
 void BasicRenderProgram::DrawBound() {
   if (!_linked) return;
+  if (FrameSignature::Recording()) {
+    FrameSignature::AddValue(_program);
+    FrameSignature::AddValue(_quadMode);
+    return;
+  }
   if (_quadMode) {
     GL_CHECK(glDrawArrays(GL_TRIANGLE_STRIP, 0, 4));
   } else {

@@ -5,6 +5,7 @@
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
@@ -24,11 +25,6 @@ namespace {
 
 using L_Math::Matrix4;
 using L_Math::Vector2D;
-
-// The type first: member registrations record the name it is registered under.
-const std::int32_t CAMERA_TYPE_ID = EngineManagers::RegisterComponentType<Camera_C>("Camera_C");
-const bool ZOOM_REGISTERED = EngineManagers::RegisterMember<Camera_C, float>(
-    "_zoom", &EngineManagers::MEMBER_GETTER<&Camera_C::_zoom>, &EngineManagers::MEMBER_SETTER<&Camera_C::_zoom>);
 
 constexpr double SHAKE_EPSILON = 1e-7;
 
@@ -57,6 +53,18 @@ float CheckedZoom(float zoom, float fallback) {
                                  << "; using " << fallback;
   return fallback;
 }
+
+const EngineManagers::SavedMembers<Camera_C>& CameraMembers() {
+  static const EngineManagers::SavedMembers<Camera_C> members = {
+      EngineManagers::Reflected<&Camera_C::_zoom>(
+          "_zoom", 1.0f, [](const std::string&, float zoom, float fallback) { return CheckedZoom(zoom, fallback); }),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t CAMERA_TYPE_ID = EngineManagers::RegisterComponentType<Camera_C>("Camera_C");
+const bool CAMERA_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(CameraMembers());
 
 }  // namespace
 
@@ -101,15 +109,15 @@ void Camera_C::Shutdown() {
 
 void Camera_C::Load(const Json::Value& json) {
   description = json;
-  _zoom = CheckedZoom(ReadJsonFloat(json, "_zoom", 1.0f), 1.0f);
+  EngineManagers::ReadSavedMembers(CameraMembers(), *this, json, false);
 }
 
 void Camera_C::Override(const Json::Value& json) {
   overrides = json;
-  _zoom = CheckedZoom(ReadJsonFloat(json, "_zoom", _zoom), _zoom);
+  EngineManagers::ReadSavedMembers(CameraMembers(), *this, json, true);
 }
 
-void Camera_C::Save(Json::Value& json) { WriteJsonFloat(json, "_zoom", _zoom); }
+void Camera_C::Save(Json::Value& json) { EngineManagers::WriteSavedMembers(CameraMembers(), *this, json); }
 
 Matrix4 Camera_C::GetViewMatrix() const { return CameraViewMatrix(GetPosition(), _zoom); }
 

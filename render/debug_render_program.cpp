@@ -1,5 +1,6 @@
 #include "render/debug_render_program.h"
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "render/vertex_layouts.h"
 
@@ -41,10 +42,20 @@ void DebugRenderProgram::Use() {
 }
 
 void DebugRenderProgram::DrawBound() {
+  if (FrameSignature::Recording()) {
+    // Not described by the signature: the frame is drawn.
+    FrameSignature::MarkUnknown();
+    return;
+  }
   if (_linked) GL_CHECK(glDrawArraysInstanced(GL_LINES, 0, _vertexCount, 1));
 }
 
 void DebugRenderProgram::UploadVertices(const float* vertices, int n) {
+  if (FrameSignature::Recording()) {
+    // Not described by the signature: the frame is drawn.
+    FrameSignature::MarkUnknown();
+    return;
+  }
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _buffer));
   GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * DEBUG_VERTEX_BYTES, vertices,
                         GL_DYNAMIC_DRAW));

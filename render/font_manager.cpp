@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "render/font_wrapper.h"
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "render/text_render_program.h"
 
@@ -61,6 +62,7 @@ void FontManager::BuildFontTexture(FontRecord& entry) {
   GLint alignment = 4;
   GL_CHECK(glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment));
   GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+  L_Shader::FrameSignature::TexturesChanged();
   GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.imageWidth, bitmap.imageHeight, 0, GL_RED,
                         GL_UNSIGNED_BYTE, bitmap.image.empty() ? nullptr : bitmap.image.data()));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture)));

@@ -13,6 +13,7 @@
 #include "render/atlas_builder.h"
 #include "render/basic_render_program.h"
 #include "render/debug_render_program.h"
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "render/particle_render_program.h"
 #include "render/text_render_program.h"
@@ -147,7 +148,7 @@ int GraphicsWrapper_OpenGL::ShutDown() {
   }
   // The window keeps its context for whoever owns it, so the textures go here.
   for (const FileTexture& entry : _fileTextures) {
-    if (entry.texture != 0) GL_CHECK(glDeleteTextures(1, &entry.texture));
+    if (entry.texture != 0 && entry.owned) GL_CHECK(glDeleteTextures(1, &entry.texture));
   }
   _fileTextures.clear();
   ReleaseAtlasPages(_atlasPages);
@@ -199,7 +200,12 @@ L_Shader::IRenderProgram* GraphicsWrapper_OpenGL::GetProgram(int index) const {
 }
 
 void GraphicsWrapper_OpenGL::BeginFrame() {
-  GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  if (L_Shader::FrameSignature::Recording()) {
+    const int placement[6] = {_offsetX, _offsetY, _viewportWidth, _viewportHeight, _designWidth, _designHeight};
+    L_Shader::FrameSignature::AddValue(placement);
+  } else {
+    GL_CHECK(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  }
   Current()->Use();
   // The use operation may have bound the program's own texture to unit 0.
   _boundTextureKnown = false;
@@ -230,6 +236,7 @@ void GraphicsWrapper_OpenGL::BindUnitZero(GLuint texture) {
 }
 
 void GraphicsWrapper_OpenGL::Draw() {
+  L_Shader::FrameSignature::AddValue(_currentProgram);
   if (_currentProgram == PROGRAM_BASIC || _currentProgram == PROGRAM_TILEMAP) {
     const L_Math::Matrix4 transform = currentTransform;
     Current()->SetUniform("uTransMtx", L_Shader::UniformMatrix4FVsInfo(1, true), transform.m.data());
@@ -293,6 +300,7 @@ GLuint GraphicsWrapper_OpenGL::CreateTexture(std::vector<std::uint8_t> pixels, u
                                              bool alpha) {
   const GLenum format = alpha ? GL_RGBA : GL_RGB;
   GLuint texture = 0;
+  L_Shader::FrameSignature::TexturesChanged();
   GL_CHECK(glGenTextures(1, &texture));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
   GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(width),
@@ -318,6 +326,19 @@ GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::s
     return entry.texture;
   }
 
+  // An image that fills an atlas page alone is that page's texture already: no decoding and no
+  // second copy.
+  if (file.id != 0 && file.extension == "png" && file.folder.rfind("/Textures/", 0) == 0) {
+    for (const AtlasPage& page : _atlasPages) {
+      const std::string* lone = page.LoneImage();
+      if (page.texture == 0 || lone == nullptr || *lone != file.name) continue;
+      width = page.width;
+      height = page.height;
+      _fileTextures.push_back({file.id, page.texture, page.width, page.height, false});
+      return page.texture;
+    }
+  }
+
   GLuint texture = 0;
   unsigned w = 0;
   unsigned h = 0;
@@ -336,7 +357,7 @@ GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::s
       height = h;
     }
   }
-  _fileTextures.push_back({file.id, texture, w, h});
+  _fileTextures.push_back({file.id, texture, w, h, true});
   return texture;
 }
 

@@ -96,8 +96,6 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
 
   int ViewportWidth() const { return _viewportWidth; }
   int ViewportHeight() const { return _viewportHeight; }
-  int ViewportLeft() const { return _viewportLeft; }
-  int ViewportTop() const { return _viewportTop; }
   int ViewportOffsetX() const { return _offsetX; }
   int ViewportOffsetY() const { return _offsetY; }
   int DesignWidth() const { return _designWidth; }
@@ -122,6 +120,8 @@ class GraphicsWrapper_OpenGL final : public ICoreManager {
     GLuint texture;
     unsigned width;
     unsigned height;
+    // False for an atlas page's texture, which the page deletes.
+    bool owned;
   };
 
   int CreateContext();

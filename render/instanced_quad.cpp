@@ -1,5 +1,6 @@
 #include "render/instanced_quad.h"
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "core/matrix.h"
 #include "render/vertex_layouts.h"
@@ -32,6 +33,12 @@ void InstancedQuadProgram::MakeMatrixBuffer(GLuint& buffer) {
 }
 
 void InstancedQuadProgram::Replace(GLuint buffer, const void* data, GLsizeiptr bytes) {
+  if (FrameSignature::Recording()) {
+    // What the buffer would hold is hashed; the draw that reads it is held back too.
+    FrameSignature::AddValue(buffer);
+    if (bytes > 0 && data != nullptr) FrameSignature::Add(data, static_cast<std::size_t>(bytes));
+    return;
+  }
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, buffer));
   GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, bytes > 0 ? data : nullptr, GL_DYNAMIC_DRAW));
 }
@@ -54,6 +61,12 @@ void InstancedQuadProgram::Use() {
 
 void InstancedQuadProgram::DrawBound() {
   if (!_linked) return;
+  if (FrameSignature::Recording()) {
+    FrameSignature::AddValue(_program);
+    FrameSignature::AddValue(_useTexture);
+    FrameSignature::AddValue(_instanceCount);
+    return;
+  }
   GL_CHECK(glBindVertexArray(_array));
   GL_CHECK(glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, _instanceCount));
 }

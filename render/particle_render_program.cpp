@@ -1,5 +1,6 @@
 #include "render/particle_render_program.h"
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "render/vertex_layouts.h"
 
@@ -39,6 +40,11 @@ void ParticleRenderProgram::Use() {
 }
 
 void ParticleRenderProgram::DrawBound() {
+  if (FrameSignature::Recording()) {
+    // Not described by the signature: the frame is drawn.
+    FrameSignature::MarkUnknown();
+    return;
+  }
   if (!_linked) return;
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _buffer));
   GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, _particleCount * 6));
@@ -66,6 +72,11 @@ void ParticleRenderProgram::AppendQuad(std::vector<float>& vertices, float x, fl
 }
 
 void ParticleRenderProgram::UploadVertices(const std::vector<float>& vertices) {
+  if (FrameSignature::Recording()) {
+    // Not described by the signature: the frame is drawn.
+    FrameSignature::MarkUnknown();
+    return;
+  }
   const int vertexCount = static_cast<int>(vertices.size()) / FLOATS_PER_VERTEX;
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _buffer));
   GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * PARTICLE_VERTEX_BYTES,

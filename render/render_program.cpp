@@ -1,6 +1,7 @@
 #include "render/render_program.h"
 
 #include "core/diagnostics.h"
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 
 namespace L_Shader {
@@ -101,13 +102,23 @@ void IRenderProgram::DeleteShaders() {
 }
 
 void IRenderProgram::BindTexture(int unit, GLuint texture) {
+  if (FrameSignature::Recording()) {
+    FrameSignature::AddValue(unit);
+    FrameSignature::AddValue(texture);
+  }
   GL_CHECK(glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit)));
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
 }
 
 void IRenderProgram::SetUniform(const std::string& name, const IUniformInfo& info, const void* data) {
   if (!_linked) return;
-  info.Apply(_program, UniformLocation(name), data);
+  const GLint location = UniformLocation(name);
+  if (FrameSignature::Recording()) {
+    FrameSignature::AddValue(_program);
+    FrameSignature::AddValue(location);
+    info.Sign(data);
+  }
+  info.Apply(_program, location, data);
 }
 
 GLint IRenderProgram::UniformLocation(const std::string& name) {

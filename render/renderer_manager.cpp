@@ -9,7 +9,9 @@
 #include "core/rect.h"
 #include "render/camera.h"
 #include "render/camera_manager.h"
+#include "platform/window_redraw.h"
 #include "render/debug_render_program.h"
+#include "render/frame_signature.h"
 #include "render/graphics_wrapper.h"
 
 namespace ComponentManagers {
@@ -105,18 +107,54 @@ std::int32_t RendererManager::LayerKey(const RenderLayer& layer) {
 }
 
 void RendererManager::Draw() {
+  lastFrameSwapped = false;
   if (!drawFrames) {
     ClearDebugShapes();
     return;
   }
+  if (DrawChangedFrame()) EndFrame();
+}
+
+bool RendererManager::DrawChangedFrame() {
+  if (!DeviceReady()) return false;
+  const std::optional<std::uint64_t> signature = skipUnchangedFrames ? SignFrame() : std::nullopt;
+  const unsigned deviceStart = GraphicsWrapper_OpenGL::Instance().StartCount();
+  const unsigned redrawRequests = Platform::WindowRedrawRequests();
+  if (signature && signature == shownSignature && deviceStart == shownDeviceStart &&
+      redrawRequests == shownRedrawRequests) {
+    return false;
+  }
   DrawFrame();
-  EndFrame();
+  shownSignature = signature;
+  shownDeviceStart = deviceStart;
+  shownRedrawRequests = redrawRequests;
+  return true;
+}
+
+std::optional<std::uint64_t> RendererManager::SignFrame() {
+  // Debug shapes are drawn once and dropped: a frame with any is drawn.
+  if (!debugRects.empty() || !debugLines.empty()) return std::nullopt;
+  L_Shader::FrameSignature::Begin();
+  GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  DrawLayers();
+  const std::optional<std::uint64_t> signature = L_Shader::FrameSignature::End();
+  // Between frames no program is in use, as after EndFrame.
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.GetProgram(device.CurrentProgram())->Unuse();
+  return signature;
 }
 
 void RendererManager::DrawFrame() {
   if (!DeviceReady()) return;
+  // Whatever this draws, the next DrawChangedFrame draws anew.
+  shownSignature.reset();
+  GraphicsWrapper_OpenGL::Instance().BeginFrame();
+  DrawLayers();
+}
+
+void RendererManager::DrawLayers() {
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
-  device.BeginFrame();
+  const bool signing = L_Shader::FrameSignature::Recording();
   const L_Math::Matrix4 previousViewProjection = viewProjection;
   viewProjection = ViewProjection();
   if (std::memcmp(&previousViewProjection, &viewProjection, sizeof viewProjection) != 0) {
@@ -126,6 +164,13 @@ void RendererManager::DrawFrame() {
   SortLayers();
   for (std::size_t i = 0; i < sortedLayers.size(); ++i) {
     RenderLayer& layer = *sortedLayers[i].layer;
+    // Interfaces and tile maps draw through what the signature hashes (a tile map's kept layers
+    // by their keys); the others (particles) keep state of their own, so their frames are drawn.
+    if (signing && layer.drawCallback && layer.programIndex != EngineManagers::PROGRAM_BASIC &&
+        layer.programIndex != EngineManagers::PROGRAM_TILEMAP) {
+      L_Shader::FrameSignature::MarkUnknown();
+      break;
+    }
     // The Basic program scales its output's alpha by the sprite colour's: at 0 every pixel stays
     // as it is, so a sprite faded out (a finished fade, a hidden logo) costs nothing.
     if (!layer.drawCallback && layer.programIndex == EngineManagers::PROGRAM_BASIC && layer.sprite.colour[3] == 0.0f) {
@@ -148,7 +193,7 @@ void RendererManager::DrawFrame() {
     }
   }
   spriteBatch.Flush();
-  DrawDebugShapes();
+  if (!signing) DrawDebugShapes();
 }
 
 void RendererManager::CollectLayers() {
@@ -179,6 +224,8 @@ void RendererManager::EndFrame() {
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   device.GetProgram(device.CurrentProgram())->Unuse();
   device.SwapBuffers();
+  lastFrameSwapped = true;
+  ++swapCount;
 }
 
 bool RendererManager::LayerTransform(const RenderLayer& layer, L_Math::Matrix4& transform,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,20 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void AddDebugBoxOutline(float centreX, float centreY, float r, float g, float b, float a, float width,
                           float height);
 
-  // One frame: DrawFrame, then EndFrame.
+  // One frame: DrawChangedFrame, then EndFrame when it drew.
   void Draw();
+  // DrawFrame, unless the frame would draw the same picture as the last frame drawn by this
+  // call (the same signature of everything sent to the device) and the window system asked for
+  // no redraw since; true when it drew.
+  bool DrawChangedFrame();
   // Clears, draws every visible layer of every renderer back to front, then the debug shapes.
   void DrawFrame();
   // Leaves no program in use and swaps the window's buffers.
   void EndFrame();
+  // Whether the last update swapped (false after a frame left undrawn as unchanged).
+  bool LastFrameSwapped() const { return lastFrameSwapped; }
+  // Buffer swaps so far.
+  unsigned SwapCount() const { return swapCount; }
 
   // z-order + 10 x program + 100 x the owning object's layer, wrapping as 32-bit ints.
   static std::int32_t LayerKey(const RenderLayer& layer);
@@ -92,6 +101,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Off, the update draws nothing and swaps nothing, only drops the frame's debug shapes: a test
   // that steps the game without reading its pictures skips the frame's whole cost.
   bool drawFrames = true;
+  // Off, every frame is drawn, changed or not.
+  bool skipUnchangedFrames = true;
 
  private:
   void ClearDebugShapes();
@@ -106,6 +117,11 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
     bool screenSpace;
     bool operator==(const LayerEntry&) const = default;
   };
+  // Everything DrawFrame does but the clear and the draws, whose inputs go into the frame's
+  // signature instead; none when a layer draws in a way the signature does not describe.
+  std::optional<std::uint64_t> SignFrame();
+  // The layers, sorted, and the debug shapes, inside a frame.
+  void DrawLayers();
   // The visible layers in collection order (renderers in pool order, layers in order).
   void CollectLayers();
   // Sorts the collected layers into drawing order, unless they are the same as last frame's.
@@ -147,6 +163,13 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // One per sorted layer; forgotten when the order changes, their transforms when the camera does.
   std::vector<LayerMemo> memos;
   SpriteBatch spriteBatch;
+  // The signature of the picture last drawn by DrawChangedFrame, with the device start and the
+  // window's redraw count it was drawn under; none when DrawFrame drew something else since.
+  std::optional<std::uint64_t> shownSignature;
+  unsigned shownDeviceStart = 0;
+  unsigned shownRedrawRequests = 0;
+  bool lastFrameSwapped = false;
+  unsigned swapCount = 0;
 };
 
 }  // namespace ComponentManagers

@@ -1,5 +1,6 @@
 #include "render/tilemap_render_program.h"
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "core/matrix.h"
 #include "render/vertex_layouts.h"
@@ -32,6 +33,7 @@ void main() { outColor = texelFetch(uCachedLayer, ivec2(gl_FragCoord.xy), 0); }
 constexpr int CACHE_UNIT = 4;
 
 void UploadNearest(GLuint texture, int width, int height, const void* texels) {
+  L_Shader::FrameSignature::TexturesChanged();
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
   GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels));
   GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
@@ -39,6 +41,7 @@ void UploadNearest(GLuint texture, int width, int height, const void* texels) {
 }
 
 void UpdateRegion(GLuint texture, const void* texels, int x, int y, int width, int height) {
+  L_Shader::FrameSignature::TexturesChanged();
   GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
   GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels));
 }
@@ -150,6 +153,18 @@ void TilemapRenderProgram::FillCache(LayerCache& cache, const GLint viewport[4],
 
 void TilemapRenderProgram::DrawCachedLayer(const void* owner, CacheKey key, const L_Math::Matrix4& transform,
                                            const std::vector<float>& triangles, const std::function<void()>& draw) {
+  if (FrameSignature::Recording()) {
+    // The key describes the kept picture whole, and the triangles and transform where it goes.
+    if (!cacheLayers || _cacheProgram == 0 || !_inUse) {
+      FrameSignature::MarkUnknown();
+      return;
+    }
+    FrameSignature::AddValue(owner);
+    FrameSignature::Add(key.data(), key.size() * sizeof(key[0]));
+    FrameSignature::AddValue(transform);
+    FrameSignature::Add(triangles.data(), triangles.size() * sizeof(float));
+    return;
+  }
   if (!cacheLayers || _cacheProgram == 0 || !_inUse) {
     draw();
     return;
@@ -256,6 +271,11 @@ void TilemapRenderProgram::Use() {
 }
 
 void TilemapRenderProgram::DrawBound() {
+  if (FrameSignature::Recording()) {
+    // Not described by the signature: the frame is drawn.
+    FrameSignature::MarkUnknown();
+    return;
+  }
   if (_linked) GL_CHECK(glDrawArrays(GL_TRIANGLE_STRIP, 0, 4));
 }
 

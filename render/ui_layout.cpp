@@ -4,31 +4,8 @@
 
 #include <sstream>
 
+#include "core/text_forms.h"
 #include "render/content_reading.h"
-
-bool ParseVector2D(const std::string& text, L_Math::Vector2D& out) {
-  out = L_Math::Vector2D{0.0f, 0.0f};
-  std::istringstream in(text);
-  char separator;
-  float x = 0.0f;
-  float y = 0.0f;
-  if (!(in >> separator >> x)) return false;
-  out.x = x;
-  if (!(in >> separator >> y)) return false;
-  out.y = y;
-  return true;
-}
-
-bool ParseColour(const std::string& text, UIColour& out) {
-  std::string remaining = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
-  bool allRead = true;
-  for (float& part : out) {
-    const std::string::size_type comma = remaining.find(',');
-    if (!TryFromString(remaining.substr(0, comma), part)) allRead = false;
-    remaining = comma == std::string::npos ? std::string() : remaining.substr(comma + 1);
-  }
-  return allRead;
-}
 
 namespace {
 

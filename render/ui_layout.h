@@ -67,10 +67,3 @@ bool ReadUILayout(const std::string& path, UILayoutDesc& out);
 int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
                   const std::string& path);
 
-// Reads "(x,y)": one character, x, one character, y, one character. Coordinates that cannot be
-// read are 0, as is every one after them; false when either coordinate could not be read.
-bool ParseVector2D(const std::string& text, L_Math::Vector2D& out);
-
-// Reads "(r,g,b,a)": drops the first and last character and takes four comma-separated numbers.
-// Parts without a number keep out's values; false when any part had none.
-bool ParseColour(const std::string& text, UIColour& out);

@@ -1,5 +1,6 @@
 #include "render/uniform_info.h"
 
+#include "render/frame_signature.h"
 #include "render/gl_check.h"
 
 namespace L_Shader {
@@ -28,6 +29,25 @@ bool HasProgramUniforms() {
 }
 
 void ForceUniformFallback(bool force) { forceFallback = force; }
+
+namespace {
+
+void SignValues(const void* data, int count, std::size_t valueBytes) {
+  if (data != nullptr && count > 0) FrameSignature::Add(data, static_cast<std::size_t>(count) * valueBytes);
+}
+
+}  // namespace
+
+void Uniform1iInfo::Sign(const void*) const { FrameSignature::AddValue(value); }
+void Uniform1fInfo::Sign(const void*) const { FrameSignature::AddValue(value); }
+void Uniform2IVsInfo::Sign(const void* data) const { SignValues(data, count, 2 * sizeof(GLint)); }
+void Uniform2FVsInfo::Sign(const void* data) const { SignValues(data, count, 2 * sizeof(GLfloat)); }
+void Uniform3FVsInfo::Sign(const void* data) const { SignValues(data, count, 3 * sizeof(GLfloat)); }
+void Uniform4FVsInfo::Sign(const void* data) const { SignValues(data, count, 4 * sizeof(GLfloat)); }
+void UniformMatrix4FVsInfo::Sign(const void* data) const {
+  FrameSignature::AddValue(transpose);
+  SignValues(data, count, 16 * sizeof(GLfloat));
+}
 
 bool Uniform1iInfo::Apply(GLuint program, GLint location, const void*) const {
   if (HasProgramUniforms()) {

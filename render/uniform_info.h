@@ -9,6 +9,8 @@ namespace L_Shader {
 class IUniformInfo {
  public:
   virtual bool Apply(GLuint program, GLint location, const void* data) const = 0;
+  // Adds the values sent to the frame's signature.
+  virtual void Sign(const void* data) const = 0;
 
  protected:
   ~IUniformInfo() = default;
@@ -17,42 +19,49 @@ class IUniformInfo {
 struct Uniform1iInfo final : IUniformInfo {
   explicit Uniform1iInfo(int v) : value(v) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int value;
 };
 
 struct Uniform1fInfo final : IUniformInfo {
   explicit Uniform1fInfo(float v) : value(v) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   float value;
 };
 
 struct Uniform2IVsInfo final : IUniformInfo {
   explicit Uniform2IVsInfo(int c = 1) : count(c) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int count;
 };
 
 struct Uniform2FVsInfo final : IUniformInfo {
   explicit Uniform2FVsInfo(int c = 1) : count(c) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int count;
 };
 
 struct Uniform3FVsInfo final : IUniformInfo {
   explicit Uniform3FVsInfo(int c = 1) : count(c) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int count;
 };
 
 struct Uniform4FVsInfo final : IUniformInfo {
   explicit Uniform4FVsInfo(int c = 1) : count(c) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int count;
 };
 
 struct UniformMatrix4FVsInfo final : IUniformInfo {
   explicit UniformMatrix4FVsInfo(int c = 1, bool t = true) : count(c), transpose(t) {}
   bool Apply(GLuint program, GLint location, const void* data) const override;
+  void Sign(const void* data) const override;
   int count;
   bool transpose;
 };

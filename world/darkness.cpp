@@ -8,6 +8,7 @@
 #include "components/event_handler.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "core/json_io.h"
@@ -25,12 +26,17 @@ using namespace EngineManagers;
 
 namespace {
 
+const SavedMembers<Darkness_C>& DarknessMembers() {
+  static const SavedMembers<Darkness_C> members = {
+      Reflected<&Darkness_C::_lightsOn>("_lightsOn", false),
+      Reflected<&Darkness_C::_darknessOn>("_darknessOn", true),
+  };
+  return members;
+}
+
 // The type first: member registrations record the name it is registered under.
 const std::int32_t DARKNESS_TYPE_ID = RegisterComponentType<Darkness_C>("Darkness_C");
-const bool LIGHTS_ON_REGISTERED = RegisterMember<Darkness_C, bool>(
-    "_lightsOn", &MEMBER_GETTER<&Darkness_C::_lightsOn>, &MEMBER_SETTER<&Darkness_C::_lightsOn>);
-const bool DARKNESS_ON_REGISTERED = RegisterMember<Darkness_C, bool>(
-    "_darknessOn", &MEMBER_GETTER<&Darkness_C::_darknessOn>, &MEMBER_SETTER<&Darkness_C::_darknessOn>);
+const bool DARKNESS_MEMBERS_REGISTERED = RegisterSavedMembers(DarknessMembers());
 
 // The cells under the box are taken this far inside its edges, so that a box on cell borders
 // covers no neighbour.
@@ -47,20 +53,15 @@ void SetBurningTest(BurningTest test) { burningTest = test; }
 
 void Darkness_C::Load(const Json::Value& json) {
   description = json;
-  _lightsOn = ReadJsonBool(json, "_lightsOn", false);
-  _darknessOn = ReadJsonBool(json, "_darknessOn", true);
+  ReadSavedMembers(DarknessMembers(), *this, json, false);
 }
 
 void Darkness_C::Override(const Json::Value& json) {
   overrides = json;
-  _lightsOn = ReadJsonBool(json, "_lightsOn", _lightsOn);
-  _darknessOn = ReadJsonBool(json, "_darknessOn", _darknessOn);
+  ReadSavedMembers(DarknessMembers(), *this, json, true);
 }
 
-void Darkness_C::Save(Json::Value& json) {
-  WriteJsonBool(json, "_lightsOn", _lightsOn);
-  WriteJsonBool(json, "_darknessOn", _darknessOn);
-}
+void Darkness_C::Save(Json::Value& json) { WriteSavedMembers(DarknessMembers(), *this, json); }
 
 void Darkness_C::Init(GameObject*) {
   litTiles.clear();

@@ -102,9 +102,17 @@ def start_cutscene(level):
              "  <!-- %s, \"%s\": the level shows for a moment with its first character selected," % (
                  level.name, level.settings["game"]),
              "       then play begins. -->",
-             "  <Step Type=\"SelectCharacter\" Character=\"%s\"/>" % selected,
-             "  <Step Type=\"Wait\" Time=\"1\"/>",
-             "</%s>" % name]
+             "  <Step Type=\"SelectCharacter\" Character=\"%s\"/>" % selected]
+    if "camera_start" in level.settings:
+        # The camera centres on the given cell once its pan to the character has ended.
+        x, y = (float(v) for v in level.settings["camera_start"].split(","))
+        width, height = len(level.rows[0]), len(level.rows)
+        at = (-width * TILE_UNITS / 2 + TILE_UNITS * (x + 0.5), height * TILE_UNITS / 2 - TILE_UNITS * (y + 0.5))
+        lines += ["  <Step Type=\"Wait\" Time=\"0.5\"/>",
+                  "  <Step Type=\"MoveTo\" Target=\"MainCamera\" TargetPosition=\"(%g,%g)\" Time=\"0.5\"/>" % at]
+    else:
+        lines += ["  <Step Type=\"Wait\" Time=\"1\"/>"]
+    lines += ["</%s>" % name]
     return "\n".join(lines) + "\n"
 
 

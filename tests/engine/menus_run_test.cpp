@@ -34,10 +34,11 @@ constexpr Spot OPTIONS_BACK = {909, 522};
 constexpr Spot YES = {499, 432};
 constexpr Spot NO = {781, 432};
 // The first level button of the tutorial page, and the start button of its hover panel.
-constexpr Spot FIRST_LEVEL = {384, 288};
-constexpr Spot PANEL_START = {455, 450};
+constexpr Spot FIRST_LEVEL = {384, 250};
+constexpr Spot PANEL_START = {539, 390};
 // Low inside the first level button, clear of the pointer.
-constexpr Spot FIRST_LEVEL_FILL = {384, 318};
+constexpr Spot FIRST_LEVEL_FILL = {384, 280};
+constexpr Spot SECOND_LEVEL_FILL = {512, 280};
 constexpr Spot SELECT_BACK = {640, 612};
 // Inside the main menu's start button, yellow once the menu is in and takes input.
 constexpr Spot START_FILL = {560, 650};
@@ -185,7 +186,7 @@ TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
   WaitForMenu();
   Click(START);
   // The second level is the next to play: the saved win marks the first one played.
-  WaitFor({512, 318}, NEXT_TO_PLAY);
+  WaitFor(SECOND_LEVEL_FILL, NEXT_TO_PLAY);
   EXPECT_FALSE(Near(Seen(FIRST_LEVEL_FILL), NEXT_TO_PLAY));
   Click(SELECT_BACK);
   WaitForMenu();

@@ -462,4 +462,26 @@ TEST(PlayInput, TheQuitQuestionTakesEveryKeyUntilAnswered) {
   game.ShutDown();
 }
 
+TEST(PlayInput, AMenuButtonShowsItsHoverImageOnThePointersFirstMoveOverIt) {
+  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  player.Frames(60);
+  player.Click(640, 360, false);
+  player.Frames(240);
+  ASSERT_EQ(game.Current()->GetName(), "Stage_MainMenu");
+  auto* menu = Named(game, "MenuUI")->GetComponent<ComponentManagers::UI_C>();
+  ComponentManagers::UI_Elem* start = menu->ElementFromHandle(menu->GetElement("BtnStart"));
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(start->GetImageName(), "Btn_Start");
+  // From beside the button onto it in one move, as a quick hand does.
+  WindowInput::Push({WindowInput::Motion(640, 641)});
+  player.Frames(2);
+  EXPECT_EQ(start->GetImageName(), "Btn_Start_Hover");
+  WindowInput::Push({WindowInput::Motion(640, 200)});
+  player.Frames(2);
+  EXPECT_EQ(start->GetImageName(), "Btn_Start");
+  game.ShutDown();
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/screen_screenshots <folder>
 //
-// main_menu, main_menu_hover, credits, how_to_play, options, stage_select_popup, play_hud, planning_view,
-// pause_menu, pause_settings, pause_how_to, win, lose, hint_Prison_01, hint_Prison_02 and three
-// moments of the ending.
+// main_menu, main_menu_hover, credits, how_to_play, options, reset_confirmation, stage_select,
+// stage_select_popup, play_hud, planning_view, pause_menu, pause_settings, pause_how_to, win, lose,
+// hint_Prison_01 to hint_Prison_04 and three moments of the ending.
 
 #include <SDL.h>
 #include <lodepng.h>
@@ -143,8 +143,7 @@ bool Tour(ScreenTour& tour) {
   tour.Shoot("main_menu");
   Pixel start{};
   if (!tour.At("MenuUI", "BtnStart", start)) return false;
-  // A pointer that enters the button and moves on it, as a hand does.
-  tour.Hover({start.x - 2, start.y - 2});
+  // One move onto the button shows its hover image.
   tour.Hover(start);
   tour.Shoot("main_menu_hover");
 
@@ -165,8 +164,8 @@ bool Tour(ScreenTour& tour) {
   if (!tour.Press("MenuUI", "BtnStart", 240) || !tour.Until("Stage_StageSelect")) return false;
   player.Frames(PAGE_FRAMES);
   Pixel button{};
+  tour.Shoot("stage_select");
   if (!tour.At("StageSelectMission1UI", "Tutorial_01", button)) return false;
-  tour.Hover({button.x - 2, button.y - 2});
   tour.Hover(button);
   tour.Shoot("stage_select_popup");
 
@@ -199,7 +198,7 @@ bool Tour(ScreenTour& tour) {
   player.Frames(240);
   tour.Shoot("lose");
 
-  for (const char* level : {"Prison_01", "Prison_02"}) {
+  for (const char* level : {"Prison_01", "Prison_02", "Prison_03", "Prison_04"}) {
     if (!tour.Open(level)) return false;
     player.Frames(30);
     if (!tour.Press("GameUI", "HintBtn")) return false;

@@ -89,16 +89,20 @@ TEST_F(GlWindowTest, TheGamePacesItsFramesOnlyWhereVerticalSyncIsNotInEffect) {
   ASSERT_TRUE(window.Create("gl window test", 64, 64, true)) << window.LastError();
   if (SDL_GL_GetSwapInterval() != 0) {
     EXPECT_EQ(window.FramePeriod(), 0.0) << "the display paces the swaps";
+    EXPECT_GT(window.FramePeriod(false), 1.0 / 500.0) << "a frame not swapped waits a refresh all the same";
   } else {
     // One refresh of the display: between 1/500 s and 1/24 s (1/60 s when it does not say).
     EXPECT_GT(window.FramePeriod(), 1.0 / 500.0);
     EXPECT_LT(window.FramePeriod(), 1.0 / 24.0);
   }
+  EXPECT_GT(window.FramePeriod(false), 1.0 / 500.0) << "a frame not swapped is paced too";
   window.SetVerticalSync(false);
   EXPECT_EQ(window.FramePeriod(), 0.0) << "turned off with vertical sync, as benchmarks run";
+  EXPECT_EQ(window.FramePeriod(false), 0.0);
   window.SetVerticalSync(true);
   window.SetFramePacing(false);
   EXPECT_EQ(window.FramePeriod(), 0.0);
+  EXPECT_EQ(window.FramePeriod(false), 0.0);
 }
 
 TEST_F(GlWindowTest, TheContextIsADebugContextInDebugBuildsOnly) {

@@ -1,6 +1,7 @@
 #include "platform/message_queue.h"
 
 #include "platform/virtual_keys.h"
+#include "platform/window_redraw.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -220,6 +221,28 @@ TEST_F(MessageQueueTest, WindowCloseSizeAndMove) {
                                 {WM_MOVE, 0, (50u << 16) | 100u},
                                 {WM_SIZE, SIZE_MINIMIZED, 0},
                             });
+}
+
+TEST_F(MessageQueueTest, TheWindowSystemAsksForThePictureAgain) {
+  struct Case {
+    const char* what;
+    Uint8 event;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, true},          {"shown", SDL_WINDOWEVENT_SHOWN, true},
+      {"restored", SDL_WINDOWEVENT_RESTORED, true},        {"maximised", SDL_WINDOWEVENT_MAXIMIZED, true},
+      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, true}, {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, true},
+      {"resized", SDL_WINDOWEVENT_SIZE_CHANGED, true},     {"moved", SDL_WINDOWEVENT_MOVED, false},
+      {"pointer entered", SDL_WINDOWEVENT_ENTER, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned before = Platform::WindowRedrawRequests();
+    PushWindow(c.event, 800, 600);
+    TakeAll();
+    EXPECT_EQ(Platform::WindowRedrawRequests(), before + (c.redraw ? 1u : 0u));
+  }
 }
 
 TEST_F(MessageQueueTest, EventsOfARealWindowComeThrough) {

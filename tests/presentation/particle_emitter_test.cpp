@@ -286,5 +286,54 @@ TEST_F(ParticleTest, TheEmitterDrawsOnItsOwnLayerAndCopiesCarryNoParticles) {
   EXPECT_TRUE(emitter.Particles().empty());
 }
 
+TEST(ParticleEmitterMembers, EmptyDescriptionGivesTheDefaultsAndSaveReadsBackTheSame) {
+  const ParticleEmitter_C empty(ParseJson("{}"));
+  EXPECT_FLOAT_EQ(empty._particleSpeed, 0.1f);
+  EXPECT_EQ(empty._particleTexture, "InteractPS");
+  EXPECT_EQ(empty._maxParticles, 2000);
+  EXPECT_FLOAT_EQ(empty._maxDistance, 40.0f);
+  EXPECT_TRUE(empty._fading);
+  EXPECT_FLOAT_EQ(empty._spawnCircleRadius, 1.0f);
+  EXPECT_TRUE(empty._active);
+  EXPECT_FLOAT_EQ(empty._zOrder, -10.0f);
+
+  const char* const described[] = {
+      "{}",
+      R"({"_particleSpeed": 2, "_particleTexture": "Smoke", "_maxParticles": 30, "_spawnRate": 4,
+          "_uniformDirection": {"X": 1, "Y": -1}, "_fading": false, "_active": false, "_zOrder": 3})",
+      R"({"_ageOverDistance": true, "_scale": 0.5, "_burstActive": true, "_directionIsUniform": true,
+          "_particleLifeTime": 9, "_uncappedSpawning": true, "_spawnPositionJitter": 0.25, "_ageJitter": 0.5,
+          "_directionJitter": 0.75, "_spawnCircleRadius": 2, "_spawningAtEdge": true, "_maxDistance": 7,
+          "_particleAgeFactor": 0.3})",
+  };
+  for (const char* text : described) {
+    SCOPED_TRACE(text);
+    ParticleEmitter_C emitter(ParseJson(text));
+    Json::Value saved;
+    emitter.Save(saved);
+    EXPECT_EQ(saved.size(), 21u);
+    const Json::Value description = ParseJson(text);
+    for (const std::string& key : description.getMemberNames()) {
+      SCOPED_TRACE(key);
+      if (description[key].isObject()) {
+        EXPECT_EQ(saved[key]["X"].asFloat(), description[key]["X"].asFloat());
+      } else if (description[key].isNumeric()) {
+        EXPECT_FLOAT_EQ(saved[key].asFloat(), description[key].asFloat());
+      } else {
+        EXPECT_EQ(saved[key].asString(), description[key].asString());
+      }
+    }
+    ParticleEmitter_C read(saved);
+    Json::Value again;
+    read.Save(again);
+    EXPECT_EQ(again, saved);
+    // An override of nothing keeps everything.
+    read.Override(ParseJson("{}"));
+    Json::Value kept;
+    read.Save(kept);
+    EXPECT_EQ(kept, saved);
+  }
+}
+
 }  // namespace
 }  // namespace PresentationTest

@@ -31,12 +31,14 @@ TEST_F(UIBuild, AutomaticImagesFollowTheVariantsTheSheetHas) {
     std::vector<UIFunction> hover, enter, click, exit, down, release;
   };
   const Case cases[] = {
-      {"hover only: leaving restores the image",
+      {"hover only: entering shows it at once, leaving restores the image",
        {{"Icon_Hover", 1, 0, 1, 1}},
-       Steps({"AutoChangeImage:Icon_Hover"}), {}, {}, Steps({"AutoChangeImage:Icon"}), {}, {}},
+       Steps({"AutoChangeImage:Icon_Hover"}), Steps({"AutoChangeImage:Icon_Hover"}), {},
+       Steps({"AutoChangeImage:Icon"}), {}, {}},
       {"hover and exit: the exit image instead",
        {{"Icon_Hover", 1, 0, 1, 1}, {"Icon_Exit", 2, 0, 1, 1}},
-       Steps({"AutoChangeImage:Icon_Hover"}), {}, {}, Steps({"AutoChangeImage:Icon_Exit"}), {}, {}},
+       Steps({"AutoChangeImage:Icon_Hover"}), Steps({"AutoChangeImage:Icon_Hover"}), {},
+       Steps({"AutoChangeImage:Icon_Exit"}), {}, {}},
       {"every variant",
        {{"Icon_Hover", 1, 0, 1, 1}, {"Icon_Enter", 2, 0, 1, 1}, {"Icon_Click", 3, 0, 1, 1},
         {"Icon_Down", 4, 0, 1, 1}, {"Icon_Release", 5, 0, 1, 1}},

@@ -6,6 +6,7 @@
 
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
+#include "core/json_io.h"
 #include "core/time_manager.h"
 #include "render/renderer.h"
 #include "tests/core/collected_lines.h"
@@ -68,6 +69,42 @@ TEST_F(UIComponent, ALayoutReplacesTheDescribedPlacementFlagsAndImage) {
   EXPECT_EQ(ui.elements.size(), 2u);
   ui.HideUI();
   EXPECT_EQ(ui.elements.size(), 2u);
+}
+
+TEST_F(UIComponent, SavedMembersReadBackAsTheyWereWritten) {
+  const char* const described[] = {
+      "{}",
+      R"~({"_inGameSpace": true, "_ignoreTransform": true, "_blockEvents": false, "_startsHidden": true,
+          "_onlyRenderUI": false, "_uiOffset": {"Type": "Vector2D", "X": 2, "Y": -3},
+          "_uiSize": {"Type": "Vector2D", "X": 0.5, "Y": 4}})~",
+  };
+  for (const char* text : described) {
+    SCOPED_TRACE(text);
+    UI_C& ui = UIOf(MakeUIObject(text));
+    Json::Value saved;
+    ui.Save(saved);
+    const Json::Value description = ParseJson(text);
+    struct Flag {
+      const char* key;
+      bool byDefault;
+    };
+    for (Flag flag : {Flag{"_inGameSpace", false}, {"_ignoreTransform", false}, {"_blockEvents", true},
+                      {"_startsHidden", false}, {"_onlyRenderUI", true}}) {
+      SCOPED_TRACE(flag.key);
+      EXPECT_EQ(saved[flag.key].asBool(), description.get(flag.key, flag.byDefault).asBool());
+    }
+    EXPECT_FLOAT_EQ(saved["_uiSize"]["X"].asFloat(), description.isMember("_uiSize") ? 0.5f : 1.0f);
+    EXPECT_FALSE(saved.isMember("_uiFile")) << "no layout, no key";
+
+    UI_C copy(ui);
+    Json::Value copied;
+    copy.Save(copied);
+    EXPECT_EQ(copied, saved);
+    ui.Override(ParseJson("{}"));
+    Json::Value kept;
+    ui.Save(kept);
+    EXPECT_EQ(kept, saved);
+  }
 }
 
 TEST_F(UIComponent, MissingLayoutsAndRootsWithoutScaleAreReported) {

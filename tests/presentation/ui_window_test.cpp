@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -316,6 +317,57 @@ TEST_F(DemoMenuInWindow, AnInterfaceInTheWorldIsHitWhereTheCameraDrawsIt) {
   Button(centreX + 30, centreY, true);
   Button(centreX + 30, centreY, false);
   EXPECT_FALSE(board.visible) << "a click on the drawn board runs its script";
+}
+
+// The update's frames: a change to the interface is drawn on the frame it happens, and a frame
+// that would draw the same picture is neither drawn nor swapped.
+TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNot) {
+  RendererManager& renderers = RendererManager::Get();
+  L_Shader::FramePixels frame;
+  const auto drawIfChanged = [&] {
+    if (!renderers.DrawChangedFrame()) return false;
+    frame = L_Shader::ReadBackFrame(WIDTH, HEIGHT);
+    renderers.EndFrame();
+    return true;
+  };
+  // A frame starts with the colour the last one left on the device, so a changed frame may be
+  // followed by one more before they settle.
+  const auto settle = [&] {
+    for (int i = 0; i < 3 && drawIfChanged(); ++i) {
+    }
+    return !drawIfChanged();
+  };
+  ASSERT_TRUE(drawIfChanged());
+  ASSERT_TRUE(settle());
+  const int startText = LightPixels(frame, START_BOX);
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"the pointer moves onto a button", [&] { MoveTo(620, 330); },
+       [&] { EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON_HOVER)); }},
+      {"the button's text changes", [&] { Element("BtnStart").text = "I"; },
+       [&] { EXPECT_LT(LightPixels(frame, START_BOX), startText); }},
+      {"the pointer leaves", [&] { MoveTo(100, 100); },
+       [&] { EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const unsigned swaps = renderers.SwapCount();
+    c.apply();
+    ASSERT_TRUE(drawIfChanged());
+    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+    c.check();
+    EXPECT_TRUE(settle());
+  }
+  // Still nothing changed: the pointer moving over the background changes no element.
+  MoveTo(110, 100);
+  const unsigned swaps = renderers.SwapCount();
+  EXPECT_FALSE(drawIfChanged());
+  EXPECT_EQ(renderers.SwapCount(), swaps);
 }
 
 }  // namespace ui_window_test

@@ -76,7 +76,8 @@ TEST(AtlasPage, APageOfTheAskedSizeIsCutDownToThePowersOfTwoThatHoldItsImages) {
     uint32_t height;
   };
   const Case cases[] = {
-      {"one image", {{"a", 30, 20}}, 32, 32},
+      // A page of one image is the image.
+      {"one image", {{"a", 30, 20}}, 30, 20},
       {"a row", {{"a", 30, 20}, {"b", 10, 20}}, 64, 32},
       // The second row starts one pixel row below the first: 26 rows.
       {"two rows", {{"a", 64, 20}, {"b", 10, 5}}, 64, 32},

@@ -4,6 +4,7 @@
 #include <lodepng.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "components/transform.h"
 #include "core/global_attrib_manager.h"
 #include "core/system_manager.h"
+#include "platform/window_redraw.h"
 #include "render/camera.h"
 #include "render/camera_manager.h"
 #include "render/renderer.h"
@@ -100,6 +102,22 @@ class DrawPass : public RenderFixture {
     L_Shader::FramePixels frame = Frame();
     renderers.EndFrame();
     return frame;
+  }
+  // One frame as the update draws it: nothing when it would draw the same picture as the last.
+  // A drawn frame is read back before its swap.
+  bool DrawIfChanged(L_Shader::FramePixels& frame) {
+    if (!renderers.DrawChangedFrame()) return false;
+    frame = Frame();
+    renderers.EndFrame();
+    return true;
+  }
+  // Draws until a frame is left undrawn; at most three. A frame starts with the device's colour as
+  // the last one left it, so the frame after a change may differ from it there too.
+  void Settle() {
+    L_Shader::FramePixels frame;
+    for (int i = 0; i < 3 && DrawIfChanged(frame); ++i) {
+    }
+    ASSERT_FALSE(DrawIfChanged(frame));
   }
   // The pixel (from the top left) under a normalised screen point.
   static void ScreenToPixel(L_Math::Vector2D screen, int& x, int& y) {
@@ -334,8 +352,109 @@ TEST_F(DrawPass, AtlasImageAskedTwiceHasOneCacheEntry) {
 
   const ComponentManagers::SpriteInfo own = renderers.GetImageInfo(false, "Crate", "png");
   EXPECT_EQ(own.atlasIndex, -1) << "not preferring atlases, the image comes from its file";
-  EXPECT_NE(own.textureId, first.textureId);
+  // The crate fills its page alone, so the page's texture is the file's texture, undecoded.
+  EXPECT_EQ(own.textureId, first.textureId);
+  EXPECT_EQ(own.width, 24.0f);
+  EXPECT_EQ(own.height, 10.0f);
   EXPECT_EQ(renderers.imageCache.size(), before + 2);
+  Renderer_C& boxed = *Create("Boxed").GetComponent<Renderer_C>();
+  boxed.SetLayerImage(own, "Default");
+  ExpectPixel(DrawAndRead(), 400, 300, {200, 200, 200, 255});
+}
+
+TEST_F(DrawPass, AChangeIsDrawnOnItsFrameAndAnUnchangedFrameIsNot) {
+  GameObject& marker = Create("Marker");
+  Renderer_C& renderer = *marker.GetComponent<Renderer_C>();
+  ComponentManagers::Transform_C& placement = *marker.GetComponent<ComponentManagers::Transform_C>();
+  const ComponentManagers::SpriteInfo red = renderer.FindLayer("Default")->sprite;
+  const ComponentManagers::SpriteInfo green = renderers.GetImageInfo(false, "Green", "png");
+  L_Shader::FramePixels frame;
+  ASSERT_TRUE(DrawIfChanged(frame));
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    // Where the marker's centre is in the world, and the colour expected there.
+    float x;
+    Rgba colour;
+  };
+  const Case cases[] = {
+      {"moved", [&] { placement._position.x = 300.0f; }, 300.0f, RED},
+      {"another image (an animation frame)", [&] { renderer.SetLayerImage(green, "Default"); }, 300.0f, GREEN},
+      {"its texture window moved (an animation frame)", [&] { renderer.SetLayerUVOffsetX("Default", 0.25f); },
+       300.0f, GREEN},
+      {"faded out", [&] { renderer.SetLayerColour(0, 0, 0, 0, "Default"); }, 300.0f, CLEAR},
+      {"faded in with its first image", [&] { renderer.SetLayerImage(red, "Default"); }, 300.0f, RED},
+      {"hidden", [&] { renderer.HideLayer("Default"); }, 300.0f, CLEAR},
+      {"shown again elsewhere",
+       [&] {
+         renderer.ShowLayer("Default");
+         placement._position.x = 400.0f;
+       },
+       400.0f, RED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const unsigned swaps = renderers.SwapCount();
+    c.apply();
+    ASSERT_TRUE(DrawIfChanged(frame));
+    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+    int x = 0, y = 0;
+    ScreenToPixel(CameraManager::Get().WorldToScreen(c.x, 0), x, y);
+    ExpectPixel(frame, x, y, c.colour);
+    // Nothing changed since: the frame is neither drawn nor swapped.
+    EXPECT_FALSE(DrawIfChanged(frame));
+    EXPECT_FALSE(renderers.DrawChangedFrame());
+    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+  }
+}
+
+TEST_F(DrawPass, TheUpdateSwapsOnlyChangedFrames) {
+  GameObject& marker = Create("Marker");
+  renderers.Draw();
+  EXPECT_TRUE(renderers.LastFrameSwapped());
+  Settle();
+  const unsigned swaps = renderers.SwapCount();
+  renderers.Draw();
+  renderers.Draw();
+  EXPECT_FALSE(renderers.LastFrameSwapped());
+  EXPECT_EQ(renderers.SwapCount(), swaps);
+  marker.GetComponent<ComponentManagers::Transform_C>()->_position.y = 10.0f;
+  renderers.Draw();
+  EXPECT_TRUE(renderers.LastFrameSwapped());
+  EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+}
+
+TEST_F(DrawPass, AnUnchangedFrameIsDrawnWhenAskedOrNotDescribed) {
+  Create("Marker");
+  L_Shader::FramePixels frame;
+  ASSERT_TRUE(DrawIfChanged(frame));
+  Settle();
+  struct Case {
+    const char* reason;
+    std::function<void()> apply;
+    // Frames drawn at the least before one is left undrawn.
+    int drawn;
+  };
+  const Case cases[] = {
+      // Exposed, resized, focus gained or lost: the window system wants the picture again.
+      {"the window asked for a redraw", [] { Platform::RequestWindowRedraw(); }, 1},
+      // Shown for one frame: the next one is drawn without it.
+      {"a debug shape is queued", [&] { renderers.AddDebugRect(-10, 10, 10, -10, 0, 0, 1, 1); }, 2},
+      // The screen then holds whatever DrawFrame drew.
+      {"a frame was drawn past the check", [&] { DrawAndRead(); }, 1},
+      {"a texture was made", [&] { renderers.GetImageInfo(false, "Blue", "png"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    c.apply();
+    for (int i = 0; i < c.drawn; ++i) EXPECT_TRUE(DrawIfChanged(frame)) << "frame " << i;
+    Settle();
+  }
+  renderers.skipUnchangedFrames = false;
+  EXPECT_TRUE(DrawIfChanged(frame));
+  EXPECT_TRUE(DrawIfChanged(frame));
+  renderers.skipUnchangedFrames = true;
 }
 
 }  // namespace

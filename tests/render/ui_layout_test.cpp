@@ -147,23 +147,3 @@ TEST(UILayout, NoFileLeavesTheRecordAndReturnsTrue) {
   EXPECT_TRUE(layout.elements.empty());
 }
 
-TEST(UILayout, ParseVector2DAndParseColour) {
-  struct VectorCase { const char* text; bool ok; float x; float y; };
-  const VectorCase vectors[] = {{"(1.5,-2)", true, 1.5f, -2.0f}, {" ( 3 , 4 )", true, 3, 4},
-                                {"(a,4)", false, 0, 0},          {"(3,b)", false, 3, 0},
-                                {"", false, 0, 0}};
-  for (const VectorCase& c : vectors) {
-    SCOPED_TRACE(c.text);
-    L_Math::Vector2D v{9, 9};
-    EXPECT_EQ(ParseVector2D(c.text, v), c.ok);
-    EXPECT_FLOAT_EQ(v.x, c.x);
-    EXPECT_FLOAT_EQ(v.y, c.y);
-  }
-
-  UIColour colour{9, 9, 9, 9};
-  EXPECT_TRUE(ParseColour("(0.5,1,0,0.25)", colour));
-  EXPECT_EQ(colour, (UIColour{0.5f, 1.0f, 0.0f, 0.25f}));
-  colour = {9, 9, 9, 9};
-  EXPECT_FALSE(ParseColour("(0.5,1)", colour));
-  EXPECT_EQ(colour, (UIColour{0.5f, 1.0f, 9.0f, 9.0f}));
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,57 @@ TEST_F(TilemapDraw, ChangedCellsAreDrawnAnew) {
   frame = DrawAndRead();
   EXPECT_TRUE(ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12)));
   ExpectCellPixel(frame, map, 3, 3, 16, 16, {255, 0, 0, 255});
+}
+
+// The update's frames: a changed cell is drawn on the frame it changes, and a map that shows the
+// same as before leaves the frame undrawn.
+TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
+  Tilemap_C& map = *CreateMap().GetComponent<Tilemap_C>();
+  L_Shader::FramePixels frame;
+  const auto drawIfChanged = [&] {
+    if (!renderers.DrawChangedFrame()) return false;
+    frame = Frame();
+    renderers.EndFrame();
+    return true;
+  };
+  // A kept layer is filled on its second frame; the frames around it may differ in device state.
+  const auto settle = [&] {
+    for (int i = 0; i < 4 && drawIfChanged(); ++i) {
+    }
+    return !drawIfChanged();
+  };
+  ASSERT_TRUE(drawIfChanged());
+  ASSERT_TRUE(settle());
+  Tile& wall = *map.grid->TileAt(2, 2);
+  Tile& tinted = *map.grid->TileAt(3, 3);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"a wall's image",
+       [&] {
+         wall.ImageID = 6;
+         map.grid->NotifyTileChanged(&wall, 0);
+       },
+       [&] { EXPECT_TRUE(ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12))); }},
+      {"a cell's tint",
+       [&] {
+         tinted.tint = {1, 0, 0, 1};
+         map.grid->NotifyTileChanged(&tinted, 2);
+       },
+       [&] { ExpectCellPixel(frame, map, 3, 3, 16, 16, {255, 0, 0, 255}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const unsigned swaps = renderers.SwapCount();
+    c.apply();
+    ASSERT_TRUE(drawIfChanged());
+    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+    c.check();
+    EXPECT_TRUE(settle());
+  }
 }
 
 TEST_F(TilemapDraw, TwoMapsSharingTheProgramsTexturesEachDrawTheirOwnCells) {

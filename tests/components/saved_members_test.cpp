@@ -1,0 +1,78 @@
+#include "components/saved_members.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/enum_types.h"
+#include "core/json_io.h"
+
+namespace {
+
+using namespace EngineManagers;
+
+struct Sample {
+  float speed = 0.0f;
+  std::string name;
+  L_Math::Vector2D place;
+  EnumValue team;
+};
+
+// Below 0 is refused for the fallback.
+float NotNegative(const std::string&, float read, float fallback) { return read < 0.0f ? fallback : read; }
+
+const SavedMembers<Sample>& SampleMembers() {
+  static const SavedMembers<Sample> members = {
+      Saved<&Sample::speed>("_speed", 5.0f, NotNegative),
+      Saved<&Sample::name>("_name", std::string("none")),
+      Saved<&Sample::place>("_place", L_Math::Vector2D{1.0f, 2.0f}),
+      Saved<&Sample::team>("_team", TEAM_PRISONER),
+  };
+  return members;
+}
+
+TEST(SavedMembers, LoadTakesDefaultsOverrideKeepsCurrentValues) {
+  struct Case {
+    const char* json;
+    bool overriding;
+    float speed;
+    const char* name;
+    L_Math::Vector2D place;
+  };
+  const Case cases[] = {
+      {"{}", false, 5.0f, "none", {1, 2}},
+      {"{}", true, 7.0f, "kept", {3, 4}},
+      {R"({"_speed": 2.5, "_name": "Bo"})", false, 2.5f, "Bo", {1, 2}},
+      {R"({"_speed": 2.5, "_name": "Bo"})", true, 2.5f, "Bo", {3, 4}},
+      {R"({"_speed": -1, "_place": {"X": 8, "Y": 9}})", false, 5.0f, "none", {8, 9}},
+      {R"({"_speed": -1})", true, 7.0f, "kept", {3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.json) + (c.overriding ? " overriding" : " loading"));
+    Sample sample{7.0f, "kept", {3, 4}, TEAM_PRISONER};
+    ReadSavedMembers(SampleMembers(), sample, ParseJson(c.json), c.overriding);
+    EXPECT_FLOAT_EQ(sample.speed, c.speed);
+    EXPECT_EQ(sample.name, c.name);
+    EXPECT_EQ(sample.place, c.place);
+  }
+}
+
+TEST(SavedMembers, SaveWritesEveryMemberAndLoadReadsItBack) {
+  Sample sample{1.5f, "Al", {-1, 6}, TEAM_PRISONER};
+  Json::Value json;
+  WriteSavedMembers(SampleMembers(), sample, json);
+  EXPECT_EQ(json.getMemberNames(), (std::vector<std::string>{"_name", "_place", "_speed", "_team"}));
+  Sample read;
+  ReadSavedMembers(SampleMembers(), read, json, false);
+  EXPECT_FLOAT_EQ(read.speed, 1.5f);
+  EXPECT_EQ(read.name, "Al");
+  EXPECT_EQ(read.place, (L_Math::Vector2D{-1, 6}));
+  EXPECT_EQ(read.team.GetName(), "PRISONER");
+
+  Sample copy;
+  CopySavedMembers(SampleMembers(), copy, sample);
+  EXPECT_EQ(copy.name, "Al");
+  EXPECT_EQ(copy.place, sample.place);
+}
+
+}  // namespace
