@@ -34,6 +34,7 @@
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "tests/core/window_input.h"
+#include "tests/render/changed_frames.h"
 #include "tests/render/device_window.h"
 
 namespace ui_window_test {
@@ -323,22 +324,10 @@ TEST_F(DemoMenuInWindow, AnInterfaceInTheWorldIsHitWhereTheCameraDrawsIt) {
 // that would draw the same picture is neither drawn nor swapped.
 TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNot) {
   RendererManager& renderers = RendererManager::Get();
-  L_Shader::FramePixels frame;
-  const auto drawIfChanged = [&] {
-    if (!renderers.DrawChangedFrame()) return false;
-    frame = L_Shader::ReadBackFrame(WIDTH, HEIGHT);
-    renderers.EndFrame();
-    return true;
-  };
-  // A frame starts with the colour the last one left on the device, so a changed frame may be
-  // followed by one more before they settle.
-  const auto settle = [&] {
-    for (int i = 0; i < 3 && drawIfChanged(); ++i) {
-    }
-    return !drawIfChanged();
-  };
-  ASSERT_TRUE(drawIfChanged());
-  ASSERT_TRUE(settle());
+  RenderTest::ChangedFrames frames(WIDTH, HEIGHT);
+  const L_Shader::FramePixels& frame = frames.last;
+  ASSERT_TRUE(frames.Draw());
+  ASSERT_TRUE(frames.Settle(3));
   const int startText = LightPixels(frame, START_BOX);
 
   struct Case {
@@ -358,15 +347,15 @@ TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNo
     SCOPED_TRACE(c.change);
     const unsigned swaps = renderers.SwapCount();
     c.apply();
-    ASSERT_TRUE(drawIfChanged());
+    ASSERT_TRUE(frames.Draw());
     EXPECT_EQ(renderers.SwapCount(), swaps + 1);
     c.check();
-    EXPECT_TRUE(settle());
+    EXPECT_TRUE(frames.Settle(3));
   }
   // Still nothing changed: the pointer moving over the background changes no element.
   MoveTo(110, 100);
   const unsigned swaps = renderers.SwapCount();
-  EXPECT_FALSE(drawIfChanged());
+  EXPECT_FALSE(frames.Draw());
   EXPECT_EQ(renderers.SwapCount(), swaps);
 }
 

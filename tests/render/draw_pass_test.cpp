@@ -18,6 +18,7 @@
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "render/text_render_program.h"
+#include "tests/render/changed_frames.h"
 #include "tests/render/component_fixture.h"
 #include "tests/render/render_fixture.h"
 
@@ -104,21 +105,12 @@ class DrawPass : public RenderFixture {
     return frame;
   }
   // One frame as the update draws it: nothing when it would draw the same picture as the last.
-  // A drawn frame is read back before its swap.
   bool DrawIfChanged(L_Shader::FramePixels& frame) {
-    if (!renderers.DrawChangedFrame()) return false;
-    frame = Frame();
-    renderers.EndFrame();
+    if (!changedFrames.Draw()) return false;
+    frame = changedFrames.last;
     return true;
   }
-  // Draws until a frame is left undrawn; at most three. A frame starts with the device's colour as
-  // the last one left it, so the frame after a change may differ from it there too.
-  void Settle() {
-    L_Shader::FramePixels frame;
-    for (int i = 0; i < 3 && DrawIfChanged(frame); ++i) {
-    }
-    ASSERT_FALSE(DrawIfChanged(frame));
-  }
+  void Settle() { ASSERT_TRUE(changedFrames.Settle(3)); }
   // The pixel (from the top left) under a normalised screen point.
   static void ScreenToPixel(L_Math::Vector2D screen, int& x, int& y) {
     x = static_cast<int>((screen.x + 1.0f) * 0.5f * WIDTH);
@@ -128,6 +120,7 @@ class DrawPass : public RenderFixture {
   ComponentSystemManager& system = ComponentSystemManager::Instance();
   EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
   RendererManager& renderers = RendererManager::Get();
+  RenderTest::ChangedFrames changedFrames{WIDTH, HEIGHT};
 };
 
 TEST_F(DrawPass, OverlappingSpritesFollowTheKeyOrder) {

@@ -21,6 +21,7 @@
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "tests/core/collected_lines.h"
+#include "tests/render/changed_frames.h"
 #include "tests/render/component_fixture.h"
 #include "tests/render/render_fixture.h"
 #include "world/cell_registry.h"
@@ -223,21 +224,10 @@ TEST_F(TilemapDraw, ChangedCellsAreDrawnAnew) {
 // same as before leaves the frame undrawn.
 TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
   Tilemap_C& map = *CreateMap().GetComponent<Tilemap_C>();
-  L_Shader::FramePixels frame;
-  const auto drawIfChanged = [&] {
-    if (!renderers.DrawChangedFrame()) return false;
-    frame = Frame();
-    renderers.EndFrame();
-    return true;
-  };
-  // A kept layer is filled on its second frame; the frames around it may differ in device state.
-  const auto settle = [&] {
-    for (int i = 0; i < 4 && drawIfChanged(); ++i) {
-    }
-    return !drawIfChanged();
-  };
-  ASSERT_TRUE(drawIfChanged());
-  ASSERT_TRUE(settle());
+  RenderTest::ChangedFrames frames(RenderTest::WIDTH, RenderTest::HEIGHT);
+  const L_Shader::FramePixels& frame = frames.last;
+  ASSERT_TRUE(frames.Draw());
+  ASSERT_TRUE(frames.Settle(4));
   Tile& wall = *map.grid->TileAt(2, 2);
   Tile& tinted = *map.grid->TileAt(3, 3);
   struct Case {
@@ -263,10 +253,10 @@ TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
     SCOPED_TRACE(c.change);
     const unsigned swaps = renderers.SwapCount();
     c.apply();
-    ASSERT_TRUE(drawIfChanged());
+    ASSERT_TRUE(frames.Draw());
     EXPECT_EQ(renderers.SwapCount(), swaps + 1);
     c.check();
-    EXPECT_TRUE(settle());
+    EXPECT_TRUE(frames.Settle(4));
   }
 }
 
