@@ -34,13 +34,6 @@ std::string WithDefine(const std::string& source, const char* name) {
   return source.substr(0, lineEnd + 1) + define + source.substr(lineEnd + 1);
 }
 
-void DeleteShaderPair(GLuint (&shaders)[2]) {
-  for (GLuint& shader : shaders) {
-    if (shader != 0) GL_CHECK(glDeleteShader(shader));
-    shader = 0;
-  }
-}
-
 }  // namespace
 
 
@@ -70,27 +63,12 @@ void BasicRenderProgram::MakeBatchProgram() {
   _batchProgram = 0;
   const bool divisors = glVertexAttribDivisor != nullptr || glVertexAttribDivisorARB != nullptr;
   if (!_linked || !divisors) return;
-  const std::string* sources[2] = {&_vertexSource, &_fragmentSource};
-  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-  GLuint program = glCreateProgram();
-  bool compiled = true;
-  for (int i = 0; i < 2; ++i) {
-    const std::string source = WithDefine(*sources[i], "BATCHED");
-    const char* text = source.c_str();
-    _batchShaders[i] = glCreateShader(kinds[i]);
-    GL_CHECK(glShaderSource(_batchShaders[i], 1, &text, nullptr));
-    GL_CHECK(glCompileShader(_batchShaders[i]));
-    GLint status = 0;
-    GL_CHECK(glGetShaderiv(_batchShaders[i], GL_COMPILE_STATUS, &status));
-    compiled = compiled && status == GL_TRUE;
-    GL_CHECK(glAttachShader(program, _batchShaders[i]));
-  }
-  GL_CHECK(glBindFragDataLocation(program, 0, "outColor"));
-  GL_CHECK(glLinkProgram(program));
-  GLint linked = 0;
-  GL_CHECK(glGetProgramiv(program, GL_LINK_STATUS, &linked));
-  if (!compiled || linked != GL_TRUE || glGetAttribLocation(program, "iSpriteMtx") < 0 ||
-      glGetAttribLocation(program, "iSpriteHasTex") < 0) {
+  const std::string vertex = WithDefine(_vertexSource, "BATCHED");
+  const std::string fragment = WithDefine(_fragmentSource, "BATCHED");
+  const char* const sources[2] = {vertex.c_str(), fragment.c_str()};
+  const GLuint program = LinkExtraProgram(sources, _batchShaders);
+  if (program == 0) return;
+  if (glGetAttribLocation(program, "iSpriteMtx") < 0 || glGetAttribLocation(program, "iSpriteHasTex") < 0) {
     GL_CHECK(glDeleteProgram(program));
     DeleteShaderPair(_batchShaders);
     return;

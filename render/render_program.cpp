@@ -73,6 +73,36 @@ void IRenderProgram::SetupAttribute(const char* name, GLint size, GLenum type, G
   SetupProgramAttribute(_program, name, size, type, stride, offset, divisor, columns);
 }
 
+GLuint IRenderProgram::LinkExtraProgram(const char* const (&sources)[2], GLuint (&shaders)[2]) {
+  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+  const GLuint program = glCreateProgram();
+  bool compiled = true;
+  for (int i = 0; i < 2; ++i) {
+    shaders[i] = glCreateShader(kinds[i]);
+    GL_CHECK(glShaderSource(shaders[i], 1, &sources[i], nullptr));
+    GL_CHECK(glCompileShader(shaders[i]));
+    GLint status = 0;
+    GL_CHECK(glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &status));
+    compiled = compiled && status == GL_TRUE;
+    GL_CHECK(glAttachShader(program, shaders[i]));
+  }
+  GL_CHECK(glBindFragDataLocation(program, 0, "outColor"));
+  GL_CHECK(glLinkProgram(program));
+  GLint linked = 0;
+  GL_CHECK(glGetProgramiv(program, GL_LINK_STATUS, &linked));
+  if (compiled && linked == GL_TRUE) return program;
+  GL_CHECK(glDeleteProgram(program));
+  DeleteShaderPair(shaders);
+  return 0;
+}
+
+void IRenderProgram::DeleteShaderPair(GLuint (&shaders)[2]) {
+  for (GLuint& shader : shaders) {
+    if (shader != 0) GL_CHECK(glDeleteShader(shader));
+    shader = 0;
+  }
+}
+
 void IRenderProgram::SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type,
                                            GLsizei stride, GLsizei offset, GLuint divisor, int columns) {
   const GLint location = glGetAttribLocation(program, name);

@@ -48,6 +48,11 @@ class IRenderProgram {
   // The same for another program object made by this one.
   static void SetupProgramAttribute(GLuint program, const char* name, GLint size, GLenum type, GLsizei stride,
                                     GLsizei offset, GLuint divisor, int columns);
+  // Another program object of this one's: its vertex and fragment shaders compiled into
+  // `shaders`, "outColor" bound and linked, without printing. Its name, or 0 (and no shaders)
+  // when a shader did not compile or it did not link.
+  static GLuint LinkExtraProgram(const char* const (&sources)[2], GLuint (&shaders)[2]);
+  static void DeleteShaderPair(GLuint (&shaders)[2]);
   // "iPosition", "iColor" and "iTexUVs" of the bound 32-byte sprite vertex buffer.
   void SetupSpriteAttributes();
   // Makes the program current when it linked, else leaves no program current.

@@ -66,32 +66,10 @@ void TilemapRenderProgram::Init() {
 void TilemapRenderProgram::MakeCacheProgram() {
   _cacheProgram = 0;
   if (!_linked) return;
-  const char* sources[2] = {CACHE_VERTEX_SHADER, CACHE_FRAGMENT_SHADER};
-  const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-  const GLuint program = glCreateProgram();
-  bool compiled = true;
-  for (int i = 0; i < 2; ++i) {
-    _cacheShaders[i] = glCreateShader(kinds[i]);
-    GL_CHECK(glShaderSource(_cacheShaders[i], 1, &sources[i], nullptr));
-    GL_CHECK(glCompileShader(_cacheShaders[i]));
-    GLint status = 0;
-    GL_CHECK(glGetShaderiv(_cacheShaders[i], GL_COMPILE_STATUS, &status));
-    compiled = compiled && status == GL_TRUE;
-    GL_CHECK(glAttachShader(program, _cacheShaders[i]));
-  }
-  GL_CHECK(glBindFragDataLocation(program, 0, "outColor"));
-  GL_CHECK(glLinkProgram(program));
-  GLint linked = 0;
-  GL_CHECK(glGetProgramiv(program, GL_LINK_STATUS, &linked));
-  if (!compiled || linked != GL_TRUE) {
-    // Without it every layer is drawn directly, as before.
-    GL_CHECK(glDeleteProgram(program));
-    for (GLuint& shader : _cacheShaders) {
-      if (shader != 0) GL_CHECK(glDeleteShader(shader));
-      shader = 0;
-    }
-    return;
-  }
+  const char* const sources[2] = {CACHE_VERTEX_SHADER, CACHE_FRAGMENT_SHADER};
+  // Without it every layer is drawn directly, as before.
+  const GLuint program = LinkExtraProgram(sources, _cacheShaders);
+  if (program == 0) return;
   _cacheProgram = program;
   _cacheTransform = glGetUniformLocation(program, "uTransMtx");
   GL_CHECK(glUseProgram(program));
@@ -219,10 +197,7 @@ void TilemapRenderProgram::ReleaseCaches() {
     cache = LayerCache();
   }
   if (_cacheProgram != 0) GL_CHECK(glDeleteProgram(_cacheProgram));
-  for (GLuint& shader : _cacheShaders) {
-    if (shader != 0) GL_CHECK(glDeleteShader(shader));
-    shader = 0;
-  }
+  DeleteShaderPair(_cacheShaders);
   _cacheProgram = 0;
   if (_cacheArray != 0 || _cacheBuffer != 0) DeleteVertexArray(_cacheArray, &_cacheBuffer, 1);
 }
