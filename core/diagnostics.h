@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The one way a problem is told: a record goes to the innermost live Collector, or, when none
@@ -86,3 +87,21 @@ struct ReadResult {
   T value{};
   std::vector<Diagnostics::Record> problems;
 };
+
+namespace Diagnostics {
+
+// Runs a reader under a Collector and gives what it read with what it reported on the way, nested
+// readers' lines included, for the caller to pass on (Report) or act on. DEBUG records are left
+// out: they have reached the debug log already.
+template <typename Read>
+auto Gathered(Read&& read) -> ReadResult<std::invoke_result_t<Read&>> {
+  ReadResult<std::invoke_result_t<Read&>> result;
+  Collector collector;
+  result.value = read();
+  for (const Record& record : collector.Records()) {
+    if (record.severity != Severity::DEBUG) result.problems.push_back(record);
+  }
+  return result;
+}
+
+}  // namespace Diagnostics

@@ -89,3 +89,19 @@ TEST(Diagnostics, ReportPassesOnWhatAReaderMet) {
   EXPECT_EQ(read.value, 7);
   EXPECT_EQ(collector.Texts(), (std::vector<std::string>{"one", "two"}));
 }
+
+TEST(Diagnostics, GatheredGivesTheValueWithWhatTheReaderReportedAndPrintsNothing) {
+  Collector outer;
+  const ReadResult<int> read = Diagnostics::Gathered([] {
+    Diagnostics::Info("Reader") << "reading f.xml";
+    Diagnostics::Debug("Reader") << "a trace";
+    Diagnostics::Error("Reader") << "f.xml: no root";
+    return 3;
+  });
+  EXPECT_EQ(read.value, 3);
+  ASSERT_EQ(read.problems.size(), 2u);
+  EXPECT_EQ(read.problems[0].text, "reading f.xml");
+  EXPECT_EQ(read.problems[1].text, "f.xml: no root");
+  EXPECT_EQ(read.problems[1].severity, Severity::ERROR);
+  EXPECT_TRUE(outer.Records().empty());
+}
