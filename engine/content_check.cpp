@@ -47,16 +47,21 @@ const std::set<std::string> GENERATED_ROOT_FILES = {"Config.xml", "Files.xml"};
 // Step types the cutscene reader builds itself rather than from the action table.
 const std::set<std::string> COMPOSITE_STEP_TYPES = {"Parallel", "Sequence", "FadeScreen"};
 
-// The problems told while the collector lived, as lines (a record may hold more than one).
-std::vector<std::string> ProblemLines(const Diagnostics::Collector& collector) {
+// The problems' texts as lines (a record may hold more than one).
+std::vector<std::string> ProblemLines(const std::vector<Diagnostics::Record>& problems) {
   std::vector<std::string> lines;
-  for (const Diagnostics::Record& record : collector.Problems()) {
+  for (const Diagnostics::Record& record : problems) {
     std::istringstream text(record.text);
     for (std::string line; std::getline(text, line);) {
       if (!line.empty()) lines.push_back(line);
     }
   }
   return lines;
+}
+
+// The problems told while the collector lived, as lines.
+std::vector<std::string> ProblemLines(const Diagnostics::Collector& collector) {
+  return ProblemLines(collector.Problems());
 }
 
 // The top folder of a file's folder ("/Textures/Items/" gives "Textures"); empty at the root.
@@ -221,9 +226,12 @@ class TreeChecker {
     return Has("Objects", type, "object") || Has("Prefabs", type, "prefab");
   }
 
-  // Problems for what a reader told about the file.
+  // Problems for what a reader told about the file, or returned with what it read.
   void Reported(const std::string& subject, const Diagnostics::Collector& told) {
     for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, subject, line);
+  }
+  void Reported(const std::string& subject, const std::vector<Diagnostics::Record>& problems) {
+    for (const std::string& line : ProblemLines(problems)) Problem(ProblemKind::BROKEN, subject, line);
   }
   void Missing(const std::string& subject, const std::string& detail) { Problem(ProblemKind::MISSING, subject, detail); }
 
@@ -473,14 +481,11 @@ class TreeChecker {
   }
 
   void CheckTileMap(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    ComponentManagers::TileGrid grid(file.name);
-    ComponentManagers::TileMapFile read;
-    {
-      Diagnostics::Collector told;
-      read = ComponentManagers::ReadTileMapFile(grid, "Tilemaps", file.name);
-      Reported(subject, told);
-    }
-    for (const std::string& sheet : {read.ImageSheet, read.BackgroundSheet}) {
+    // An empty grid: made by name, it would read the file a first time and print its problems.
+    ComponentManagers::TileGrid grid(0u, 0u, file.name);
+    const ReadResult<ComponentManagers::TileMapFile> read = ComponentManagers::ReadTileMapFile(grid, "Tilemaps", file.name);
+    Reported(subject, read.problems);
+    for (const std::string& sheet : {read.value.ImageSheet, read.value.BackgroundSheet}) {
       words.insert(sheet);
       if (!HasTexture(sheet)) Missing(subject, "no tile sheet texture " + sheet);
     }

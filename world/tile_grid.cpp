@@ -27,7 +27,9 @@ TileGrid::TileGrid(std::uint32_t columns, std::uint32_t rows, std::string mapNam
 }
 
 TileGrid::TileGrid(const std::string& mapName) : name(mapName), fileName(mapName) {
-  info = ReadTileMapFile(*this, "Tilemaps", mapName);
+  ReadResult<TileMapFile> read = ReadTileMapFile(*this, "Tilemaps", mapName);
+  Diagnostics::Report(read.problems);
+  info = std::move(read.value);
 }
 
 TileGrid::TileGrid(const TileGrid& other)

@@ -176,9 +176,7 @@ void ReportAliasedIds(const TileGrid& grid, const std::string& path) {
                                  << "); they are drawn as their id modulo 256";
 }
 
-}  // namespace
-
-TileMapFile ReadTileMapFile(TileGrid& grid, const std::string& folder, const std::string& name) {
+TileMapFile ReadMap(TileGrid& grid, const std::string& folder, const std::string& name) {
   TileMapFile result;
   result.name = name;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, "tilemap", folder);
@@ -229,6 +227,12 @@ TileMapFile ReadTileMapFile(TileGrid& grid, const std::string& folder, const std
   }
   ReportAliasedIds(grid, path);
   return result;
+}
+
+}  // namespace
+
+ReadResult<TileMapFile> ReadTileMapFile(TileGrid& grid, const std::string& folder, const std::string& name) {
+  return Diagnostics::Gathered([&] { return ReadMap(grid, folder, name); });
 }
 
 bool ReadWireElement(const tinyxml2::XMLElement& element, std::vector<L_Math::IVector2D>& points,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/diagnostics.h"
 #include "core/vector2d.h"
 #include "world/tile_limits.h"
 
@@ -32,9 +33,10 @@ struct TileMapFile {
 // Reads the "tilemap" file of that name (searched within the folder, or the whole tree when the
 // folder is empty) into the grid: size, cells and wires. The document's first element is the
 // root, whatever comes before it. A file that cannot be found, read or parsed leaves the grid as
-// it was (a new grid: empty) with one printed line naming the file; sizes beyond the limits give
-// a 0 x 0 map, and cells off the grid and image ids the texels cannot tell apart a line each.
-TileMapFile ReadTileMapFile(TileGrid& grid, const std::string& folder, const std::string& name);
+// it was (a new grid: empty) with one problem naming the file; sizes beyond the limits give a
+// 0 x 0 map, and cells off the grid and image ids the texels cannot tell apart a problem each.
+// The problems come back with the properties, in the order met, for the caller to pass on.
+ReadResult<TileMapFile> ReadTileMapFile(TileGrid& grid, const std::string& folder, const std::string& name);
 
 // One wire element: its "Size" points from the children "Elem0", "Elem1", ...; a missing point
 // reads (0, 0). At most `budget` points are read; the result says whether the wire fitted.

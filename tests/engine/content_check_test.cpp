@@ -17,6 +17,7 @@
 #include "core/attribute_file.h"
 #include "engine/content_check.h"
 #include "engine/content_names.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -120,6 +121,10 @@ TEST_F(ContentTreeCheck, EachFaultIsNamedWithItsFile) {
        "Objects/Target.object", "unknown component Wobble_C"},
       {"a sheet without its atlas element", "SpriteSheets/SS_Bad.xml", "<Atlas/>", ProblemKind::BROKEN,
        "SpriteSheets/SS_Bad.xml", "no TextureAtlas"},
+      {"a tile map that does not parse", "Tilemaps/Level_2.tilemap", "<Map><Properties", ProblemKind::BROKEN,
+       "Tilemaps/Level_2.tilemap", "Level_2.tilemap: Error"},
+      {"an animation file without an element", "Animations/Anim_Bad.xml", "<!-- nothing -->", ProblemKind::BROKEN,
+       "Animations/Anim_Bad.xml", "no root element"},
       {"an image that does not decode", "Textures/Tilemaps/Tiles.png", "not a picture", ProblemKind::BROKEN,
        "Textures/Tilemaps/Tiles.png", ""},
       {"a file nothing uses", "DescriptionText/Stray.txt", "Stray\nNobody reads this.", ProblemKind::UNUSED,
@@ -139,7 +144,10 @@ TEST_F(ContentTreeCheck, EachFaultIsNamedWithItsFile) {
     } else {
       tree.Write(fault.file, fault.contents);
     }
+    CollectLines();
     const ContentReport report = Check();
+    // Every problem is in the report; none is printed on the way.
+    EXPECT_EQ(CollectedLines(), "");
     EXPECT_FALSE(report.Passed());
     EXPECT_TRUE(HasProblem(report, fault.kind, fault.subject, fault.detail)) << Describe(report);
     if (kept.empty()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,68 @@ struct ReadCase {
 
 class TileMapFileTest : public TileWorldFixture {
  protected:
-  // Reads the text as the file "Room" and returns what was printed.
+  // Reads the text as the file "Room" and returns the lines of the problems the reader met; the
+  // reader itself prints nothing.
   std::string Read(const std::string& text, TileGrid& grid, TileMapFile& info) {
     WriteMap("Room", text);
     ListResources();
     CollectLines();
-    info = ReadTileMapFile(grid, "Tilemaps", "Room");
-    return CollectedLines();
+    ReadResult<TileMapFile> read = ReadTileMapFile(grid, "Tilemaps", "Room");
+    EXPECT_EQ(CollectedLines(), "");
+    info = std::move(read.value);
+    return RecordLines(read.problems);
   }
 };
+
+TEST_F(TileMapFileTest, ThePropertiesComeBackWithTheProblemsMetAndNothingIsPrinted) {
+  struct Case {
+    const char* name;
+    const char* file;  // the map's text; null for no file
+    const char* imageSheet;
+    unsigned width;
+    // The end of each problem's text, in order; each begins "Tile map: ".
+    std::vector<std::string> problems;
+  };
+  const std::vector<Case> cases = {
+      {"a good file", R"(<Map><Properties XTiles="2" YTiles="1" ImageSheet="A" BackgroundSheet="B"/></Map>)", "A", 2, {}},
+      {"no file", nullptr, "Office", 0, {"no file Room.tilemap in Tilemaps; the map is empty"}},
+      {"a broken file", "<!-- nothing -->", "Office", 0, {"Room.tilemap: no element; the map is empty"}},
+      {"two problems in the order met",
+       R"(<Map><Properties XTiles="2" YTiles="1" ImageSheet="A"/><Tiles><R><Tile X="5" Y="0"/></R></Tiles></Map>)", "A",
+       2,
+       {"Room.tilemap: Properties has no BackgroundSheet; using Office",
+        "Room.tilemap: 1 Tile elements lie off the 2 x 1 grid (first at (5, 0)); skipped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder.path / "Tilemaps/Room.tilemap");
+    if (c.file != nullptr) WriteMap("Room", c.file);
+    ListResources();
+    TileGrid grid(0u, 0u, "Room");
+    CollectLines();
+    const ReadResult<TileMapFile> read = ReadTileMapFile(grid, "Tilemaps", "Room");
+    EXPECT_EQ(CollectedLines(), "");
+    EXPECT_EQ(read.value.name, "Room");
+    EXPECT_EQ(read.value.ImageSheet, c.imageSheet);
+    EXPECT_EQ(grid.width, c.width);
+    ASSERT_EQ(read.problems.size(), c.problems.size()) << RecordLines(read.problems);
+    for (std::size_t i = 0; i < c.problems.size(); ++i) {
+      const Diagnostics::Record& problem = read.problems[i];
+      EXPECT_EQ(problem.severity, Diagnostics::Severity::ERROR);
+      EXPECT_EQ(problem.subject, "Tile map");
+      EXPECT_TRUE(problem.text.starts_with("Tile map: ")) << problem.text;
+      EXPECT_TRUE(problem.text.ends_with(c.problems[i])) << problem.text;
+    }
+  }
+}
+
+TEST_F(TileMapFileTest, AGridByNamePassesTheProblemsOn) {
+  ListResources();
+  CollectLines();
+  const TileGrid grid("Gone");
+  EXPECT_EQ(CollectedLines(), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
+  EXPECT_EQ(grid.info.name, "Gone");
+}
 
 TEST_F(TileMapFileTest, ReaderRulesTable) {
   const std::string tiles = R"(<Tiles><R0><Tile X="1" Y="0" ImageID="5" BackID="2" CollisionID="257" EventID="300"/>)"
@@ -188,18 +242,15 @@ TEST_F(TileMapFileTest, HostileFilesArePrintedAndPassedOver) {
 TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   ListResources();
   TileGrid grid(0u, 0u, "Gone");
-  CollectLines();
-  const TileMapFile info = ReadTileMapFile(grid, "Tilemaps", "Gone");
-  EXPECT_EQ(CollectedLines(), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
+  const ReadResult<TileMapFile> gone = ReadTileMapFile(grid, "Tilemaps", "Gone");
+  EXPECT_EQ(RecordLines(gone.problems), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
   EXPECT_EQ(grid.CellCount(), 0u);
-  EXPECT_EQ(info.name, "Gone");
-  EXPECT_EQ(info.ImageSheet, "Office");
+  EXPECT_EQ(gone.value.name, "Gone");
+  EXPECT_EQ(gone.value.ImageSheet, "Office");
 
   WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
   ListResources();
-  CollectLines();
-  ReadTileMapFile(grid, "", "Big");
-  const std::string printed = CollectedLines();
+  const std::string printed = RecordLines(ReadTileMapFile(grid, "", "Big").problems);
   EXPECT_NE(printed.find("Big.tilemap: larger than 8388608 bytes; the map is empty"), std::string::npos) << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
 }
