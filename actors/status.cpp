@@ -12,6 +12,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
 #include "presentation/animation.h"
@@ -73,7 +74,9 @@ bool CatchesFromNeighbours(GameObject& object) {
 
 void Status_C::Init(GameObject* object) {
   if (object == nullptr) object = owner;
-  spriteSheet = LoadSpriteSheet(STATUS_SHEET, STATUS_IMAGE);
+  ReadResult<SpriteSheet> sheet = LoadSpriteSheet(STATUS_SHEET, STATUS_IMAGE);
+  Diagnostics::Report(sheet.problems);
+  spriteSheet = std::move(sheet.value);
   if (object == nullptr || spriteSheet.name.empty()) return;
   Renderer_C* renderer = object->GetComponent<Renderer_C>();
   Animation_C* animation = object->GetComponent<Animation_C>();

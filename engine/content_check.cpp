@@ -542,10 +542,9 @@ class TreeChecker {
     if (cached == sheets.end()) {
       const std::vector<ResourceFile> found = Find("SpriteSheets", name, "xml");
       if (found.empty()) return nullptr;
-      Diagnostics::Collector told;
-      SpriteSheet sheet = LoadSpriteSheetFile(found.front().fullPath, name, "");
-      sheetLines[name] = ProblemLines(told);
-      cached = sheets.emplace(name, std::move(sheet)).first;
+      ReadResult<SpriteSheet> read = LoadSpriteSheetFile(found.front().fullPath, name, "");
+      sheetLines[name] = ProblemLines(read.problems);
+      cached = sheets.emplace(name, std::move(read.value)).first;
     }
     if (subject != nullptr) {
       for (const std::string& line : sheetLines[name]) Problem(ProblemKind::BROKEN, *subject, line);

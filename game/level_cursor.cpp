@@ -76,7 +76,11 @@ void Level::SetCursor(const EnumValue& kind) {
   for (const CursorLook& look : CURSOR_LOOKS) {
     if (kind != *look.kind || cursor == nullptr) continue;
     cursorLookObject = cursorObject;
-    if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) ui->sheet = LoadSpriteSheet(look.sheet, look.image);
+    if (auto* ui = cursor->GetComponent<ComponentManagers::UI_C>()) {
+      ReadResult<SpriteSheet> sheet = LoadSpriteSheet(look.sheet, look.image);
+      Diagnostics::Report(sheet.problems);
+      ui->sheet = std::move(sheet.value);
+    }
     if (auto* animation = cursor->GetComponent<ComponentManagers::Animation_C>()) {
       animation->LoadAnimationFile(CURSOR_ANIMATIONS, look.sheet);
       animation->RebuildAnimationSets();

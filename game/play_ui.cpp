@@ -168,7 +168,9 @@ void BuildPlayUI() {
   if (level == nullptr) return;
 
   // The sheet is named after its picture's file, "SS_" in front.
-  interfaces.guiSheet = LoadSpriteSheet("SS_GUI", "");
+  ReadResult<SpriteSheet> sheet = LoadSpriteSheet("SS_GUI", "");
+  Diagnostics::Report(sheet.problems);
+  interfaces.guiSheet = std::move(sheet.value);
   if (auto* renderers = play::Objects().GetComponentManager<ComponentManagers::RendererManager>()) {
     interfaces.guiImage = renderers->GetImageInfo(true, interfaces.guiSheet.imagePath, "png");
   }

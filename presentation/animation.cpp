@@ -251,9 +251,13 @@ void Animation_C::OnMemberChanged(std::string member) {
     return;
   }
   if (member != "_defaultAnimationFile" && member != "_defaultSpriteSheetFile") return;
-  const bool usable = !_defaultAnimationFile.empty() && !_defaultSpriteSheetFile.empty() &&
-                      FindAnimationFile(_defaultAnimationFile).id != 0 &&
-                      !LoadSpriteSheet(_defaultSpriteSheetFile, "").frames.empty();
+  bool usable = !_defaultAnimationFile.empty() && !_defaultSpriteSheetFile.empty() &&
+                FindAnimationFile(_defaultAnimationFile).id != 0;
+  if (usable) {
+    const ReadResult<SpriteSheet> sheet = LoadSpriteSheet(_defaultSpriteSheetFile, "");
+    Diagnostics::Report(sheet.problems);
+    usable = !sheet.value.frames.empty();
+  }
   if (!usable) {
     storedAnimations.clear();
     sets.clear();
@@ -289,8 +293,9 @@ bool Animation_C::Play(const std::string& animName, const std::string& setName) 
 
 bool Animation_C::LoadAnimationFile(const std::string& animationFile, const std::string& spriteSheet) {
   const ResourceFile file = FindAnimationFile(animationFile);
-  const SpriteSheet sheet = LoadSpriteSheet(spriteSheet, "");
-  if (file.id == 0 || sheet.frames.empty()) return false;
+  const ReadResult<SpriteSheet> sheet = LoadSpriteSheet(spriteSheet, "");
+  Diagnostics::Report(sheet.problems);
+  if (file.id == 0 || sheet.value.frames.empty()) return false;
   const std::string path = ResourceFileFullPath(file);
   std::vector<AnimationSetDesc> descriptions;
   ReadAnimationDescription(path, descriptions);
@@ -302,7 +307,7 @@ bool Animation_C::LoadAnimationFile(const std::string& animationFile, const std:
   }
   storedAnimations.clear();
   for (const AnimationSetDesc& set : descriptions) {
-    for (const AnimationDesc& entry : set.animDataVec) StoreAnimation(*this, sheet, set, entry);
+    for (const AnimationDesc& entry : set.animDataVec) StoreAnimation(*this, sheet.value, set, entry);
   }
   return true;
 }

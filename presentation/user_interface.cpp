@@ -108,7 +108,11 @@ void UI_C::Load(const Json::Value& json) {
   if (!_uiFile.empty()) LoadUIFile(_uiFile);
   _texFile = ReadJsonString(json, "_texFile", _texFile);
   const std::string sheetName = ReadJsonString(json, "_spriteSheet", sheet.name);
-  if (!sheetName.empty()) sheet = LoadSpriteSheet(sheetName, _texFile);
+  if (!sheetName.empty()) {
+    ReadResult<SpriteSheet> read = LoadSpriteSheet(sheetName, _texFile);
+    Diagnostics::Report(read.problems);
+    sheet = std::move(read.value);
+  }
   if (owner != nullptr && owner->initialised) ApplyOnlyRenderUI();
 }
 
@@ -124,7 +128,9 @@ void UI_C::Override(const Json::Value& json) {
   const std::string sheetName = ReadJsonString(json, "_spriteSheet", sheet.name);
   if (!sheetName.empty() && texFile != _texFile && sheetName != sheet.name) {
     _texFile = texFile;
-    sheet = LoadSpriteSheet(sheetName, _texFile);
+    ReadResult<SpriteSheet> read = LoadSpriteSheet(sheetName, _texFile);
+    Diagnostics::Report(read.problems);
+    sheet = std::move(read.value);
   }
   if (inUse) ApplyOnlyRenderUI();
   if (UI_Elem* rootRecord = ElementFromHandle(root)) rootRecord->UpdateTransform();
@@ -293,7 +299,9 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
   _startsHidden = layout.startsHidden;
   _texFile = layout.texFile;
   if (!layout.spriteFile.empty()) {
-    sheet = LoadSpriteSheet(layout.spriteFile, _texFile);
+    ReadResult<SpriteSheet> read = LoadSpriteSheet(layout.spriteFile, _texFile);
+    Diagnostics::Report(read.problems);
+    sheet = std::move(read.value);
     RebuildAnimationCatalogue();
   }
   _blockEvents = layout.blocksEvents;

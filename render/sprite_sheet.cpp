@@ -44,8 +44,9 @@ std::vector<L_Math::Vector2D> SpriteSheet::GetFrameOffsets(bool exact, const std
   return offsets;
 }
 
-SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& sheetName,
-                                const std::string& imagePath) {
+namespace {
+
+SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, const std::string& imagePath) {
   SpriteSheet sheet;
   sheet.name = sheetName;
   sheet.imagePath = imagePath;
@@ -110,7 +111,14 @@ SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& shee
   return sheet;
 }
 
-SpriteSheet LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath) {
+}  // namespace
+
+ReadResult<SpriteSheet> LoadSpriteSheetFile(const std::string& path, const std::string& sheetName,
+                                            const std::string& imagePath) {
+  return Diagnostics::Gathered([&] { return ReadSheet(path, sheetName, imagePath); });
+}
+
+ReadResult<SpriteSheet> LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath) {
   const ResourceFile file =
       EngineManagers::ResourceManager::Instance().FindFile(sheetName, "xml", "SpriteSheets");
   return LoadSpriteSheetFile(file.id == 0 ? std::string() : file.fullPath, sheetName, imagePath);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/vector2d.h"
 
 // One named frame of a sprite sheet, as fractions of the sheet's size.
@@ -35,10 +36,11 @@ struct SpriteSheet {
 
 // The sheet described by sheetName in "SpriteSheets"; without a description the name is empty and
 // the sheet has no frames. An empty imagePath takes the description's "imagePath" without its
-// extension.
-SpriteSheet LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath);
+// extension. The problems the description holds come back with the sheet, for the caller to pass
+// on.
+ReadResult<SpriteSheet> LoadSpriteSheet(const std::string& sheetName, const std::string& imagePath);
 
-// Reads the sheet description at path (an empty path means there is none). An empty imagePath
-// takes the description's "imagePath" without its extension.
-SpriteSheet LoadSpriteSheetFile(const std::string& path, const std::string& sheetName,
-                                const std::string& imagePath);
+// Reads the sheet description at path (an empty path means there is none: no problem). An empty
+// imagePath takes the description's "imagePath" without its extension.
+ReadResult<SpriteSheet> LoadSpriteSheetFile(const std::string& path, const std::string& sheetName,
+                                            const std::string& imagePath);

@@ -259,7 +259,7 @@ TEST_F(AnimationTest, BadTriggerListPiecesAreSkippedWithALine) {
     AnimationDesc entry("Run", 0, "", "", 0.1f);
     entry.activeTriggers = c.text;
     CollectLines();
-    Animation_C::StoreAnimation(component, LoadSpriteSheet("SS_Test", ""), set, entry);
+    Animation_C::StoreAnimation(component, LoadSpriteSheet("SS_Test", "").value, set, entry);
     const std::string printed = CollectedLines();
     ASSERT_EQ(component.storedAnimations.size(), 1u);
     EXPECT_EQ(component.storedAnimations[0].animation.activeTriggers, c.indices);
@@ -346,7 +346,7 @@ TEST_F(AnimationTest, SetsByNameAndStraightFromDescriptions) {
   descriptions[0].animDataVec.emplace_back("Jump", 0, "", "", 0.1f);
   descriptions[0].animDataVec.emplace_back("Stand", 0, "", "", 0.1f);
   descriptions[0].animDataVec.emplace_back("Nothing", 0, "", "", 0.1f);
-  ComponentManagers::AddAnimationSetsFromDesc(animation, LoadSpriteSheet("SS_Test", ""), descriptions);
+  ComponentManagers::AddAnimationSetsFromDesc(animation, LoadSpriteSheet("SS_Test", "").value, descriptions);
   AnimationSet& status = *animation.FindAnimationSet("Status");
   EXPECT_EQ(status.frameSize, (Vector2D{0.5f, 0.25f}));
   ASSERT_EQ(status.animations.size(), 2u);

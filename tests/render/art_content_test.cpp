@@ -52,7 +52,7 @@ struct LoadedSheet {
 std::vector<LoadedSheet> ShippedSheets() {
   std::vector<LoadedSheet> sheets;
   for (const fs::path& path : XmlFiles(RESOURCES / "SpriteSheets")) {
-    sheets.push_back({path.filename().string(), LoadSpriteSheetFile(path.string(), path.stem().string(), "")});
+    sheets.push_back({path.filename().string(), LoadSpriteSheetFile(path.string(), path.stem().string(), "").value});
   }
   return sheets;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
@@ -31,7 +33,7 @@ TEST(SpriteSheet, ReadsFramesAsFractionsOfTheSheet) {
       R"(<TextureAtlas imagePath="Sprites/Hero.png" width="256" height="128">)"
       R"(<sprite n="Walk0001.png" x="64" y="32" w="32" h="32"/></TextureAtlas>)");
 
-  SpriteSheet sheet = LoadSpriteSheetFile(path, "Hero", "");
+  SpriteSheet sheet = LoadSpriteSheetFile(path, "Hero", "").value;
   EXPECT_EQ(sheet.name, "Hero");
   EXPECT_EQ(sheet.imagePath, "Sprites/Hero");
   EXPECT_EQ(sheet.width, 256u);
@@ -44,7 +46,7 @@ TEST(SpriteSheet, ReadsFramesAsFractionsOfTheSheet) {
   EXPECT_FLOAT_EQ(frame.w, 0.125f);
   EXPECT_FLOAT_EQ(frame.h, 0.25f);
 
-  EXPECT_EQ(LoadSpriteSheetFile(path, "Hero", "Hero.png").imagePath, "Hero.png");
+  EXPECT_EQ(LoadSpriteSheetFile(path, "Hero", "Hero.png").value.imagePath, "Hero.png");
 }
 
 TEST(SpriteSheet, FramesStartAtTheFirstSpriteAndLaterKeysReplaceEarlier) {
@@ -55,7 +57,7 @@ TEST(SpriteSheet, FramesStartAtTheFirstSpriteAndLaterKeysReplaceEarlier) {
       R"(<frame n="Before.png" x="1"/><sprite n="A.png" x="10"/><other n="After.png" x="20"/>)"
       R"(<sprite n="A.bmp" x="50"/></TextureAtlas>)");
 
-  SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "");
+  SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "").value;
   EXPECT_EQ(sheet.frames.count("Before"), 0u);
   ASSERT_EQ(sheet.frames.count("After"), 1u);
   EXPECT_FLOAT_EQ(sheet.frames.at("After").x, 0.2f);
@@ -93,7 +95,7 @@ TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
     const char* text;
     const char* expectedName;
     size_t frames;
-    const char* printed;  // part of the printed line; empty for none
+    const char* problem;  // part of the one problem's text
   };
   const Case cases[] = {
       {"", "", 0, "no TextureAtlas"},
@@ -114,12 +116,14 @@ TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
     SCOPED_TRACE(c.text);
     const std::string path = folder.Write("S.xml", c.text);
     CollectLines();
-    const SpriteSheet sheet = LoadSpriteSheetFile(path, "S", "");
-    const std::string printed = CollectedLines();
+    const ReadResult<SpriteSheet> read = LoadSpriteSheetFile(path, "S", "");
+    EXPECT_EQ(CollectedLines(), "");
+    const SpriteSheet& sheet = read.value;
     EXPECT_EQ(sheet.name, c.expectedName);
     EXPECT_EQ(sheet.frames.size(), c.frames);
-    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-    EXPECT_NE(printed.find(path), std::string::npos) << printed;
+    ASSERT_EQ(read.problems.size(), 1u) << RecordLines(read.problems);
+    EXPECT_NE(read.problems[0].text.find(c.problem), std::string::npos) << read.problems[0].text;
+    EXPECT_NE(read.problems[0].text.find(path), std::string::npos) << read.problems[0].text;
     for (const auto& [key, frame] : sheet.frames) {
       EXPECT_TRUE(std::isfinite(frame.x) && std::isfinite(frame.w));
     }
@@ -127,7 +131,9 @@ TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
 }
 
 TEST(SpriteSheet, NoDescriptionGivesAnEmptyNameAndKeepsTheImagePath) {
-  const SpriteSheet sheet = LoadSpriteSheetFile("", "Hero", "Hero.png");
+  const ReadResult<SpriteSheet> read = LoadSpriteSheetFile("", "Hero", "Hero.png");
+  EXPECT_TRUE(read.problems.empty());
+  const SpriteSheet& sheet = read.value;
   EXPECT_EQ(sheet.name, "");
   EXPECT_EQ(sheet.imagePath, "Hero.png");
   EXPECT_EQ(sheet.width, 0u);
@@ -142,14 +148,52 @@ TEST(SpriteSheet, DescriptionsAreFoundByNameInSpriteSheets) {
   folder.Write("Hero.xml", "<TextureAtlas width=\"1\" height=\"1\"/>");
   ScopedResourceRoot listing(folder.path);
 
-  const SpriteSheet hero = LoadSpriteSheet("Hero", "");
+  const SpriteSheet hero = LoadSpriteSheet("Hero", "").value;
   EXPECT_EQ(hero.name, "Hero");
   EXPECT_EQ(hero.imagePath, "Hero");
   ASSERT_EQ(hero.frames.count("Idle0001"), 1u);
   EXPECT_FLOAT_EQ(hero.frames.at("Idle0001").x, 0.5f);
 
-  const SpriteSheet missing = LoadSpriteSheet("Villain", "Villain.png");
+  const SpriteSheet missing = LoadSpriteSheet("Villain", "Villain.png").value;
   EXPECT_EQ(missing.name, "");
   EXPECT_EQ(missing.imagePath, "Villain.png");
   EXPECT_TRUE(missing.frames.empty());
+}
+
+TEST(SpriteSheet, TheSheetComesBackWithTheProblemsMetAndNothingIsPrinted) {
+  TempFolder folder;
+  folder.Write("SpriteSheets/Good.xml",
+               R"(<TextureAtlas imagePath="Good.png" width="4" height="4"><sprite n="A.png" w="2"/></TextureAtlas>)");
+  folder.Write("SpriteSheets/Broken.xml", "<TextureAtlas");
+  folder.Write("SpriteSheets/Faulty.xml", R"(<TextureAtlas width="4" height="wide"/>)");
+  ScopedResourceRoot listing(folder.path);
+  struct Case {
+    const char* sheet;
+    const char* name;  // the sheet's name as read
+    std::size_t frames;
+    // The end of each problem's text, in order; each begins "Sprite sheet: " or "Content: ".
+    std::vector<std::string> problems;
+  };
+  const std::vector<Case> cases = {
+      {"Good", "Good", 1, {}},
+      {"Missing", "", 0, {}},
+      {"Broken", "", 0, {"Broken.xml: no TextureAtlas element; the sheet is empty"}},
+      {"Faulty", "Faulty", 0,
+       {"Faulty.xml: TextureAtlas has no imagePath; none used",
+        "Faulty.xml: TextureAtlas height \"wide\" is not a number; kept 0",
+        "Faulty.xml: TextureAtlas width 4 or height 0 is not positive; no frames read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    CollectLines();
+    const ReadResult<SpriteSheet> read = LoadSpriteSheet(c.sheet, "");
+    EXPECT_EQ(CollectedLines(), "");
+    EXPECT_EQ(read.value.name, c.name);
+    EXPECT_EQ(read.value.frames.size(), c.frames);
+    ASSERT_EQ(read.problems.size(), c.problems.size()) << RecordLines(read.problems);
+    for (std::size_t i = 0; i < c.problems.size(); ++i) {
+      EXPECT_EQ(read.problems[i].severity, Diagnostics::Severity::ERROR);
+      EXPECT_TRUE(read.problems[i].text.ends_with(c.problems[i])) << read.problems[i].text;
+    }
+  }
 }
