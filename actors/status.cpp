@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "actors/actor_limits.h"
@@ -89,7 +90,12 @@ void Status_C::Init(GameObject* object) {
   renderer->AddLayer(ELECTRIC_LAYER, image, STATUS_LAYER_Z_ORDER);
   std::vector<AnimationSetDesc> sets;
   const ResourceFile file = ResourceManager::Instance().FindFile(STATUS_ANIMATIONS, "xml", "Animations");
-  if (file.id != 0) ReadAnimationDescription(ResourceFileFullPath(file), sets);
+  if (file.id != 0) {
+    ReadResult<std::optional<std::vector<AnimationSetDesc>>> read =
+        ReadAnimationDescription(ResourceFileFullPath(file));
+    Diagnostics::Report(read.problems);
+    if (read.value) sets = std::move(*read.value);
+  }
   AddAnimationSetsFromDesc(*animation, spriteSheet, sets);
   for (const std::string* layer : {&FIRE_LAYER, &ELECTRIC_LAYER}) {
     SetPlaying(*animation, *layer, false);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -557,11 +558,11 @@ class TreeChecker {
     if (cached == animations.end()) {
       const std::vector<ResourceFile> found = Find("Animations", name, "xml");
       if (found.empty()) return nullptr;
-      Diagnostics::Collector told;
-      std::vector<AnimationSetDesc> sets;
-      if (ReadAnimationDescription(found.front().fullPath, sets)) animationLines[name].push_back("no root element");
-      for (const std::string& line : ProblemLines(told)) animationLines[name].push_back(line);
-      cached = animations.emplace(name, std::move(sets)).first;
+      ReadResult<std::optional<std::vector<AnimationSetDesc>>> read =
+          ReadAnimationDescription(found.front().fullPath);
+      if (!read.value) animationLines[name].push_back("no root element");
+      for (const std::string& line : ProblemLines(read.problems)) animationLines[name].push_back(line);
+      cached = animations.emplace(name, read.value.value_or(std::vector<AnimationSetDesc>())).first;
     }
     if (subject != nullptr) {
       for (const std::string& line : animationLines[name]) Problem(ProblemKind::BROKEN, *subject, line);

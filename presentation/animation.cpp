@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "components/game_object.h"
@@ -297,8 +298,9 @@ bool Animation_C::LoadAnimationFile(const std::string& animationFile, const std:
   Diagnostics::Report(sheet.problems);
   if (file.id == 0 || sheet.value.frames.empty()) return false;
   const std::string path = ResourceFileFullPath(file);
-  std::vector<AnimationSetDesc> descriptions;
-  ReadAnimationDescription(path, descriptions);
+  const ReadResult<std::optional<std::vector<AnimationSetDesc>>> read = ReadAnimationDescription(path);
+  Diagnostics::Report(read.problems);
+  const std::vector<AnimationSetDesc> descriptions = read.value.value_or(std::vector<AnimationSetDesc>());
   if (descriptions.empty()) {
     Diagnostics::Error("Animation_C")
         << "ERROR: Animation file " << path

@@ -50,14 +50,14 @@ AnimationDesc ReadAnimationEntry(const tinyxml2::XMLElement& entry, const std::s
   return desc;
 }
 
-}  // namespace
-
-bool ReadAnimationDescription(const std::string& path, std::vector<AnimationSetDesc>& out) {
+std::optional<std::vector<AnimationSetDesc>> ReadSets(const std::string& path) {
   tinyxml2::XMLDocument document;
   document.LoadFile(path.c_str());
   // The first element, so that a declaration or a comment before it does not hide the sets.
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return true;
+  if (root == nullptr) return std::nullopt;
+
+  std::vector<AnimationSetDesc> sets;
 
   // A set without its own name or render target carries those of the set before it.
   std::string animSetName;
@@ -79,7 +79,13 @@ bool ReadAnimationDescription(const std::string& path, std::vector<AnimationSetD
         }
       }
     }
-    out.push_back(AnimationSetDesc{animSetName, renderTarget, std::move(entries)});
+    sets.push_back(AnimationSetDesc{animSetName, renderTarget, std::move(entries)});
   }
-  return false;
+  return sets;
+}
+
+}  // namespace
+
+ReadResult<std::optional<std::vector<AnimationSetDesc>>> ReadAnimationDescription(const std::string& path) {
+  return Diagnostics::Gathered([&] { return ReadSets(path); });
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/diagnostics.h"
 
 // One animation of an animation description.
 struct AnimationDesc {
@@ -24,6 +27,6 @@ struct AnimationSetDesc {
   std::vector<AnimationDesc> animDataVec;
 };
 
-// Appends one set per child element of the file's first element. True (nothing appended) when
-// the file has no element.
-bool ReadAnimationDescription(const std::string& path, std::vector<AnimationSetDesc>& out);
+// One set per child element of the file's first element, in file order; none (no list) when the
+// file cannot be read or has no element. Numbers that are not numbers come back as problems.
+ReadResult<std::optional<std::vector<AnimationSetDesc>>> ReadAnimationDescription(const std::string& path);

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
+
+using Sets = std::optional<std::vector<AnimationSetDesc>>;
 
 const char* const TWO_SETS =
     "<AnimationSets>"
@@ -25,8 +31,10 @@ const char* const TWO_SETS =
 
 TEST(AnimationDescription, ReadsSetsAndEntriesInFileOrder) {
   TempFolder folder;
-  std::vector<AnimationSetDesc> sets;
-  EXPECT_FALSE(ReadAnimationDescription(folder.Write("Anim.xml", TWO_SETS), sets));
+  const ReadResult<Sets> read = ReadAnimationDescription(folder.Write("Anim.xml", TWO_SETS));
+  ASSERT_TRUE(read.value.has_value());
+  EXPECT_TRUE(read.problems.empty());
+  const std::vector<AnimationSetDesc>& sets = *read.value;
   ASSERT_EQ(sets.size(), 2u);
 
   EXPECT_EQ(sets[0].animSetName, "Hero");
@@ -57,14 +65,13 @@ TEST(AnimationDescription, ADeclarationOrCommentBeforeTheRootDoesNotHideTheSets)
                                   "<?xml version=\"1.0\"?><!-- a --><!-- b -->"};
   for (const char* prefix : prefixes) {
     SCOPED_TRACE(prefix);
-    std::vector<AnimationSetDesc> sets;
-    EXPECT_FALSE(ReadAnimationDescription(folder.Write("Anim.xml", prefix + std::string(TWO_SETS)),
-                                          sets));
-    EXPECT_EQ(sets.size(), 2u);
+    const ReadResult<Sets> read = ReadAnimationDescription(folder.Write("Anim.xml", prefix + std::string(TWO_SETS)));
+    ASSERT_TRUE(read.value.has_value());
+    EXPECT_EQ(read.value->size(), 2u);
   }
 }
 
-TEST(AnimationDescription, NoFileOrNoElementReturnsTrueAndAppendsNothing) {
+TEST(AnimationDescription, NoFileOrNoElementGivesNoListAndNoProblem) {
   TempFolder folder;
   struct Case { std::string path; };
   const Case cases[] = {{(folder.path / "missing.xml").string()},
@@ -72,9 +79,9 @@ TEST(AnimationDescription, NoFileOrNoElementReturnsTrueAndAppendsNothing) {
                         {folder.Write("Comment.xml", "<!-- nothing -->")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::vector<AnimationSetDesc> sets;
-    EXPECT_TRUE(ReadAnimationDescription(c.path, sets));
-    EXPECT_TRUE(sets.empty());
+    const ReadResult<Sets> read = ReadAnimationDescription(c.path);
+    EXPECT_FALSE(read.value.has_value());
+    EXPECT_TRUE(read.problems.empty());
   }
 }
 
@@ -84,13 +91,48 @@ TEST(AnimationDescription, ATimeThatIsNotANumberIsReportedAndKept) {
       "Anim.xml",
       "<A><S><animDataVec><E><animTime>1.5</animTime><animTime>slow</animTime></E></animDataVec>"
       "</S></A>");
-  std::vector<AnimationSetDesc> sets;
   CollectLines();
-  ReadAnimationDescription(path, sets);
-  const std::string printed = CollectedLines();
+  const ReadResult<Sets> read = ReadAnimationDescription(path);
+  EXPECT_EQ(CollectedLines(), "");
+  ASSERT_TRUE(read.value.has_value());
+  const std::vector<AnimationSetDesc>& sets = *read.value;
   ASSERT_EQ(sets.size(), 1u);
   ASSERT_EQ(sets[0].animDataVec.size(), 1u);
   EXPECT_FLOAT_EQ(sets[0].animDataVec[0].animTime, 1.5f);
-  EXPECT_NE(printed.find(path), std::string::npos) << printed;
-  EXPECT_NE(printed.find("animTime \"slow\""), std::string::npos) << printed;
+  EXPECT_EQ(RecordLines(read.problems), "Content: " + path + ": animTime \"slow\" is not a number; kept 1.5\n");
+}
+
+TEST(AnimationDescription, TheSetsComeBackWithTheProblemsMetAndNothingIsPrinted) {
+  TempFolder folder;
+  const std::string good = folder.Write("Good.xml", TWO_SETS);
+  const std::string broken = folder.Write(
+      "Broken.xml", "<A><S><animDataVec><E><animTime>x</animTime></E><E><animTime>y</animTime></E></animDataVec></S></A>");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::optional<std::size_t> sets;  // none: no list
+    std::string problems;             // their lines
+  };
+  const std::vector<Case> cases = {
+      {"a good file", good, 2u, ""},
+      {"no file", (folder.path / "Missing.xml").string(), std::nullopt, ""},
+      {"a broken file", broken, 1u,
+       "Content: " + broken + ": animTime \"x\" is not a number; kept 0\n" + "Content: " + broken +
+           ": animTime \"y\" is not a number; kept 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectLines();
+    const ReadResult<Sets> read = ReadAnimationDescription(c.path);
+    EXPECT_EQ(CollectedLines(), "");
+    EXPECT_EQ(read.value.has_value(), c.sets.has_value());
+    if (read.value && c.sets) {
+      EXPECT_EQ(read.value->size(), *c.sets);
+    }
+    EXPECT_EQ(RecordLines(read.problems), c.problems);
+    for (const Diagnostics::Record& problem : read.problems) {
+      EXPECT_EQ(problem.severity, Diagnostics::Severity::ERROR);
+      EXPECT_EQ(problem.subject, "Content");
+    }
+  }
 }

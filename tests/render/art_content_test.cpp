@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,11 @@ TEST(ArtContent, EveryAnimationFindsFramesOfOneSize) {
   ASSERT_FALSE(files.empty());
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
-    std::vector<AnimationSetDesc> sets;
+    const ReadResult<std::optional<std::vector<AnimationSetDesc>>> read = ReadAnimationDescription(path.string());
     // A file that begins with a declaration or a comment would read as holding no set.
-    ASSERT_FALSE(ReadAnimationDescription(path.string(), sets));
+    ASSERT_TRUE(read.value.has_value());
+    EXPECT_TRUE(read.problems.empty());
+    const std::vector<AnimationSetDesc>& sets = *read.value;
     ASSERT_FALSE(sets.empty());
     for (const AnimationSetDesc& set : sets) {
       ASSERT_FALSE(set.animDataVec.empty());
