@@ -48,21 +48,17 @@ const std::set<std::string> GENERATED_ROOT_FILES = {"Config.xml", "Files.xml"};
 // Step types the cutscene reader builds itself rather than from the action table.
 const std::set<std::string> COMPOSITE_STEP_TYPES = {"Parallel", "Sequence", "FadeScreen"};
 
-// The problems' texts as lines (a record may hold more than one).
-std::vector<std::string> ProblemLines(const std::vector<Diagnostics::Record>& problems) {
+// The problems among the records, as lines (a record may hold more than one).
+std::vector<std::string> ProblemLines(const std::vector<Diagnostics::Record>& records) {
   std::vector<std::string> lines;
-  for (const Diagnostics::Record& record : problems) {
+  for (const Diagnostics::Record& record : records) {
+    if (record.severity != Diagnostics::Severity::ERROR && record.severity != Diagnostics::Severity::FAILURE) continue;
     std::istringstream text(record.text);
     for (std::string line; std::getline(text, line);) {
       if (!line.empty()) lines.push_back(line);
     }
   }
   return lines;
-}
-
-// The problems told while the collector lived, as lines.
-std::vector<std::string> ProblemLines(const Diagnostics::Collector& collector) {
-  return ProblemLines(collector.Problems());
 }
 
 // The top folder of a file's folder ("/Textures/Items/" gives "Textures"); empty at the root.
@@ -166,7 +162,7 @@ class TreeChecker {
     {
       Diagnostics::Collector told;
       system.StartUp();
-      for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, "Objects", line);
+      for (const std::string& line : ProblemLines(told.Records())) Problem(ProblemKind::BROKEN, "Objects", line);
     }
     for (const ResourceFile& file : files) CheckFile(file);
     CheckCutsceneTargets();
@@ -227,13 +223,11 @@ class TreeChecker {
     return Has("Objects", type, "object") || Has("Prefabs", type, "prefab");
   }
 
-  // Problems for what a reader told about the file, or returned with what it read.
-  void Reported(const std::string& subject, const Diagnostics::Collector& told) {
+  // Problems for what a reader told about the file.
+  void Reported(const std::string& subject, const std::vector<Diagnostics::Record>& told) {
     for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, subject, line);
   }
-  void Reported(const std::string& subject, const std::vector<Diagnostics::Record>& problems) {
-    for (const std::string& line : ProblemLines(problems)) Problem(ProblemKind::BROKEN, subject, line);
-  }
+  void Reported(const std::string& subject, const Diagnostics::Collector& told) { Reported(subject, told.Records()); }
   void Missing(const std::string& subject, const std::string& detail) { Problem(ProblemKind::MISSING, subject, detail); }
 
   void CheckFile(const ResourceFile& file) {
@@ -458,11 +452,7 @@ class TreeChecker {
   }
 
   void CheckCutscene(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    {
-      Diagnostics::Collector told;
-      GameManagers::LoadCutscene(file.name);
-      Reported(subject, told);
-    }
+    Reported(subject, GameManagers::LoadCutscene(file.name).problems);
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) return;
     AddXmlWords(*document.RootElement(), words, false);
@@ -497,7 +487,7 @@ class TreeChecker {
     unsigned height = 0;
     Diagnostics::Collector told;
     const std::vector<unsigned char> pixels = LoadPngFile(file.fullPath, width, height);
-    std::vector<std::string> lines = ProblemLines(told);
+    std::vector<std::string> lines = ProblemLines(told.Records());
     if (pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
     for (const std::string& line : lines) Problem(ProblemKind::BROKEN, subject, line);
   }

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/diagnostics.h"
 
@@ -21,12 +20,5 @@ inline void CollectLines() {
 inline std::string CollectedLines() {
   std::string lines = LineCollector().has_value() ? LineCollector()->Printed() : std::string();
   LineCollector().reset();
-  return lines;
-}
-
-// The lines that records passed on would print, one per record, as CollectedLines gives them.
-inline std::string RecordLines(const std::vector<Diagnostics::Record>& records) {
-  std::string lines;
-  for (const Diagnostics::Record& record : records) lines += record.text + "\n";
   return lines;
 }

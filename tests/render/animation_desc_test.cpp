@@ -99,7 +99,7 @@ TEST(AnimationDescription, ATimeThatIsNotANumberIsReportedAndKept) {
   ASSERT_EQ(sets.size(), 1u);
   ASSERT_EQ(sets[0].animDataVec.size(), 1u);
   EXPECT_FLOAT_EQ(sets[0].animDataVec[0].animTime, 1.5f);
-  EXPECT_EQ(RecordLines(read.problems), "Content: " + path + ": animTime \"slow\" is not a number; kept 1.5\n");
+  EXPECT_EQ(Diagnostics::Printed(read.problems), "Content: " + path + ": animTime \"slow\" is not a number; kept 1.5\n");
 }
 
 TEST(AnimationDescription, TheSetsComeBackWithTheProblemsMetAndNothingIsPrinted) {
@@ -129,7 +129,7 @@ TEST(AnimationDescription, TheSetsComeBackWithTheProblemsMetAndNothingIsPrinted)
     if (read.value && c.sets) {
       EXPECT_EQ(read.value->size(), *c.sets);
     }
-    EXPECT_EQ(RecordLines(read.problems), c.problems);
+    EXPECT_EQ(Diagnostics::Printed(read.problems), c.problems);
     for (const Diagnostics::Record& problem : read.problems) {
       EXPECT_EQ(problem.severity, Diagnostics::Severity::ERROR);
       EXPECT_EQ(problem.subject, "Content");

@@ -121,7 +121,7 @@ TEST(SpriteSheet, MalformedDescriptionsGiveEmptySheetsOrSkipEntries) {
     const SpriteSheet& sheet = read.value;
     EXPECT_EQ(sheet.name, c.expectedName);
     EXPECT_EQ(sheet.frames.size(), c.frames);
-    ASSERT_EQ(read.problems.size(), 1u) << RecordLines(read.problems);
+    ASSERT_EQ(read.problems.size(), 1u) << Diagnostics::Printed(read.problems);
     EXPECT_NE(read.problems[0].text.find(c.problem), std::string::npos) << read.problems[0].text;
     EXPECT_NE(read.problems[0].text.find(path), std::string::npos) << read.problems[0].text;
     for (const auto& [key, frame] : sheet.frames) {
@@ -190,7 +190,7 @@ TEST(SpriteSheet, TheSheetComesBackWithTheProblemsMetAndNothingIsPrinted) {
     EXPECT_EQ(CollectedLines(), "");
     EXPECT_EQ(read.value.name, c.name);
     EXPECT_EQ(read.value.frames.size(), c.frames);
-    ASSERT_EQ(read.problems.size(), c.problems.size()) << RecordLines(read.problems);
+    ASSERT_EQ(read.problems.size(), c.problems.size()) << Diagnostics::Printed(read.problems);
     for (std::size_t i = 0; i < c.problems.size(); ++i) {
       EXPECT_EQ(read.problems[i].severity, Diagnostics::Severity::ERROR);
       EXPECT_TRUE(read.problems[i].text.ends_with(c.problems[i])) << read.problems[i].text;

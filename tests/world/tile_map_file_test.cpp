@@ -53,7 +53,7 @@ class TileMapFileTest : public TileWorldFixture {
     ReadResult<TileMapFile> read = ReadTileMapFile(grid, "Tilemaps", "Room");
     EXPECT_EQ(CollectedLines(), "");
     info = std::move(read.value);
-    return RecordLines(read.problems);
+    return Diagnostics::Printed(read.problems);
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(TileMapFileTest, ThePropertiesComeBackWithTheProblemsMetAndNothingIsPrint
     EXPECT_EQ(read.value.name, "Room");
     EXPECT_EQ(read.value.ImageSheet, c.imageSheet);
     EXPECT_EQ(grid.width, c.width);
-    ASSERT_EQ(read.problems.size(), c.problems.size()) << RecordLines(read.problems);
+    ASSERT_EQ(read.problems.size(), c.problems.size()) << Diagnostics::Printed(read.problems);
     for (std::size_t i = 0; i < c.problems.size(); ++i) {
       const Diagnostics::Record& problem = read.problems[i];
       EXPECT_EQ(problem.severity, Diagnostics::Severity::ERROR);
@@ -243,14 +243,14 @@ TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   ListResources();
   TileGrid grid(0u, 0u, "Gone");
   const ReadResult<TileMapFile> gone = ReadTileMapFile(grid, "Tilemaps", "Gone");
-  EXPECT_EQ(RecordLines(gone.problems), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
+  EXPECT_EQ(Diagnostics::Printed(gone.problems), "Tile map: no file Gone.tilemap in Tilemaps; the map is empty\n");
   EXPECT_EQ(grid.CellCount(), 0u);
   EXPECT_EQ(gone.value.name, "Gone");
   EXPECT_EQ(gone.value.ImageSheet, "Office");
 
   WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
   ListResources();
-  const std::string printed = RecordLines(ReadTileMapFile(grid, "", "Big").problems);
+  const std::string printed = Diagnostics::Printed(ReadTileMapFile(grid, "", "Big").problems);
   EXPECT_NE(printed.find("Big.tilemap: larger than 8388608 bytes; the map is empty"), std::string::npos) << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
 }
