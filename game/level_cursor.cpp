@@ -2,6 +2,7 @@
 // and sprite sheet) and its status (which animation of them).
 
 #include <string>
+#include <utility>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"

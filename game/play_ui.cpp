@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "core/resource_manager.h"
 #include "core/diagnostics.h"

@@ -1,6 +1,7 @@
 #include "presentation/user_interface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/component_system_manager.h"
 #include "components/event_handler.h"
