@@ -60,6 +60,19 @@ SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
   return member;
 }
 
+// The same with a default worked out at each load (a configuration value, say); an override
+// keeps the current value and asks for no default.
+template <auto MEMBER>
+SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
+                                                          typename MemberPointer<MEMBER>::Type (*defaultOf)()) {
+  using T = typename MemberPointer<MEMBER>::Class;
+  SavedMember<T> member = Saved<MEMBER>(name, typename MemberPointer<MEMBER>::Type{});
+  member.read = [name, defaultOf](T& component, Json::Value& source, bool overriding) {
+    component.*MEMBER = ReadMemberJson(source, name, overriding ? component.*MEMBER : defaultOf());
+  };
+  return member;
+}
+
 // The same, and also reachable by name through T's reflection (an enum member under "enum_" + the
 // default's enum type).
 template <auto MEMBER>

@@ -75,4 +75,41 @@ TEST(SavedMembers, SaveWritesEveryMemberAndLoadReadsItBack) {
   EXPECT_EQ(copy.place, sample.place);
 }
 
+struct Configured {
+  float pull = 0.0f;
+};
+
+int defaultsAsked = 0;
+float ConfiguredPull() {
+  ++defaultsAsked;
+  return -9.5f;
+}
+
+TEST(SavedMembers, ADefaultWorkedOutAtLoadIsAskedOnlyWhenLoading) {
+  const SavedMembers<Configured> members = {Saved<&Configured::pull>("_pull", ConfiguredPull)};
+  struct Case {
+    const char* json;
+    bool overriding;
+    float pull;
+    int asked;
+  };
+  const Case cases[] = {
+      {"{}", false, -9.5f, 1},
+      {R"({"_pull": 2})", false, 2.0f, 1},
+      {"{}", true, 4.0f, 0},
+      {R"({"_pull": 2})", true, 2.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.json) + (c.overriding ? " overriding" : " loading"));
+    defaultsAsked = 0;
+    Configured configured{4.0f};
+    ReadSavedMembers(members, configured, ParseJson(c.json), c.overriding);
+    EXPECT_FLOAT_EQ(configured.pull, c.pull);
+    EXPECT_EQ(defaultsAsked, c.asked);
+    Json::Value saved;
+    WriteSavedMembers(members, configured, saved);
+    EXPECT_FLOAT_EQ(saved["_pull"].asFloat(), c.pull);
+  }
+}
+
 }  // namespace
