@@ -159,15 +159,21 @@ const Transform_C* Tilemap_C::Placement() const {
   return owner == nullptr ? nullptr : owner->GetComponent<Transform_C>();
 }
 
+std::unique_ptr<TileGrid> Tilemap_C::GridFromFile(const Json::Value& json) {
+  const std::string file = ReadJsonString(json, "_tilemapFile", "");
+  std::unique_ptr<TileGrid> fresh = std::make_unique<TileGrid>(file);
+  _tilemapFile = file;
+  info = fresh->info;
+  _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
+  _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+  return fresh;
+}
+
 void Tilemap_C::Load(const Json::Value& json) {
   description = json;
   std::unique_ptr<TileGrid> fresh;
   if (HasKey(json, "_tilemapFile")) {
-    _tilemapFile = ReadJsonString(json, "_tilemapFile", "");
-    fresh = std::make_unique<TileGrid>(_tilemapFile);
-    info = fresh->info;
-    _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
-    _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+    fresh = GridFromFile(json);
   } else {
     info.ImageSheet = ReadJsonString(json, "_imageSheet", DEFAULT_TILE_SHEET);
     info.BackgroundSheet = ReadJsonString(json, "_propsSheet", DEFAULT_PROPS_SHEET);
@@ -185,12 +191,7 @@ void Tilemap_C::Override(const Json::Value& json) {
   overrides = json;
   std::unique_ptr<TileGrid> fresh;
   if (HasKey(json, "_tilemapFile")) {
-    const std::string file = ReadJsonString(json, "_tilemapFile", _tilemapFile);
-    fresh = std::make_unique<TileGrid>(file);
-    _tilemapFile = file;
-    info = fresh->info;
-    _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
-    _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+    fresh = GridFromFile(json);
   } else {
     // The keys of the sheets and the grid are read before anything changes, the tile sizes last:
     // a member of the wrong type throws.
