@@ -289,9 +289,7 @@ bool ReadBoundedFile(const std::string& path, std::string& text) {
   return true;
 }
 
-}  // namespace
-
-std::unique_ptr<Cutscene> LoadCutscene(const std::string& name) {
+std::unique_ptr<Cutscene> ReadCutscene(const std::string& name) {
   auto cutscene = std::make_unique<Cutscene>(name);
   const ResourceFile file =
       EngineManagers::ResourceManager::Instance().FindFile(name, "xml", "Cutscenes");
@@ -320,6 +318,12 @@ std::unique_ptr<Cutscene> LoadCutscene(const std::string& name) {
     ReadCutsceneNode(*cutscene->root, *step, reading);
   }
   return cutscene;
+}
+
+}  // namespace
+
+ReadResult<std::unique_ptr<Cutscene>> LoadCutscene(const std::string& name) {
+  return Diagnostics::Gathered([&name] { return ReadCutscene(name); });
 }
 
 void ReadCutsceneNode(TreeComposite_Base& parent, const tinyxml2::XMLElement& element, CutsceneReading& reading) {

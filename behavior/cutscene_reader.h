@@ -5,6 +5,7 @@
 
 #include "behavior/cutscene.h"
 #include "behavior/tree_node.h"
+#include "core/diagnostics.h"
 #include "core/vector2d.h"
 #include "render/ui_layout.h"
 
@@ -14,10 +15,10 @@ class XMLElement;
 
 namespace GameManagers {
 
-// The cutscene of the file <name>.xml in the resource folder "Cutscenes". Never fails: a file
-// that is missing, too large or not well-formed is reported in one line and gives a cutscene
-// without steps.
-std::unique_ptr<Cutscene> LoadCutscene(const std::string& name);
+// The cutscene of the file <name>.xml in the resource folder "Cutscenes", with the lines reading
+// it told. Never fails: a file that is missing, too large or not well-formed gives one line and a
+// cutscene without steps.
+ReadResult<std::unique_ptr<Cutscene>> LoadCutscene(const std::string& name);
 
 // What reading one file has used up so far.
 struct CutsceneReading {

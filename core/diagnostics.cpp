@@ -74,13 +74,15 @@ std::vector<std::string> Collector::Texts(bool withInfo) const {
   return texts;
 }
 
-std::string Collector::Printed() const {
+std::string Printed(const std::vector<Record>& records) {
   std::string printed;
   for (const Record& record : records) {
     if (record.severity == Severity::INFO || record.severity == Severity::ERROR) printed += record.text + "\n";
   }
   return printed;
 }
+
+std::string Collector::Printed() const { return Diagnostics::Printed(records); }
 
 std::vector<Record> Collector::Problems() const {
   std::vector<Record> problems;

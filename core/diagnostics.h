@@ -29,6 +29,8 @@ void Report(const Record& record);
 void Report(Severity severity, std::string subject, std::string text);
 // Passes on what a reader met.
 void Report(const std::vector<Record>& records);
+// The text these records would print on standard output (INFO and ERROR), each with a line end.
+std::string Printed(const std::vector<Record>& records);
 
 // Records a line written with <<, when it goes out of scope.
 class Line {

@@ -36,6 +36,12 @@ L_Math::IVector2D ClientOrigin() {
 
 void Log(const char* text) { Diagnostics::Report(Diagnostics::Severity::DEBUG, "Start-up", text); }
 
+// The line goes out first: the box waits for the user, and without a display it fails at once.
+void TellWindowFailure(const char* text, const char* caption) {
+  Diagnostics::Failure("Window") << caption << ' ' << text;
+  Platform::ShowMessageBox(text, caption);
+}
+
 }  // namespace
 
 SystemManager& SystemManager::Instance() {
@@ -51,7 +57,7 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
   std::string error;
   if (!Platform::RegisterWindowClass(error)) {
     Diagnostics::Failure("Window") << "Window system: " << error;
-    Platform::ShowMessageBox("Call to RegisterClassEx failed!", "Darn!");
+    TellWindowFailure("Call to RegisterClassEx failed!", "Darn!");
     return 1;
   }
   classRegistered = true;
@@ -61,7 +67,7 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
 bool SystemManager::StartUpWindow() {
   if (!window.Create(GAME_TITLE, width, height, WindowProc)) {
     Diagnostics::Failure("Window") << "Window: " << window.LastError();
-    Platform::ShowMessageBox("Call to CreateWindow failed!", "Shit.");
+    TellWindowFailure("Call to CreateWindow failed!", "Shit.");
     return false;
   }
   FitOuterSize();

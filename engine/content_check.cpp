@@ -47,10 +47,11 @@ const std::set<std::string> GENERATED_ROOT_FILES = {"Config.xml", "Files.xml"};
 // Step types the cutscene reader builds itself rather than from the action table.
 const std::set<std::string> COMPOSITE_STEP_TYPES = {"Parallel", "Sequence", "FadeScreen"};
 
-// The problems told while the collector lived, as lines (a record may hold more than one).
-std::vector<std::string> ProblemLines(const Diagnostics::Collector& collector) {
+// The problems among the records, as lines (a record may hold more than one).
+std::vector<std::string> ProblemLines(const std::vector<Diagnostics::Record>& records) {
   std::vector<std::string> lines;
-  for (const Diagnostics::Record& record : collector.Problems()) {
+  for (const Diagnostics::Record& record : records) {
+    if (record.severity != Diagnostics::Severity::ERROR && record.severity != Diagnostics::Severity::FAILURE) continue;
     std::istringstream text(record.text);
     for (std::string line; std::getline(text, line);) {
       if (!line.empty()) lines.push_back(line);
@@ -160,7 +161,7 @@ class TreeChecker {
     {
       Diagnostics::Collector told;
       system.StartUp();
-      for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, "Objects", line);
+      for (const std::string& line : ProblemLines(told.Records())) Problem(ProblemKind::BROKEN, "Objects", line);
     }
     for (const ResourceFile& file : files) CheckFile(file);
     CheckCutsceneTargets();
@@ -222,9 +223,10 @@ class TreeChecker {
   }
 
   // Problems for what a reader told about the file.
-  void Reported(const std::string& subject, const Diagnostics::Collector& told) {
+  void Reported(const std::string& subject, const std::vector<Diagnostics::Record>& told) {
     for (const std::string& line : ProblemLines(told)) Problem(ProblemKind::BROKEN, subject, line);
   }
+  void Reported(const std::string& subject, const Diagnostics::Collector& told) { Reported(subject, told.Records()); }
   void Missing(const std::string& subject, const std::string& detail) { Problem(ProblemKind::MISSING, subject, detail); }
 
   void CheckFile(const ResourceFile& file) {
@@ -449,11 +451,7 @@ class TreeChecker {
   }
 
   void CheckCutscene(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    {
-      Diagnostics::Collector told;
-      GameManagers::LoadCutscene(file.name);
-      Reported(subject, told);
-    }
+    Reported(subject, GameManagers::LoadCutscene(file.name).problems);
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) return;
     AddXmlWords(*document.RootElement(), words, false);
@@ -491,7 +489,7 @@ class TreeChecker {
     unsigned height = 0;
     Diagnostics::Collector told;
     const std::vector<unsigned char> pixels = LoadPngFile(file.fullPath, width, height);
-    std::vector<std::string> lines = ProblemLines(told);
+    std::vector<std::string> lines = ProblemLines(told.Records());
     if (pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
     for (const std::string& line : lines) Problem(ProblemKind::BROKEN, subject, line);
   }
@@ -539,7 +537,7 @@ class TreeChecker {
       if (found.empty()) return nullptr;
       Diagnostics::Collector told;
       SpriteSheet sheet = LoadSpriteSheetFile(found.front().fullPath, name, "");
-      sheetLines[name] = ProblemLines(told);
+      sheetLines[name] = ProblemLines(told.Records());
       cached = sheets.emplace(name, std::move(sheet)).first;
     }
     if (subject != nullptr) {
@@ -556,7 +554,7 @@ class TreeChecker {
       Diagnostics::Collector told;
       std::vector<AnimationSetDesc> sets;
       if (ReadAnimationDescription(found.front().fullPath, sets)) animationLines[name].push_back("no root element");
-      for (const std::string& line : ProblemLines(told)) animationLines[name].push_back(line);
+      for (const std::string& line : ProblemLines(told.Records())) animationLines[name].push_back(line);
       cached = animations.emplace(name, std::move(sets)).first;
     }
     if (subject != nullptr) {

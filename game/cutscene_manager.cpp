@@ -174,7 +174,9 @@ void CutsceneManager::LoadAllCutscenes() {
   cutscenes.clear();
   for (const ResourceFile& file : EngineManagers::ResourceManager::Instance().GetFolderFiles("Cutscenes")) {
     if (file.extension != "xml") continue;
-    cutscenes[file.name] = LoadCutscene(file.name);
+    ReadResult<std::unique_ptr<Cutscene>> read = LoadCutscene(file.name);
+    Diagnostics::Report(read.problems);
+    cutscenes[file.name] = std::move(read.value);
   }
 }
 

@@ -230,6 +230,8 @@ void TilemapRenderProgram::SetDefaultUniforms() {
 
 void TilemapRenderProgram::Release() {
   ReleaseCaches();
+  GL_CHECK(glDeleteTextures(TEXTURE_COUNT, _textures));
+  for (GLuint& texture : _textures) texture = 0;
   DeleteVertexArray(_array, &_buffer, 1);
   DeleteShaders();
 }

@@ -2,8 +2,8 @@
 """Fails when code writes to standard output or error other than through the diagnostics sink.
 
 Problems and progress are told through core/diagnostics.h. Only the sink itself, the programs'
-entries (engine/main.cpp, engine/content_check_main.cpp, which print their usage and report) and
-platform/, which lies below core/, write to the streams themselves.
+entries (engine/main.cpp, engine/content_check_main.cpp, which print their usage and report)
+write to the streams themselves.
 
 usage: check_diagnostics.py [source root]   (default: the repository this script is in)
 """
@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-FOLDERS = ["core", "components", "render", "world", "presentation", "actors", "behavior", "game", "engine"]
+FOLDERS = ["platform", "core", "components", "render", "world", "presentation", "actors", "behavior", "game", "engine"]
 ALLOWED = {"core/diagnostics.cpp", "engine/main.cpp", "engine/content_check_main.cpp"}
 WRITE = re.compile(r"std::(cout|cerr|clog)\b|\b(std::)?(printf|fprintf|puts|fputs|perror)\s*\(")
 

@@ -45,7 +45,7 @@ void LoadAll(benchmark::State& state) {
   std::size_t steps = 0;
   for (auto _ : state) {
     for (int c = 0; c < CUTSCENE_COUNT; ++c) {
-      auto cutscene = GameManagers::LoadCutscene("Scene" + std::to_string(c));
+      auto cutscene = GameManagers::LoadCutscene("Scene" + std::to_string(c)).value;
       steps += cutscene->root->children.size();
       benchmark::DoNotOptimize(cutscene.get());
     }

@@ -5,7 +5,6 @@
 
 #include "behavior/limits.h"
 #include "step_recorder.h"
-#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -26,10 +25,11 @@ class CutsceneReaderTest : public testing::Test {
     ScopedResourceRoot root(folder.path);
     // As the resource tree spells it, which is how messages name the file.
     path = ScopedResourceRoot::resources().FindFile(name, "xml", "Cutscenes").fullPath;
-    CollectLines();
-    std::unique_ptr<Cutscene> cutscene = LoadCutscene(name);
-    printed = CollectedLines();
-    return cutscene;
+    Diagnostics::Collector elsewhere;
+    ReadResult<std::unique_ptr<Cutscene>> read = LoadCutscene(name);
+    EXPECT_TRUE(elsewhere.Records().empty()) << "the reader gives its lines back rather than telling them";
+    printed = Diagnostics::Printed(read.problems);
+    return std::move(read.value);
   }
   static const CutsceneStep& Step(const TreeComposite_Base& parent, std::size_t index) {
     return static_cast<const StepNode&>(*parent.children.at(index)).step;

@@ -6,19 +6,16 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/level_screenshot Prison_01 shot.png [pause|win]
 
-#include <lodepng.h>
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "core/global_attrib_manager.h"
 #include "engine/game_loop.h"
-#include "render/frame_readback.h"
-#include "render/renderer_manager.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
+#include "tests/engine/window_picture.h"
 
 namespace {
 
@@ -69,20 +66,7 @@ int main(int argc, char** argv) {
   player.Frames(SETTLE_FRAMES);
   if (shown == "pause") player.Key("Escape");
   if (!shown.empty()) player.Frames(SCREEN_FRAMES);
-  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  const int width = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
-  const int height = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
-  ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
-  renderers.DrawFrame();
-  const L_Shader::FramePixels frame = L_Shader::ReadBackFrame(width, height);
-  renderers.EndFrame();
-  std::vector<unsigned char> opaque = frame.rgba;
-  for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-  const unsigned error = lodepng::encode(argv[2], opaque, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  const bool written = engine_test::WriteWindowPicture(argv[2]);
   game.ShutDown();
-  if (error != 0) {
-    std::cerr << argv[2] << ": " << lodepng_error_text(error) << "\n";
-    return 1;
-  }
-  return 0;
+  return written ? 0 : 1;
 }

@@ -9,7 +9,6 @@
 // hint_Prison_01 to hint_Prison_04 and three moments of the ending.
 
 #include <SDL.h>
-#include <lodepng.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,13 +17,11 @@
 #include <vector>
 
 #include "actors/unit.h"
-#include "core/global_attrib_manager.h"
 #include "presentation/user_interface.h"
-#include "render/frame_readback.h"
-#include "render/renderer_manager.h"
 #include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
+#include "tests/engine/window_picture.h"
 
 namespace {
 
@@ -33,6 +30,7 @@ using engine_test::GameSetup;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
+using engine_test::WriteWindowPicture;
 
 constexpr int PAGE_FRAMES = 120;
 constexpr int LEVEL_FRAMES = 6000;
@@ -47,21 +45,8 @@ class ScreenTour {
   ScreenTour(RunningGame& running, fs::path into) : game(running), player(running), folder(std::move(into)) {}
 
   bool Shoot(const std::string& name) {
-    auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-    const int width = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
-    const int height = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
-    ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
-    renderers.DrawFrame();
-    const L_Shader::FramePixels frame = L_Shader::ReadBackFrame(width, height);
-    renderers.EndFrame();
-    std::vector<unsigned char> opaque = frame.rgba;
-    for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     const std::string file = (folder / (name + ".png")).string();
-    const unsigned error = lodepng::encode(file, opaque, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (error != 0) {
-      std::cerr << file << ": " << lodepng_error_text(error) << "\n";
-      return false;
-    }
+    if (!WriteWindowPicture(file)) return false;
     std::cout << "wrote " << file << "\n";
     return true;
   }

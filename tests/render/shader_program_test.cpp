@@ -121,5 +121,23 @@ TEST_F(ShaderProgram, TilemapDrawsTileImagesFromTheInfoTexture) {
   ExpectPixel(frame, 600, 300, {255, 0, 0, 255});
 }
 
+TEST_F(ShaderProgram, TilemapReleaseDeletesItsMapTextures) {
+  ASSERT_EQ(StartDevice(), 0);
+  auto* tilemap = device.GetProgram<L_Shader::TilemapRenderProgram>(PROGRAM_TILEMAP);
+  tilemap->Use();
+  std::vector<GLuint> textures;
+  for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1}) {
+    glActiveTexture(unit);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    textures.push_back(static_cast<GLuint>(bound));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  tilemap->Unuse();
+  for (GLuint texture : textures) ASSERT_TRUE(glIsTexture(texture)) << texture;
+  tilemap->Release();
+  for (GLuint texture : textures) EXPECT_FALSE(glIsTexture(texture)) << texture;
+}
+
 }  // namespace
 }  // namespace RenderTest
