@@ -21,7 +21,6 @@ namespace ComponentManagers {
 namespace {
 
 using EngineManagers::ComponentHandle;
-using EngineManagers::ReadByOwner;
 using EngineManagers::Reflected;
 using EngineManagers::Saved;
 using EngineManagers::SavedMember;
@@ -73,7 +72,7 @@ Renderer_C* RendererOf(EngineManagers::GameObject* object) {
 // Reading a layout name loads the layout: when loading any name but "", when overriding only
 // another name. No name is saved without a layout.
 SavedMember<UI_C> LayoutMember() {
-  SavedMember<UI_C> member = ReadByOwner<&UI_C::_uiFile>("_uiFile");
+  SavedMember<UI_C> member = Reflected<&UI_C::_uiFile>("_uiFile", std::string());
   member.read = [name = member.name](UI_C& ui, Json::Value& source, bool overriding) {
     const std::string layout = ReadMemberJson(source, name, overriding ? ui._uiFile : std::string());
     if (overriding && (layout.empty() || layout == ui._uiFile)) return;
@@ -90,7 +89,7 @@ SavedMember<UI_C> LayoutMember() {
 // from the image read, an override takes a new image only with a new sheet. What is saved is the
 // image the layer "UI" shows.
 SavedMember<UI_C> ImageMember() {
-  SavedMember<UI_C> member = ReadByOwner<&UI_C::_texFile>("_texFile");
+  SavedMember<UI_C> member = Reflected<&UI_C::_texFile>("_texFile", std::string());
   member.read = [name = member.name](UI_C& ui, Json::Value& source, bool overriding) {
     const std::string texFile = ReadMemberJson(source, name, ui._texFile);
     const std::string sheetName = ReadMemberJson(source, SHEET_KEY, ui.sheet.name);
