@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "behavior/cutscene_step.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/attribute_file.h"
 #include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/image_file.h"
@@ -144,11 +146,15 @@ class TreeChecker {
     ListTree(rootPath);
     // Components read the game's settings (gravity, speeds) as they are made.
     {
-      Diagnostics::Collector told;
       auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-      if (!attributes.LoadFile(rootPath + "/Config.xml")) {
+      ReadResult<std::optional<AttributeTables>> config = ReadAttributeFile(rootPath + "/Config.xml");
+      if (config.value) {
+        attributes.ReplaceTables(std::move(*config.value));
+      } else {
         Missing("Config.xml", "the game's settings cannot be read");
       }
+      Reported("Config.xml", config.problems);
+      Diagnostics::Collector told;
       // The settings read as numbers, read here once so that the ones that are no number are
       // named with the file (the reader puts a number in their place for the rest of the check).
       const std::string defaults = attributes.GetDefaultFilePath();
