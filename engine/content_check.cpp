@@ -491,12 +491,9 @@ class TreeChecker {
   }
 
   void CheckImage(const ResourceFile& file, const std::string& subject) {
-    unsigned width = 0;
-    unsigned height = 0;
-    Diagnostics::Collector told;
-    const std::vector<unsigned char> pixels = LoadPngFile(file.fullPath, width, height);
-    std::vector<std::string> lines = ProblemLines(told.Records());
-    if (pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
+    const ReadResult<DecodedImage> read = LoadPngFile(file.fullPath);
+    std::vector<std::string> lines = ProblemLines(read.problems);
+    if (read.value.pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
     for (const std::string& line : lines) Problem(ProblemKind::BROKEN, subject, line);
   }
 
