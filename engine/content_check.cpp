@@ -419,13 +419,11 @@ class TreeChecker {
   }
 
   void CheckLayout(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    UILayoutDesc layout;
-    {
-      Diagnostics::Collector told;
-      if (ReadUILayout(file.fullPath, layout)) Problem(ProblemKind::BROKEN, subject, "no root element");
-      Reported(subject, told);
-    }
-    layouts[file.name] = layout;
+    ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(file.fullPath);
+    if (!read.value) Problem(ProblemKind::BROKEN, subject, "no root element");
+    Reported(subject, read.problems);
+    layouts[file.name] = read.value.value_or(UILayoutDesc());
+    const UILayoutDesc& layout = layouts[file.name];
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.fullPath.c_str()) == tinyxml2::XML_SUCCESS && document.RootElement() != nullptr) {
       AddXmlWords(*document.RootElement(), words, true);
