@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +39,18 @@ std::string Sequence(std::size_t count) {
   std::string bytes;
   for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(i));
   return bytes;
+}
+
+// The one problem of a file read as the empty image, printing nothing.
+std::string RejectionOf(const std::string& path) {
+  CollectLines();
+  const ReadResult<DecodedImage> read = LoadBmp(path);
+  EXPECT_EQ(CollectedLines(), "");
+  EXPECT_TRUE(read.value.pixels.empty());
+  EXPECT_EQ(read.value.width, 0u);
+  EXPECT_EQ(read.value.height, 0u);
+  EXPECT_EQ(read.problems.size(), 1u);
+  return read.problems.empty() ? std::string() : read.problems[0].text;
 }
 
 TEST(LoadBmp, ReadsUnpaddedRowsInFileOrder) {
@@ -92,14 +103,7 @@ TEST(LoadBmp, HostileHeadersGiveAnEmptyImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::string path = temp.Write("bad.bmp", c.bytes);
-    CollectLines();
-    const ReadResult<DecodedImage> read = LoadBmp(path);
-    EXPECT_EQ(CollectedLines(), "");
-    EXPECT_TRUE(read.value.pixels.empty());
-    EXPECT_EQ(read.value.width, 0u);
-    EXPECT_EQ(read.value.height, 0u);
-    ASSERT_EQ(read.problems.size(), 1u);
-    EXPECT_EQ(read.problems[0].text, "ERROR: BMP " + path + ": " + c.what + "; using an empty image");
+    EXPECT_EQ(RejectionOf(path), "ERROR: BMP " + path + ": " + c.what + "; using an empty image");
   }
 }
 
@@ -124,14 +128,7 @@ TEST(LoadBmp, OnlyUncompressed24BitImagesAreRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string path = temp.Write("odd.bmp", c.bytes);
-    CollectLines();
-    const ReadResult<DecodedImage> read = LoadBmp(path);
-    EXPECT_EQ(CollectedLines(), "");
-    EXPECT_TRUE(read.value.pixels.empty());
-    EXPECT_EQ(read.value.width, 0u);
-    EXPECT_EQ(read.value.height, 0u);
-    ASSERT_EQ(read.problems.size(), 1u);
-    const std::string& text = read.problems[0].text;
+    const std::string text = RejectionOf(path);
     EXPECT_NE(text.find(path), std::string::npos) << text;
     EXPECT_NE(text.find(c.holds), std::string::npos) << text;
   }
@@ -144,13 +141,7 @@ TEST(LoadBmp, ImageSizeFieldNeverGrowsTheRead) {
 }
 
 TEST(LoadBmp, MissingFileGivesAnEmptyImage) {
-  CollectLines();
-  const ReadResult<DecodedImage> read = LoadBmp("/nonexistent/x.bmp");
-  EXPECT_EQ(CollectedLines(), "");
-  EXPECT_TRUE(read.value.pixels.empty());
-  EXPECT_EQ(read.value.width, 0u);
-  ASSERT_EQ(read.problems.size(), 1u);
-  EXPECT_EQ(read.problems[0].text, "ERROR: BMP /nonexistent/x.bmp: cannot be opened; using an empty image");
+  EXPECT_EQ(RejectionOf("/nonexistent/x.bmp"), "ERROR: BMP /nonexistent/x.bmp: cannot be opened; using an empty image");
 }
 
 }  // namespace bmp_file_test
