@@ -9,6 +9,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "presentation/ui_elem.h"
@@ -23,10 +24,23 @@ namespace {
 // The type first: member registrations record the name it is registered under.
 const std::int32_t CHARACTER_TYPE_ID = RegisterComponentType<Character_C>(std::string("Character") + "_C");
 
-inline constexpr MemberSetter<Character_C, EnumValue> CHAR_TYPE_SETTER{
-    {}, [](const auto&, Character_C& character, EnumValue value) { character.SetCharType(std::move(value)); }};
-const bool CHAR_TYPE_REGISTERED = RegisterEnumMember<Character_C>(
-    "_charType", "enum_CHARACTER_TYPE", &MEMBER_GETTER<&Character_C::_charType>, &CHAR_TYPE_SETTER);
+// An unknown character type is printed and takes the fallback.
+EnumValue KnownCharType(const std::string& name, EnumValue read, EnumValue fallback) {
+  if (read.GetIndex() != -1) return read;
+  Diagnostics::Error("Character_C") << "Character_C: " << name << " names no CHARACTER_TYPE value; using "
+                                    << fallback.GetName();
+  return fallback;
+}
+
+// Setting the type by name goes through the character's setter.
+const SavedMembers<Character_C>& CharacterMembers() {
+  static const SavedMembers<Character_C> members = {
+      Reflected<&Character_C::_charType, &Character_C::SetCharType>("_charType", CHARACTER_TYPE_MISC, KnownCharType),
+  };
+  return members;
+}
+
+const bool CHARACTER_MEMBERS_REGISTERED = RegisterSavedMembers(CharacterMembers());
 
 struct DisplayNameRow {
   const EnumValue* type;
@@ -35,16 +49,6 @@ struct DisplayNameRow {
 
 const DisplayNameRow DISPLAY_NAMES[] = {
     {&CHARACTER_TYPE_FIREY, "Firey"}, {&CHARACTER_TYPE_SPARKY, "Sparky"}, {&CHARACTER_TYPE_WINDY, "Windy"}};
-
-EnumValue ReadCharType(const Json::Value& json, const EnumValue& fallback) {
-  // The enum reader may add the keys it looks up; it works on a copy.
-  Json::Value source = json;
-  const EnumValue value = ReadJsonEnumValue(source, "_charType", fallback);
-  if (value.GetIndex() != -1) return value;
-  Diagnostics::Error("Character_C") << "Character_C: _charType names no CHARACTER_TYPE value; using "
-                                    << fallback.GetName();
-  return fallback;
-}
 
 // The descendant of that name; null when there is none.
 UI_Elem* Part(UI_C& ui, const UI_Elem& button, const char* name) {
@@ -68,15 +72,15 @@ void SetPortrait(UI_Elem* element, const std::string& image) {
 
 void Character_C::Load(const Json::Value& json) {
   description = json;
-  _charType = ReadCharType(json, CHARACTER_TYPE_MISC);
+  ReadSavedMembers(CharacterMembers(), *this, json, false);
 }
 
 void Character_C::Override(const Json::Value& json) {
   overrides = json;
-  _charType = ReadCharType(json, _charType);
+  ReadSavedMembers(CharacterMembers(), *this, json, true);
 }
 
-void Character_C::Save(Json::Value& json) { WriteJsonEnum(json, "_charType", _charType); }
+void Character_C::Save(Json::Value& json) { WriteSavedMembers(CharacterMembers(), *this, json); }
 
 std::string Character_C::DisplayName() const {
   for (const DisplayNameRow& row : DISPLAY_NAMES) {

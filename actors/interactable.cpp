@@ -8,6 +8,7 @@
 #include "actors/item.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/enum_types.h"
 #include "core/json_io.h"
@@ -28,22 +29,21 @@ namespace {
 
 const std::int32_t INTERACTABLE_TYPE_ID = RegisterComponentType<Interactable_C>(std::string("Interactable") + "_C");
 
-template <bool Interactable_C::*MEMBER>
-bool RegisterFlag(const char* name) {
-  return RegisterMember<Interactable_C, bool>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
+const SavedMembers<Interactable_C>& InteractableMembers() {
+  static const SavedMembers<Interactable_C> members = {
+      Reflected<&Interactable_C::_interactRegular>("_interactRegular", true),
+      Reflected<&Interactable_C::_interactGenerator>("_interactGenerator", true),
+      Reflected<&Interactable_C::_interactFire>("_interactFire", true),
+      Reflected<&Interactable_C::_interactWind>("_interactWind", true),
+      Reflected<&Interactable_C::_interactElectric>("_interactElectric", true),
+      Reflected<&Interactable_C::_interactUpdate>("_interactUpdate", false),
+      Reflected<&Interactable_C::_descFile>("_descFile", std::string()),
+      Reflected<&Interactable_C::_interactableName>("_interactableName", std::string()),
+  };
+  return members;
 }
 
-const bool REGULAR_REGISTERED = RegisterFlag<&Interactable_C::_interactRegular>("_interactRegular");
-const bool GENERATOR_REGISTERED = RegisterFlag<&Interactable_C::_interactGenerator>("_interactGenerator");
-const bool FIRE_REGISTERED = RegisterFlag<&Interactable_C::_interactFire>("_interactFire");
-const bool ELECTRIC_REGISTERED = RegisterFlag<&Interactable_C::_interactElectric>("_interactElectric");
-const bool WIND_REGISTERED = RegisterFlag<&Interactable_C::_interactWind>("_interactWind");
-const bool DESC_FILE_REGISTERED = RegisterMember<Interactable_C, std::string>(
-    "_descFile", &MEMBER_GETTER<&Interactable_C::_descFile>, &MEMBER_SETTER<&Interactable_C::_descFile>);
-const bool UPDATE_REGISTERED = RegisterFlag<&Interactable_C::_interactUpdate>("_interactUpdate");
-const bool NAME_REGISTERED =
-    RegisterMember<Interactable_C, std::string>("_interactableName", &MEMBER_GETTER<&Interactable_C::_interactableName>,
-                                                &MEMBER_SETTER<&Interactable_C::_interactableName>);
+const bool INTERACTABLE_MEMBERS_REGISTERED = RegisterSavedMembers(InteractableMembers());
 
 const char* const DESCRIPTION_FOLDER = "DescriptionText";
 const char* const DESCRIPTION_EXTENSION = "txt";
@@ -77,38 +77,15 @@ Interactable_C::Interactable_C(const Json::Value& json) {
 
 void Interactable_C::Load(const Json::Value& json) {
   description = json;
-  _interactRegular = ReadJsonBool(json, "_interactRegular", true);
-  _interactGenerator = ReadJsonBool(json, "_interactGenerator", true);
-  _interactFire = ReadJsonBool(json, "_interactFire", true);
-  _interactWind = ReadJsonBool(json, "_interactWind", true);
-  _interactElectric = ReadJsonBool(json, "_interactElectric", true);
-  _interactUpdate = ReadJsonBool(json, "_interactUpdate", false);
-  _descFile = ReadJsonString(json, "_descFile", "");
-  _interactableName = ReadJsonString(json, "_interactableName", "");
+  ReadSavedMembers(InteractableMembers(), *this, json, false);
 }
 
 void Interactable_C::Override(const Json::Value& json) {
   overrides = json;
-  _interactRegular = ReadJsonBool(json, "_interactRegular", _interactRegular);
-  _interactGenerator = ReadJsonBool(json, "_interactGenerator", _interactGenerator);
-  _interactFire = ReadJsonBool(json, "_interactFire", _interactFire);
-  _interactWind = ReadJsonBool(json, "_interactWind", _interactWind);
-  _interactElectric = ReadJsonBool(json, "_interactElectric", _interactElectric);
-  _interactUpdate = ReadJsonBool(json, "_interactUpdate", _interactUpdate);
-  _descFile = ReadJsonString(json, "_descFile", _descFile);
-  _interactableName = ReadJsonString(json, "_interactableName", _interactableName);
+  ReadSavedMembers(InteractableMembers(), *this, json, true);
 }
 
-void Interactable_C::Save(Json::Value& json) {
-  WriteJsonBool(json, "_interactRegular", _interactRegular);
-  WriteJsonBool(json, "_interactGenerator", _interactGenerator);
-  WriteJsonBool(json, "_interactFire", _interactFire);
-  WriteJsonBool(json, "_interactWind", _interactWind);
-  WriteJsonBool(json, "_interactElectric", _interactElectric);
-  WriteJsonBool(json, "_interactUpdate", _interactUpdate);
-  WriteJsonString(json, "_descFile", _descFile);
-  WriteJsonString(json, "_interactableName", _interactableName);
-}
+void Interactable_C::Save(Json::Value& json) { WriteSavedMembers(InteractableMembers(), *this, json); }
 
 void Interactable_C::Init(GameObject* object) {
   if (object == nullptr) object = owner;

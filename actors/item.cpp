@@ -8,6 +8,7 @@
 #include "actors/item_kinds.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 
@@ -19,14 +20,23 @@ namespace {
 
 // The type first: member registrations record the name it is registered under.
 const std::int32_t ITEM_TYPE_ID = RegisterComponentType<Item_C>(std::string("Item") + "_C");
-const bool ITEM_TYPE_REGISTERED = RegisterEnumMember<Item_C>(
-    "_itemType", "enum_ITEM_TYPE", &MEMBER_GETTER<&Item_C::_itemType>, &MEMBER_SETTER<&Item_C::_itemType>);
-const bool EXTRA_INFO_REGISTERED = RegisterMember<Item_C, std::string>(
-    "_extraInfo", &MEMBER_GETTER<&Item_C::_extraInfo>, &MEMBER_SETTER<&Item_C::_extraInfo>);
-const bool OBJECT_STRINGS_REGISTERED = RegisterMember<Item_C, std::vector<std::string>>(
-    "_objectStrings", &MEMBER_GETTER<&Item_C::_objectStrings>, &MEMBER_SETTER<&Item_C::_objectStrings>);
-const bool OBJECT_STATE_REGISTERED = RegisterEnumMember<Item_C>(
-    "_objectState", "enum_ITEM_STATE", &MEMBER_GETTER<&Item_C::_objectState>, &MEMBER_SETTER<&Item_C::_objectState>);
+// A description without partner names empties them, overriding too.
+std::vector<std::string> ReadPartners(Json::Value& source, const std::string& name,
+                                      const std::vector<std::string>& fallback) {
+  return ReadJsonVector<std::string>(source, name, fallback);
+}
+
+const SavedMembers<Item_C>& ItemMembers() {
+  static const SavedMembers<Item_C> members = {
+      Reflected<&Item_C::_itemType>("_itemType", ITEM_TYPE_NONE),
+      Reflected<&Item_C::_extraInfo>("_extraInfo", std::string()),
+      Reflected<&Item_C::_objectStrings>("_objectStrings", {}, nullptr, ReadPartners),
+      Reflected<&Item_C::_objectState>("_objectState", ITEM_STATE_ACTIVATED),
+  };
+  return members;
+}
+
+const bool ITEM_MEMBERS_REGISTERED = RegisterSavedMembers(ItemMembers());
 
 const char* const DOOR_KINDS[] = {"DOOR", "LOCKED_DOOR", "KEYPAD_DOOR"};
 
@@ -66,37 +76,20 @@ Item_C& Item_C::operator=(Item_C&& other) noexcept {
 
 void Item_C::CopyMembers(const Item_C& other) {
   linkedObjects = other.linkedObjects;
-  _objectStrings = other._objectStrings;
-  _objectState = other._objectState;
-  _itemType = other._itemType;
-  _extraInfo = other._extraInfo;
+  CopySavedMembers(ItemMembers(), *this, other);
 }
 
 void Item_C::Load(const Json::Value& json) {
   description = json;
-  // The compound readers may add the keys they look up; they work on a copy.
-  Json::Value source = json;
-  _itemType = ReadJsonEnumValue(source, "_itemType", ITEM_TYPE_NONE);
-  _extraInfo = ReadJsonString(source, "_extraInfo", "");
-  _objectStrings = ReadJsonVector<std::string>(source, "_objectStrings", {});
-  _objectState = ReadJsonEnumValue(source, "_objectState", ITEM_STATE_ACTIVATED);
+  ReadSavedMembers(ItemMembers(), *this, json, false);
 }
 
 void Item_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _itemType = ReadJsonEnumValue(source, "_itemType", _itemType);
-  _extraInfo = ReadJsonString(source, "_extraInfo", _extraInfo);
-  _objectStrings = ReadJsonVector<std::string>(source, "_objectStrings", _objectStrings);
-  _objectState = ReadJsonEnumValue(source, "_objectState", _objectState);
+  ReadSavedMembers(ItemMembers(), *this, json, true);
 }
 
-void Item_C::Save(Json::Value& json) {
-  WriteJsonEnum(json, "_itemType", _itemType);
-  WriteJsonString(json, "_extraInfo", _extraInfo);
-  WriteJsonVector(json, "_objectStrings", _objectStrings);
-  WriteJsonEnum(json, "_objectState", _objectState);
-}
+void Item_C::Save(Json::Value& json) { WriteSavedMembers(ItemMembers(), *this, json); }
 
 void Item_C::Init(GameObject*) {
   linkedObjects.clear();

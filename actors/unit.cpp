@@ -6,11 +6,11 @@
 
 #include "actors/interactable.h"
 #include "actors/interaction_message.h"
-#include "actors/json_double.h"
 #include "actors/status.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/number_setting.h"
@@ -33,65 +33,82 @@ namespace {
 // The type first: member registrations record the name it is registered under.
 const std::int32_t UNIT_TYPE_ID = RegisterComponentType<Unit_C>(std::string("Unit") + "_C");
 
-template <float Unit_C::*MEMBER>
-bool RegisterFloat(const char* name) {
-  return RegisterMember<Unit_C, float>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
-}
-
-// Setting an enum member by name goes through the unit's setter.
-template <void (Unit_C::*SETTER)(EnumValue)>
-inline constexpr MemberSetter<Unit_C, EnumValue> ENUM_SETTER{
-    {}, [](const auto&, Unit_C& unit, EnumValue value) { (unit.*SETTER)(std::move(value)); }};
-
-const bool MOVE_SPEED_REGISTERED = RegisterFloat<&Unit_C::_moveSpeed>("_moveSpeed");
-const bool HEALTH_REGISTERED = RegisterFloat<&Unit_C::_health>("_health");
-const bool COOLDOWN_REGISTERED = RegisterFloat<&Unit_C::_cooldown>("_cooldown");
-const bool RANGE_REGISTERED = RegisterFloat<&Unit_C::_range>("_range");
-const bool TYPE_REGISTERED = RegisterEnumMember<Unit_C>("_type", "enum_UNIT_TYPE", &MEMBER_GETTER<&Unit_C::_type>,
-                                                        &ENUM_SETTER<&Unit_C::SetType>);
-const bool TEAM_REGISTERED = RegisterEnumMember<Unit_C>("_team", "enum_TEAM", &MEMBER_GETTER<&Unit_C::_team>,
-                                                        &ENUM_SETTER<&Unit_C::SetTeam>);
-const bool HOSTILITY_REGISTERED = RegisterEnumMember<Unit_C>(
-    "_hostility", "enum_HOSTILITY", &MEMBER_GETTER<&Unit_C::_hostility>, &ENUM_SETTER<&Unit_C::SetHostility>);
-const bool DAMAGE_REGISTERED = RegisterFloat<&Unit_C::_damage>("_damage");
-const bool DAMAGE_RANGE_REGISTERED = RegisterFloat<&Unit_C::_damageRange>("_damageRange");
-
 const char* const INTERACTION_EVENT = "Interaction";
 const char* const INTERACTABLE_SENDER = "Interactable_C";
 
-// Whether a number read for the key can be used: finite, and not negative for a speed, a time or
-// a reach. Prints the line and gives the fallback when not.
+// Whether a number read for the member can be used: finite, and not negative for a speed, a time
+// or a reach. Prints the line and gives the fallback when not.
 template <typename N>
-N Usable(const char* key, N value, N fallback, bool mayBeNegative) {
+N Usable(const std::string& name, N value, N fallback, bool mayBeNegative) {
   if (std::isfinite(value) && (mayBeNegative || value >= 0)) return value;
-  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " " << value << " is not "
+  Diagnostics::Error("Unit_C") << "Unit_C: " << name << " " << value << " is not "
                                << (mayBeNegative ? "a finite number" : "a finite number of 0 or more") << "; using "
                                << fallback;
   return fallback;
 }
 
+template <typename N>
+N AnyFinite(const std::string& name, N read, N fallback) {
+  return Usable(name, read, fallback, true);
+}
+
+template <typename N>
+N FiniteNotNegative(const std::string& name, N read, N fallback) {
+  return Usable(name, read, fallback, false);
+}
+
+// A reach of more cells than any map has would make every look walk that many cells.
+float ReachOnAnyMap(const std::string& name, float read, float fallback) {
+  const float value = FiniteNotNegative(name, read, fallback);
+  const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
+  if (value <= bound) return value;
+  Diagnostics::Error("Unit_C") << "Unit_C: " << name << " " << value << " reaches beyond any map; using " << bound;
+  return bound;
+}
+
 // An enum member naming a value its type does not have is printed and takes the fallback.
-EnumValue UsableEnum(Json::Value& source, const char* key, const EnumValue& fallback) {
-  const EnumValue value = ReadJsonEnumValue(source, key, fallback);
-  if (value.GetIndex() != -1) return value;
-  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " names no " << fallback.GetTypeName() << " value; using "
+EnumValue KnownUnitEnum(const std::string& name, EnumValue read, EnumValue fallback) {
+  if (read.GetIndex() != -1) return read;
+  Diagnostics::Error("Unit_C") << "Unit_C: " << name << " names no " << fallback.GetTypeName() << " value; using "
                                << fallback.GetName();
   return fallback;
 }
 
 // A type its enum does not have is the empty value, which casts no element: taken as the default
 // Firey, a misspelt guard would set characters alight.
-EnumValue UsableType(Json::Value& source, const EnumValue& fallback) {
+EnumValue ReadUnitType(Json::Value& source, const std::string& name, const EnumValue& fallback) {
   // The empty value carries no type name to look a text up in.
   const bool empty = fallback.GetIndex() == -1;
-  if (empty && !(source.isObject() && source.isMember("_type"))) return fallback;
-  const EnumValue value = ReadJsonEnumValue(source, "_type", empty ? UNIT_TYPE_FIREY : fallback);
+  if (empty && !(source.isObject() && source.isMember(name))) return fallback;
+  const EnumValue value = ReadJsonEnumValue(source, name, empty ? UNIT_TYPE_FIREY : fallback);
   if (value.GetIndex() == -1) {
-    Diagnostics::Error("Unit_C") << "Unit_C: _type names no " << UNIT_TYPE_FIREY.GetTypeName()
+    Diagnostics::Error("Unit_C") << "Unit_C: " << name << " names no " << UNIT_TYPE_FIREY.GetTypeName()
                                  << " value; using the empty type";
   }
   return value;
 }
+
+// Read in this order: the maximum health defaults to the health. Setting an enum member by name
+// goes through the unit's setter.
+const SavedMembers<Unit_C>& UnitMembers() {
+  static const SavedMembers<Unit_C> members = {
+      Reflected<&Unit_C::_health>("_health", 1.0f, AnyFinite<float>),
+      SavedDefaultingTo<&Unit_C::_maxHealth, &Unit_C::_health>("_maxHealth", AnyFinite<float>),
+      Reflected<&Unit_C::_moveSpeed>("_moveSpeed", 5.0f, FiniteNotNegative<float>),
+      Reflected<&Unit_C::_type, &Unit_C::SetType>("_type", UNIT_TYPE_FIREY, nullptr, ReadUnitType),
+      Reflected<&Unit_C::_cooldown>("_cooldown", 5.0f, FiniteNotNegative<float>),
+      Reflected<&Unit_C::_range>("_range", 5.0f, ReachOnAnyMap),
+      Reflected<&Unit_C::_damageRange>("_damageRange", 99.0f, ReachOnAnyMap),
+      Saved<&Unit_C::_beforeCast>("_beforeCast", 3.0, FiniteNotNegative<double>),
+      Saved<&Unit_C::_afterCast>("_afterCast", 2.0, FiniteNotNegative<double>),
+      Reflected<&Unit_C::_damage>("_damage", 1.0f, AnyFinite<float>),
+      Reflected<&Unit_C::_team, &Unit_C::SetTeam>("_team", TEAM_PRISONER, KnownUnitEnum),
+      Reflected<&Unit_C::_hostility, &Unit_C::SetHostility>("_hostility", HOSTILITY_NON_HOSTILE, KnownUnitEnum),
+  };
+  return members;
+}
+
+const bool UNIT_MEMBERS_REGISTERED = RegisterSavedMembers(UnitMembers());
 
 // The configured seconds of an element.
 float ConfiguredSeconds(const char* key) { return ReadNumberSetting<float>(key, 0.0f); }
@@ -102,69 +119,19 @@ void ClearHighlightOf(ObjectHandle handle) {
   if (Interactable_C* interactable = object->GetComponent<Interactable_C>()) interactable->ClearHighlight();
 }
 
-// A reach of more cells than any map has would make every look walk that many cells.
-float BoundedReach(const char* key, float value) {
-  const auto bound = static_cast<float>(MAX_TILEMAP_SIDE);
-  if (value <= bound) return value;
-  Diagnostics::Error("Unit_C") << "Unit_C: " << key << " " << value << " reaches beyond any map; using " << bound;
-  return bound;
-}
-
 }  // namespace
 
 void Unit_C::Load(const Json::Value& json) {
   description = json;
-  ReadMembers(json, false);
+  ReadSavedMembers(UnitMembers(), *this, json, false);
 }
 
 void Unit_C::Override(const Json::Value& json) {
   overrides = json;
-  ReadMembers(json, true);
+  ReadSavedMembers(UnitMembers(), *this, json, true);
 }
 
-void Unit_C::ReadMembers(const Json::Value& json, bool overriding) {
-  // The enum reader may add the keys it looks up; it works on a copy.
-  Json::Value source = json;
-  // Loading starts from the defaults, overriding from the current values.
-  const auto fallback = [overriding](auto current, auto loadDefault) { return overriding ? current : loadDefault; };
-  const float health = fallback(_health, 1.0f);
-  _health = Usable("_health", ReadJsonFloat(json, "_health", health), health, true);
-  const float maxHealth = fallback(_maxHealth, _health);
-  _maxHealth = Usable("_maxHealth", ReadJsonFloat(json, "_maxHealth", maxHealth), maxHealth, true);
-  const float moveSpeed = fallback(_moveSpeed, 5.0f);
-  _moveSpeed = Usable("_moveSpeed", ReadJsonFloat(json, "_moveSpeed", moveSpeed), moveSpeed, false);
-  _type = UsableType(source, fallback(_type, UNIT_TYPE_FIREY));
-  const float cooldown = fallback(_cooldown, 5.0f);
-  _cooldown = Usable("_cooldown", ReadJsonFloat(json, "_cooldown", cooldown), cooldown, false);
-  const float range = fallback(_range, 5.0f);
-  _range = BoundedReach("_range", Usable("_range", ReadJsonFloat(json, "_range", range), range, false));
-  const float damageRange = fallback(_damageRange, 99.0f);
-  _damageRange =
-      BoundedReach("_damageRange", Usable("_damageRange", ReadJsonFloat(json, "_damageRange", damageRange), damageRange, false));
-  const double beforeCast = fallback(_beforeCast, 3.0);
-  _beforeCast = Usable("_beforeCast", ReadJsonDouble(json, "_beforeCast", beforeCast), beforeCast, false);
-  const double afterCast = fallback(_afterCast, 2.0);
-  _afterCast = Usable("_afterCast", ReadJsonDouble(json, "_afterCast", afterCast), afterCast, false);
-  const float damage = fallback(_damage, 1.0f);
-  _damage = Usable("_damage", ReadJsonFloat(json, "_damage", damage), damage, true);
-  _team = UsableEnum(source, "_team", fallback(_team, TEAM_PRISONER));
-  _hostility = UsableEnum(source, "_hostility", fallback(_hostility, HOSTILITY_NON_HOSTILE));
-}
-
-void Unit_C::Save(Json::Value& json) {
-  WriteJsonFloat(json, "_maxHealth", _maxHealth);
-  WriteJsonFloat(json, "_health", _health);
-  WriteJsonFloat(json, "_moveSpeed", _moveSpeed);
-  WriteJsonEnum(json, "_type", _type);
-  WriteJsonFloat(json, "_cooldown", _cooldown);
-  WriteJsonFloat(json, "_range", _range);
-  WriteJsonFloat(json, "_damageRange", _damageRange);
-  WriteJsonDouble(json, "_beforeCast", _beforeCast);
-  WriteJsonDouble(json, "_afterCast", _afterCast);
-  WriteJsonFloat(json, "_damage", _damage);
-  WriteJsonEnum(json, "_team", _team);
-  WriteJsonEnum(json, "_hostility", _hostility);
-}
+void Unit_C::Save(Json::Value& json) { WriteSavedMembers(UnitMembers(), *this, json); }
 
 void Unit_C::OnEvent(const std::string& event, std::intptr_t value) {
   const std::size_t colon = event.find(':');

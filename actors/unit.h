@@ -107,7 +107,6 @@ class Unit_C : public EngineManagers::ReflectedComponent<Unit_C> {
   EnumValue _hostility = HOSTILITY_NON_HOSTILE;
 
  private:
-  void ReadMembers(const Json::Value& json, bool overriding);
   void ShowHealthBar();
 };
 

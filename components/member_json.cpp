@@ -21,6 +21,7 @@ void WriteMemberJson(Json::Value& json, const std::string& key, const std::strin
   WriteJsonString(json, key, value);
 }
 void WriteMemberJson(Json::Value& json, const std::string& key, float value) { WriteJsonFloat(json, key, value); }
+void WriteMemberJson(Json::Value& json, const std::string& key, double value) { json[key] = value; }
 void WriteMemberJson(Json::Value& json, const std::string& key, int value) { WriteJsonInt(json, key, value); }
 void WriteMemberJson(Json::Value& json, const std::string& key, bool value) { WriteJsonBool(json, key, value); }
 void WriteMemberJson(Json::Value& json, const std::string& key, unsigned value) { WriteJsonUInt(json, key, value); }
@@ -60,6 +61,10 @@ std::string ReadMemberJson(Json::Value& json, const std::string& key, const std:
 }
 float ReadMemberJson(Json::Value& json, const std::string& key, float defaultValue) {
   return ReadJsonFloat(json, key, defaultValue);
+}
+double ReadMemberJson(Json::Value& json, const std::string& key, double defaultValue) {
+  if (json.isNull()) return defaultValue;
+  return json.get(key, Json::Value(defaultValue)).asDouble();
 }
 int ReadMemberJson(Json::Value& json, const std::string& key, int defaultValue) {
   return ReadJsonInt(json, key, defaultValue);

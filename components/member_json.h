@@ -23,6 +23,8 @@ void WriteMemberJson(Json::Value& json, const std::string& key, const L_Math::AA
 void WriteMemberJson(Json::Value& json, const std::string& key, const L_Collision::Trigger& value);
 void WriteMemberJson(Json::Value& json, const std::string& key, const std::string& value);
 void WriteMemberJson(Json::Value& json, const std::string& key, float value);
+// Stored as a JSON real.
+void WriteMemberJson(Json::Value& json, const std::string& key, double value);
 void WriteMemberJson(Json::Value& json, const std::string& key, int value);
 void WriteMemberJson(Json::Value& json, const std::string& key, bool value);
 void WriteMemberJson(Json::Value& json, const std::string& key, unsigned value);
@@ -41,6 +43,8 @@ L_Collision::Trigger ReadMemberJson(Json::Value& json, const std::string& key,
                                     const L_Collision::Trigger& defaultValue);
 std::string ReadMemberJson(Json::Value& json, const std::string& key, const std::string& defaultValue);
 float ReadMemberJson(Json::Value& json, const std::string& key, float defaultValue);
+// A key present with the value null reads 0.
+double ReadMemberJson(Json::Value& json, const std::string& key, double defaultValue);
 int ReadMemberJson(Json::Value& json, const std::string& key, int defaultValue);
 bool ReadMemberJson(Json::Value& json, const std::string& key, bool defaultValue);
 unsigned ReadMemberJson(Json::Value& json, const std::string& key, unsigned defaultValue);

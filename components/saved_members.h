@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -60,24 +61,73 @@ SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
   return member;
 }
 
-// The same, and also reachable by name through T's reflection (an enum member under "enum_" + the
-// default's enum type).
+// The same with a default worked out at each load (a configuration value, say); an override
+// keeps the current value and asks for no default.
 template <auto MEMBER>
+SavedMember<typename MemberPointer<MEMBER>::Class> Saved(std::string name,
+                                                          typename MemberPointer<MEMBER>::Type (*defaultOf)()) {
+  using T = typename MemberPointer<MEMBER>::Class;
+  SavedMember<T> member = Saved<MEMBER>(name, typename MemberPointer<MEMBER>::Type{});
+  member.read = [name, defaultOf](T& component, Json::Value& source, bool overriding) {
+    component.*MEMBER = ReadMemberJson(source, name, overriding ? component.*MEMBER : defaultOf());
+  };
+  return member;
+}
+
+// The setter record that sets a member by calling the component's setter function:
+// SETTER_CALL<&Unit_C::SetTeam>.
+template <auto SETTER>
+struct SetterFunction;
+template <typename T, typename M, void (T::*SETTER)(M)>
+struct SetterFunction<SETTER> {
+  using Class = T;
+  using Type = M;
+};
+template <auto SETTER>
+inline constexpr MemberSetter<typename SetterFunction<SETTER>::Class, typename SetterFunction<SETTER>::Type> SETTER_CALL{
+    {}, [](const auto&, typename SetterFunction<SETTER>::Class& component, typename SetterFunction<SETTER>::Type value) {
+      (component.*SETTER)(std::move(value));
+    }};
+
+// The same, and also reachable by name through T's reflection (an enum member under "enum_" + the
+// default's enum type). With SETTER, setting it by name goes through that setter of T.
+template <auto MEMBER, auto SETTER = nullptr>
 SavedMember<typename MemberPointer<MEMBER>::Class> Reflected(std::string name,
                                                               typename MemberPointer<MEMBER>::Type defaultValue,
                                                               MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr,
                                                               MemberReader<typename MemberPointer<MEMBER>::Type> reader = nullptr) {
   using T = typename MemberPointer<MEMBER>::Class;
   using M = typename MemberPointer<MEMBER>::Type;
+  const MemberAccessor* setter = &MEMBER_SETTER<MEMBER>;
+  if constexpr (!std::is_same_v<decltype(SETTER), std::nullptr_t>) {
+    static_assert(std::is_same_v<typename SetterFunction<SETTER>::Type, M>, "the setter takes the member's type");
+    setter = &SETTER_CALL<SETTER>;
+  }
   std::string enumTag;
   if constexpr (std::is_same_v<M, EnumValue>) enumTag = "enum_" + defaultValue.GetTypeName();
   SavedMember<T> member = Saved<MEMBER>(name, std::move(defaultValue), check, reader);
-  member.reflect = [name, enumTag]() {
+  member.reflect = [name, enumTag, setter]() {
     if constexpr (std::is_same_v<M, EnumValue>) {
-      return RegisterEnumMember<T>(name, enumTag, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
+      return RegisterEnumMember<T>(name, enumTag, &MEMBER_GETTER<MEMBER>, setter);
     } else {
-      return RegisterMember<T, M>(name, &MEMBER_GETTER<MEMBER>, &MEMBER_SETTER<MEMBER>);
+      return RegisterMember<T, M>(name, &MEMBER_GETTER<MEMBER>, setter);
     }
+  };
+  return member;
+}
+
+// A saved member whose default when loading is the value of another member listed before it, so
+// already read (a maximum that defaults to the value):
+//   SavedDefaultingTo<&Unit_C::_maxHealth, &Unit_C::_health>("_maxHealth")
+template <auto MEMBER, auto DEFAULT_MEMBER>
+SavedMember<typename MemberPointer<MEMBER>::Class> SavedDefaultingTo(
+    std::string name, MemberCheck<typename MemberPointer<MEMBER>::Type> check = nullptr) {
+  using T = typename MemberPointer<MEMBER>::Class;
+  SavedMember<T> member = Saved<MEMBER>(std::move(name), {}, check);
+  // Loading takes the other member's value first; read as an override, an absent key keeps it.
+  member.read = [read = member.read](T& component, Json::Value& source, bool overriding) {
+    if (!overriding) component.*MEMBER = component.*DEFAULT_MEMBER;
+    read(component, source, true);
   };
   return member;
 }

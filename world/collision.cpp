@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
-#include "core/json_io.h"
 
 namespace ComponentManagers {
 
@@ -18,18 +18,22 @@ using L_Math::Vector2D;
 
 namespace {
 
+// In the order an override reads them: the kind last, as only an override naming it builds a new
+// shape.
+const SavedMembers<Collision_C>& CollisionMembers() {
+  static const SavedMembers<Collision_C> members = {
+      Reflected<&Collision_C::_offset>("_offset", Vector2D{}),
+      Reflected<&Collision_C::_shapeSize>("_shapeSize", Vector2D{}),
+      Reflected<&Collision_C::_ownSize>("_ownSize", false),
+      Reflected<&Collision_C::_moving>("_moving", true),
+      Reflected<&Collision_C::_curShape>("_curShape", COLLISION_TYPE_AABB),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
 const std::int32_t COLLISION_TYPE_ID = RegisterComponentType<Collision_C>("Collision_C");
-const bool CUR_SHAPE_REGISTERED = RegisterEnumMember<Collision_C>(
-    "_curShape", "enum_COLLISION_TYPE", &MEMBER_GETTER<&Collision_C::_curShape>,
-    &MEMBER_SETTER<&Collision_C::_curShape>);
-const bool OFFSET_REGISTERED = RegisterMember<Collision_C, Vector2D>(
-    "_offset", &MEMBER_GETTER<&Collision_C::_offset>, &MEMBER_SETTER<&Collision_C::_offset>);
-const bool SHAPE_SIZE_REGISTERED = RegisterMember<Collision_C, Vector2D>(
-    "_shapeSize", &MEMBER_GETTER<&Collision_C::_shapeSize>, &MEMBER_SETTER<&Collision_C::_shapeSize>);
-const bool OWN_SIZE_REGISTERED = RegisterMember<Collision_C, bool>(
-    "_ownSize", &MEMBER_GETTER<&Collision_C::_ownSize>, &MEMBER_SETTER<&Collision_C::_ownSize>);
-const bool MOVING_REGISTERED = RegisterMember<Collision_C, bool>(
-    "_moving", &MEMBER_GETTER<&Collision_C::_moving>, &MEMBER_SETTER<&Collision_C::_moving>);
+const bool COLLISION_MEMBERS_REGISTERED = RegisterSavedMembers(CollisionMembers());
 
 std::unique_ptr<L_Math::Col_Shape> CopyShape(const L_Math::Col_Shape* source) {
   if (const auto* box = dynamic_cast<const AABB*>(source)) return std::make_unique<AABB>(*box);
@@ -43,24 +47,15 @@ Collision_C::Collision_C() : _curShape(COLLISION_TYPE_AABB) { BuildAtOrigin(); }
 
 Collision_C::Collision_C(const Json::Value& json) : Collision_C() { Load(json); }
 
-Collision_C::Collision_C(const Collision_C& other)
-    : ReflectedComponent(other),
-      shape(CopyShape(other.shape.get())),
-      _curShape(other._curShape),
-      _offset(other._offset),
-      _shapeSize(other._shapeSize),
-      _ownSize(other._ownSize),
-      _moving(other._moving) {}
+Collision_C::Collision_C(const Collision_C& other) : ReflectedComponent(other), shape(CopyShape(other.shape.get())) {
+  CopySavedMembers(CollisionMembers(), *this, other);
+}
 
 Collision_C& Collision_C::operator=(const Collision_C& other) {
   if (this == &other) return *this;
   ReflectedComponent::operator=(other);
   shape = CopyShape(other.shape.get());
-  _curShape = other._curShape;
-  _offset = other._offset;
-  _shapeSize = other._shapeSize;
-  _ownSize = other._ownSize;
-  _moving = other._moving;
+  CopySavedMembers(CollisionMembers(), *this, other);
   return *this;
 }
 
@@ -68,34 +63,17 @@ void Collision_C::Init(GameObject*) { PlaceOnObject(); }
 
 void Collision_C::Load(const Json::Value& json) {
   description = json;
-  Json::Value source = json;
-  _curShape = ReadJsonEnumValue(source, "_curShape", COLLISION_TYPE_AABB);
-  _offset = ReadJsonVector2D(source, "_offset", Vector2D{});
-  _shapeSize = ReadJsonVector2D(source, "_shapeSize", Vector2D{});
-  _ownSize = ReadJsonBool(json, "_ownSize", false);
-  _moving = ReadJsonBool(json, "_moving", true);
+  ReadSavedMembers(CollisionMembers(), *this, json, false);
   BuildAtOrigin();
 }
 
 void Collision_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _offset = ReadJsonVector2D(source, "_offset", _offset);
-  _shapeSize = ReadJsonVector2D(source, "_shapeSize", _shapeSize);
-  _ownSize = ReadJsonBool(json, "_ownSize", _ownSize);
-  _moving = ReadJsonBool(json, "_moving", _moving);
-  if (!json.isObject() || !json.isMember("_curShape")) return;
-  _curShape = ReadJsonEnumValue(source, "_curShape", _curShape);
-  BuildAtOrigin();
+  ReadSavedMembers(CollisionMembers(), *this, json, true);
+  if (json.isObject() && json.isMember("_curShape")) BuildAtOrigin();
 }
 
-void Collision_C::Save(Json::Value& json) {
-  WriteJsonEnum(json, "_curShape", _curShape);
-  WriteJsonVector2D(json, "_shapeSize", _shapeSize);
-  WriteJsonVector2D(json, "_offset", _offset);
-  WriteJsonBool(json, "_ownSize", _ownSize);
-  WriteJsonBool(json, "_moving", _moving);
-}
+void Collision_C::Save(Json::Value& json) { WriteSavedMembers(CollisionMembers(), *this, json); }
 
 void Collision_C::OnMemberChanged(std::string member) {
   if (member != "_curShape") return;

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/number_setting.h"
-#include "core/json_io.h"
 #include "core/time_manager.h"
 
 namespace ComponentManagers {
@@ -17,11 +17,19 @@ namespace {
 // Velocities count per 1/30 s.
 constexpr float STEPS_PER_SECOND = 30.0f;
 
-const std::int32_t PHYSICS_TYPE_ID = RegisterComponentType<Physics_C>("Physics_C");
-const bool MAGNITUDE_REGISTERED = RegisterMember<Physics_C, float>(
-    "_magnitude", &MEMBER_GETTER<&Physics_C::_magnitude>, &MEMBER_SETTER<&Physics_C::_magnitude>);
-
 float ConfiguredGravity() { return EngineManagers::ReadNumberSetting<float>("GRAVITY", 0.0f); }
+
+const SavedMembers<Physics_C>& PhysicsMembers() {
+  static const SavedMembers<Physics_C> members = {
+      Reflected<&Physics_C::_magnitude>("_magnitude", 0.0f),
+      Saved<&Physics_C::_gravityForce>("_gravityForce", ConfiguredGravity),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t PHYSICS_TYPE_ID = RegisterComponentType<Physics_C>("Physics_C");
+const bool PHYSICS_MEMBERS_REGISTERED = RegisterSavedMembers(PhysicsMembers());
 
 }  // namespace
 
@@ -31,20 +39,15 @@ Physics_C::Physics_C(const Json::Value& json) : Physics_C() { Load(json); }
 
 void Physics_C::Load(const Json::Value& json) {
   description = json;
-  _magnitude = ReadJsonFloat(json, "_magnitude", 0.0f);
-  _gravityForce = ReadJsonFloat(json, "_gravityForce", ConfiguredGravity());
+  ReadSavedMembers(PhysicsMembers(), *this, json, false);
 }
 
 void Physics_C::Override(const Json::Value& json) {
   overrides = json;
-  _magnitude = ReadJsonFloat(json, "_magnitude", _magnitude);
-  _gravityForce = ReadJsonFloat(json, "_gravityForce", _gravityForce);
+  ReadSavedMembers(PhysicsMembers(), *this, json, true);
 }
 
-void Physics_C::Save(Json::Value& json) {
-  WriteJsonFloat(json, "_magnitude", _magnitude);
-  WriteJsonFloat(json, "_gravityForce", _gravityForce);
-}
+void Physics_C::Save(Json::Value& json) { WriteSavedMembers(PhysicsMembers(), *this, json); }
 
 void Physics_C::Step() {
   const float dt = static_cast<float>(TimeManager::Instance().scaledFrameTime);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
@@ -16,24 +17,9 @@ namespace ComponentManagers {
 
 namespace {
 
-using EngineManagers::MEMBER_GETTER;
-using EngineManagers::MEMBER_SETTER;
-using EngineManagers::RegisterEnumMember;
-using EngineManagers::RegisterMember;
-
-// The type first: member registrations record the name it is registered under.
-const std::int32_t OCCUPANT_TYPE_ID = EngineManagers::RegisterComponentType<TileOccupant_C>("TileOccupant_C");
-const bool CURR_REGISTERED = RegisterMember<TileOccupant_C, L_Math::IVector2D>(
-    "_curr", &MEMBER_GETTER<&TileOccupant_C::_curr>, &MEMBER_SETTER<&TileOccupant_C::_curr>);
-const bool SIZE_REGISTERED = RegisterMember<TileOccupant_C, L_Math::Vector2D>(
-    "_size", &MEMBER_GETTER<&TileOccupant_C::_size>, &MEMBER_SETTER<&TileOccupant_C::_size>);
-const bool X_ALIGN_REGISTERED = RegisterEnumMember<TileOccupant_C>(
-    "_xAlign", "enum_TILEX_ALIGN", &MEMBER_GETTER<&TileOccupant_C::_xAlign>, &MEMBER_SETTER<&TileOccupant_C::_xAlign>);
-const bool Y_ALIGN_REGISTERED = RegisterEnumMember<TileOccupant_C>(
-    "_yAlign", "enum_TILEY_ALIGN", &MEMBER_GETTER<&TileOccupant_C::_yAlign>, &MEMBER_SETTER<&TileOccupant_C::_yAlign>);
-const bool SCALE_WITH_TRANSFORM_REGISTERED = RegisterMember<TileOccupant_C, bool>(
-    "_scaleWithTransform", &MEMBER_GETTER<&TileOccupant_C::_scaleWithTransform>,
-    &MEMBER_SETTER<&TileOccupant_C::_scaleWithTransform>);
+using EngineManagers::Reflected;
+using EngineManagers::SavedMember;
+using EngineManagers::SavedMembers;
 
 const L_Math::Vector2D DEFAULT_SIZE{1.0f, 1.0f};
 const std::string SCALE_CHANGED = "Transform_C:ScaleChanged";
@@ -56,6 +42,33 @@ L_Math::Vector2D BoundedSize(const L_Math::Vector2D& size) {
                                        << ") is beyond any map; using (" << used.x << ", " << used.y << ")";
   return used;
 }
+
+L_Math::Vector2D SizeCheck(const std::string&, L_Math::Vector2D read, L_Math::Vector2D) { return BoundedSize(read); }
+
+// The current cell defaults to the start cell, which ReadKeys puts there before the members are
+// read.
+SavedMember<TileOccupant_C> CurrentCell() {
+  SavedMember<TileOccupant_C> member = Reflected<&TileOccupant_C::_curr>("_curr", L_Math::IVector2D{});
+  member.read = [name = member.name](TileOccupant_C& occupant, Json::Value& source, bool) {
+    occupant._curr = ReadMemberJson(source, name, occupant._curr);
+  };
+  return member;
+}
+
+const SavedMembers<TileOccupant_C>& OccupantMembers() {
+  static const SavedMembers<TileOccupant_C> members = {
+      Reflected<&TileOccupant_C::_size>("_size", DEFAULT_SIZE, SizeCheck),
+      CurrentCell(),
+      Reflected<&TileOccupant_C::_scaleWithTransform>("_scaleWithTransform", true),
+      Reflected<&TileOccupant_C::_xAlign>("_xAlign", TILEX_ALIGN_CENTRE),
+      Reflected<&TileOccupant_C::_yAlign>("_yAlign", TILEY_ALIGN_BOTTOM),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t OCCUPANT_TYPE_ID = EngineManagers::RegisterComponentType<TileOccupant_C>("TileOccupant_C");
+const bool OCCUPANT_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(OccupantMembers());
 
 // Halves away from zero.
 int RoundCells(float value) { return BoundedInt(std::round(static_cast<double>(value))); }
@@ -81,23 +94,15 @@ Transform_C* TileOccupant_C::Placement() const {
 }
 
 void TileOccupant_C::ReadKeys(const Json::Value& json, bool overriding) {
-  // The readers may add the keys they look up; they work on a copy.
+  // Everything is read before anything changes: a key of the wrong type throws.
+  TileOccupant_C read(*this);
   Json::Value source = json;
-  const bool startGiven = json.isObject() && json.isMember("_start");
-  L_Math::IVector2D newStart = ReadJsonIVector2D(source, "_start", overriding ? start : L_Math::IVector2D{});
-  const L_Math::Vector2D newSize = BoundedSize(ReadJsonVector2D(source, "_size", overriding ? _size : DEFAULT_SIZE));
+  read.start = ReadJsonIVector2D(source, "_start", overriding ? start : L_Math::IVector2D{});
   // An override that moves the start without naming a current cell means the new start.
-  const L_Math::IVector2D currentDefault = overriding && !startGiven ? _curr : newStart;
-  newStart = ReadJsonIVector2D(source, "_curr", currentDefault);
-  const bool scaleWithTransform = ReadJsonBool(source, "_scaleWithTransform", overriding ? _scaleWithTransform : true);
-  const EnumValue xAlign = ReadJsonEnumValue(source, "_xAlign", overriding ? _xAlign : TILEX_ALIGN_CENTRE);
-  const EnumValue yAlign = ReadJsonEnumValue(source, "_yAlign", overriding ? _yAlign : TILEY_ALIGN_BOTTOM);
-  start = newStart;
-  _size = newSize;
-  _scaleWithTransform = scaleWithTransform;
-  _xAlign = xAlign;
-  _yAlign = yAlign;
-  _curr = start;
+  if (!overriding || (json.isObject() && json.isMember("_start"))) read._curr = read.start;
+  EngineManagers::ReadSavedMembers(OccupantMembers(), read, json, overriding);
+  EngineManagers::CopySavedMembers(OccupantMembers(), *this, read);
+  start = _curr;
   refSize = _size;
 }
 
@@ -124,13 +129,7 @@ void TileOccupant_C::Override(const Json::Value& json) {
   UpdateOccupancy();
 }
 
-void TileOccupant_C::Save(Json::Value& json) {
-  WriteJsonIVector2D(json, "_curr", _curr);
-  WriteJsonVector2D(json, "_size", _size);
-  WriteJsonBool(json, "_scaleWithTransform", _scaleWithTransform);
-  WriteJsonEnum(json, "_xAlign", _xAlign);
-  WriteJsonEnum(json, "_yAlign", _yAlign);
-}
+void TileOccupant_C::Save(Json::Value& json) { EngineManagers::WriteSavedMembers(OccupantMembers(), *this, json); }
 
 void TileOccupant_C::OnCreate() { tileMap = CurrentTilemapObject(); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/constants.h"
 #include "core/diagnostics.h"
@@ -20,18 +21,31 @@ namespace ComponentManagers {
 
 namespace {
 
-using EngineManagers::MEMBER_GETTER;
-using EngineManagers::MEMBER_SETTER;
-using EngineManagers::RegisterMember;
+using EngineManagers::ReadByOwner;
+using EngineManagers::Reflected;
+using EngineManagers::SavedMembers;
+
+// The sheets are divided by the tile size when drawn.
+std::uint32_t UsableTileSize(const std::string& key, std::uint32_t size, std::uint32_t) {
+  if (size > 0) return size;
+  Diagnostics::Error("Tilemap_C") << "Tilemap_C: " << key << " 0 is not above 0; using " << DEFAULT_TILE_PIXELS;
+  return DEFAULT_TILE_PIXELS;
+}
+
+// The tile sizes are read from the description only for a map by size; a map from a file takes
+// them from the file, which the component reads itself.
+const SavedMembers<Tilemap_C>& TilemapMembers() {
+  static const SavedMembers<Tilemap_C> members = {
+      Reflected<&Tilemap_C::_tileSizeX>("_tileSizeX", DEFAULT_TILE_PIXELS, UsableTileSize),
+      Reflected<&Tilemap_C::_tileSizeY>("_tileSizeY", DEFAULT_TILE_PIXELS, UsableTileSize),
+      ReadByOwner<&Tilemap_C::_tilemapFile>("_tilemapFile"),
+  };
+  return members;
+}
 
 // The type first: member registrations record the name it is registered under.
 const std::int32_t TILEMAP_TYPE_ID = EngineManagers::RegisterComponentType<Tilemap_C>("Tilemap_C");
-const bool TILE_SIZE_X_REGISTERED = RegisterMember<Tilemap_C, unsigned>(
-    "_tileSizeX", &MEMBER_GETTER<&Tilemap_C::_tileSizeX>, &MEMBER_SETTER<&Tilemap_C::_tileSizeX>);
-const bool TILE_SIZE_Y_REGISTERED = RegisterMember<Tilemap_C, unsigned>(
-    "_tileSizeY", &MEMBER_GETTER<&Tilemap_C::_tileSizeY>, &MEMBER_SETTER<&Tilemap_C::_tileSizeY>);
-const bool TILEMAP_FILE_REGISTERED = RegisterMember<Tilemap_C, std::string>(
-    "_tilemapFile", &MEMBER_GETTER<&Tilemap_C::_tilemapFile>, &MEMBER_SETTER<&Tilemap_C::_tilemapFile>);
+const bool TILEMAP_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(TilemapMembers());
 
 const std::string DEFAULT_LAYER = "Default";
 const std::string EVENT_SHEET = "EventIDSheet";
@@ -40,13 +54,6 @@ const std::string IMAGE_EXTENSION = "png";
 
 bool HasKey(const Json::Value& description, const char* key) {
   return description.isObject() && description.isMember(key);
-}
-
-// The sheets are divided by the tile size when drawn.
-std::uint32_t UsableTileSize(std::uint32_t size, const char* key) {
-  if (size > 0) return size;
-  Diagnostics::Error("Tilemap_C") << "Tilemap_C: " << key << " 0 is not above 0; using " << DEFAULT_TILE_PIXELS;
-  return DEFAULT_TILE_PIXELS;
 }
 
 std::uint32_t RequestedCount(const Json::Value& description, const char* key, std::uint32_t fallback) {
@@ -97,9 +104,7 @@ void Tilemap_C::CopyFrom(const Tilemap_C& other) {
   showCollision = other.showCollision;
   showEvents = other.showEvents;
   grid = other.grid ? std::make_unique<TileGrid>(*other.grid) : nullptr;
-  _tileSizeX = other._tileSizeX;
-  _tileSizeY = other._tileSizeY;
-  _tilemapFile = other._tilemapFile;
+  EngineManagers::CopySavedMembers(TilemapMembers(), *this, other);
   info = other.info;
   eventImage = other.eventImage;
   wireImage = other.wireImage;
@@ -115,9 +120,7 @@ void Tilemap_C::MoveFrom(Tilemap_C& other) {
   showEvents = other.showEvents;
   // The grid itself does not move, so every pointer to its cells stays good.
   grid = std::move(other.grid);
-  _tileSizeX = other._tileSizeX;
-  _tileSizeY = other._tileSizeY;
-  _tilemapFile = std::move(other._tilemapFile);
+  EngineManagers::CopySavedMembers(TilemapMembers(), *this, other);
   info = std::move(other.info);
   tileTexels = std::move(other.tileTexels);
   propTexels = std::move(other.propTexels);
@@ -156,20 +159,25 @@ const Transform_C* Tilemap_C::Placement() const {
   return owner == nullptr ? nullptr : owner->GetComponent<Transform_C>();
 }
 
+std::unique_ptr<TileGrid> Tilemap_C::GridFromFile(const Json::Value& json) {
+  const std::string file = ReadJsonString(json, "_tilemapFile", "");
+  std::unique_ptr<TileGrid> fresh = std::make_unique<TileGrid>(file);
+  _tilemapFile = file;
+  info = fresh->info;
+  _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
+  _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+  return fresh;
+}
+
 void Tilemap_C::Load(const Json::Value& json) {
   description = json;
   std::unique_ptr<TileGrid> fresh;
   if (HasKey(json, "_tilemapFile")) {
-    _tilemapFile = ReadJsonString(json, "_tilemapFile", "");
-    fresh = std::make_unique<TileGrid>(_tilemapFile);
-    info = fresh->info;
-    _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
-    _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+    fresh = GridFromFile(json);
   } else {
     info.ImageSheet = ReadJsonString(json, "_imageSheet", DEFAULT_TILE_SHEET);
     info.BackgroundSheet = ReadJsonString(json, "_propsSheet", DEFAULT_PROPS_SHEET);
-    _tileSizeX = UsableTileSize(ReadJsonUInt(json, "_tileSizeX", DEFAULT_TILE_PIXELS), "_tileSizeX");
-    _tileSizeY = UsableTileSize(ReadJsonUInt(json, "_tileSizeY", DEFAULT_TILE_PIXELS), "_tileSizeY");
+    EngineManagers::ReadSavedMembers(TilemapMembers(), *this, json, false);
     info.XTileSize = static_cast<std::int32_t>(_tileSizeX);
     info.YTileSize = static_cast<std::int32_t>(_tileSizeY);
     fresh = std::make_unique<TileGrid>(RequestedCount(json, "TileNumX", 0), RequestedCount(json, "TileNumY", 0),
@@ -183,25 +191,18 @@ void Tilemap_C::Override(const Json::Value& json) {
   overrides = json;
   std::unique_ptr<TileGrid> fresh;
   if (HasKey(json, "_tilemapFile")) {
-    const std::string file = ReadJsonString(json, "_tilemapFile", _tilemapFile);
-    fresh = std::make_unique<TileGrid>(file);
-    _tilemapFile = file;
-    info = fresh->info;
-    _tileSizeX = static_cast<std::uint32_t>(info.XTileSize);
-    _tileSizeY = static_cast<std::uint32_t>(info.YTileSize);
+    fresh = GridFromFile(json);
   } else {
-    // Everything is read before anything changes: a member of the wrong type throws.
+    // The keys of the sheets and the grid are read before anything changes, the tile sizes last:
+    // a member of the wrong type throws.
     const std::string imageSheet = ReadJsonString(json, "_imageSheet", info.ImageSheet);
     const std::string propsSheet = ReadJsonString(json, "_propsSheet", info.BackgroundSheet);
-    const std::uint32_t sizeX = ReadJsonUInt(json, "_tileSizeX", _tileSizeX);
-    const std::uint32_t sizeY = ReadJsonUInt(json, "_tileSizeY", _tileSizeY);
     const std::uint32_t columns = RequestedCount(json, "TileNumX", grid ? grid->width : 0);
     const std::uint32_t rows = RequestedCount(json, "TileNumY", grid ? grid->height : 0);
     const std::string mapName = ReadJsonString(json, "TilemapName", grid ? grid->name : "");
+    EngineManagers::ReadSavedMembers(TilemapMembers(), *this, json, true);
     info.ImageSheet = imageSheet;
     info.BackgroundSheet = propsSheet;
-    _tileSizeX = UsableTileSize(sizeX, "_tileSizeX");
-    _tileSizeY = UsableTileSize(sizeY, "_tileSizeY");
     info.XTileSize = static_cast<std::int32_t>(_tileSizeX);
     info.YTileSize = static_cast<std::int32_t>(_tileSizeY);
     fresh = std::make_unique<TileGrid>(columns, rows, mapName);
@@ -219,8 +220,7 @@ void Tilemap_C::Save(Json::Value& json) {
   }
   WriteJsonString(json, "_imageSheet", info.ImageSheet);
   WriteJsonString(json, "_propsSheet", info.BackgroundSheet);
-  WriteJsonUInt(json, "_tileSizeX", _tileSizeX);
-  WriteJsonUInt(json, "_tileSizeY", _tileSizeY);
+  EngineManagers::WriteSavedMembers(TilemapMembers(), *this, json);
   WriteJsonUInt(json, "TileNumX", grid ? grid->width : 0);
   WriteJsonUInt(json, "TileNumY", grid ? grid->height : 0);
   WriteJsonString(json, "TilemapName", grid ? grid->name : "");

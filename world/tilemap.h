@@ -124,6 +124,8 @@ class Tilemap_C : public EngineManagers::ReflectedComponent<Tilemap_C> {
 
  private:
   const Transform_C* Placement() const;
+  // The grid of the file the description names; the sheets and the tile sizes are the file's.
+  std::unique_ptr<TileGrid> GridFromFile(const Json::Value& description);
   void LoadImages();
   void InstallListeners();
   // Frees the old grid after taking its cells out of every holder, then enters the new one's.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/json_io.h"
 #include "render/camera_manager.h"
@@ -13,13 +14,23 @@ using L_Collision::Trigger;
 
 namespace {
 
+// A description without areas empties them, overriding too.
+std::vector<Trigger> ReadAreas(Json::Value& source, const std::string& name, const std::vector<Trigger>& fallback) {
+  return ReadJsonVector<Trigger>(source, name, fallback);
+}
+
+const SavedMembers<Trigger_C>& TriggerMembers() {
+  static const SavedMembers<Trigger_C> members = {
+      Reflected<&Trigger_C::_triggerAreas>("_triggerAreas", {}, nullptr, ReadAreas),
+      Reflected<&Trigger_C::_triggersEnabled>("_triggersEnabled", true),
+      Reflected<&Trigger_C::_inWorldSpace>("_inWorldSpace", true),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
 const std::int32_t TRIGGER_TYPE_ID = RegisterComponentType<Trigger_C>("Trigger_C");
-const bool AREAS_REGISTERED = RegisterMember<Trigger_C, std::vector<Trigger>>(
-    "_triggerAreas", &MEMBER_GETTER<&Trigger_C::_triggerAreas>, &MEMBER_SETTER<&Trigger_C::_triggerAreas>);
-const bool ENABLED_REGISTERED = RegisterMember<Trigger_C, bool>(
-    "_triggersEnabled", &MEMBER_GETTER<&Trigger_C::_triggersEnabled>, &MEMBER_SETTER<&Trigger_C::_triggersEnabled>);
-const bool WORLD_SPACE_REGISTERED = RegisterMember<Trigger_C, bool>(
-    "_inWorldSpace", &MEMBER_GETTER<&Trigger_C::_inWorldSpace>, &MEMBER_SETTER<&Trigger_C::_inWorldSpace>);
+const bool TRIGGER_MEMBERS_REGISTERED = RegisterSavedMembers(TriggerMembers());
 
 L_Math::Vector2D Apply(const L_Math::Matrix4& m, float x, float y) {
   return {m(0, 0) * x + m(0, 1) * y + m(0, 3), m(1, 0) * x + m(1, 1) * y + m(1, 3)};
@@ -41,26 +52,16 @@ void Trigger_C::Shutdown() { TriggerManager::Get().Unregister(*this); }
 
 void Trigger_C::Load(const Json::Value& json) {
   description = json;
-  Json::Value source = json;
-  _triggerAreas = ReadJsonVector<Trigger>(source, "_triggerAreas", {});
-  _triggersEnabled = ReadJsonBool(json, "_triggersEnabled", true);
-  _inWorldSpace = ReadJsonBool(json, "_inWorldSpace", true);
+  ReadSavedMembers(TriggerMembers(), *this, json, false);
 }
 
 void Trigger_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _triggerAreas = ReadJsonVector<Trigger>(source, "_triggerAreas", _triggerAreas);
-  _triggersEnabled = ReadJsonBool(json, "_triggersEnabled", _triggersEnabled);
-  _inWorldSpace = ReadJsonBool(json, "_inWorldSpace", _inWorldSpace);
+  ReadSavedMembers(TriggerMembers(), *this, json, true);
   Refresh();
 }
 
-void Trigger_C::Save(Json::Value& json) {
-  WriteJsonVector(json, "_triggerAreas", _triggerAreas);
-  WriteJsonBool(json, "_triggersEnabled", _triggersEnabled);
-  WriteJsonBool(json, "_inWorldSpace", _inWorldSpace);
-}
+void Trigger_C::Save(Json::Value& json) { WriteSavedMembers(TriggerMembers(), *this, json); }
 
 void Trigger_C::OnMemberChanged(std::string) { Refresh(); }
 

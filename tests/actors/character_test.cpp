@@ -16,6 +16,7 @@
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/actors/saved_round_trip.h"
 
 namespace ActorTest {
 namespace {
@@ -185,6 +186,28 @@ TEST_F(CharacterTest, TheTypeIsLoadedSavedAndSetByName) {
   EXPECT_EQ(character._charType, CHARACTER_TYPE_SPARKY);
   EXPECT_EQ(Character_C(ParseJson("{}"))._charType, CHARACTER_TYPE_MISC);
   EXPECT_EQ(Character_C(ParseJson("{}")).DisplayName(), "");
+}
+
+TEST_F(CharacterTest, TheTypeSurvivesLoadSaveCopyAndAnEmptyOverride) {
+  struct Case {
+    const char* json;
+    const char* type;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"{}", "MISC", ""},
+      {"null", "MISC", ""},
+      {R"({"_charType": {"Enum": "CHARACTER_TYPE", "Value": "SPARKY"}})", "SPARKY", ""},
+      {R"({"_charType": {"Value": "Sparky"}})", "MISC", "Character_C: _charType names no CHARACTER_TYPE value; using MISC\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string printed;
+    const Json::Value saved = ExpectSavedRoundTrip<Character_C>(c.json, printed);
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved["_charType"]["Value"].asString(), c.type);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "presentation/animation.h"
 #include "render/renderer.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/actors/saved_round_trip.h"
 #include "tests/actors/recording_item.h"
 #include "tests/core/collected_lines.h"
 
@@ -223,6 +224,36 @@ TEST_F(InteractableTest, SaveWritesWhatLoadReads) {
   loaded.Override(Json::Value(Json::objectValue));
   EXPECT_FALSE(loaded._interactRegular);
   EXPECT_EQ(loaded._descFile, "Lamp");
+}
+
+TEST_F(InteractableTest, SavedMembersSurviveLoadSaveCopyAndAnEmptyOverride) {
+  struct Case {
+    const char* what;
+    const char* json;
+    bool fire;
+    bool update;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"an empty description", "{}", true, false, ""},
+      {"no description", "null", true, false, ""},
+      {"every member", R"({"_interactRegular": false, "_interactGenerator": false, "_interactFire": false,
+                           "_interactElectric": false, "_interactWind": false, "_interactUpdate": true,
+                           "_descFile": "Lamp", "_interactableName": "Old Lamp"})",
+       false, true, "Old Lamp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string printed;
+    const Json::Value saved = ExpectSavedRoundTrip<Interactable_C>(c.json, printed);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(saved.getMemberNames(),
+              (std::vector<std::string>{"_descFile", "_interactElectric", "_interactFire", "_interactGenerator",
+                                        "_interactRegular", "_interactUpdate", "_interactWind", "_interactableName"}));
+    EXPECT_EQ(saved["_interactFire"].asBool(), c.fire);
+    EXPECT_EQ(saved["_interactUpdate"].asBool(), c.update);
+    EXPECT_EQ(saved["_interactableName"].asString(), c.name);
+  }
 }
 
 TEST_F(InteractableTest, TheMembersAreRegisteredByName) {

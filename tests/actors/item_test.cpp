@@ -14,6 +14,7 @@
 #include "core/enum_types.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/recording_item.h"
+#include "tests/actors/saved_round_trip.h"
 #include "tests/core/collected_lines.h"
 #include "world/tilemap.h"
 
@@ -182,6 +183,38 @@ TEST_F(ItemTest, SaveWritesWhatLoadReads) {
   EXPECT_EQ(loaded._objectStrings, (std::vector<std::string>{"North", "South"}));
   EXPECT_EQ(saved["_itemType"]["Enum"].asString(), "ITEM_TYPE");
   EXPECT_EQ(saved["_itemType"]["Index"].asInt(), 5);
+}
+
+TEST_F(ItemTest, SavedMembersSurviveLoadSaveCopyAndAnEmptyOverride) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* type;
+    const char* state;
+    const char* extra;
+    unsigned partners;
+  };
+  const std::vector<Case> cases = {
+      {"an empty description", "{}", "NONE", "ACTIVATED", "", 0},
+      {"no description", "null", "NONE", "ACTIVATED", "", 0},
+      {"a kind, a state and a text", ItemJson("BRIDGE", "DEACTIVATED", "Right"), "BRIDGE", "DEACTIVATED", "Right", 0},
+      {"partner names", R"({"_itemType": {"Enum": "ITEM_TYPE", "Value": "STAIRS"},
+                            "_objectStrings": {"Size": 2, "Elements": {"0": "Up", "1": "Down"}}})",
+       "STAIRS", "ACTIVATED", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string printed;
+    // An override without partner names empties them.
+    const Json::Value saved = ExpectSavedRoundTrip<Item_C>(c.json, printed, {"_objectStrings"});
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(saved.getMemberNames(),
+              (std::vector<std::string>{"_extraInfo", "_itemType", "_objectState", "_objectStrings"}));
+    EXPECT_EQ(saved["_itemType"]["Value"].asString(), c.type);
+    EXPECT_EQ(saved["_objectState"]["Value"].asString(), c.state);
+    EXPECT_EQ(saved["_extraInfo"].asString(), c.extra);
+    EXPECT_EQ(saved["_objectStrings"]["Size"].asUInt(), c.partners);
+  }
 }
 
 TEST_F(ItemTest, TheMembersAreRegisteredByName) {

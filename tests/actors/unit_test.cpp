@@ -16,6 +16,7 @@
 #include "presentation/user_interface.h"
 #include "render/renderer.h"
 #include "tests/actors/actor_fixture.h"
+#include "tests/actors/saved_round_trip.h"
 #include "world/tilemap.h"
 
 namespace ActorTest {
@@ -141,6 +142,51 @@ TEST_F(UnitTest, SaveWritesTheTwelveKeysThatLoadAndOverrideRead) {
   EXPECT_FLOAT_EQ(unit._maxHealth, 6.0f);
   EXPECT_FLOAT_EQ(unit._moveSpeed, 7.0f);
   EXPECT_EQ(unit._hostility, HOSTILITY_HOSTILE);
+}
+
+TEST_F(UnitTest, SavedMembersSurviveLoadSaveCopyAndAnEmptyOverride) {
+  struct Case {
+    const char* what;
+    const char* json;
+    float maxHealth;
+    float moveSpeed;
+    float range;
+    double beforeCast;
+    const char* team;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"an empty description", "{}", 1.0f, 5.0f, 5.0f, 3.0, "PRISONER", ""},
+      {"no description", "null", 1.0f, 5.0f, 5.0f, 3.0, "PRISONER", ""},
+      {"the maximum health defaults to the health", R"({"_health": 3})", 3.0f, 5.0f, 5.0f, 3.0, "PRISONER", ""},
+      {"every member", R"({"_health": 2, "_maxHealth": 6, "_moveSpeed": 7, "_cooldown": 1.5, "_range": 3,
+           "_damageRange": 4, "_beforeCast": 0.25, "_afterCast": 0.75, "_damage": -2,
+           "_type": {"Enum": "UNIT_TYPE", "Value": "SMARTGUARD"}, "_team": {"Enum": "TEAM", "Value": "ENEMY"},
+           "_hostility": {"Enum": "HOSTILITY", "Value": "HOSTILE"}})",
+       6.0f, 7.0f, 3.0f, 0.25, "ENEMY", ""},
+      {"absurd values are printed and replaced",
+       R"({"_moveSpeed": -3, "_range": 2e9, "_beforeCast": -0.5, "_team": {"Value": "NOBODY"}})", 1.0f, 5.0f,
+       2048.0f, 3.0,
+       "PRISONER",
+       "Unit_C: _moveSpeed -3 is not a finite number of 0 or more; using 5\n"
+       "Unit_C: _range 2e+09 reaches beyond any map; using 2048\n"
+       "Unit_C: _beforeCast -0.5 is not a finite number of 0 or more; using 3\n"
+       "Unit_C: _team names no TEAM value; using PRISONER\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string printed;
+    const Json::Value saved = ExpectSavedRoundTrip<Unit_C>(c.json, printed);
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(saved.getMemberNames(),
+              (std::vector<std::string>{"_afterCast", "_beforeCast", "_cooldown", "_damage", "_damageRange", "_health",
+                                        "_hostility", "_maxHealth", "_moveSpeed", "_range", "_team", "_type"}));
+    EXPECT_FLOAT_EQ(saved["_maxHealth"].asFloat(), c.maxHealth);
+    EXPECT_FLOAT_EQ(saved["_moveSpeed"].asFloat(), c.moveSpeed);
+    EXPECT_FLOAT_EQ(saved["_range"].asFloat(), c.range);
+    EXPECT_DOUBLE_EQ(saved["_beforeCast"].asDouble(), c.beforeCast);
+    EXPECT_EQ(saved["_team"]["Value"].asString(), c.team);
+  }
 }
 
 TEST_F(UnitTest, NineMembersAreReflectedAndTheEnumsGoThroughTheSetters) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "core/json_io.h"
+#include "tests/world/round_trip.h"
 #include "tests/world/world_fixture.h"
 
 namespace WorldTest {
@@ -117,6 +121,26 @@ TEST_F(CollisionTest, ClonesOwnACopyAndLinesSurviveShutdown) {
   EXPECT_EQ(line.shape, nullptr);
   line.Shutdown();
   ExpectRect(line.GetRect(), {0, 0, 0, 0});
+}
+
+TEST_F(CollisionTest, SavedMembersRoundTrip) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{}", R"({"_curShape": {"Enum": "COLLISION_TYPE", "Index": 0, "Value": "AABB"}, "_moving": true,
+          "_offset": {"Type": "Vector2D", "X": 0.0, "Y": 0.0}, "_ownSize": false,
+          "_shapeSize": {"Type": "Vector2D", "X": 0.0, "Y": 0.0}})"},
+      {R"({"_curShape": {"Value": "CIRCLE"}, "_offset": {"X": 1, "Y": -2}, "_shapeSize": {"X": 3, "Y": 4},
+          "_ownSize": true, "_moving": false})",
+       R"({"_curShape": {"Enum": "COLLISION_TYPE", "Index": 1, "Value": "CIRCLE"}, "_moving": false,
+          "_offset": {"Type": "Vector2D", "X": 1.0, "Y": -2.0}, "_ownSize": true,
+          "_shapeSize": {"Type": "Vector2D", "X": 3.0, "Y": 4.0}})"},
+      {R"({"_curShape": {"Value": "LINE"}, "_shapeSize": {"X": 0.5, "Y": 0.25}})", R"({"_curShape": {"Enum": "COLLISION_TYPE", "Index": 2, "Value": "LINE"}, "_moving": true,
+          "_offset": {"Type": "Vector2D", "X": 0.0, "Y": 0.0}, "_ownSize": false,
+          "_shapeSize": {"Type": "Vector2D", "X": 0.5, "Y": 0.25}})"},
+  };
+  for (const auto& [description, saved] : cases) {
+    SCOPED_TRACE(description);
+    ExpectRoundTrip<Collision_C>(*MakeShape(Placed(1, 2, 3, 4), description).owner, saved);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "components/transform.h"
 #include "core/json_io.h"
+#include "tests/world/round_trip.h"
 #include "tests/world/world_fixture.h"
 
 namespace WorldTest {
@@ -105,6 +108,17 @@ TEST_F(PhysicsTest, GravityComesFromTheConfigurationAtConstruction) {
   EXPECT_TRUE(saved["_magnitude"].isDouble());
   EXPECT_FLOAT_EQ(saved["_gravityForce"].asFloat(), -3.0f);
   EXPECT_EQ(body.GetMembers()->count("_gravityForce"), 0u) << "loaded and saved, not settable by name";
+}
+
+TEST_F(PhysicsTest, SavedMembersRoundTrip) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{}", R"({"_gravityForce": -20.0, "_magnitude": 0.0})"},
+      {R"({"_magnitude": 2.5, "_gravityForce": -3})", R"({"_gravityForce": -3.0, "_magnitude": 2.5})"},
+  };
+  for (const auto& [description, saved] : cases) {
+    SCOPED_TRACE(description);
+    ExpectRoundTrip<Physics_C>(MakeBody(description), saved);
+  }
 }
 
 }  // namespace

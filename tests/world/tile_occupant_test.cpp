@@ -10,6 +10,7 @@
 #include "components/transform.h"
 #include "core/json_io.h"
 #include "tests/core/collected_lines.h"
+#include "tests/world/round_trip.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tilemap.h"
 
@@ -318,6 +319,29 @@ TEST_F(OccupantTest, SetSizeRescalesKeepingTheFacing) {
   EXPECT_EQ(Positions(Of(object).occupied), (Cells{{5, 5}, {6, 5}, {5, 6}, {6, 6}, {5, 7}, {6, 7}}));
   // The reference stays what was last set from outside.
   EXPECT_EQ(Of(object).refSize, (L_Math::Vector2D{1, 1}));
+}
+
+TEST_F(OccupantTest, SavedMembersRoundTrip) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"{}", R"({"_curr": {"Type": "IVector2D", "X": 0, "Y": 0}, "_scaleWithTransform": true,
+          "_size": {"Type": "Vector2D", "X": 1.0, "Y": 1.0},
+          "_xAlign": {"Enum": "TILEX_ALIGN", "Index": 1, "Value": "CENTRE"},
+          "_yAlign": {"Enum": "TILEY_ALIGN", "Index": 2, "Value": "BOTTOM"}})"},
+      {Occupant(3, 4, 2, 3, "LEFT", "TOP", false), R"({"_curr": {"Type": "IVector2D", "X": 3, "Y": 4}, "_scaleWithTransform": false,
+          "_size": {"Type": "Vector2D", "X": 2.0, "Y": 3.0},
+          "_xAlign": {"Enum": "TILEX_ALIGN", "Index": 0, "Value": "LEFT"},
+          "_yAlign": {"Enum": "TILEY_ALIGN", "Index": 0, "Value": "TOP"}})"},
+      {R"({"_start": {"X": 1, "Y": 2}, "_curr": {"X": 5, "Y": 6}, "_size": {"X": 0.5, "Y": 2},
+          "_xAlign": {"Value": "RIGHT"}, "_yAlign": {"Value": "CENTRE"}})",
+       R"({"_curr": {"Type": "IVector2D", "X": 5, "Y": 6}, "_scaleWithTransform": true,
+          "_size": {"Type": "Vector2D", "X": 0.5, "Y": 2.0},
+          "_xAlign": {"Enum": "TILEX_ALIGN", "Index": 2, "Value": "RIGHT"},
+          "_yAlign": {"Enum": "TILEY_ALIGN", "Index": 1, "Value": "CENTRE"}})"},
+  };
+  for (const auto& [description, saved] : cases) {
+    SCOPED_TRACE(description);
+    ExpectRoundTrip<TileOccupant_C>(Place(description), saved);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/time_manager.h"
 #include "render/renderer.h"
 #include "tests/core/collected_lines.h"
+#include "tests/world/round_trip.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/cell_registry.h"
 #include "world/tile_occupant.h"
@@ -307,6 +308,24 @@ TEST_F(TilemapTest, ACopiedMapOwnsADeepCopyAndListensToIt) {
   EXPECT_EQ(CellRegistry::Instance().Find(2, 2), map.grid->TileAt(2, 2));
   EXPECT_TRUE(copy.tileQueue.empty());
   EXPECT_EQ(map.tileQueue.size(), 1u);
+}
+
+TEST_F(TilemapTest, SavedMembersRoundTrip) {
+  WriteMap("Room", MapText(R"(<Properties XTiles="3" YTiles="2" XTileSize="16" YTileSize="24" ImageSheet="Tiles" BackgroundSheet="Props"/>)"));
+  ListResources();
+  const std::pair<const char*, const char*> cases[] = {
+      {"{}", R"({"TileNumX": 0, "TileNumY": 0, "TilemapName": "", "_imageSheet": "Office", "_propsSheet": "Office",
+          "_tileSizeX": 32, "_tileSizeY": 32})"},
+      {R"({"TileNumX": 4, "TileNumY": 2, "TilemapName": "Made", "_imageSheet": "A", "_propsSheet": "B",
+          "_tileSizeX": 8, "_tileSizeY": 12})",
+       R"({"TileNumX": 4, "TileNumY": 2, "TilemapName": "Made", "_imageSheet": "A", "_propsSheet": "B",
+          "_tileSizeX": 8, "_tileSizeY": 12})"},
+      {R"({"_tilemapFile": "Room", "_tileSizeX": 5})", R"({"_tilemapFile": "Room"})"},
+  };
+  for (const auto& [description, saved] : cases) {
+    SCOPED_TRACE(description);
+    ExpectRoundTrip<Tilemap_C>(MakeMap(description, 0, 0, 8, 4), saved);
+  }
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "components/transform.h"
 #include "core/json_io.h"
+#include "tests/world/round_trip.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
 #include "tests/world/world_fixture.h"
@@ -171,6 +173,42 @@ TEST_F(TriggerTest, TheFreePassEmptiesTheListFirst) {
   ASSERT_EQ(triggers.Entries().size(), 1u);
   system.CallManagersFree();
   EXPECT_TRUE(triggers.Entries().empty());
+}
+
+// An override without areas empties them; the switches stay.
+TEST_F(TriggerTest, SavedMembersRoundTrip) {
+  // The saved list form of these areas, and of none.
+  auto savedAreas = [](int size, const std::string& elements) {
+    return R"({"Type": "Vector::struct L_Collision::Trigger", "Size": )" + std::to_string(size) +
+           (elements.empty() ? "" : R"(, "Elements": {)" + elements + "}") + "}";
+  };
+  auto savedArea = [](int index, int layer, const char* half, bool active) {
+    return '"' + std::to_string(index) + R"(": {"Active": )" + (active ? "true" : "false") +
+           R"(, "Area": {"Type": "Rect", "Left": -)" + half + R"(, "Top": )" + half + R"(, "Right": )" + half +
+           R"(, "Bottom": -)" + half + R"(}, "Layer": )" + std::to_string(layer) + "}";
+  };
+  auto saved = [&](const std::string& areas, bool enabled, bool worldSpace) {
+    return R"({"_triggerAreas": )" + areas + R"(, "_triggersEnabled": )" + (enabled ? "true" : "false") +
+           R"(, "_inWorldSpace": )" + (worldSpace ? "true" : "false") + "}";
+  };
+  struct Case {
+    std::string description;
+    std::string saved;
+    std::string afterEmptyOverride;
+  };
+  const Case cases[] = {
+      {"{}", saved(savedAreas(0, ""), true, true), saved(savedAreas(0, ""), true, true)},
+      {Areas(2, Area(0, 3, 0.5f) + ", " + Area(1, -1, 2.0f, false)),
+       saved(savedAreas(2, savedArea(0, 3, "0.5", true) + ", " + savedArea(1, -1, "2.0", false)), true, true),
+       saved(savedAreas(0, ""), true, true)},
+      {Areas(1, Area(0, 0, 1.0f), R"(, "_triggersEnabled": false, "_inWorldSpace": false)"),
+       saved(savedAreas(1, savedArea(0, 0, "1.0", true)), false, false), saved(savedAreas(0, ""), false, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    ExpectRoundTrip<Trigger_C>(*MakeTrigger(Placed(0, 0, 1, 1), c.description).owner, c.saved.c_str(),
+                               c.afterEmptyOverride.c_str());
+  }
 }
 
 }  // namespace
