@@ -295,12 +295,19 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(layoutName, "xml", UI_LAYER);
   if (file.id == 0) {
     Diagnostics::Error("UI_C") << "UI_C: no layout " << layoutName << ".xml in UI; the interface has only its root";
-  } else if (ReadUILayout(ResourceFileFullPath(file), layout)) {
-    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
-                               << " has no root element; the interface has only its root";
-  } else if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {
-    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
-                               << " gives its root no Scale; (0, 0) used, so nothing of it shows";
+  } else {
+    ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(ResourceFileFullPath(file));
+    Diagnostics::Report(read.problems);
+    if (!read.value) {
+      Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                                 << " has no root element; the interface has only its root";
+    } else {
+      layout = std::move(*read.value);
+      if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {
+        Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                                   << " gives its root no Scale; (0, 0) used, so nothing of it shows";
+      }
+    }
   }
   _uiOffset = layout.position;
   _uiSize = layout.scale;
