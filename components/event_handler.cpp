@@ -4,7 +4,6 @@
 
 #include "components/event_handler_manager.h"
 #include "components/game_object.h"
-#include "components/member_json.h"
 
 namespace ComponentManagers {
 
@@ -15,19 +14,6 @@ void EventHandler_C::Shutdown() {
     ForgetListener(first.id);
   }
 }
-
-void EventHandler_C::Load(const Json::Value& json) {
-  // The reader may add the key it looks up; it works on a copy.
-  Json::Value source = json;
-  _receiveEvents = ReadMemberJson(source, "_receiveEvents", true);
-}
-
-void EventHandler_C::Override(const Json::Value& json) {
-  Json::Value source = json;
-  _receiveEvents = ReadMemberJson(source, "_receiveEvents", _receiveEvents);
-}
-
-void EventHandler_C::Save(Json::Value& json) { WriteMemberJson(json, "_receiveEvents", _receiveEvents); }
 
 std::int32_t EventHandler_C::AddListener(std::int32_t kind, std::int32_t priority, ListenerCallback callback) {
   std::int32_t id = TheManager().AddListener(this, kind, priority, callback.object, callback.function);

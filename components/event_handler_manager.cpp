@@ -7,6 +7,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "components/transform.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
@@ -19,10 +20,17 @@ using namespace EngineManagers;
 
 namespace {
 
+// Here beside the type's registration, which runs first.
+const SavedMembers<EventHandler_C>& EventHandlerMembers() {
+  static const SavedMembers<EventHandler_C> members = {
+      Reflected<&EventHandler_C::_receiveEvents>("_receiveEvents", true),
+  };
+  return members;
+}
+
 // The type first: member registrations record the name it is registered under.
 const std::int32_t EVENT_HANDLER_TYPE_ID = RegisterComponentType<EventHandler_C>("EventHandler_C");
-const bool RECEIVE_EVENTS_REGISTERED = RegisterMember<EventHandler_C, bool>(
-    "_receiveEvents", &MEMBER_GETTER<&EventHandler_C::_receiveEvents>, &MEMBER_SETTER<&EventHandler_C::_receiveEvents>);
+const bool EVENT_HANDLER_MEMBERS_REGISTERED = RegisterSavedMembers(EventHandlerMembers());
 
 // The manager listens on every input channel, from key down to right button up, after the input
 // manager (priority 10) has updated the key and button states it reads.
@@ -45,6 +53,12 @@ std::int32_t HeldButtonCode(InputManager& input) {
 }
 
 }  // namespace
+
+void EventHandler_C::Load(const Json::Value& json) { ReadSavedMembers(EventHandlerMembers(), *this, json, false); }
+
+void EventHandler_C::Override(const Json::Value& json) { ReadSavedMembers(EventHandlerMembers(), *this, json, true); }
+
+void EventHandler_C::Save(Json::Value& json) { WriteSavedMembers(EventHandlerMembers(), *this, json); }
 
 EventHandlerManager::EventHandlerManager(std::string typeName)
     : ComponentManager_Base<EventHandler_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}

@@ -27,24 +27,24 @@ bool IsXmlElementName(const std::string& name) {
   return true;
 }
 
-bool ReadAttributeFile(const std::string& path, AttributeTables& tables) {
+ReadResult<std::optional<AttributeTables>> ReadAttributeFile(const std::string& path) {
+  ReadResult<std::optional<AttributeTables>> read;
+  auto problem = [&](const std::string& what) {
+    read.problems.push_back({Diagnostics::Severity::ERROR, "Attribute file", "ERROR: attribute file " + path + what});
+    return read;
+  };
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!std::filesystem::is_regular_file(path, error)) return read;
   tinyxml2::XMLDocument document;
   if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-    Diagnostics::Error("Attribute file") << "ERROR: attribute file " << path
-                                         << " cannot be read: " << document.ErrorStr();
-    return false;
+    return problem(std::string(" cannot be read: ") + document.ErrorStr());
   }
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (!root) {
-    Diagnostics::Error("Attribute file") << "ERROR: attribute file " << path << " has no root element";
-    return false;
-  }
-  AttributeTables read;
+  if (!root) return problem(" has no root element");
+  AttributeTables& tables = read.value.emplace();
   for (const tinyxml2::XMLElement* table = root->FirstChildElement(); table;
        table = table->NextSiblingElement()) {
-    auto& entries = read[table->Name()];
+    auto& entries = tables[table->Name()];
     // Comments and stray text between the keys are not entries; a key without text is empty.
     for (const tinyxml2::XMLElement* key = table->FirstChildElement(); key;
          key = key->NextSiblingElement()) {
@@ -52,8 +52,7 @@ bool ReadAttributeFile(const std::string& path, AttributeTables& tables) {
       entries[key->Name()] = text ? text : "";
     }
   }
-  tables = std::move(read);
-  return true;
+  return read;
 }
 
 std::string AttributeFileText(const AttributeTables& tables) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "core/diagnostics.h"
 
 // The XML form of the attribute tables: a root element (written as "GlobalAttribTable", read
 // under any name), one child element per table named after it, and in it one element per entry
@@ -9,9 +12,9 @@
 
 using AttributeTables = std::map<std::string, std::map<std::string, std::string>>;
 
-// Fills tables from the file, replacing what they held. False, tables untouched, when the file
-// is missing, cannot be parsed or has no root element; the last two print a line.
-bool ReadAttributeFile(const std::string& path, AttributeTables& tables);
+// The file's tables; none when the file is missing (no problem: a first run has no per-user file),
+// cannot be parsed or has no root element (one problem each).
+ReadResult<std::optional<AttributeTables>> ReadAttributeFile(const std::string& path);
 // The file text, tables and keys in map order, indented, without declaration. A table or key
 // whose name is not a valid XML element name is left out with a printed line: written, it would
 // make the whole file unreadable.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,14 +22,15 @@ std::uint32_t ReadU32(const std::vector<unsigned char>& bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-std::vector<unsigned char> Reject(const std::string& path, const char* what) {
-  Diagnostics::Error("BMP") << "ERROR: BMP " << path << ": " << what << "; using an empty image";
-  return {};
+ReadResult<DecodedImage> Reject(const std::string& path, const std::string& what) {
+  ReadResult<DecodedImage> read;
+  read.problems.push_back({Diagnostics::Severity::ERROR, "BMP", "ERROR: BMP " + path + ": " + what + "; using an empty image"});
+  return read;
 }
 
 }  // namespace
 
-std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, unsigned& height) {
+ReadResult<DecodedImage> LoadBmp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Reject(path, "cannot be opened");
   std::vector<unsigned char> header(HEADER_SIZE);
@@ -37,7 +39,6 @@ std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, uns
     return Reject(path, "shorter than its header");
   }
   if (header[0] != 'B' || header[1] != 'M') {
-    width = height = 0;
     return Reject(path, "does not begin with BM");
   }
 
@@ -47,11 +48,10 @@ std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, uns
   const unsigned bitsPerPixel = static_cast<unsigned>(header[28]) | static_cast<unsigned>(header[29]) << 8;
   const std::uint32_t compression = ReadU32(header, 30);
   if (headerSize < BITMAPINFOHEADER_SIZE || bitsPerPixel != 24 || compression != 0) {
-    width = height = 0;
     const std::string what = "holds " + std::to_string(bitsPerPixel) + " bits per pixel, compression " +
                              std::to_string(compression) + ", a " + std::to_string(headerSize) +
                              "-byte header; only uncompressed 24-bit images are read";
-    return Reject(path, what.c_str());
+    return Reject(path, what);
   }
 
   std::uint32_t offset = ReadU32(header, 10);
@@ -59,7 +59,6 @@ std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, uns
   std::int64_t fileWidth = static_cast<std::int32_t>(ReadU32(header, 18));
   std::int64_t fileHeight = static_cast<std::int32_t>(ReadU32(header, 22));
   if (fileWidth <= 0 || fileHeight <= 0 || fileWidth > MAX_SIDE || fileHeight > MAX_SIDE) {
-    width = height = 0;
     return Reject(path, "width or height is not a sensible positive size");
   }
 
@@ -81,12 +80,14 @@ std::vector<unsigned char> LoadBmp(const std::string& path, unsigned& width, uns
     return Reject(path, "ends before its pixel rows");
   }
 
-  std::vector<unsigned char> pixels(rowBytes * rows);
+  ReadResult<DecodedImage> read;
+  DecodedImage& image = read.value;
+  image.pixels.resize(rowBytes * rows);
   for (std::size_t row = 0; row < rows; ++row) {
     const unsigned char* source = data.data() + row * stride;
-    std::copy(source, source + rowBytes, pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
+    std::copy(source, source + rowBytes, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
   }
-  width = static_cast<unsigned>(fileWidth);
-  height = static_cast<unsigned>(fileHeight);
-  return pixels;
+  image.width = static_cast<unsigned>(fileWidth);
+  image.height = static_cast<unsigned>(fileHeight);
+  return read;
 }

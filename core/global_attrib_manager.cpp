@@ -124,7 +124,13 @@ bool GlobalAttribManager::HasAttribute(const std::string& key) const {
   return false;
 }
 
-bool GlobalAttribManager::LoadFile(const std::string& path) { return ReadAttributeFile(path, tables); }
+bool GlobalAttribManager::LoadFile(const std::string& path) {
+  ReadResult<std::optional<Tables>> read = ReadAttributeFile(path);
+  Diagnostics::Report(read.problems);
+  if (!read.value) return false;
+  ReplaceTables(std::move(*read.value));
+  return true;
+}
 
 bool GlobalAttribManager::SaveFile(const std::string& path) const {
   return WriteAttributeFile(path, tables);
@@ -179,12 +185,14 @@ void GlobalAttribManager::InitUserConfig() {
 }
 
 void GlobalAttribManager::ResetToDefault(const std::string& key, const std::string& table) {
-  Tables defaults;
-  if (!ReadAttributeFile(defaultFilePath, defaults)) {
+  ReadResult<std::optional<Tables>> read = ReadAttributeFile(defaultFilePath);
+  Diagnostics::Report(read.problems);
+  if (!read.value) {
     Diagnostics::Error("Attribute file") << "ERROR: default attribute file " << defaultFilePath << " cannot be read; "
                                          << key << " keeps its value";
-    defaults = tables;
+    read.value = tables;
   }
+  const Tables& defaults = *read.value;
   std::string value;
   auto foundTable = defaults.find(table);
   if (foundTable != defaults.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/attribute_file.h"
 #include "core/core_manager.h"
@@ -57,6 +58,8 @@ class GlobalAttribManager : public ICoreManager {
   // Empty until InitUserConfig has settled on a per-user file.
   const std::string& GetUserFilePath() const { return userFilePath; }
   const Tables& GetTables() const { return tables; }
+  // Tables read elsewhere (the content check reads the file itself to name its problems).
+  void ReplaceTables(Tables read) { tables = std::move(read); }
 
  private:
   GlobalAttribManager() = default;

@@ -5,20 +5,20 @@
 #include "core/bmp_file.h"
 #include "core/diagnostics.h"
 
-std::vector<unsigned char> LoadPngFile(const std::string& path, unsigned& width,
-                                       unsigned& height) {
-  std::vector<unsigned char> pixels;
-  unsigned error = lodepng::decode(pixels, width, height, path);
+ReadResult<DecodedImage> LoadPngFile(const std::string& path) {
+  ReadResult<DecodedImage> read;
+  DecodedImage& image = read.value;
+  const unsigned error = lodepng::decode(image.pixels, image.width, image.height, path);
   if (error != 0) {
-    Diagnostics::Error("PNG") << "ERROR: PNG " << path << ": " << lodepng_error_text(error) << "; using an empty image";
-    pixels.clear();
+    image = DecodedImage();
+    read.problems.push_back({Diagnostics::Severity::ERROR, "PNG",
+                             "ERROR: PNG " + path + ": " + lodepng_error_text(error) + "; using an empty image"});
   }
-  return pixels;
+  return read;
 }
 
-std::vector<unsigned char> LoadImagePixels(const ResourceFile& file, unsigned& width,
-                                           unsigned& height) {
-  if (file.extension == "bmp") return LoadBmp(file.fullPath, width, height);
-  if (file.extension == "png") return LoadPngFile(file.fullPath, width, height);
+ReadResult<DecodedImage> LoadImagePixels(const ResourceFile& file) {
+  if (file.extension == "bmp") return LoadBmp(file.fullPath);
+  if (file.extension == "png") return LoadPngFile(file.fullPath);
   return {};
 }

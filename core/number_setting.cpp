@@ -27,10 +27,11 @@ bool ReadNumber(const std::string& text, T& value) {
 
 // The default file's text for the key when it is a number; empty otherwise.
 std::string DefaultNumberText(const std::string& key, const std::string& defaultFilePath) {
-  AttributeTables defaults;
-  if (!ReadAttributeFile(defaultFilePath, defaults)) return {};
-  const auto table = defaults.find(CONFIG_TABLE);
-  if (table == defaults.end()) return {};
+  ReadResult<std::optional<AttributeTables>> defaults = ReadAttributeFile(defaultFilePath);
+  Diagnostics::Report(defaults.problems);
+  if (!defaults.value) return {};
+  const auto table = defaults.value->find(CONFIG_TABLE);
+  if (table == defaults.value->end()) return {};
   const auto entry = table->second.find(key);
   return entry == table->second.end() ? std::string() : entry->second;
 }

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
+#include "core/diagnostics.h"
 #include "core/file_write_time.h"
 #include "core/image_file.h"
 #include "core/paths.h"
@@ -115,5 +117,9 @@ void LoadImageFile(std::vector<unsigned char>& out, unsigned& width, unsigned& h
                    const std::string& folder) {
   ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, extension, folder);
   if (file.extension != "bmp" && file.extension != "png") return;
-  out = LoadImagePixels(file, width, height);
+  ReadResult<DecodedImage> read = LoadImagePixels(file);
+  Diagnostics::Report(read.problems);
+  out = std::move(read.value.pixels);
+  width = read.value.width;
+  height = read.value.height;
 }

@@ -16,6 +16,7 @@
 #include "behavior/cutscene_step.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/attribute_file.h"
 #include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "core/image_file.h"
@@ -145,11 +146,15 @@ class TreeChecker {
     ListTree(rootPath);
     // Components read the game's settings (gravity, speeds) as they are made.
     {
-      Diagnostics::Collector told;
       auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-      if (!attributes.LoadFile(rootPath + "/Config.xml")) {
+      ReadResult<std::optional<AttributeTables>> config = ReadAttributeFile(rootPath + "/Config.xml");
+      if (config.value) {
+        attributes.ReplaceTables(std::move(*config.value));
+      } else {
         Missing("Config.xml", "the game's settings cannot be read");
       }
+      Reported("Config.xml", config.problems);
+      Diagnostics::Collector told;
       // The settings read as numbers, read here once so that the ones that are no number are
       // named with the file (the reader puts a number in their place for the rest of the check).
       const std::string defaults = attributes.GetDefaultFilePath();
@@ -414,13 +419,11 @@ class TreeChecker {
   }
 
   void CheckLayout(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
-    UILayoutDesc layout;
-    {
-      Diagnostics::Collector told;
-      if (ReadUILayout(file.fullPath, layout)) Problem(ProblemKind::BROKEN, subject, "no root element");
-      Reported(subject, told);
-    }
-    layouts[file.name] = layout;
+    ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(file.fullPath);
+    if (!read.value) Problem(ProblemKind::BROKEN, subject, "no root element");
+    Reported(subject, read.problems);
+    layouts[file.name] = read.value.value_or(UILayoutDesc());
+    const UILayoutDesc& layout = layouts[file.name];
     tinyxml2::XMLDocument document;
     if (document.LoadFile(file.fullPath.c_str()) == tinyxml2::XML_SUCCESS && document.RootElement() != nullptr) {
       AddXmlWords(*document.RootElement(), words, true);
@@ -483,12 +486,9 @@ class TreeChecker {
   }
 
   void CheckImage(const ResourceFile& file, const std::string& subject) {
-    unsigned width = 0;
-    unsigned height = 0;
-    Diagnostics::Collector told;
-    const std::vector<unsigned char> pixels = LoadPngFile(file.fullPath, width, height);
-    std::vector<std::string> lines = ProblemLines(told.Records());
-    if (pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
+    const ReadResult<DecodedImage> read = LoadPngFile(file.fullPath);
+    std::vector<std::string> lines = ProblemLines(read.problems);
+    if (read.value.pixels.empty() && lines.empty()) lines.push_back("the image does not decode");
     for (const std::string& line : lines) Problem(ProblemKind::BROKEN, subject, line);
   }
 

@@ -9,6 +9,7 @@
 
 #include "components/game_object.h"
 #include "components/limits.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
@@ -21,23 +22,6 @@ using namespace EngineManagers;
 using L_Math::Vector2D;
 
 namespace {
-
-const std::int32_t ANIMATION_TYPE_ID = RegisterComponentType<Animation_C>("Animation_C");
-const bool FRAME_SIZE_REGISTERED = RegisterMember<Animation_C, Vector2D>(
-    "_defaultFrameSize", &MEMBER_GETTER<&Animation_C::_defaultFrameSize>,
-    &MEMBER_SETTER<&Animation_C::_defaultFrameSize>);
-const bool RENDER_IMAGE_REGISTERED = RegisterMember<Animation_C, std::string>(
-    "_defaultRenderImageName", &MEMBER_GETTER<&Animation_C::_defaultRenderImageName>,
-    &MEMBER_SETTER<&Animation_C::_defaultRenderImageName>);
-const bool ANIMATION_FILE_REGISTERED = RegisterMember<Animation_C, std::string>(
-    "_defaultAnimationFile", &MEMBER_GETTER<&Animation_C::_defaultAnimationFile>,
-    &MEMBER_SETTER<&Animation_C::_defaultAnimationFile>);
-const bool SPRITE_SHEET_REGISTERED = RegisterMember<Animation_C, std::string>(
-    "_defaultSpriteSheetFile", &MEMBER_GETTER<&Animation_C::_defaultSpriteSheetFile>,
-    &MEMBER_SETTER<&Animation_C::_defaultSpriteSheetFile>);
-const bool START_ANIM_REGISTERED = RegisterMember<Animation_C, std::string>(
-    "_defaultStartAnim", &MEMBER_GETTER<&Animation_C::_defaultStartAnim>,
-    &MEMBER_SETTER<&Animation_C::_defaultStartAnim>);
 
 const std::string DEFAULT_SET = "Default";
 // The description of a new component names no files; these are used when a file is named but
@@ -56,6 +40,44 @@ bool NamesAnimationFile(const Json::Value& json) {
   if (file.isNull()) return false;
   return FindAnimationFile(file.asString()).id != 0;
 }
+
+// What is saved is the frame size of the first set, which a file's animations set; nothing without
+// sets.
+SavedMember<Animation_C> FrameSizeMember() {
+  SavedMember<Animation_C> member =
+      Reflected<&Animation_C::_defaultFrameSize>("_defaultFrameSize", Vector2D{1.0f, 1.0f});
+  member.write = [name = member.name](const Animation_C& component, Json::Value& json) {
+    if (!component.sets.empty()) WriteMemberJson(json, name, component.sets.front().frameSize);
+  };
+  return member;
+}
+
+// A file name is read only from a description that names an animation file that exists;
+// otherwise it keeps its value, loading too.
+template <auto MEMBER>
+SavedMember<Animation_C> FileMember(std::string name) {
+  SavedMember<Animation_C> member = Reflected<MEMBER>(std::move(name), BASE_FILE);
+  member.read = [read = member.read](Animation_C& component, Json::Value& source, bool overriding) {
+    if (NamesAnimationFile(source)) read(component, source, overriding);
+  };
+  return member;
+}
+
+// Load and Override read the animation file after these, when it is named.
+const SavedMembers<Animation_C>& AnimationMembers() {
+  static const SavedMembers<Animation_C> members = {
+      FrameSizeMember(),
+      Reflected<&Animation_C::_defaultRenderImageName>("_defaultRenderImageName", DEFAULT_SET),
+      Reflected<&Animation_C::_defaultStartAnim>("_defaultStartAnim", std::string()),
+      FileMember<&Animation_C::_defaultAnimationFile>("_defaultAnimationFile"),
+      FileMember<&Animation_C::_defaultSpriteSheetFile>("_defaultSpriteSheetFile"),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t ANIMATION_TYPE_ID = RegisterComponentType<Animation_C>("Animation_C");
+const bool ANIMATION_MEMBERS_REGISTERED = RegisterSavedMembers(AnimationMembers());
 
 // One piece of an activeTriggers list read as a decimal index: leading white space, an optional
 // sign and digits, anything after the digits ignored. False for a piece without digits or out of
@@ -116,14 +138,8 @@ void ReadDescription(const std::string& fileName, AnimData& animation) {
 Animation_C::Animation_C(const Json::Value& json) { Load(json); }
 
 Animation_C::Animation_C(const Animation_C& other)
-    : ReflectedComponent(other),
-      sets(other.sets),
-      _defaultFrameSize(other._defaultFrameSize),
-      _defaultRenderImageName(other._defaultRenderImageName),
-      _defaultAnimationFile(other._defaultAnimationFile),
-      _defaultStartAnim(other._defaultStartAnim),
-      _defaultSpriteSheetFile(other._defaultSpriteSheetFile),
-      storedAnimations(other.storedAnimations) {
+    : ReflectedComponent(other), sets(other.sets), storedAnimations(other.storedAnimations) {
+  CopySavedMembers(AnimationMembers(), *this, other);
   AdoptSets();
 }
 
@@ -131,25 +147,16 @@ Animation_C& Animation_C::operator=(const Animation_C& other) {
   if (this == &other) return *this;
   ReflectedComponent::operator=(other);
   sets = other.sets;
-  _defaultFrameSize = other._defaultFrameSize;
-  _defaultRenderImageName = other._defaultRenderImageName;
-  _defaultAnimationFile = other._defaultAnimationFile;
-  _defaultStartAnim = other._defaultStartAnim;
-  _defaultSpriteSheetFile = other._defaultSpriteSheetFile;
+  CopySavedMembers(AnimationMembers(), *this, other);
   storedAnimations = other.storedAnimations;
   AdoptSets();
   return *this;
 }
 
+// The saved members are copied: short names, while the sets and animations move.
 Animation_C::Animation_C(Animation_C&& other) noexcept
-    : ReflectedComponent(other),
-      sets(std::move(other.sets)),
-      _defaultFrameSize(other._defaultFrameSize),
-      _defaultRenderImageName(std::move(other._defaultRenderImageName)),
-      _defaultAnimationFile(std::move(other._defaultAnimationFile)),
-      _defaultStartAnim(std::move(other._defaultStartAnim)),
-      _defaultSpriteSheetFile(std::move(other._defaultSpriteSheetFile)),
-      storedAnimations(std::move(other.storedAnimations)) {
+    : ReflectedComponent(other), sets(std::move(other.sets)), storedAnimations(std::move(other.storedAnimations)) {
+  CopySavedMembers(AnimationMembers(), *this, other);
   AdoptSets();
 }
 
@@ -157,11 +164,7 @@ Animation_C& Animation_C::operator=(Animation_C&& other) noexcept {
   if (this == &other) return *this;
   ReflectedComponent::operator=(other);
   sets = std::move(other.sets);
-  _defaultFrameSize = other._defaultFrameSize;
-  _defaultRenderImageName = std::move(other._defaultRenderImageName);
-  _defaultAnimationFile = std::move(other._defaultAnimationFile);
-  _defaultStartAnim = std::move(other._defaultStartAnim);
-  _defaultSpriteSheetFile = std::move(other._defaultSpriteSheetFile);
+  CopySavedMembers(AnimationMembers(), *this, other);
   storedAnimations = std::move(other.storedAnimations);
   AdoptSets();
   return *this;
@@ -173,38 +176,22 @@ void Animation_C::AdoptSets() {
 
 void Animation_C::Load(const Json::Value& json) {
   description = json;
-  Json::Value source = json;
-  _defaultFrameSize = ReadJsonVector2D(source, "_defaultFrameSize", Vector2D{1.0f, 1.0f});
-  _defaultRenderImageName = ReadJsonString(json, "_defaultRenderImageName", DEFAULT_SET);
-  _defaultStartAnim = ReadJsonString(json, "_defaultStartAnim", "");
+  ReadSavedMembers(AnimationMembers(), *this, json, false);
   if (!NamesAnimationFile(json)) return;
-  _defaultAnimationFile = ReadJsonString(json, "_defaultAnimationFile", BASE_FILE);
-  _defaultSpriteSheetFile = ReadJsonString(json, "_defaultSpriteSheetFile", BASE_FILE);
   storedAnimations.clear();
   LoadAnimationFile(_defaultAnimationFile, _defaultSpriteSheetFile);
 }
 
 void Animation_C::Override(const Json::Value& json) {
   overrides = json;
-  Json::Value source = json;
-  _defaultFrameSize = ReadJsonVector2D(source, "_defaultFrameSize", _defaultFrameSize);
-  _defaultRenderImageName = ReadJsonString(json, "_defaultRenderImageName", _defaultRenderImageName);
-  _defaultStartAnim = ReadJsonString(json, "_defaultStartAnim", _defaultStartAnim);
+  ReadSavedMembers(AnimationMembers(), *this, json, true);
   if (!NamesAnimationFile(json)) return;
-  _defaultAnimationFile = ReadJsonString(json, "_defaultAnimationFile", _defaultAnimationFile);
-  _defaultSpriteSheetFile = ReadJsonString(json, "_defaultSpriteSheetFile", _defaultSpriteSheetFile);
   storedAnimations.clear();
   LoadAnimationFile(_defaultAnimationFile, _defaultSpriteSheetFile);
   RebuildAnimationSets();
 }
 
-void Animation_C::Save(Json::Value& json) {
-  if (!sets.empty()) WriteJsonVector2D(json, "_defaultFrameSize", sets.front().frameSize);
-  WriteJsonString(json, "_defaultAnimationFile", _defaultAnimationFile);
-  WriteJsonString(json, "_defaultSpriteSheetFile", _defaultSpriteSheetFile);
-  WriteJsonString(json, "_defaultRenderImageName", _defaultRenderImageName);
-  WriteJsonString(json, "_defaultStartAnim", _defaultStartAnim);
-}
+void Animation_C::Save(Json::Value& json) { WriteSavedMembers(AnimationMembers(), *this, json); }
 
 void Animation_C::OnCreate() {
   if (!storedAnimations.empty()) {

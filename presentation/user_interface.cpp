@@ -9,7 +9,6 @@
 #include "components/game_object.h"
 #include "components/saved_members.h"
 #include "core/diagnostics.h"
-#include "core/json_io.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
 #include "presentation/ui_manager.h"
@@ -23,33 +22,13 @@ namespace ComponentManagers {
 namespace {
 
 using EngineManagers::ComponentHandle;
-using EngineManagers::ReadByOwner;
 using EngineManagers::Reflected;
 using EngineManagers::Saved;
+using EngineManagers::SavedMember;
 using EngineManagers::SavedMembers;
 
-// Load and Save walk the members that are read and written alike; the layout and the image come
-// after them, as loading them reads other files.
-const SavedMembers<UI_C>& UIMembers() {
-  static const SavedMembers<UI_C> members = {
-      Reflected<&UI_C::_inGameSpace>("_inGameSpace", false),
-      Reflected<&UI_C::_ignoreTransform>("_ignoreTransform", false),
-      Reflected<&UI_C::_blockEvents>("_blockEvents", true),
-      Reflected<&UI_C::_startsHidden>("_startsHidden", false),
-      Reflected<&UI_C::_onlyRenderUI>("_onlyRenderUI", true),
-      Saved<&UI_C::_uiOffset>("_uiOffset", L_Math::Vector2D{0.0f, 0.0f}),
-      Saved<&UI_C::_uiSize>("_uiSize", L_Math::Vector2D{1.0f, 1.0f}),
-      ReadByOwner<&UI_C::_uiFile>("_uiFile"),
-      ReadByOwner<&UI_C::_texFile>("_texFile"),
-  };
-  return members;
-}
-
-// The type first: member registrations record the name it is registered under.
-const std::int32_t UI_TYPE_ID = EngineManagers::RegisterComponentType<UI_C>("UI_C");
-const bool UI_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(UIMembers());
-
 const std::string UI_LAYER = "UI";
+const std::string SHEET_KEY = "_spriteSheet";
 const std::string ROOT_NAME = "Base";
 // Sprites whose names end so are the first frames of the sheet's animated images.
 const std::string FIRST_FRAME_SUFFIX = "0001";
@@ -91,6 +70,67 @@ Renderer_C* RendererOf(EngineManagers::GameObject* object) {
   return object == nullptr ? nullptr : object->GetComponent<Renderer_C>();
 }
 
+// Reading a layout name loads the layout: when loading any name but "", when overriding only
+// another name. No name is saved without a layout.
+SavedMember<UI_C> LayoutMember() {
+  SavedMember<UI_C> member = Reflected<&UI_C::_uiFile>("_uiFile", std::string());
+  member.read = [name = member.name](UI_C& ui, Json::Value& source, bool overriding) {
+    const std::string layout = ReadMemberJson(source, name, overriding ? ui._uiFile : std::string());
+    if (overriding && (layout.empty() || layout == ui._uiFile)) return;
+    ui._uiFile = layout;
+    if (!ui._uiFile.empty()) ui.LoadUIFile(ui._uiFile);
+  };
+  member.write = [name = member.name](const UI_C& ui, Json::Value& json) {
+    if (!ui._uiFile.empty()) WriteMemberJson(json, name, ui._uiFile);
+  };
+  return member;
+}
+
+// The image goes with the sheet cut from it, saved as "_spriteSheet": loading loads a named sheet
+// from the image read, an override takes a new image only with a new sheet. What is saved is the
+// image the layer "UI" shows.
+SavedMember<UI_C> ImageMember() {
+  SavedMember<UI_C> member = Reflected<&UI_C::_texFile>("_texFile", std::string());
+  member.read = [name = member.name](UI_C& ui, Json::Value& source, bool overriding) {
+    const std::string texFile = ReadMemberJson(source, name, ui._texFile);
+    const std::string sheetName = ReadMemberJson(source, SHEET_KEY, ui.sheet.name);
+    if (overriding && (sheetName.empty() || texFile == ui._texFile || sheetName == ui.sheet.name)) return;
+    ui._texFile = texFile;
+    if (sheetName.empty()) return;
+    ReadResult<SpriteSheet> read = LoadSpriteSheet(sheetName, ui._texFile);
+    Diagnostics::Report(read.problems);
+    ui.sheet = std::move(read.value);
+  };
+  member.write = [name = member.name](const UI_C& ui, Json::Value& json) {
+    Renderer_C* renderer = RendererOf(ui.owner);
+    const RenderLayer* layer = renderer == nullptr ? nullptr : renderer->FindLayer(UI_LAYER);
+    WriteMemberJson(json, name, layer != nullptr ? layer->sprite.imageName : ui._texFile);
+    WriteMemberJson(json, SHEET_KEY, ui.sheet.name);
+  };
+  return member;
+}
+
+// The layout and the image come last, as loading them reads other files (and a layout sets some of
+// the members before it).
+const SavedMembers<UI_C>& UIMembers() {
+  static const SavedMembers<UI_C> members = {
+      Reflected<&UI_C::_inGameSpace>("_inGameSpace", false),
+      Reflected<&UI_C::_ignoreTransform>("_ignoreTransform", false),
+      Reflected<&UI_C::_blockEvents>("_blockEvents", true),
+      Reflected<&UI_C::_startsHidden>("_startsHidden", false),
+      Reflected<&UI_C::_onlyRenderUI>("_onlyRenderUI", true),
+      Saved<&UI_C::_uiOffset>("_uiOffset", L_Math::Vector2D{0.0f, 0.0f}),
+      Saved<&UI_C::_uiSize>("_uiSize", L_Math::Vector2D{1.0f, 1.0f}),
+      LayoutMember(),
+      ImageMember(),
+  };
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t UI_TYPE_ID = EngineManagers::RegisterComponentType<UI_C>("UI_C");
+const bool UI_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(UIMembers());
+
 }  // namespace
 
 UI_C::UI_C(const Json::Value& json) { Load(json); }
@@ -105,46 +145,17 @@ UI_C::UI_C(const UI_C& other)
 void UI_C::Load(const Json::Value& json) {
   description = json;
   EngineManagers::ReadSavedMembers(UIMembers(), *this, json, false);
-  _uiFile = ReadJsonString(json, "_uiFile", "");
-  if (!_uiFile.empty()) LoadUIFile(_uiFile);
-  _texFile = ReadJsonString(json, "_texFile", _texFile);
-  const std::string sheetName = ReadJsonString(json, "_spriteSheet", sheet.name);
-  if (!sheetName.empty()) {
-    ReadResult<SpriteSheet> read = LoadSpriteSheet(sheetName, _texFile);
-    Diagnostics::Report(read.problems);
-    sheet = std::move(read.value);
-  }
   if (owner != nullptr && owner->initialised) ApplyOnlyRenderUI();
 }
 
 void UI_C::Override(const Json::Value& json) {
   overrides = json;
   EngineManagers::ReadSavedMembers(UIMembers(), *this, json, true);
-  const std::string layout = ReadJsonString(json, "_uiFile", _uiFile);
-  if (!layout.empty() && layout != _uiFile) {
-    _uiFile = layout;
-    LoadUIFile(_uiFile);
-  }
-  const std::string texFile = ReadJsonString(json, "_texFile", _texFile);
-  const std::string sheetName = ReadJsonString(json, "_spriteSheet", sheet.name);
-  if (!sheetName.empty() && texFile != _texFile && sheetName != sheet.name) {
-    _texFile = texFile;
-    ReadResult<SpriteSheet> read = LoadSpriteSheet(sheetName, _texFile);
-    Diagnostics::Report(read.problems);
-    sheet = std::move(read.value);
-  }
   if (inUse) ApplyOnlyRenderUI();
   if (UI_Elem* rootRecord = ElementFromHandle(root)) rootRecord->UpdateTransform();
 }
 
-void UI_C::Save(Json::Value& json) {
-  EngineManagers::WriteSavedMembers(UIMembers(), *this, json);
-  if (!_uiFile.empty()) WriteJsonString(json, "_uiFile", _uiFile);
-  Renderer_C* renderer = RendererOf(owner);
-  const RenderLayer* layer = renderer == nullptr ? nullptr : renderer->FindLayer(UI_LAYER);
-  WriteJsonString(json, "_texFile", layer != nullptr ? layer->sprite.imageName : _texFile);
-  WriteJsonString(json, "_spriteSheet", sheet.name);
-}
+void UI_C::Save(Json::Value& json) { EngineManagers::WriteSavedMembers(UIMembers(), *this, json); }
 
 void UI_C::OnMemberChanged(std::string member) {
   if (member == "_uiFile") {
@@ -288,12 +299,19 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(layoutName, "xml", UI_LAYER);
   if (file.id == 0) {
     Diagnostics::Error("UI_C") << "UI_C: no layout " << layoutName << ".xml in UI; the interface has only its root";
-  } else if (ReadUILayout(ResourceFileFullPath(file), layout)) {
-    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
-                               << " has no root element; the interface has only its root";
-  } else if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {
-    Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
-                               << " gives its root no Scale; (0, 0) used, so nothing of it shows";
+  } else {
+    ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(ResourceFileFullPath(file));
+    Diagnostics::Report(read.problems);
+    if (!read.value) {
+      Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                                 << " has no root element; the interface has only its root";
+    } else {
+      layout = std::move(*read.value);
+      if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {
+        Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                                   << " gives its root no Scale; (0, 0) used, so nothing of it shows";
+      }
+    }
   }
   _uiOffset = layout.position;
   _uiSize = layout.scale;

@@ -344,7 +344,11 @@ GLuint GraphicsWrapper_OpenGL::LoadTexture(const std::string& name, const std::s
   unsigned h = 0;
   const bool known = file.extension == "png" || file.extension == "bmp";
   if (file.id != 0 && known) {
-    std::vector<std::uint8_t> pixels = LoadImagePixels(file, w, h);
+    ReadResult<DecodedImage> read = LoadImagePixels(file);
+    Diagnostics::Report(read.problems);
+    std::vector<std::uint8_t> pixels = std::move(read.value.pixels);
+    w = read.value.width;
+    h = read.value.height;
     if (!pixels.empty() && file.extension == "bmp") pixels = BmpToRgbRows(pixels, w, h);
     const std::size_t expected = static_cast<std::size_t>(w) * h * (file.extension == "png" ? 4 : 3);
     // The image readers print their own failures; an empty answer makes no texture.

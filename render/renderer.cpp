@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/game_object.h"
+#include "components/saved_members.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "render/renderer_manager.h"
@@ -11,16 +12,9 @@ namespace ComponentManagers {
 
 namespace {
 
-using EngineManagers::MEMBER_GETTER;
-using EngineManagers::MEMBER_SETTER;
-using EngineManagers::RegisterMember;
-
-// The type first: member registrations record the name it is registered under.
-const std::int32_t RENDERER_TYPE_ID = EngineManagers::RegisterComponentType<Renderer_C>("Renderer_C");
-const bool Z_ORDER_REGISTERED = RegisterMember<Renderer_C, int>(
-    "_defaultZOrder", &MEMBER_GETTER<&Renderer_C::_defaultZOrder>, &MEMBER_SETTER<&Renderer_C::_defaultZOrder>);
-const bool IMAGE_FILE_REGISTERED = RegisterMember<Renderer_C, std::string>(
-    "_imageFile", &MEMBER_GETTER<&Renderer_C::_imageFile>, &MEMBER_SETTER<&Renderer_C::_imageFile>);
+using EngineManagers::Reflected;
+using EngineManagers::SavedMember;
+using EngineManagers::SavedMembers;
 
 const std::string DEFAULT_LAYER = "Default";
 const std::string LAYER_PREFIX = "R_";
@@ -43,6 +37,41 @@ SpriteInfo LookUpImage(const std::string& imageName) {
   return RendererManager::Get().GetImageInfo(true, imageName, IMAGE_EXTENSION);
 }
 
+// The default image is looked up whenever its name is read: always when loading, when overriding
+// only for a name given (a null keeps the image), and then the layer "Default" shows it.
+SavedMember<Renderer_C> ImageFileMember() {
+  SavedMember<Renderer_C> member = Reflected<&Renderer_C::_imageFile>("_imageFile", std::string());
+  member.read = [name = member.name, read = member.read](Renderer_C& renderer, Json::Value& source, bool overriding) {
+    if (overriding && source.get(name, Json::Value()).isNull()) return;
+    read(renderer, source, overriding);
+    renderer.defaultImage = LookUpImage(renderer._imageFile);
+    if (!overriding) return;
+    if (RenderLayer* layer = renderer.FindLayer(DEFAULT_LAYER)) layer->sprite = renderer.defaultImage;
+  };
+  return member;
+}
+
+// An override sets the layer "Default" to the z-order, given or kept.
+SavedMember<Renderer_C> ZOrderMember() {
+  SavedMember<Renderer_C> member = Reflected<&Renderer_C::_defaultZOrder>("_defaultZOrder", 0);
+  member.read = [read = member.read](Renderer_C& renderer, Json::Value& source, bool overriding) {
+    read(renderer, source, overriding);
+    if (!overriding) return;
+    if (RenderLayer* layer = renderer.FindLayer(DEFAULT_LAYER)) layer->zOrder = renderer._defaultZOrder;
+  };
+  return member;
+}
+
+// The layers ("R_" members and "Default") are read and written by the component itself.
+const SavedMembers<Renderer_C>& RendererMembers() {
+  static const SavedMembers<Renderer_C> members = {ImageFileMember(), ZOrderMember()};
+  return members;
+}
+
+// The type first: member registrations record the name it is registered under.
+const std::int32_t RENDERER_TYPE_ID = EngineManagers::RegisterComponentType<Renderer_C>("Renderer_C");
+const bool RENDERER_MEMBERS_REGISTERED = EngineManagers::RegisterSavedMembers(RendererMembers());
+
 }  // namespace
 
 Renderer_C::Renderer_C() : Renderer_C(0, DefaultSpriteInfo()) {}
@@ -54,18 +83,15 @@ Renderer_C::Renderer_C(std::int32_t zOrder, const SpriteInfo& image) : defaultIm
 Renderer_C::Renderer_C(const Json::Value& json) : defaultImage(DefaultSpriteInfo()) { Load(json); }
 
 Renderer_C::Renderer_C(const Renderer_C& other)
-    : ReflectedComponent(),
-      defaultImage(other.defaultImage),
-      _defaultZOrder(other._defaultZOrder),
-      _imageFile(other._imageFile),
-      layers(other.layers) {}
+    : ReflectedComponent(), defaultImage(other.defaultImage), layers(other.layers) {
+  EngineManagers::CopySavedMembers(RendererMembers(), *this, other);
+}
 
 Renderer_C& Renderer_C::operator=(const Renderer_C& other) {
   if (this == &other) return *this;
   ReflectedComponent::operator=(other);
   defaultImage = other.defaultImage;
-  _defaultZOrder = other._defaultZOrder;
-  _imageFile = other._imageFile;
+  EngineManagers::CopySavedMembers(RendererMembers(), *this, other);
   layers = other.layers;
   return *this;
 }
@@ -80,9 +106,7 @@ void Renderer_C::OnCreate() {
 
 void Renderer_C::Load(const Json::Value& json) {
   description = json;
-  _imageFile = ReadJsonString(json, "_imageFile", "");
-  defaultImage = LookUpImage(_imageFile);
-  _defaultZOrder = ReadJsonInt(json, "_defaultZOrder", 0);
+  EngineManagers::ReadSavedMembers(RendererMembers(), *this, json, false);
   if (!json.isObject()) return;
   // getMemberNames lists names in ascending byte order.
   for (const std::string& memberName : json.getMemberNames()) {
@@ -95,13 +119,7 @@ void Renderer_C::Load(const Json::Value& json) {
 void Renderer_C::Override(const Json::Value& json) {
   overrides = json;
   if (!json.isObject()) return;
-  if (!json["_imageFile"].isNull()) {
-    _imageFile = ReadJsonString(json, "_imageFile", _imageFile);
-    defaultImage = LookUpImage(_imageFile);
-    if (RenderLayer* layer = FindLayer(DEFAULT_LAYER)) layer->sprite = defaultImage;
-  }
-  _defaultZOrder = ReadJsonInt(json, "_defaultZOrder", _defaultZOrder);
-  if (RenderLayer* layer = FindLayer(DEFAULT_LAYER)) layer->zOrder = _defaultZOrder;
+  EngineManagers::ReadSavedMembers(RendererMembers(), *this, json, true);
   for (const std::string& memberName : json.getMemberNames()) {
     std::int32_t zOrder = 0;
     if (!IsLayerMember(memberName)) continue;
@@ -112,8 +130,7 @@ void Renderer_C::Override(const Json::Value& json) {
 }
 
 void Renderer_C::Save(Json::Value& json) {
-  WriteJsonString(json, "_imageFile", _imageFile);
-  WriteJsonInt(json, "_defaultZOrder", _defaultZOrder);
+  EngineManagers::WriteSavedMembers(RendererMembers(), *this, json);
   for (const RenderLayer& layer : layers) {
     WriteJsonInt(json, layer.name == DEFAULT_LAYER ? DEFAULT_LAYER : LAYER_PREFIX + layer.name, layer.zOrder);
   }

@@ -67,10 +67,9 @@ void ReadTextAttribute(const tinyxml2::XMLElement& element, const char* name, st
   if (text != nullptr) value = text;
 }
 
-}  // namespace
-
-int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
-                  const std::string& path) {
+// Numbers that do not parse are told through Diagnostics; the public readers gather them.
+UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string& path) {
+  UIElementDesc out;
   out.name = element.Name();
   auto readVector = [&](const char* name, L_Math::Vector2D& value) {
     ReadVectorAttribute(element, name, value, path);
@@ -110,32 +109,37 @@ int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
 
   for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
-    UIElementDesc childDesc;
-    ReadUIElement(*child, childDesc, path);
-    out.children.push_back(std::move(childDesc));
+    out.children.push_back(ElementDesc(*child, path));
   }
-  return 0;
+  return out;
 }
 
-bool ReadUILayout(const std::string& path, UILayoutDesc& out) {
-  tinyxml2::XMLDocument document;
-  document.LoadFile(path.c_str());
-  const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return true;
+}  // namespace
 
-  if (root->Attribute("Position") != nullptr) ReadVectorAttribute(*root, "Position", out.position, path);
-  if (root->Attribute("Scale") != nullptr) ReadVectorAttribute(*root, "Scale", out.scale, path);
-  ReadTextAttribute(*root, "TexFile", out.texFile);
-  ReadTextAttribute(*root, "SpriteFile", out.spriteFile);
-  ReadBoolAttribute(*root, "BlocksEvents", out.blocksEvents);
-  ReadBoolAttribute(*root, "Modal", out.modal);
-  ReadBoolAttribute(*root, "StartsHidden", out.startsHidden);
+ReadResult<UIElementDesc> ReadUIElement(const tinyxml2::XMLElement& element, const std::string& path) {
+  return Diagnostics::Gathered([&] { return ElementDesc(element, path); });
+}
 
-  for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    UIElementDesc element;
-    ReadUIElement(*child, element, path);
-    out.elements.push_back(std::move(element));
-  }
-  return false;
+ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
+  return Diagnostics::Gathered([&]() -> std::optional<UILayoutDesc> {
+    tinyxml2::XMLDocument document;
+    document.LoadFile(path.c_str());
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    if (root == nullptr) return std::nullopt;
+
+    UILayoutDesc out;
+    if (root->Attribute("Position") != nullptr) ReadVectorAttribute(*root, "Position", out.position, path);
+    if (root->Attribute("Scale") != nullptr) ReadVectorAttribute(*root, "Scale", out.scale, path);
+    ReadTextAttribute(*root, "TexFile", out.texFile);
+    ReadTextAttribute(*root, "SpriteFile", out.spriteFile);
+    ReadBoolAttribute(*root, "BlocksEvents", out.blocksEvents);
+    ReadBoolAttribute(*root, "Modal", out.modal);
+    ReadBoolAttribute(*root, "StartsHidden", out.startsHidden);
+
+    for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      out.elements.push_back(ElementDesc(*child, path));
+    }
+    return out;
+  });
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/vector2d.h"
 
 namespace tinyxml2 {
@@ -59,11 +61,11 @@ struct UILayoutDesc {
   std::vector<UIElementDesc> elements;
 };
 
-// Fills out from the file's first element and appends one element per child of it; attributes
-// that are absent keep out's values. True (out untouched) when the file has no element.
-bool ReadUILayout(const std::string& path, UILayoutDesc& out);
+// The layout: the root from the file's first element, one element per child of it; attributes
+// that are absent keep the defaults. None (and no problem) when the file has no element, as when it
+// is missing or cannot be parsed. A number that does not parse is a problem; its field keeps its
+// default.
+ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path);
 
-// Fills out from element and its descendants; path names the file in messages. Always 0.
-int ReadUIElement(const tinyxml2::XMLElement& element, UIElementDesc& out,
-                  const std::string& path);
-
+// One element and its descendants; path names the file in the problems.
+ReadResult<UIElementDesc> ReadUIElement(const tinyxml2::XMLElement& element, const std::string& path);

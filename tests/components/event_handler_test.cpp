@@ -194,4 +194,34 @@ TEST_F(EventHandlerTest, ReceiveEventsComesFromTheDescription) {
   EXPECT_FALSE(handler.overrides["_receiveEvents"].asBool());
 }
 
+TEST(EventHandlerMembers, SavedMembersReadBackAsTheyWereWritten) {
+  struct Case {
+    const char* description;
+    bool receiveEvents;
+  };
+  for (const Case& c : {Case{"{}", true}, {R"({"_receiveEvents": false})", false},
+                        {R"({"_receiveEvents": true, "Other": 3})", true}}) {
+    SCOPED_TRACE(c.description);
+    EventHandler_C handler(ParseJson(c.description));
+    EXPECT_EQ(handler._receiveEvents, c.receiveEvents);
+    Json::Value saved;
+    handler.Save(saved);
+    EXPECT_EQ(saved, ParseJson(c.receiveEvents ? R"({"_receiveEvents": true})" : R"({"_receiveEvents": false})"));
+
+    EventHandler_C read(saved);
+    Json::Value again;
+    read.Save(again);
+    EXPECT_EQ(again, saved);
+    EventHandler_C copy(handler);
+    Json::Value copied;
+    copy.Save(copied);
+    EXPECT_EQ(copied, saved);
+    // An override of nothing keeps everything.
+    handler.Override(ParseJson("{}"));
+    Json::Value kept;
+    handler.Save(kept);
+    EXPECT_EQ(kept, saved);
+  }
+}
+
 }  // namespace event_handler_test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,63 +41,69 @@ std::string Sequence(std::size_t count) {
   return bytes;
 }
 
+// The one problem of a file read as the empty image, printing nothing.
+std::string RejectionOf(const std::string& path) {
+  CollectLines();
+  const ReadResult<DecodedImage> read = LoadBmp(path);
+  EXPECT_EQ(CollectedLines(), "");
+  EXPECT_TRUE(read.value.pixels.empty());
+  EXPECT_EQ(read.value.width, 0u);
+  EXPECT_EQ(read.value.height, 0u);
+  EXPECT_EQ(read.problems.size(), 1u);
+  return read.problems.empty() ? std::string() : read.problems[0].text;
+}
+
 TEST(LoadBmp, ReadsUnpaddedRowsInFileOrder) {
   TempFolder temp;
   std::string path = temp.Write("a.bmp", Bmp(4, 2, Sequence(24)));
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-  EXPECT_EQ(width, 4u);
-  EXPECT_EQ(height, 2u);
-  ASSERT_EQ(pixels.size(), 24u);
-  for (unsigned i = 0; i < 24; ++i) EXPECT_EQ(pixels[i], i);
+  const ReadResult<DecodedImage> read = LoadBmp(path);
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(read.value.width, 4u);
+  EXPECT_EQ(read.value.height, 2u);
+  ASSERT_EQ(read.value.pixels.size(), 24u);
+  for (unsigned i = 0; i < 24; ++i) EXPECT_EQ(read.value.pixels[i], i);
 }
 
 TEST(LoadBmp, DropsRowPadding) {
   TempFolder temp;
   // 1 x 2: three bytes per row, each row padded to four in the file.
   std::string path = temp.Write("p.bmp", Bmp(1, 2, std::string("\x01\x02\x03\xEE\x04\x05\x06", 7)));
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-  EXPECT_EQ(pixels, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(width, 1u);
-  EXPECT_EQ(height, 2u);
+  const ReadResult<DecodedImage> read = LoadBmp(path);
+  EXPECT_EQ(read.value.pixels, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(read.value.width, 1u);
+  EXPECT_EQ(read.value.height, 2u);
 }
 
 TEST(LoadBmp, HostileHeadersGiveAnEmptyImage) {
   struct Case {
     const char* label;
     std::string bytes;
-    // Whether width and height are set to 0 (else they keep 99).
-    bool zeroed;
+    // What the one problem says of the file.
+    const char* what;
   };
   const std::int32_t INT_MIN_VALUE = INT32_MIN;
+  const char* BAD_SIZE = "width or height is not a sensible positive size";
+  const char* CUT_SHORT = "ends before its pixel rows";
   const Case cases[] = {
-      {"empty file", "", false},
-      {"shorter than the header", Bmp(4, 2, "").substr(0, 30), false},
-      {"not BM", "XM" + Bmp(4, 2, Sequence(24)).substr(2), true},
-      {"zero width", Bmp(0, 2, Sequence(24)), true},
-      {"zero height", Bmp(4, 0, Sequence(24)), true},
-      {"negative width", Bmp(-4, 2, Sequence(24)), true},
-      {"negative height", Bmp(4, -2, Sequence(24)), true},
-      {"most negative width", Bmp(INT_MIN_VALUE, 1, Sequence(24)), true},
-      {"absurd size", Bmp(0x7FFFFFFF, 0x7FFFFFFF, Sequence(24)), true},
-      {"pixels cut short", Bmp(4, 2, Sequence(23)), false},
-      {"padded rows cut short", Bmp(1, 3, Sequence(10)), false},
-      {"offset past the end", Bmp(4, 2, Sequence(24), 0xFFFFFFF0u), false},
-      {"offset near the end", Bmp(4, 2, Sequence(24), 60), false},
+      {"empty file", "", "shorter than its header"},
+      {"shorter than the header", Bmp(4, 2, "").substr(0, 30), "shorter than its header"},
+      {"not BM", "XM" + Bmp(4, 2, Sequence(24)).substr(2), "does not begin with BM"},
+      {"zero width", Bmp(0, 2, Sequence(24)), BAD_SIZE},
+      {"zero height", Bmp(4, 0, Sequence(24)), BAD_SIZE},
+      {"negative width", Bmp(-4, 2, Sequence(24)), BAD_SIZE},
+      {"negative height", Bmp(4, -2, Sequence(24)), BAD_SIZE},
+      {"most negative width", Bmp(INT_MIN_VALUE, 1, Sequence(24)), BAD_SIZE},
+      {"absurd size", Bmp(0x7FFFFFFF, 0x7FFFFFFF, Sequence(24)), BAD_SIZE},
+      {"pixels cut short", Bmp(4, 2, Sequence(23)), CUT_SHORT},
+      {"padded rows cut short", Bmp(1, 3, Sequence(10)), CUT_SHORT},
+      {"offset past the end", Bmp(4, 2, Sequence(24), 0xFFFFFFF0u), CUT_SHORT},
+      {"offset near the end", Bmp(4, 2, Sequence(24), 60), CUT_SHORT},
   };
   TempFolder temp;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::string path = temp.Write("bad.bmp", c.bytes);
-    unsigned width = 99, height = 99;
-    CollectLines();
-    std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-    std::string printed = CollectedLines();
-    EXPECT_TRUE(pixels.empty());
-    EXPECT_NE(printed.find("bad.bmp"), std::string::npos) << printed;
-    EXPECT_EQ(width, c.zeroed ? 0u : 99u);
-    EXPECT_EQ(height, c.zeroed ? 0u : 99u);
+    EXPECT_EQ(RejectionOf(path), "ERROR: BMP " + path + ": " + c.what + "; using an empty image");
   }
 }
 
@@ -123,32 +128,20 @@ TEST(LoadBmp, OnlyUncompressed24BitImagesAreRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string path = temp.Write("odd.bmp", c.bytes);
-    unsigned width = 99, height = 99;
-    CollectLines();
-    const std::vector<unsigned char> pixels = LoadBmp(path, width, height);
-    const std::string printed = CollectedLines();
-    EXPECT_TRUE(pixels.empty());
-    EXPECT_EQ(width, 0u);
-    EXPECT_EQ(height, 0u);
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-    EXPECT_NE(printed.find(path), std::string::npos) << printed;
-    EXPECT_NE(printed.find(c.holds), std::string::npos) << printed;
+    const std::string text = RejectionOf(path);
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find(c.holds), std::string::npos) << text;
   }
 }
 
 TEST(LoadBmp, ImageSizeFieldNeverGrowsTheRead) {
   TempFolder temp;
   std::string path = temp.Write("big.bmp", Bmp(1, 1, Sequence(3), 54, 0xFFFFFFFFu));
-  unsigned width = 0, height = 0;
-  EXPECT_EQ(LoadBmp(path, width, height).size(), 3u);
+  EXPECT_EQ(LoadBmp(path).value.pixels.size(), 3u);
 }
 
 TEST(LoadBmp, MissingFileGivesAnEmptyImage) {
-  unsigned width = 5, height = 5;
-  CollectLines();
-  EXPECT_TRUE(LoadBmp("/nonexistent/x.bmp", width, height).empty());
-  CollectedLines();
-  EXPECT_EQ(width, 5u);
+  EXPECT_EQ(RejectionOf("/nonexistent/x.bmp"), "ERROR: BMP /nonexistent/x.bmp: cannot be opened; using an empty image");
 }
 
 }  // namespace bmp_file_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/attribute_file.h"
@@ -111,8 +112,9 @@ TEST_F(NumberSettingTest, TheNextSaveWritesTheDefaultBack) {
   CollectedLines();
   ASSERT_TRUE(attribs.SaveFile(userFile));
 
-  AttributeTables saved;
-  ASSERT_TRUE(ReadAttributeFile(userFile, saved));
+  std::optional<AttributeTables> read = ReadAttributeFile(userFile).value;
+  ASSERT_TRUE(read.has_value());
+  AttributeTables& saved = *read;
   EXPECT_EQ(saved["Config"]["GRAVITY"], "-20");
   EXPECT_EQ(saved["Config"]["WIN_SIZE_WIDTH"], "1280");
 }

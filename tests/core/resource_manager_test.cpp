@@ -195,11 +195,9 @@ TEST_F(ResourceTreeTest, ImagesLoadByExtension) {
   EXPECT_EQ(pixels, std::vector<unsigned char>(1, 7));
 
   CollectLines();
-  EXPECT_TRUE(LoadImagePixels(resources.FindFile("broken", "png"), width, height).empty());
-  EXPECT_NE(CollectedLines().find("broken.png"), std::string::npos);
-  width = 11;
-  EXPECT_TRUE(LoadImagePixels(resources.FindFile("notes", "txt"), width, height).empty());
-  EXPECT_EQ(width, 11u);
+  LoadImageFile(pixels, width, height, "broken", "png", "Textures");
+  EXPECT_NE(CollectedLines().find("broken.png"), std::string::npos) << "the reader's problem is printed";
+  EXPECT_TRUE(pixels.empty());
 }
 
 std::vector<TimedFileEntry> storedList;

@@ -91,8 +91,9 @@ class Menus : public LevelFixture {
     attributes.SetDefaultFilePath((tree.path / "Config.xml").string());
     if (!saved.empty()) {
       // The defaults' Config with the saved results, as a returning player's file holds them.
-      AttributeTables merged;
-      ASSERT_TRUE(ReadAttributeFile((tree.path / "Config.xml").string(), merged));
+      std::optional<AttributeTables> read = ReadAttributeFile((tree.path / "Config.xml").string()).value;
+      ASSERT_TRUE(read.has_value());
+      AttributeTables merged = *read;
       for (const auto& [table, entries] : saved) {
         for (const auto& [key, value] : entries) merged[table][key] = value;
       }
@@ -106,9 +107,7 @@ class Menus : public LevelFixture {
     return (tree.path / "home" / "Documents" / "Quorvane" / "Config.xml").string();
   }
   AttributeTables SavedFile() const {
-    AttributeTables tables;
-    ReadAttributeFile(UserFile(), tables);
-    return tables;
+    return ReadAttributeFile(UserFile()).value.value_or(AttributeTables());
   }
 
   UI_C& UIOf(const std::string& object) {

@@ -290,6 +290,52 @@ TEST_F(AnimationTest, WithoutAFileTheDefaultSetShowsTheWholeImage) {
   EXPECT_TRUE(bare.isMember("_defaultStartAnim"));
 }
 
+TEST_F(AnimationTest, SavedMembersReadBackAsTheyWereWritten) {
+  struct Case {
+    const char* description;
+    Vector2D frameSize;
+    const char* renderImage;
+    const char* startAnim;
+    const char* animationFile;
+    const char* spriteSheet;
+  };
+  const Case cases[] = {
+      {"{}", {1, 1}, "Default", "", "", ""},
+      {R"({"_defaultAnimationFile": "Anim", "_defaultSpriteSheetFile": "SS_Test", "_defaultStartAnim": "Run",
+          "_defaultFrameSize": {"X": 0.5, "Y": 2}, "_defaultRenderImageName": "Overlay"})",
+       {0.5f, 2}, "Overlay", "Run", "Anim", "SS_Test"},
+      {R"({"_defaultAnimationFile": "NotThere", "_defaultSpriteSheetFile": "SS_Test",
+          "_defaultStartAnim": "Idle"})",
+       {1, 1}, "Default", "Idle", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    Animation_C& animation = *MakeAnimated(c.description).GetComponent<Animation_C>();
+    Json::Value saved;
+    animation.Save(saved);
+    EXPECT_EQ(saved.size(), 5u);
+    EXPECT_EQ((Vector2D{saved["_defaultFrameSize"]["X"].asFloat(), saved["_defaultFrameSize"]["Y"].asFloat()}),
+              c.frameSize);
+    EXPECT_EQ(saved["_defaultRenderImageName"].asString(), c.renderImage);
+    EXPECT_EQ(saved["_defaultStartAnim"].asString(), c.startAnim);
+    EXPECT_EQ(saved["_defaultAnimationFile"].asString(), c.animationFile);
+    EXPECT_EQ(saved["_defaultSpriteSheetFile"].asString(), c.spriteSheet);
+
+    Json::Value again;
+    MakeAnimated(ToStyledJson(saved).c_str()).GetComponent<Animation_C>()->Save(again);
+    EXPECT_EQ(again, saved);
+    Animation_C copy(animation);
+    Json::Value copied;
+    copy.Save(copied);
+    EXPECT_EQ(copied, saved);
+    // An override of nothing keeps everything.
+    animation.Override(ParseJson("{}"));
+    Json::Value kept;
+    animation.Save(kept);
+    EXPECT_EQ(kept, saved);
+  }
+}
+
 TEST_F(AnimationTest, ChangingTheFilesByNameRebuildsOrFallsBack) {
   GameObject& object = MakeAnimated("{}");
   Animation_C& animation = *object.GetComponent<Animation_C>();

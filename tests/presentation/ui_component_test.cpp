@@ -107,6 +107,47 @@ TEST_F(UIComponent, SavedMembersReadBackAsTheyWereWritten) {
   }
 }
 
+TEST_F(UIComponent, TheLayoutAndTheImageReadBackAsTheyWereWritten) {
+  WriteLayout("Root", Layout("<Panel Visible=\"true\"/>"));
+  WriteSheet("Other", UITest::StandardSprites());
+  struct Case {
+    const char* description;
+    bool layout;
+    const char* sheet;
+  };
+  for (const Case& c : {Case{R"({"_uiFile": "Root"})", true, "Sheet"},
+                        {R"({"_texFile": "Sheet", "_spriteSheet": "Sheet"})", false, "Sheet"},
+                        {R"({"_texFile": "Other", "_spriteSheet": "Other"})", false, "Other"}}) {
+    SCOPED_TRACE(c.description);
+    UI_C& ui = UIOf(MakeUIObject(c.description));
+    Json::Value saved;
+    ui.Save(saved);
+    EXPECT_EQ(saved.isMember("_uiFile"), c.layout);
+    EXPECT_EQ(saved["_spriteSheet"].asString(), c.sheet);
+    EXPECT_TRUE(saved.isMember("_texFile"));
+
+    Json::Value again;
+    UIOf(MakeUIObject(ToStyledJson(saved))).Save(again);
+    EXPECT_EQ(again, saved);
+    UI_C copy(ui);
+    Json::Value copied;
+    copy.Save(copied);
+    EXPECT_EQ(copied, saved);
+    // Nothing, an empty layout name, or the same names again keep the layout and the sheet.
+    const std::size_t elements = ui.elements.size();
+    for (const std::string& keeps : {std::string("{}"), std::string(R"({"_uiFile": ""})"), ToStyledJson(saved)}) {
+      SCOPED_TRACE(keeps);
+      CollectLines();
+      ui.Override(ParseJson(keeps));
+      EXPECT_EQ(CollectedLines(), "");
+      Json::Value kept;
+      ui.Save(kept);
+      EXPECT_EQ(kept, saved);
+      EXPECT_EQ(ui.elements.size(), elements);
+    }
+  }
+}
+
 TEST_F(UIComponent, MissingLayoutsAndRootsWithoutScaleAreReported) {
   WriteLayout("NoScale", "<Root SpriteFile=\"Sheet\"><Panel Visible=\"true\"/></Root>");
   struct Case {

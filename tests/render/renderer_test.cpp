@@ -178,6 +178,43 @@ TEST_F(RendererTest, OverrideMovesDefaultAndAddsOnlyNewLayers) {
   EXPECT_EQ(renderer._defaultZOrder, 7) << "absent keys keep their values";
 }
 
+TEST_F(RendererTest, SavedMembersReadBackAsTheyWereWritten) {
+  struct Case {
+    const char* description;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"{}", R"({"_imageFile": "", "_defaultZOrder": 0, "Default": 0})"},
+      {R"({"_defaultZOrder": -3, "R_Shadow": 2})",
+       R"({"_imageFile": "", "_defaultZOrder": -3, "R_Shadow": 2, "Default": -3})"},
+      {R"({"_imageFile": "NoSuchImage", "_defaultZOrder": 5})",
+       R"({"_imageFile": "NoSuchImage", "_defaultZOrder": 5, "Default": 5})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    Renderer_C& renderer = MakeRenderer(c.description);
+    Json::Value saved;
+    renderer.Save(saved);
+    EXPECT_EQ(saved, ParseJson(c.saved));
+
+    Json::Value again;
+    MakeRenderer(ToStyledJson(saved).c_str()).Save(again);
+    EXPECT_EQ(again, saved);
+    Renderer_C copy(renderer);
+    Json::Value copied;
+    copy.Save(copied);
+    EXPECT_EQ(copied, saved);
+    // An override of nothing, or of a null image name, keeps everything.
+    for (const char* empty : {"{}", R"({"_imageFile": null})"}) {
+      SCOPED_TRACE(empty);
+      renderer.Override(ParseJson(empty));
+      Json::Value kept;
+      renderer.Save(kept);
+      EXPECT_EQ(kept, saved);
+    }
+  }
+}
+
 TEST_F(RendererTest, SettingAMissingImageByNameRestoresTheName) {
   Renderer_C& renderer = MakeRenderer(R"({"R_Shadow": 3})");
   renderer.SetLayerColour(0, 1, 0, 1, "Shadow");

@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
 
-UILayoutDesc ReadLayout(const std::string& text, std::string* printed = nullptr) {
+UILayoutDesc ReadLayout(const std::string& text, std::vector<Diagnostics::Record>* problems = nullptr) {
   TempFolder folder;
-  UILayoutDesc layout;
   CollectLines();
-  EXPECT_FALSE(ReadUILayout(folder.Write("Layout.xml", text), layout));
-  const std::string out = CollectedLines();
-  if (printed != nullptr) *printed = out;
-  return layout;
+  ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(folder.Write("Layout.xml", text));
+  EXPECT_EQ(CollectedLines(), "") << "the reader prints nothing";
+  if (problems != nullptr) *problems = read.problems;
+  EXPECT_TRUE(read.value.has_value());
+  return read.value.value_or(UILayoutDesc());
 }
 
 }  // namespace
@@ -120,9 +124,9 @@ TEST(UILayout, NumbersThatDoNotParseAreReportedAndKeepTheirDefaults) {
                         {R"~(GScale="(2,)")~"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
-    std::string printed;
+    std::vector<Diagnostics::Record> problems;
     const UILayoutDesc layout = ReadLayout(std::string("<L><Btn ") + c.attribute + "/></L>",
-                                           &printed);
+                                           &problems);
     ASSERT_EQ(layout.elements.size(), 1u);
     const UIElementDesc& e = layout.elements[0];
     EXPECT_FLOAT_EQ(e.rotation, 0.0f);
@@ -132,18 +136,51 @@ TEST(UILayout, NumbersThatDoNotParseAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(e.fontColour, (UIColour{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_FLOAT_EQ(e.scale.x, 1.0f);
     EXPECT_FLOAT_EQ(e.scale.y, 1.0f);
-    EXPECT_NE(printed.find("Layout.xml"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("not a number"), std::string::npos) << printed;
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    ASSERT_EQ(problems.size(), 1u);
+    const std::string& text = problems[0].text;
+    EXPECT_NE(text.find("Layout.xml"), std::string::npos) << text;
+    EXPECT_NE(text.find("not a number"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   }
 }
 
-TEST(UILayout, NoFileLeavesTheRecordAndReturnsTrue) {
+TEST(UILayout, GivesTheLayoutOrNoneWithTheProblemsAndPrintsNothing) {
+  struct Case {
+    const char* label;
+    // Null: no file at all.
+    const char* text;
+    bool read;
+    std::size_t elements;
+    // The problems, one line each.
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"good file", "<L Scale=\"(1,1)\"><A/><B/></L>", true, 2, {}},
+      {"missing file", nullptr, false, 0, {}},
+      {"not XML", "<L><A></L>", false, 0, {}},
+      {"empty file", "", false, 0, {}},
+      {"numbers that do not parse", "<L Scale=\"(x,1)\"><A FontSize=\"big\"><B TabIndex=\"t\"/></A></L>", true, 1,
+       {"Content: PATH: L Scale \"(x,1)\" is not a number; kept (0,0)",
+        "Content: PATH: A FontSize \"big\" is not a number; kept 0",
+        "Content: PATH: B TabIndex \"t\" is not a number; kept -1"}},
+  };
   TempFolder folder;
-  UILayoutDesc layout;
-  layout.texFile = "kept";
-  EXPECT_TRUE(ReadUILayout((folder.path / "missing.xml").string(), layout));
-  EXPECT_EQ(layout.texFile, "kept");
-  EXPECT_TRUE(layout.elements.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path =
+        c.text == nullptr ? (folder.path / "missing.xml").string() : folder.Write("Layout.xml", c.text);
+    CollectLines();
+    const ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(path);
+    EXPECT_EQ(CollectedLines(), "");
+    ASSERT_EQ(read.value.has_value(), c.read);
+    if (read.value) {
+      EXPECT_EQ(read.value->elements.size(), c.elements);
+    }
+    std::vector<std::string> texts;
+    for (const Diagnostics::Record& problem : read.problems) texts.push_back(problem.text);
+    std::vector<std::string> expected;
+    for (std::string text : c.problems) expected.push_back(text.replace(text.find("PATH"), 4, path));
+    EXPECT_EQ(texts, expected);
+  }
 }
 
