@@ -212,11 +212,13 @@ void ReadAtlases(std::vector<AtlasPage>& pages) {
 void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages) {
   for (const std::string& path : pagePaths) {
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
-    AtlasDescription description;
-    if (ReadAtlasDescription(descriptionPath, description) != 0) {
+    ReadResult<std::optional<AtlasDescription>> read = ReadAtlasDescription(descriptionPath);
+    Diagnostics::Report(read.problems);
+    if (!read.value) {
       Diagnostics::Error("Atlases") << "Graphics: No atlas description " << descriptionPath
                                     << "; the page has no images";
     }
+    const AtlasDescription description = read.value.value_or(AtlasDescription());
     AtlasPage page;
     page.pageId = description.pageId;
     page.itemCount = description.itemCount;

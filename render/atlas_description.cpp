@@ -57,14 +57,16 @@ int WriteAtlasDescription(const std::string& path, const AtlasDescription& descr
   return 0;
 }
 
-int ReadAtlasDescription(const std::string& path, AtlasDescription& out) {
+namespace {
+
+std::optional<AtlasDescription> DescriptionOf(const std::string& path) {
   tinyxml2::XMLDocument document;
   document.LoadFile(path.c_str());
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return 1;
+  if (root == nullptr) return std::nullopt;
 
+  AtlasDescription out;
   out.pageId = 0;
-  out.itemCount = 0;
   int width = 0;
   int height = 0;
   ReadNumberAttribute(*root, "AtlasID", out.pageId, path);
@@ -87,5 +89,11 @@ int ReadAtlasDescription(const std::string& path, AtlasDescription& out) {
     }
     out.items.push_back(item);
   }
-  return 0;
+  return out;
+}
+
+}  // namespace
+
+ReadResult<std::optional<AtlasDescription>> ReadAtlasDescription(const std::string& path) {
+  return Diagnostics::Gathered([&path] { return DescriptionOf(path); });
 }

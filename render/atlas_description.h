@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/rect.h"
 
 struct AtlasItem {
@@ -26,6 +28,6 @@ struct AtlasDescription {
 // (with a printed line) when it could not be.
 int WriteAtlasDescription(const std::string& path, const AtlasDescription& description);
 
-// 0 when the file had a root element, 1 when it had none (out is then left as it was). Items
-// without a readable "Rect" are skipped with a printed line.
-int ReadAtlasDescription(const std::string& path, AtlasDescription& out);
+// The description, or none when the file has no root element, with the problems met: items
+// without a readable "Rect" are skipped, each with a line.
+ReadResult<std::optional<AtlasDescription>> ReadAtlasDescription(const std::string& path);

@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <sstream>
+#include <utility>
 
 DateTime ReadFileTimeStamp(const std::string& text) {
   DateTime time;
@@ -13,12 +14,15 @@ DateTime ReadFileTimeStamp(const std::string& text) {
   return time;
 }
 
-int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out) {
+namespace {
+
+std::optional<std::vector<TimedFileEntry>> EntriesOf(const std::string& path) {
   tinyxml2::XMLDocument document;
   document.LoadFile(path.c_str());
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return 1;
+  if (root == nullptr) return std::nullopt;
 
+  std::vector<TimedFileEntry> entries;
   for (const tinyxml2::XMLElement* entry = root->FirstChildElement(); entry != nullptr;
        entry = entry->NextSiblingElement()) {
     const char* file = entry->Attribute("File");
@@ -29,15 +33,25 @@ int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out)
                                       << (file == nullptr ? "File" : "Time") << "; skipped";
       continue;
     }
-    out.push_back(TimedFileEntry{file, ReadFileTimeStamp(time)});
+    entries.push_back(TimedFileEntry{file, ReadFileTimeStamp(time)});
   }
-  return 0;
+  return entries;
+}
+
+}  // namespace
+
+ReadResult<std::optional<std::vector<TimedFileEntry>>> ReadTimedFileList(const std::string& path) {
+  return Diagnostics::Gathered([&path] { return EntriesOf(path); });
 }
 
 namespace {
 
+// A list that cannot be read gives no entries: every file then counts as changed.
 void ReadStoredFileList(const std::string& path, std::vector<TimedFileEntry>& entries) {
-  ReadTimedFileList(path, entries);
+  ReadResult<std::optional<std::vector<TimedFileEntry>>> read = ReadTimedFileList(path);
+  Diagnostics::Report(read.problems);
+  if (!read.value) return;
+  for (TimedFileEntry& entry : *read.value) entries.push_back(std::move(entry));
 }
 
 // Plugged in before the entry point runs, so the first start-up already compares times.

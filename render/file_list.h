@@ -1,15 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/diagnostics.h"
 #include "core/resource_manager.h"
 
-// Appends one entry per child element of the file's first element ("File" and "Time"
-// attributes). 1 when the file has no element, otherwise 0. The resource manager reads its
-// stored file list "Files" with it.
-int ReadTimedFileList(const std::string& path, std::vector<TimedFileEntry>& out);
+// One entry per child element of the file's first element ("File" and "Time" attributes), or none
+// when the file has no element, with the problems met. The resource manager reads its stored file
+// list "Files" with it.
+ReadResult<std::optional<std::vector<TimedFileEntry>>> ReadTimedFileList(const std::string& path);
 
 // A time in the text form day/month/year hour:minute:second:millisecond; fields the text does not
 // supply stay 0.

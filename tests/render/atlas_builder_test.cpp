@@ -173,8 +173,9 @@ TEST_F(AtlasBuilderTest, BuiltPagesHoldEveryImageAndAreReadBackAtTheNextStart) {
   }
 
   // The description lists the images in byte order of their names: capitals first.
-  AtlasDescription description;
-  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas0.xml", description), 0);
+  const std::optional<AtlasDescription> stored = ReadAtlasDescription(atlasFolder() + "/Atlas0.xml").value;
+  ASSERT_TRUE(stored.has_value());
+  const AtlasDescription& description = *stored;
   ASSERT_EQ(description.items.size(), 4u);
   EXPECT_EQ(description.items[0].name, "Bar");
   EXPECT_EQ(description.items[3].name, "a");
@@ -203,8 +204,9 @@ TEST_F(AtlasBuilderTest, AnImageLargerThanAPageOpensAnEmptySecondPage) {
   EXPECT_TRUE(std::filesystem::exists(atlasFolder() + "/Atlas1.rgba"));
   // A page without images keeps one pixel.
   EXPECT_EQ(pages[1].width * pages[1].height, 1u);
-  AtlasDescription description;
-  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas1.xml", description), 0);
+  const std::optional<AtlasDescription> stored = ReadAtlasDescription(atlasFolder() + "/Atlas1.xml").value;
+  ASSERT_TRUE(stored.has_value());
+  const AtlasDescription& description = *stored;
   EXPECT_EQ(description.pageId, 1);
   EXPECT_EQ(description.itemCount, 0);
   EXPECT_TRUE(description.items.empty());
@@ -272,8 +274,9 @@ TEST_F(AtlasBuilderTest, EachAtlasFileIsReplacedWholeNotRewrittenInPlace) {
   const std::vector<unsigned char> written = ReadPageFile(atlasFolder() + "/Atlas0.rgba", width, height);
   ASSERT_FALSE(written.empty());
   ExpectImageOnPage(written, width, height, pages[0].rectangles.at("Door"), image);
-  AtlasDescription description;
-  ASSERT_EQ(ReadAtlasDescription(atlasFolder() + "/Atlas0.xml", description), 0);
+  const std::optional<AtlasDescription> stored = ReadAtlasDescription(atlasFolder() + "/Atlas0.xml").value;
+  ASSERT_TRUE(stored.has_value());
+  const AtlasDescription& description = *stored;
   EXPECT_EQ(description.pageId, 0);
   ASSERT_EQ(description.items.size(), 1u);
   EXPECT_EQ(description.items[0].name, "Door");

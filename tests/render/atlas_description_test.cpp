@@ -37,8 +37,10 @@ TEST(AtlasDescription, WritesTheDocumentedFormAndReadsItBack) {
             "    <Wall Rect=\"(L:100.000,T:4096.000,R:200.000,B:4046.000)\"/>\n"
             "</Atlas>\n");
 
-  AtlasDescription read;
-  ASSERT_EQ(ReadAtlasDescription(path, read), 0);
+  const ReadResult<std::optional<AtlasDescription>> result = ReadAtlasDescription(path);
+  EXPECT_TRUE(result.problems.empty());
+  ASSERT_TRUE(result.value.has_value());
+  const AtlasDescription& read = *result.value;
   EXPECT_EQ(read.pageId, 0);
   EXPECT_EQ(read.itemCount, 2);
   EXPECT_EQ(read.width, 4096u);
@@ -55,8 +57,9 @@ TEST(AtlasDescription, NamesThatCannotBeElementNamesSurviveTheRoundTrip) {
   for (const char* name : names) written.items.push_back({name, Rect{1, 2, 3, 4}});
   ASSERT_EQ(WriteAtlasDescription(path, written), 0);
 
-  AtlasDescription read;
-  ASSERT_EQ(ReadAtlasDescription(path, read), 0);
+  const std::optional<AtlasDescription> result = ReadAtlasDescription(path).value;
+  ASSERT_TRUE(result.has_value());
+  const AtlasDescription& read = *result;
   ASSERT_EQ(read.items.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) {
     SCOPED_TRACE(names[i]);
@@ -67,28 +70,29 @@ TEST(AtlasDescription, NamesThatCannotBeElementNamesSurviveTheRoundTrip) {
 
 TEST(AtlasDescription, MissingAndMalformedParts) {
   TempFolder folder;
-  std::string printed;
-  AtlasDescription read;
-  read.pageId = 5;
-  EXPECT_EQ(ReadAtlasDescription((folder.path / "none.xml").string(), read), 1);
-  EXPECT_EQ(read.pageId, 5);
+  Diagnostics::Collector elsewhere;
+  const ReadResult<std::optional<AtlasDescription>> none = ReadAtlasDescription((folder.path / "none.xml").string());
+  EXPECT_FALSE(none.value.has_value());
+  EXPECT_TRUE(none.problems.empty()) << "the page's reader tells of a missing description";
 
   const std::string path = folder.Write(
       "Atlas3.xml",
       "<Atlas AtlasID=\"7\" Width=\"wide\" ItemNum=\"3\"><A Rect=\"(L:1,T:2,R:3,B:4)\"/><B/>"
       "<C Rect=\"(L:x,T:2,R:3,B:4)\"/><D Rect=\"(L:5,T:6,R:7,B:8)\"/></Atlas>");
-  CollectLines();
-  EXPECT_EQ(ReadAtlasDescription(path, read), 0);
-  printed = CollectedLines();
+  const ReadResult<std::optional<AtlasDescription>> result = ReadAtlasDescription(path);
+  ASSERT_TRUE(result.value.has_value());
+  const AtlasDescription& read = *result.value;
   EXPECT_EQ(read.pageId, 7);
   EXPECT_EQ(read.height, 0u);
   EXPECT_EQ(read.width, 0u);
   ASSERT_EQ(read.items.size(), 2u);
   EXPECT_EQ(read.items[0].name, "A");
   EXPECT_EQ(read.items[1].name, "D");
+  const std::string printed = Diagnostics::Printed(result.problems);
   EXPECT_NE(printed.find("Width \"wide\" is not a number"), std::string::npos) << printed;
   EXPECT_NE(printed.find("image B has no readable Rect"), std::string::npos) << printed;
   EXPECT_NE(printed.find("image C has no readable Rect"), std::string::npos) << printed;
+  EXPECT_TRUE(elsewhere.Records().empty()) << "the reader gives its lines back rather than telling them";
 }
 
 TEST(AtlasDescription, AFailedWriteIsReported) {

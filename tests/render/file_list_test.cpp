@@ -6,7 +6,6 @@
 
 #include "core/file_write_time.h"
 
-#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -19,8 +18,10 @@ TEST(FileList, ReadsKeysAndTimesInFileOrder) {
       "<Entry File=\"\\Readme.Readme\" Time=\"1/1/2000  0:0:0:0\"/>"
       "<Entry File=\"\\Textures\\Door.png\" Time=\"8/3/2014  1:2:3:4\"/>"
       "</Files>");
-  std::vector<TimedFileEntry> entries;
-  EXPECT_EQ(ReadTimedFileList(path, entries), 0);
+  const ReadResult<std::optional<std::vector<TimedFileEntry>>> read = ReadTimedFileList(path);
+  EXPECT_TRUE(read.problems.empty());
+  ASSERT_TRUE(read.value.has_value());
+  const std::vector<TimedFileEntry>& entries = *read.value;
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].key, "\\Textures\\Door.png");
   const DateTime& time = entries[0].time;
@@ -37,17 +38,20 @@ TEST(FileList, ReadsKeysAndTimesInFileOrder) {
 
 TEST(FileList, MissingFileGivesOneAndEntriesWithoutFileOrTimeAreSkipped) {
   TempFolder folder;
-  std::vector<TimedFileEntry> entries;
-  EXPECT_EQ(ReadTimedFileList((folder.path / "Files.xml").string(), entries), 1);
-  EXPECT_TRUE(entries.empty());
+  Diagnostics::Collector elsewhere;
+  const ReadResult<std::optional<std::vector<TimedFileEntry>>> none = ReadTimedFileList((folder.path / "Files.xml").string());
+  EXPECT_FALSE(none.value.has_value());
+  EXPECT_TRUE(none.problems.empty()) << "a first start has no list yet";
 
   const std::string path = folder.Write(
       "Files.xml",
       "<Files><Entry Time=\"1/1/2000  0:0:0:0\"/><Entry File=\"\\a.png\"/>"
       "<Entry File=\"\\b.png\" Time=\"2/1/2000  0:0:0:0\"/></Files>");
-  CollectLines();
-  EXPECT_EQ(ReadTimedFileList(path, entries), 0);
-  const std::string printed = CollectedLines();
+  const ReadResult<std::optional<std::vector<TimedFileEntry>>> read = ReadTimedFileList(path);
+  ASSERT_TRUE(read.value.has_value());
+  const std::vector<TimedFileEntry>& entries = *read.value;
+  const std::string printed = Diagnostics::Printed(read.problems);
+  EXPECT_TRUE(elsewhere.Records().empty()) << "the reader gives its lines back rather than telling them";
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].key, "\\b.png");
   EXPECT_NE(printed.find("lacks File"), std::string::npos) << printed;
