@@ -33,12 +33,6 @@ float BoundedReach(const char* key, float value) {
 
 float ReachCheck(const std::string& name, float read, float) { return BoundedReach(name.c_str(), read); }
 
-// A description without patrol points empties them, overriding too.
-std::vector<L_Math::IVector2D> ReadPatrol(Json::Value& source, const std::string& name,
-                                          const std::vector<L_Math::IVector2D>& fallback) {
-  return ReadJsonVector<L_Math::IVector2D>(source, name, fallback);
-}
-
 const SavedMembers<Guard_C>& GuardMembers() {
   static const SavedMembers<Guard_C> members = {
       Reflected<&Guard_C::_timeOnTarget>("_timeOnTarget", 5.0f),
@@ -46,7 +40,7 @@ const SavedMembers<Guard_C>& GuardMembers() {
       Reflected<&Guard_C::_view>("_view", 5.0f, ReachCheck),
       Reflected<&Guard_C::_broadCastRange>("_broadCastRange", -1.0f, ReachCheck),
       Reflected<&Guard_C::_weaponType>("_weaponType", ENEMY_WEAPON_TYPE_NONE),
-      Reflected<&Guard_C::_patrolPointVec>("_patrolPointVec", {}, nullptr, ReadPatrol),
+      Reflected<&Guard_C::_patrolPointVec>("_patrolPointVec", {}, nullptr, ReadAbsentAsEmpty<L_Math::IVector2D>),
   };
   return members;
 }

@@ -20,17 +20,12 @@ namespace {
 
 // The type first: member registrations record the name it is registered under.
 const std::int32_t ITEM_TYPE_ID = RegisterComponentType<Item_C>(std::string("Item") + "_C");
-// A description without partner names empties them, overriding too.
-std::vector<std::string> ReadPartners(Json::Value& source, const std::string& name,
-                                      const std::vector<std::string>& fallback) {
-  return ReadJsonVector<std::string>(source, name, fallback);
-}
 
 const SavedMembers<Item_C>& ItemMembers() {
   static const SavedMembers<Item_C> members = {
       Reflected<&Item_C::_itemType>("_itemType", ITEM_TYPE_NONE),
       Reflected<&Item_C::_extraInfo>("_extraInfo", std::string()),
-      Reflected<&Item_C::_objectStrings>("_objectStrings", {}, nullptr, ReadPartners),
+      Reflected<&Item_C::_objectStrings>("_objectStrings", {}, nullptr, ReadAbsentAsEmpty<std::string>),
       Reflected<&Item_C::_objectState>("_objectState", ITEM_STATE_ACTIVATED),
   };
   return members;

@@ -11,6 +11,7 @@
 
 #include "components/member_json.h"
 #include "components/member_reflection.h"
+#include "core/json_io.h"
 
 namespace EngineManagers {
 
@@ -38,6 +39,13 @@ using MemberCheck = M (*)(const std::string& name, M read, M fallback);
 // Reads a member whose form differs from the member JSON form of its type.
 template <typename M>
 using MemberReader = M (*)(Json::Value& source, const std::string& name, const M& fallback);
+
+// A reader for a list member that a description without it empties (where a member otherwise
+// keeps its default or, overriding, its current value): the core JSON list form.
+template <typename E>
+std::vector<E> ReadAbsentAsEmpty(Json::Value& source, const std::string& name, const std::vector<E>& fallback) {
+  return ReadJsonVector<E>(source, name, fallback);
+}
 
 // A saved member read and written in the member JSON form of its type:
 //   Saved<&Transform_C::_scale>("_scale", L_Math::Vector2D{1.0f, 1.0f})

@@ -14,14 +14,9 @@ using L_Collision::Trigger;
 
 namespace {
 
-// A description without areas empties them, overriding too.
-std::vector<Trigger> ReadAreas(Json::Value& source, const std::string& name, const std::vector<Trigger>& fallback) {
-  return ReadJsonVector<Trigger>(source, name, fallback);
-}
-
 const SavedMembers<Trigger_C>& TriggerMembers() {
   static const SavedMembers<Trigger_C> members = {
-      Reflected<&Trigger_C::_triggerAreas>("_triggerAreas", {}, nullptr, ReadAreas),
+      Reflected<&Trigger_C::_triggerAreas>("_triggerAreas", {}, nullptr, ReadAbsentAsEmpty<Trigger>),
       Reflected<&Trigger_C::_triggersEnabled>("_triggersEnabled", true),
       Reflected<&Trigger_C::_inWorldSpace>("_inWorldSpace", true),
   };
