@@ -330,12 +330,7 @@ TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNo
   ASSERT_TRUE(frames.Settle(3));
   const int startText = LightPixels(frame, START_BOX);
 
-  struct Case {
-    const char* change;
-    std::function<void()> apply;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  const std::vector<RenderTest::PictureChange> changes = {
       {"the pointer moves onto a button", [&] { MoveTo(620, 330); },
        [&] { EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON_HOVER)); }},
       {"the button's text changes", [&] { Element("BtnStart").text = "I"; },
@@ -343,15 +338,7 @@ TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNo
       {"the pointer leaves", [&] { MoveTo(100, 100); },
        [&] { EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON)); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    const unsigned swaps = renderers.SwapCount();
-    c.apply();
-    ASSERT_TRUE(frames.Draw());
-    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
-    c.check();
-    EXPECT_TRUE(frames.Settle(3));
-  }
+  ASSERT_NO_FATAL_FAILURE(RenderTest::ExpectEachChangeDrawnOnItsFrame(frames, changes, 3));
   // Still nothing changed: the pointer moving over the background changes no element.
   MoveTo(110, 100);
   const unsigned swaps = renderers.SwapCount();

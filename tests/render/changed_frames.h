@@ -1,5 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
 
@@ -35,5 +40,28 @@ class ChangedFrames {
   int width_;
   int height_;
 };
+
+// A change to the picture, and what the frame after it must show (read from `last`).
+struct PictureChange {
+  const char* change;
+  std::function<void()> apply;
+  std::function<void()> check;
+};
+
+// Each change is drawn and swapped once on the frame after it and shows what its check expects;
+// then the frames settle again within settleFrames. Call it under ASSERT_NO_FATAL_FAILURE.
+inline void ExpectEachChangeDrawnOnItsFrame(ChangedFrames& frames, const std::vector<PictureChange>& changes,
+                                            int settleFrames) {
+  ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
+  for (const PictureChange& c : changes) {
+    SCOPED_TRACE(c.change);
+    const unsigned swaps = renderers.SwapCount();
+    c.apply();
+    ASSERT_TRUE(frames.Draw());
+    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
+    c.check();
+    EXPECT_TRUE(frames.Settle(settleFrames));
+  }
+}
 
 }  // namespace RenderTest

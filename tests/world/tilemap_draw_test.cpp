@@ -230,12 +230,7 @@ TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
   ASSERT_TRUE(frames.Settle(4));
   Tile& wall = *map.grid->TileAt(2, 2);
   Tile& tinted = *map.grid->TileAt(3, 3);
-  struct Case {
-    const char* change;
-    std::function<void()> apply;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  const std::vector<RenderTest::PictureChange> changes = {
       {"a wall's image",
        [&] {
          wall.ImageID = 6;
@@ -249,15 +244,7 @@ TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
        },
        [&] { ExpectCellPixel(frame, map, 3, 3, 16, 16, {255, 0, 0, 255}); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    const unsigned swaps = renderers.SwapCount();
-    c.apply();
-    ASSERT_TRUE(frames.Draw());
-    EXPECT_EQ(renderers.SwapCount(), swaps + 1);
-    c.check();
-    EXPECT_TRUE(frames.Settle(4));
-  }
+  ASSERT_NO_FATAL_FAILURE(RenderTest::ExpectEachChangeDrawnOnItsFrame(frames, changes, 4));
 }
 
 TEST_F(TilemapDraw, TwoMapsSharingTheProgramsTexturesEachDrawTheirOwnCells) {
