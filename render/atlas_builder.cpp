@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "core/diagnostics.h"
 #include "core/file_write_time.h"
 #include "core/resource_manager.h"
+#include "render/atlas_cache_check.h"
 #include "render/atlas_description.h"
 #include "render/frame_signature.h"
 #include "render/gl_check.h"
@@ -58,13 +61,11 @@ class MappedPage {
     if (_data != nullptr) munmap(const_cast<unsigned char*>(_data), _size);
   }
 
-  // False when the file is missing, cut short or longer than its size says.
-  bool Valid() const {
-    return _data != nullptr && Width() > 0 && Height() > 0 &&
-           _size == PAGE_HEADER + static_cast<size_t>(Width()) * Height() * RGBA;
-  }
+  // False when the file is missing or shorter than its header.
+  bool Mapped() const { return _data != nullptr; }
   uint32_t Width() const { return GetUint32(_data); }
   uint32_t Height() const { return GetUint32(_data + 4); }
+  uint64_t PixelBytes() const { return _size - PAGE_HEADER; }
   const unsigned char* Pixels() const { return _data + PAGE_HEADER; }
 
  private:
@@ -183,12 +184,45 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
   return allWritten;
 }
 
-void LoadAtlasPages(std::vector<AtlasPage>& pages) {
-  if (EngineManagers::ResourceManager::Instance().CountFolderFiles("Atlases") == 0) {
-    BuildAtlases(pages);
-  } else {
-    ReadAtlases(pages);
+namespace {
+
+// Removes the temporary files a stopped packing left in "Atlases"; true when there were any.
+bool RemoveLeftoverWrites() {
+  bool found = false;
+  for (const ResourceFile& file : EngineManagers::ResourceManager::Instance().GetFolderFiles("Atlases")) {
+    if (!IsLeftoverAtlasWrite(file)) continue;
+    found = true;
+    std::error_code removeError;
+    std::filesystem::remove(file.fullPath, removeError);
+    if (removeError) {
+      Diagnostics::Error("Atlases") << "Graphics: Could not remove " << file.fullPath
+                                    << ", left by an interrupted packing (" << removeError.message()
+                                    << "); the atlases are packed again";
+    } else {
+      Diagnostics::Error("Atlases") << "Graphics: Removed " << file.fullPath
+                                    << ", left by an interrupted packing; the atlases are packed again";
+    }
   }
+  return found;
+}
+
+}  // namespace
+
+void LoadAtlasPages(std::vector<AtlasPage>& pages) {
+  // A stopped packing may have written only some of the pages.
+  if (RemoveLeftoverWrites() || EngineManagers::ResourceManager::Instance().CountFolderFiles("Atlases") == 0) {
+    BuildAtlases(pages);
+    return;
+  }
+  std::vector<AtlasPage> read;
+  if (ReadAtlases(read)) {
+    std::move(read.begin(), read.end(), std::back_inserter(pages));
+    return;
+  }
+  // The pages are this game's own cache: one that disagrees with its files is packed again
+  // rather than drawn wrong.
+  ReleaseAtlasPages(read);
+  BuildAtlases(pages);
 }
 
 bool BuildAtlases(std::vector<AtlasPage>& pages) {
@@ -200,16 +234,19 @@ bool BuildAtlases(std::vector<AtlasPage>& pages) {
   return BuildAtlasPages(resources.GetFilesByExtension("png", "Textures"), folder, pages, ATLAS_PAGE_SIZE);
 }
 
-void ReadAtlases(std::vector<AtlasPage>& pages) {
+bool ReadAtlases(std::vector<AtlasPage>& pages) {
   std::vector<std::string> paths;
   for (const ResourceFile& file :
        EngineManagers::ResourceManager::Instance().GetFilesByExtension(ATLAS_PAGE_EXTENSION, "Atlases")) {
     paths.push_back(file.fullPath);
   }
-  ReadAtlasPages(paths, pages);
+  return ReadAtlasPages(paths, pages);
 }
 
-void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages) {
+bool ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages) {
+  GLint maxSide = 0;
+  GL_CHECK(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide));
+  bool allUsable = true;
   for (const std::string& path : pagePaths) {
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
     ReadResult<std::optional<AtlasDescription>> read = ReadAtlasDescription(descriptionPath);
@@ -223,8 +260,17 @@ void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     page.pageId = description.pageId;
     page.itemCount = description.itemCount;
     const MappedPage file(path);
-    if (!file.Valid()) {
+    if (!file.Mapped()) {
       Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": not a readable page";
+      allUsable = false;
+      continue;
+    }
+    const std::string problem =
+        AtlasPageProblem(file.PixelBytes(), file.Width(), file.Height(), static_cast<uint32_t>(std::max(maxSide, 0)),
+                         read.value ? &*read.value : nullptr, descriptionPath);
+    if (!problem.empty()) {
+      Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": " << problem;
+      allUsable = false;
       continue;
     }
     page.width = file.Width();
@@ -234,6 +280,7 @@ void ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
     pages.push_back(std::move(page));
   }
+  return allUsable;
 }
 
 void FindImage(const std::vector<AtlasPage>& pages, const std::string& name, unsigned& texture,

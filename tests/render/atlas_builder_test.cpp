@@ -5,12 +5,15 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "core/file_write_time.h"
+#include "core/resource_manager.h"
 #include "render/atlas_description.h"
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
@@ -449,4 +452,188 @@ TEST_F(AtlasDeviceTest, AnyFileInAtlasesPreventsBuildingAndWithoutPngsNoPageIsRe
   device.FindImage("Door", texture, pageId, rect);
   EXPECT_EQ(texture, 0u);
   EXPECT_EQ(pageId, -1);
+}
+
+namespace {
+
+// The packed pages are a cache the game writes itself: whatever is wrong with them, the next
+// start packs them again from the textures.
+class AtlasCacheTest : public AtlasDeviceTest {
+ protected:
+  // Two pages: the images on the first, and an empty second one opened by an image too wide for
+  // any page (which stays on none).
+  void SetUp() override {
+    AtlasDeviceTest::SetUp();
+    images = {TwoTone("Red", 64, {255, 0, 0, 255}, {0, 255, 0, 255}),
+              TwoTone("Blue", 32, {0, 0, 255, 255}, {255, 255, 0, 255}), MakeImage("Noise", 37, 23, 9)};
+    for (const Image& image : images) WritePng(image.name, image.pixels, image.width, image.height);
+    const Image wide = MakeImage("Wide", ATLAS_PAGE_SIZE + 1, 1, 3);
+    WritePng(wide.name, wide.pixels, wide.width, wide.height);
+  }
+
+  // A first start on an empty atlas folder, as the game's; leaves the device shut down.
+  void PackFirst() {
+    if (started) device.ShutDown();
+    started = false;
+    std::filesystem::remove_all(atlases());
+    ASSERT_EQ(StartDevice(), 0);
+    ASSERT_EQ(device.AtlasPages().size(), 2u);
+    device.ShutDown();
+    started = false;
+  }
+
+  // A start that packs the pages again: each written page agrees with its file and its
+  // description, holds its images and draws them, and the start after it reads them as they are.
+  void ExpectPackedAgain() {
+    EXPECT_NE(startUpOutput.find("Graphics: Created atlases!"), std::string::npos) << startUpOutput;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(atlases())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Atlas0.rgba", "Atlas0.xml", "Atlas1.rgba", "Atlas1.xml"}));
+
+    Restart();
+    EXPECT_EQ(startUpOutput.find("Graphics: Begin processing atlases"), std::string::npos) << startUpOutput;
+    EXPECT_EQ(startUpOutput.find("Skipped"), std::string::npos) << startUpOutput;
+    ASSERT_EQ(device.AtlasPages().size(), 2u);
+    const AtlasPage& page = device.AtlasPages()[0];
+    unsigned width = 0;
+    unsigned height = 0;
+    ASSERT_FALSE(ReadPageFile((atlases() / "Atlas0.rgba").string(), width, height).empty());
+    EXPECT_EQ(width, page.width);
+    EXPECT_EQ(height, page.height);
+    const std::vector<unsigned char> texture = ReadTexture(page.texture, page.width, page.height);
+    for (const Image& image : images) {
+      SCOPED_TRACE(image.name);
+      const Rect* rect = page.FindRect(image.name);
+      ASSERT_NE(rect, nullptr);
+      ASSERT_TRUE(rect->left >= 0 && rect->bottom >= 0 && rect->right <= static_cast<float>(page.width) &&
+                  rect->top <= static_cast<float>(page.height));
+      ExpectImageOnPage(texture, page.width, page.height, *rect, image);
+    }
+    // Red's top half is red and its bottom half green, drawn over the whole viewport.
+    GLuint pageTexture = 0;
+    int pageId = -1;
+    Rect rect;
+    device.FindImage("Red", pageTexture, pageId, rect);
+    const L_Shader::FramePixels drawn = DrawImage(pageTexture, pageId, "Red");
+    ExpectPixel(drawn, 400, 100, RenderTest::RED);
+    ExpectPixel(drawn, 400, 500, RenderTest::GREEN);
+  }
+
+  std::filesystem::path atlases() const { return root / "Atlases"; }
+  // The path of a file of "Atlases" as the started device names it.
+  static std::string Listed(const std::string& name) {
+    const ResourceFolder* folder = EngineManagers::ResourceManager::Instance().FindFolder("Atlases");
+    return (std::filesystem::path(folder->fullPath) / name).string();
+  }
+
+  std::vector<Image> images;
+};
+
+std::string PageHeader(uint32_t width, uint32_t height) {
+  std::string header(8, '\0');
+  for (size_t i = 0; i < 4; ++i) {
+    header[i] = static_cast<char>((width >> (8 * i)) & 0xFFu);
+    header[4 + i] = static_cast<char>((height >> (8 * i)) & 0xFFu);
+  }
+  return header;
+}
+
+}  // namespace
+
+TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIsPackedAgain) {
+  GLint limit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+  ASSERT_GT(limit, 0);
+  const std::string tooWide = std::to_string(limit + 1);
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& atlases)> spoil;
+    // What the line says after the page file's path; "DESCRIPTION" stands for its description's.
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a header claiming 2^31 x 2^31 pixels in a file of 8 bytes",
+       [](const std::filesystem::path& atlases) {
+         std::ofstream(atlases / "Atlas0.rgba", std::ios::binary) << PageHeader(1u << 31, 1u << 31);
+       },
+       "its header gives 2147483648 x 2147483648 pixels, the file holds 0 bytes of pixels"},
+      {"a page wider than the GL limit, as its description says",
+       [limit, tooWide](const std::filesystem::path& atlases) {
+         std::ofstream(atlases / "Atlas0.rgba", std::ios::binary)
+             << PageHeader(static_cast<uint32_t>(limit) + 1, 1) << std::string(size_t(limit + 1) * 4, '\0');
+         std::ofstream(atlases / "Atlas0.xml")
+             << "<Atlas AtlasID=\"0\" Height=\"1\" Width=\"" << tooWide << "\" ItemNum=\"0\"/>";
+       },
+       "its header gives " + tooWide + " x 1 pixels, more than the graphics limit of " + std::to_string(limit) +
+           " a side"},
+      {"a rectangle beyond its page's right edge",
+       [](const std::filesystem::path& atlases) {
+         const std::string path = (atlases / "Atlas0.xml").string();
+         AtlasDescription description = ReadAtlasDescription(path).value.value();
+         for (AtlasItem& item : description.items) {
+           if (item.name == "Red") item.rect.right += static_cast<float>(description.width);
+         }
+         ASSERT_EQ(WriteAtlasDescription(path, description), 0);
+       },
+       "its description DESCRIPTION places image Red at "},
+      {"two pages swapped",
+       [](const std::filesystem::path& atlases) {
+         std::filesystem::rename(atlases / "Atlas0.rgba", atlases / "swapped");
+         std::filesystem::rename(atlases / "Atlas1.rgba", atlases / "Atlas0.rgba");
+         std::filesystem::rename(atlases / "swapped", atlases / "Atlas1.rgba");
+       },
+       "its header gives 1 x 1 pixels, its description DESCRIPTION records "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackFirst();
+    c.spoil(atlases());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ASSERT_EQ(StartDevice(), 0);
+    std::string expected = c.expected;
+    if (const size_t at = expected.find("DESCRIPTION"); at != std::string::npos) {
+      expected.replace(at, std::strlen("DESCRIPTION"), Listed("Atlas0.xml"));
+    }
+    const std::string line = "Graphics: Skipped atlas " + Listed("Atlas0.rgba") + ": " + expected;
+    EXPECT_NE(startUpOutput.find(line), std::string::npos) << startUpOutput;
+    ExpectPackedAgain();
+  }
+}
+
+TEST_F(AtlasCacheTest, ATemporaryFileLeftByAnInterruptedPackingIsRemovedAndTheAtlasesArePackedAgain) {
+  struct Case {
+    const char* what;
+    const char* leftover;
+    // The page files the interrupted packing had written whole.
+    std::vector<const char*> kept;
+  };
+  const Case cases[] = {
+      {"killed writing the first page", "Atlas0.rgba.Xq3v9Z", {}},
+      {"killed writing the second page", "Atlas1.rgba.k8Jm2P", {"Atlas0.rgba", "Atlas0.xml"}},
+      {"killed writing the second description", "Atlas1.xml.a1B2c3", {"Atlas0.rgba", "Atlas0.xml", "Atlas1.rgba"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackFirst();
+    for (const char* name : {"Atlas0.rgba", "Atlas0.xml", "Atlas1.rgba", "Atlas1.xml"}) {
+      if (std::find(c.kept.begin(), c.kept.end(), std::string(name)) == c.kept.end()) {
+        std::filesystem::remove(atlases() / name);
+      }
+    }
+    const std::filesystem::path leftover = atlases() / c.leftover;
+    std::ofstream(leftover, std::ios::binary) << PageHeader(64, 64) << "cut short";
+
+    ASSERT_EQ(StartDevice(), 0);
+    EXPECT_NE(startUpOutput.find("Graphics: Removed " + Listed(c.leftover) +
+                                 ", left by an interrupted packing; the atlases are packed again"),
+              std::string::npos)
+        << startUpOutput;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    ExpectPackedAgain();
+  }
 }
