@@ -533,15 +533,6 @@ class AtlasCacheTest : public AtlasDeviceTest {
   std::vector<Image> images;
 };
 
-std::string PageHeader(uint32_t width, uint32_t height) {
-  std::string header(8, '\0');
-  for (size_t i = 0; i < 4; ++i) {
-    header[i] = static_cast<char>((width >> (8 * i)) & 0xFFu);
-    header[4 + i] = static_cast<char>((height >> (8 * i)) & 0xFFu);
-  }
-  return header;
-}
-
 }  // namespace
 
 TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIsPackedAgain) {
@@ -558,13 +549,13 @@ TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIs
   const Case cases[] = {
       {"a header claiming 2^31 x 2^31 pixels in a file of 8 bytes",
        [](const std::filesystem::path& atlases) {
-         std::ofstream(atlases / "Atlas0.rgba", std::ios::binary) << PageHeader(1u << 31, 1u << 31);
+         WritePageFile((atlases / "Atlas0.rgba").string(), {}, 1u << 31, 1u << 31);
        },
        "its header gives 2147483648 x 2147483648 pixels, the file holds 0 bytes of pixels"},
       {"a page wider than the GL limit, as its description says",
        [limit, tooWide](const std::filesystem::path& atlases) {
-         std::ofstream(atlases / "Atlas0.rgba", std::ios::binary)
-             << PageHeader(static_cast<uint32_t>(limit) + 1, 1) << std::string(size_t(limit + 1) * 4, '\0');
+         WritePageFile((atlases / "Atlas0.rgba").string(), std::vector<unsigned char>(size_t(limit + 1) * 4),
+                       static_cast<unsigned>(limit) + 1, 1);
          std::ofstream(atlases / "Atlas0.xml")
              << "<Atlas AtlasID=\"0\" Height=\"1\" Width=\"" << tooWide << "\" ItemNum=\"0\"/>";
        },
@@ -626,7 +617,7 @@ TEST_F(AtlasCacheTest, ATemporaryFileLeftByAnInterruptedPackingIsRemovedAndTheAt
       }
     }
     const std::filesystem::path leftover = atlases() / c.leftover;
-    std::ofstream(leftover, std::ios::binary) << PageHeader(64, 64) << "cut short";
+    std::ofstream(leftover, std::ios::binary) << "the first rows of a page";
 
     ASSERT_EQ(StartDevice(), 0);
     EXPECT_NE(startUpOutput.find("Graphics: Removed " + Listed(c.leftover) +
