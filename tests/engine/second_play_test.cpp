@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,13 @@ struct Box {
   bool InView() const { return left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f; }
   Box Shifted(float x, float y) const { return {left + x, bottom + y, right + x, top + y}; }
 };
+
+Box ElementBox(const ComponentManagers::UI_Elem& element) {
+  const L_Math::Vector2D at = element.GetPosition(false);
+  const L_Math::Vector2D size = element.GetScale(false);
+  return {at.x - std::abs(size.x) / 2.0f, at.y - std::abs(size.y) / 2.0f, at.x + std::abs(size.x) / 2.0f,
+          at.y + std::abs(size.y) / 2.0f};
+}
 
 // The object's picture (its transform's box) on screen through the level's camera as it is now.
 Box ScreenBox(ComponentManagers::Camera_C& camera, const GameObject& object) {
@@ -269,6 +277,130 @@ TEST(SecondPlay, AHighlightLastsOnlyWhileThePointerIsOverItsObject) {
   player.MovePointer(pixelX, pixelY);
   player.Frames(10);
   EXPECT_EQ(Highlighted(), std::vector<std::string>{});
+  game.ShutDown();
+}
+
+// The interface's bars, across the view: at the top down to the lowest of the character bar and
+// the restart and hint buttons, at the bottom up to the pop-up's top. A hint button hidden for
+// good (a level without a hint) reaches down nowhere.
+std::vector<Box> Bars(RunningGame& game) {
+  float topEdge = 1.0f;
+  for (const std::string name : {"MenuArea", "RetryBtn", "HintBtn"}) {
+    ComponentManagers::UI_Elem* element = GameElement(game, name);
+    if (element != nullptr && (name != "HintBtn" || element->visible)) topEdge = std::min(topEdge, ElementBox(*element).bottom);
+  }
+  ComponentManagers::UI_Elem* popup = GameElement(game, "PopupArea");
+  const float bottomEdge = popup == nullptr ? -1.0f : ElementBox(*popup).top;
+  return {{-1.0f, topEdge, 1.0f, 1.0f}, {-1.0f, -1.0f, 1.0f, bottomEdge}};
+}
+
+bool ClearOf(const Box& box, const std::vector<Box>& bars) {
+  return box.InView() && std::none_of(bars.begin(), bars.end(), [&](const Box& bar) { return bar.Overlaps(box); });
+}
+
+// The camera's centres along one axis that panning reaches at the zoom: the level's limits less
+// the half view, sampled every few world units; one centre where the view is as wide as the level.
+std::vector<float> Reach(float low, float high, float half) {
+  constexpr float STEP = 5.0f;
+  // As the camera clamps it: a level narrower than the view lines up with its right and top edges.
+  if (high - low <= 2.0f * half) return {high - half};
+  std::vector<float> centres;
+  for (float at = low + half; at < high - half; at += STEP) centres.push_back(at);
+  centres.push_back(high - half);
+  return centres;
+}
+
+std::vector<std::string> PlayLevels() {
+  std::vector<std::string> names;
+  const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources" / "Levels";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() == ".level" && name.rfind("Stage_", 0) != 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The view and the interface keep the proportions of the window the game starts with (the
+// configured 1280 x 720) in any window and in full screen, the only other window the options
+// offer: what is clear of the bars is the same at every size.
+TEST(SecondPlay, EveryLevelStartsWithTheTeamClearOfTheBarsAndEveryFloorCellCanBeBroughtClear) {
+  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  // Past the logo to the main menu.
+  player.Frames(60);
+  player.Click(640, 360, false);
+  player.Frames(240);
+  const std::vector<std::string> levels = PlayLevels();
+  ASSERT_EQ(levels.size(), 28u);
+  for (const std::string& level : levels) {
+    SCOPED_TRACE(level);
+    GameManagers::LevelSystemManager::Instance().GoToStage(level);
+    for (int frame = 0; frame < 6000; ++frame) {
+      if (game.Current() != nullptr && game.Current()->GetName() == level &&
+          game.Current()->GetState() == GameManagers::LEVEL_PLAYING) {
+        break;
+      }
+      game.Frame();
+    }
+    ASSERT_EQ(game.Current()->GetName(), level);
+    ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+    ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
+    const ComponentManagers::Tilemap_C& map = *game.Current()->GetTilemap();
+    const std::vector<Box> bars = Bars(game);
+
+    // Where the characters stand as play begins; and the union of their pictures about the centre
+    // of the cell each stands on, in world units, to stand them on every other floor cell.
+    Box around{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const char* name : {"Firey", "Windy", "Sparky"}) {
+      GameObject* character = Named(game, name);
+      if (character == nullptr) continue;
+      const Box box = ScreenBox(camera, *character);
+      EXPECT_TRUE(ClearOf(box, bars)) << name << " starts at screen " << box.left << ".." << box.right << ", "
+                                      << box.bottom << ".." << box.top;
+      const auto* transform = character->GetComponent<ComponentManagers::Transform_C>();
+      const L_Math::IVector2D cell = character->GetComponent<ComponentManagers::TileOccupant_C>()->_curr;
+      const L_Math::Vector2D centre = map.TileToWorld(cell.x, cell.y);
+      const float halfW = std::abs(transform->_scale.x) / 2.0f;
+      const float halfH = std::abs(transform->_scale.y) / 2.0f;
+      around.left = std::min(around.left, transform->_position.x - halfW - centre.x);
+      around.right = std::max(around.right, transform->_position.x + halfW - centre.x);
+      around.bottom = std::min(around.bottom, transform->_position.y - halfH - centre.y);
+      around.top = std::max(around.top, transform->_position.y + halfH - centre.y);
+    }
+
+    // Every open cell on a floor, at some centre the camera pans to at the start's zoom.
+    const float halfW = camera.HalfWidth();
+    const float halfH = camera.HalfHeight();
+    const L_Math::Vector2D middle = camera.GetPosition();
+    const L_Math::Vector2D corner = camera.WorldToScreen(middle.x + halfW, middle.y + halfH);
+    ASSERT_NEAR(corner.x, 1.0f, 1e-3f);
+    ASSERT_NEAR(corner.y, 1.0f, 1e-3f);
+    const L_Math::Rect limits = game.Current()->GetLimits();
+    const std::vector<float> columns = Reach(limits.left, limits.right, halfW);
+    const std::vector<float> rows = Reach(limits.bottom, limits.top, halfH);
+    std::string hidden;
+    for (std::uint32_t y = 0; y < map.grid->height; ++y) {
+      for (std::uint32_t x = 0; x < map.grid->width; ++x) {
+        const ComponentManagers::Tile* tile = map.grid->TileAt(x, y);
+        const auto solid = [](const ComponentManagers::Tile* t) { return t != nullptr && (t->CollisionID & 1) != 0; };
+        if (solid(tile) || !solid(tile->down)) continue;
+        const L_Math::Vector2D centre = map.TileToWorld(static_cast<int>(x), static_cast<int>(y));
+        const Box world = around.Shifted(centre.x, centre.y);
+        bool clear = false;
+        for (const float cx : columns) {
+          for (const float cy : rows) {
+            const Box screen{(world.left - cx) / halfW, (world.bottom - cy) / halfH, (world.right - cx) / halfW,
+                             (world.top - cy) / halfH};
+            clear = clear || ClearOf(screen, bars);
+          }
+        }
+        if (!clear) hidden += " " + std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    EXPECT_EQ(hidden, "") << "floor cells the camera cannot bring clear of the bars";
+  }
   game.ShutDown();
 }
 
