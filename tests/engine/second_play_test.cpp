@@ -85,8 +85,8 @@ Box ElementBox(const ComponentManagers::UI_Elem& element) {
 }
 
 // The object's picture (its transform's box) on screen through the level's camera as it is now.
-Box ScreenBox(ComponentManagers::Camera_C& camera, const GameObject& object) {
-  const auto* transform = const_cast<GameObject&>(object).GetComponent<ComponentManagers::Transform_C>();
+Box ScreenBox(ComponentManagers::Camera_C& camera, GameObject& object) {
+  const auto* transform = object.GetComponent<ComponentManagers::Transform_C>();
   const L_Math::Vector2D at = transform->_position;
   const float halfW = std::abs(transform->_scale.x) / 2.0f;
   const float halfH = std::abs(transform->_scale.y) / 2.0f;
