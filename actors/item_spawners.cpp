@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "actors/guard.h"
 #include "actors/interaction_message.h"
 #include "actors/item.h"
 #include "actors/item_behaviours.h"
 #include "actors/item_support.h"
+#include "actors/unit.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/enum_types.h"
@@ -32,6 +34,37 @@ void PlaceSpawned(GameObject& unit, GameObject& spawner, std::int32_t spawnedMar
     occupant->MoveToTile(home->_curr.x, home->_curr.y);
   }
   if (Guard_C* guard = unit.GetComponent<Guard_C>()) guard->patrolState = spawnedMark;
+}
+
+// Columns a freed prisoner may walk along its row to get out of its cell.
+constexpr int STEP_OUT_COLUMNS = 2;
+
+// A cell a unit stands on with nothing else there: open, on a floor, and holding no item (another
+// cell, a door, a laser) and no unit.
+bool IsFreeFloor(const Tile& tile) {
+  if (IsSolid(&tile) || !IsSolid(tile.down)) return false;
+  std::vector<ObjectHandle> occupants;
+  CollectOccupants(tile, occupants);
+  for (const ObjectHandle handle : occupants) {
+    GameObject* object = LiveObject(handle);
+    if (object != nullptr && (object->HasComponent<Item_C>() || object->HasComponent<Unit_C>())) return false;
+  }
+  return true;
+}
+
+// The nearest free floor cell along the row on either side (the left first at equal distance),
+// short of a wall; null when there is none.
+Tile* StepOutCell(Tile& from) {
+  Tile* left = &from;
+  Tile* right = &from;
+  for (int distance = 1; distance <= STEP_OUT_COLUMNS; ++distance) {
+    left = left == nullptr || IsSolid(left->left) ? nullptr : left->left;
+    right = right == nullptr || IsSolid(right->right) ? nullptr : right->right;
+    for (Tile* side : {left, right}) {
+      if (side != nullptr && IsFreeFloor(*side)) return side;
+    }
+  }
+  return nullptr;
 }
 
 // The first guard spawn point of the map, in storage order.
@@ -130,7 +163,17 @@ void Item_PrisonerSpawner::Release() {
   if (released || object == nullptr) return;
   PlayItemAnimation(*object, "Openable_Cell_Open");
   GameObject* prisoner = CreateItemObject("Prisoner", "Prisoner", "SpawnedPrisoner");
-  if (prisoner != nullptr) PlaceSpawned(*prisoner, *object, 0);
+  if (prisoner != nullptr) {
+    PlaceSpawned(*prisoner, *object, 0);
+    // Prisoners watch for nobody on the team's side, so nothing else would take them out of the
+    // open cell: they step out to the floor beside it.
+    Tile* home = CurrentTile(*object);
+    Tile* out = home == nullptr ? nullptr : StepOutCell(*home);
+    if (auto* unit = prisoner->GetComponent<Unit_C>(); unit != nullptr && out != nullptr) {
+      unit->currentAction.targetTile = out;
+      unit->SetAction(ACTION_TYPE_IDLE);
+    }
+  }
   released = true;
 }
 

@@ -78,6 +78,7 @@ int LevelSystemManager::StartUp() {
   pendingLevelName.clear();
   levelCounter = 1;
   pointerMoved = false;
+  pointerSeen = false;
   ReadLevelFiles();
   ConnectPointerHandlers();
 
@@ -127,8 +128,9 @@ void LevelSystemManager::ReadLevelFiles() {
 void LevelSystemManager::Update() {
   Level* level = GetCurrentLevel();
   if (level == nullptr) return;
-  if (pointerMoved) {
+  if (pointerMoved || pointerSeen) {
     pointerMoved = false;
+    pointerSeen = true;
     level->OnPointerMove(lastPointerMove);
   }
   // The move may have led to another level's request; the current record is still the same.

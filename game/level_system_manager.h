@@ -70,6 +70,9 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
   // Set only at start-up: the first level of the run skips its loading screen.
   bool noFade = true;
   bool pointerMoved = false;
+  // Set once the pointer has been over the window: from then on the level looks under it every
+  // frame, as objects and the view move under a still pointer too.
+  bool pointerSeen = false;
   WindowEvent lastPointerMove;
   std::string pendingLevelName;
 

@@ -174,12 +174,15 @@ void StartLevelMusic(const std::string& levelName) {
 
 void SetHintImage(const std::string& levelName) {
   ComponentManagers::UI_Elem* hint = play::NamedElement(Interfaces().gameUI, "HintScreen");
+  bool hasHint = false;
   for (const char* name : HINT_LEVELS) {
-    if (levelName == name && hint != nullptr) {
-      hint->ChangeImage(true, std::string("Prison_Hint_") + (name + 7), -1.0f, -1.0f, -1.0f, -1.0f);
-    }
+    if (levelName != name) continue;
+    hasHint = true;
+    if (hint != nullptr) hint->ChangeImage(true, std::string("Prison_Hint_") + (name + 7), -1.0f, -1.0f, -1.0f, -1.0f);
   }
   if (hint != nullptr) hint->Hide(true);
+  // Without a picture the card would be an empty panel: no "?" to open it.
+  play::ShowElement(play::NamedElement(Interfaces().gameUI, "HintBtn"), hasHint);
 }
 
 void SetUpTarget(Level& level) {
@@ -345,7 +348,14 @@ void UpdatePaused() {
   Level* level = play::PlayLevel();
   if (level == nullptr) return;
   level->SetCursor(CURSOR_REGULAR);
-  if (EngineManagers::InputManager::Instance().Key(VK_ESCAPE).state == KEY_PRESSED) ClosePauseMenu();
+  if (EngineManagers::InputManager::Instance().Key(VK_ESCAPE).state != KEY_PRESSED) return;
+  // Escape closes whichever is up: the hint card as its own button does, else the pause menu.
+  const ComponentManagers::UI_Elem* hint = play::NamedElement(Interfaces().gameUI, "HintScreen");
+  if (hint != nullptr && hint->visible) {
+    HideHintScreen();
+  } else {
+    ClosePauseMenu();
+  }
 }
 
 void CheckCheatMode() {

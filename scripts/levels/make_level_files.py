@@ -63,9 +63,11 @@ def level_document(level):
     half_height = height * TILE_UNITS // 2
     # Rows of empty view the camera may show below and above the map, so that an object in the
     # bottom row can be brought above the play interface's pop-up in the bottom left, and one in
-    # the top rows below the character bar in the top left.
+    # the top rows below the character bar in the top left; and columns of it to either side, so
+    # that the view of a wide level may take in more rows than the map's width alone allows.
     below = int(settings.get("camera_below", "0")) * TILE_UNITS
     above = int(settings.get("camera_above", "0")) * TILE_UNITS
+    sides = int(settings.get("camera_sides", "0")) * TILE_UNITS
     header = {
         "LevelName": level.name,
         "GameName": settings["game"],
@@ -75,7 +77,7 @@ def level_document(level):
         "RankAScore": int(settings["rank_a"]),
         "RankBScore": int(settings["rank_b"]),
         "Background": settings["background"],
-        "Limits": {"Left": -half_width, "Right": half_width, "Top": half_height + above, "Bottom": -half_height - below},
+        "Limits": {"Left": -half_width - sides, "Right": half_width + sides, "Top": half_height + above, "Bottom": -half_height - below},
     }
     document = {"Level": header}
     for index, key in enumerate(level.order):
