@@ -87,11 +87,18 @@ struct DroppedOrder {
 
 void PrintTo(const DroppedOrder& c, std::ostream* out) { *out << c.name; }
 
+// The game's own end however the test ends: the window goes before the program's static objects.
+struct ShutDownAtEnd {
+  RunningGame& game;
+  ~ShutDownAtEnd() { game.ShutDown(); }
+};
+
 class SecondPlay : public ::testing::TestWithParam<DroppedOrder> {};
 
 TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   const DroppedOrder& c = GetParam();
   RunningGame& game = RunningGame::Get(c.level, PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   Play(game, c.before);
   GameObject* character = Named(game, c.character);
@@ -119,7 +126,7 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   if (!c.onTheWay) {
     ComponentManagers::UI_Elem* noInteract =
         GameManagers::PlaySupport::NamedElement(game.Current()->GetCursorObject(), "NoInteract");
-    EXPECT_EQ(game.Current()->GetCursorStatus(), CURSOR_STATUS_INACTIVE) << described;
+    EXPECT_EQ(game.Current()->GetCursorStatus().GetName(), CURSOR_STATUS_INACTIVE.GetName()) << described;
     ASSERT_NE(noInteract, nullptr);
     EXPECT_TRUE(noInteract->visible);
   }
@@ -128,7 +135,7 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   player.Click(pixelX, pixelY, false);
   if (!c.onTheWay) {
     // Taken nothing: no walk, no cast, no cooldown; the command stays armed as for any refused click.
-    EXPECT_EQ(GameManagers::Commands().mode, armed);
+    EXPECT_EQ(static_cast<int>(GameManagers::Commands().mode), static_cast<int>(armed));
     for (int frame = 0; frame < FRAMES_AFTER_REFUSAL; ++frame) {
       ASSERT_EQ(unit->currentAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
       ASSERT_EQ(unit->finalAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
@@ -138,7 +145,6 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
       game.Frame();
     }
     EXPECT_EQ(RefusalSign(), nullptr);
-    game.ShutDown();
     return;
   }
   GameObject* sign = nullptr;
@@ -154,7 +160,6 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   EXPECT_GT(shown.y, head.y);
   EXPECT_TRUE(AskedForSound(*character, "Refused"));
   EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
-  game.ShutDown();
 }
 
 // Firey out of reach of the puddle in the floor, with no walk to it; Windy above the drawbridge
