@@ -10,6 +10,8 @@ inline constexpr int ELEMENT_EFFECT_OBJECTS = 5;
 // burning figure passes its fire on every frame; without a pause the effects would fill the
 // object table.
 inline constexpr float EFFECT_RESPAWN_INTERVAL = 0.5f;
+// World units between the top of a figure and the middle of the sign it shows over its head.
+inline constexpr float HEAD_SIGN_RAISE = 12.0f;
 // Display names longer than this many bytes are cut; the floating menu sizes its back to the name.
 inline constexpr std::size_t MAX_DISPLAY_NAME_BYTES = 64;
 // Description files larger than this are not read.

@@ -194,6 +194,8 @@ class Item_Bridge : public I_Item {
  public:
   Item_Bridge(Item_C* ownerItem, std::string info);
   void OnInteraction(const InteractionMessage* message) override;
+  // Wind moves the bridge only from where it lowers or raises it (WindFrom).
+  bool AcceptsInteractionFrom(EnumValue type, L_Math::Vector2D from) const override;
   void ShowState(bool flag) override;
 
   void Lower();
@@ -212,6 +214,11 @@ class Item_Bridge : public I_Item {
   bool LowerTiles();
   bool RaiseTiles(bool inPlay);
   void BlowOff(Tile& tile, bool byWind, bool toLeft);
+  // What wind from a source at the world point does: from above and from the side away from the
+  // deck (or straight above the middle) it lowers a raised bridge; from below it raises a lowered
+  // one; from anywhere else nothing.
+  enum class WindEffect { None, Lower, Raise };
+  WindEffect WindFrom(L_Math::Vector2D from) const;
 };
 
 class Item_GuardSpawner : public I_Item {

@@ -127,20 +127,31 @@ void Item_Bridge::OnInteraction(const InteractionMessage* message) {
     // Wind needs a place to come from.
     GameObject* source = LiveObject(message->source);
     if (source == nullptr) return;
-    const L_Math::Vector2D s = PositionOf(*source);
-    const L_Math::Vector2D b = PositionOf(*object);
-    const double dx = static_cast<double>(b.x) - static_cast<double>(s.x);
-    const double dy = static_cast<double>(s.y) - static_cast<double>(b.y);
-    // From above and from the side away from the deck it lowers; from below it raises.
-    const bool awayFromDeck = right ? dx > BRIDGE_WIND_MARGIN : dx < BRIDGE_WIND_MARGIN;
-    lowering = dy > BRIDGE_WIND_MARGIN && awayFromDeck && !IsActivated();
-    raising = !lowering && dy < BRIDGE_WIND_MARGIN && IsActivated();
+    const WindEffect effect = WindFrom(PositionOf(*source));
+    lowering = effect == WindEffect::Lower;
+    raising = effect == WindEffect::Raise;
   }
   if (lowering) {
     if (LowerTiles()) PlayItemSound(*object, "BridgeFall");
   } else if (raising) {
     if (RaiseTiles(true)) PlayItemSound(*object, "BridgeUp");
   }
+}
+
+Item_Bridge::WindEffect Item_Bridge::WindFrom(L_Math::Vector2D from) const {
+  GameObject* object = ItemObject(*this);
+  if (object == nullptr) return WindEffect::None;
+  const L_Math::Vector2D b = PositionOf(*object);
+  const double dx = static_cast<double>(b.x) - static_cast<double>(from.x);
+  const double dy = static_cast<double>(from.y) - static_cast<double>(b.y);
+  const bool awayFromDeck = right ? dx > BRIDGE_WIND_MARGIN : dx < BRIDGE_WIND_MARGIN;
+  if (dy > BRIDGE_WIND_MARGIN && awayFromDeck && !IsActivated()) return WindEffect::Lower;
+  if (dy < BRIDGE_WIND_MARGIN && IsActivated()) return WindEffect::Raise;
+  return WindEffect::None;
+}
+
+bool Item_Bridge::AcceptsInteractionFrom(EnumValue type, L_Math::Vector2D from) const {
+  return type != INTERACTION_TYPE_WIND || WindFrom(from) != WindEffect::None;
 }
 
 void Item_Bridge::ShowState(bool) {

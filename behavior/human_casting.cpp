@@ -69,24 +69,25 @@ void CastEffect(GameObject& caster, Unit_C& unit, GameObject& target) {
   const EnumValue type = unit.GetType();
   const ObjectHandle casterHandle = caster.handle;
   const ObjectHandle targetHandle = target.handle;
-  EnumValue element;
-  if (type == UNIT_TYPE_FIREY) {
-    element = INTERACTION_TYPE_FIRE;
-  } else if (type == UNIT_TYPE_SPARKY) {
-    element = INTERACTION_TYPE_ELECTRIC;
-  } else if (type == UNIT_TYPE_WINDY) {
-    PlayTreeSound(caster, WIND_CAST_SOUND);
-    element = INTERACTION_TYPE_WIND;
-  } else {
+  const EnumValue element = SkillElementOf(type);
+  if (element.GetName().empty()) {
     if (HitsAlongRow(type)) HitAlongRow(caster);
     return;
   }
+  if (type == UNIT_TYPE_WINDY) PlayTreeSound(caster, WIND_CAST_SOUND);
   interactable->Interact(InteractionMessage(casterHandle, targetHandle, element, 0));
   // The element may have destroyed the target.
   if (GameObject* still = LiveObject(targetHandle)) StrikeBack(*still, casterHandle);
 }
 
 }  // namespace
+
+EnumValue SkillElementOf(const EnumValue& unitType) {
+  if (unitType == UNIT_TYPE_FIREY) return INTERACTION_TYPE_FIRE;
+  if (unitType == UNIT_TYPE_SPARKY) return INTERACTION_TYPE_ELECTRIC;
+  if (unitType == UNIT_TYPE_WINDY) return INTERACTION_TYPE_WIND;
+  return {};
+}
 
 NodeStatus Condition_ActionHasNoCastTime_Base::Tick(void* context) {
   auto* unit = PartOf<Unit_C>(context);

@@ -5,12 +5,17 @@
 // order. Orders other than skills skip the wind-up.
 
 #include "behavior/tree_composites.h"
+#include "core/enum_registry.h"
 
 namespace EngineManagers {
 class GameObject;
 }
 
 namespace L_BehaviorTree {
+
+// The INTERACTION_TYPE a unit of that UNIT_TYPE casts: fire, electricity or wind from the three
+// characters; empty for the others, whose skill is a hit.
+EnumValue SkillElementOf(const EnumValue& unitType);
 
 // Success for every final action but USE_SKILL.
 class Condition_ActionHasNoCastTime_Base : public TreeNode_Base {

@@ -11,6 +11,7 @@
 #include "behavior/human_casting.h"
 #include "behavior/human_conditions.h"
 #include "behavior/human_movement.h"
+#include "behavior/human_orders.h"
 #include "behavior/human_sight.h"
 #include "behavior/human_support.h"
 #include "core/enum_types.h"
@@ -175,6 +176,12 @@ ActionTreeChoice_HasToPatrol_Sequence::ActionTreeChoice_HasToPatrol_Sequence() {
 void ActionTreeChoice_Idle_Base::Enter(void* context) {
   auto* unit = PartOf<Unit_C>(context);
   if (unit == nullptr) return;
+  // An order still standing here was neither carried out nor replaced: it is given up. A walk
+  // (MOVING) ends here when it is done.
+  const EnumValue order = unit->GetFinalAction();
+  if (order != ACTION_TYPE_IDLE && order != ACTION_TYPE_MOVING) {
+    if (GameObject* owner = OwnerOf(context)) ShowDroppedOrder(*owner);
+  }
   unit->SetAllActionsIdle();
   unit->ClearDestination();
   unit->ClearTargets();

@@ -54,21 +54,26 @@ NodeStatus IsInRange::Tick(void* context) {
   GameObject* owner = OwnerOf(context);
   auto* unit = PartOf<Unit_C>(context);
   if (owner == nullptr || unit == nullptr) return NodeStatus::Failure;
-  Tile* from = CellOf(*owner);
   GameObject* target = LiveObject(unit->finalAction.target);
-  if (from == nullptr || target == nullptr) return NodeStatus::Failure;
-  auto* targetOccupant = target->GetComponent<TileOccupant_C>();
-  if (targetOccupant == nullptr) return NodeStatus::Failure;
+  if (target == nullptr) return NodeStatus::Failure;
+  return InRangeFrom(*owner, unit->GetFinalAction(), *target, CellOf(*owner)) ? NodeStatus::Success
+                                                                              : NodeStatus::Failure;
+}
+
+bool InRangeFrom(GameObject& unitObject, const EnumValue& action, GameObject& target, const Tile* from) {
+  auto* unit = unitObject.GetComponent<Unit_C>();
+  auto* targetOccupant = target.GetComponent<TileOccupant_C>();
+  if (unit == nullptr || from == nullptr || targetOccupant == nullptr) return false;
   const Tile* to = targetOccupant->GetTile();
-  if (to == nullptr) return NodeStatus::Failure;
+  if (to == nullptr) return false;
   const int dx = to->x - from->x;
   const int dy = to->y - from->y;
-  auto* targetItem = target->GetComponent<Item_C>();
+  auto* targetItem = target.GetComponent<Item_C>();
   const bool bridge =
       targetItem != nullptr && targetItem->GetItemType() == ITEM_TYPE_BRIDGE && unit->GetType() == UNIT_TYPE_WINDY;
-  const int reach = GetActionReach(*owner);
+  const int reach = ActionReachFrom(unitObject, action, from);
   const int rows = bridge ? ROWS_IN_REACH_OF_BRIDGE : ROWS_IN_REACH;
-  return std::abs(dx) <= std::abs(reach) && std::abs(dy) <= rows ? NodeStatus::Success : NodeStatus::Failure;
+  return std::abs(dx) <= std::abs(reach) && std::abs(dy) <= rows;
 }
 
 void AfterCastTimer::Enter(void* context) {
@@ -84,9 +89,14 @@ NodeStatus AfterCastTimer::Tick(void*) {
 std::int32_t GetActionReach(GameObject& unitObject) {
   auto* unit = unitObject.GetComponent<Unit_C>();
   if (unit == nullptr) return 0;
-  const EnumValue finalAction = unit->GetFinalAction();
-  double reach = finalAction == ACTION_TYPE_USE_SKILL ? unit->_range : 1.0;
-  if (finalAction == ACTION_TYPE_OPEN_DOOR || finalAction == ACTION_TYPE_CLOSE_DOOR) {
+  return ActionReachFrom(unitObject, unit->GetFinalAction(), CellOf(unitObject));
+}
+
+std::int32_t ActionReachFrom(GameObject& unitObject, const EnumValue& action, const Tile* from) {
+  auto* unit = unitObject.GetComponent<Unit_C>();
+  if (unit == nullptr) return 0;
+  double reach = action == ACTION_TYPE_USE_SKILL ? unit->_range : 1.0;
+  if (action == ACTION_TYPE_OPEN_DOOR || action == ACTION_TYPE_CLOSE_DOOR) {
     int half = 0;
     auto* occupant = unitObject.GetComponent<TileOccupant_C>();
     if (unitObject.type != "Sparky" && occupant != nullptr) {
@@ -95,7 +105,6 @@ std::int32_t GetActionReach(GameObject& unitObject) {
     reach = 1.0 + half;
   }
   const int whole = static_cast<int>(std::trunc(reach));
-  Tile* from = CellOf(unitObject);
   ComponentManagers::Tilemap_C* map = LevelMap();
   if (from == nullptr || map == nullptr || map->grid == nullptr) return whole;
   for (const Tile* cell : map->grid->TilesOnLine(from->x, from->y, from->x + whole, from->y)) {

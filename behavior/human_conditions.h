@@ -7,6 +7,11 @@
 #include <string>
 
 #include "behavior/tree_node.h"
+#include "core/enum_registry.h"
+
+namespace ComponentManagers {
+struct Tile;
+}
 
 namespace EngineManagers {
 class GameObject;
@@ -50,5 +55,12 @@ class AfterCastTimer : public TreeNode_Base {
 // plus half its width for a door (Sparky reaches doors only next to it). Clipped by the first wall
 // on the unit's row, always counted toward increasing columns.
 std::int32_t GetActionReach(EngineManagers::GameObject& unitObject);
+// The same for that ACTION_TYPE with the unit on the cell, wherever it stands now.
+std::int32_t ActionReachFrom(EngineManagers::GameObject& unitObject, const EnumValue& action,
+                             const ComponentManagers::Tile* from);
+
+// IsInRange's test for the unit on the cell, with that ACTION_TYPE on the target.
+bool InRangeFrom(EngineManagers::GameObject& unitObject, const EnumValue& action, EngineManagers::GameObject& target,
+                 const ComponentManagers::Tile* from);
 
 }  // namespace L_BehaviorTree

@@ -9,6 +9,7 @@
 #include "actors/item_behaviours.h"
 #include "actors/status.h"
 #include "actors/unit.h"
+#include "behavior/human_orders.h"
 #include "behavior/human_support.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
@@ -154,15 +155,13 @@ NodeStatus Movement_HasDst_Base::Tick(void* context) {
   return unit != nullptr && unit->finalAction.targetTile != nullptr ? NodeStatus::Success : NodeStatus::Failure;
 }
 
-NodeStatus Movement_HasPath_Base::Tick(void* context) {
-  GameObject* owner = OwnerOf(context);
-  auto* unit = PartOf<Unit_C>(context);
-  auto* occupant = PartOf<TileOccupant_C>(context);
-  if (owner == nullptr || unit == nullptr || occupant == nullptr) return NodeStatus::Failure;
-  if (!unit->path.empty()) return NodeStatus::Success;
+PathRequest WalkRequest(GameObject& unitObject, Tile* goal) {
+  PathRequest request;
+  auto* occupant = unitObject.GetComponent<TileOccupant_C>();
+  if (occupant == nullptr) return request;
   Tile* start = occupant->GetTile();
-  ComponentManagers::Tilemap_C* map = MapOf(*owner);
-  auto* collision = owner->GetComponent<Collision_C>();
+  ComponentManagers::Tilemap_C* map = MapOf(unitObject);
+  auto* collision = unitObject.GetComponent<Collision_C>();
   // Half over an edge (or in the bottom row): search from the first supported cell under the box.
   if (start != nullptr && !StandsOnSupport(start) && collision != nullptr && map != nullptr && map->grid != nullptr) {
     const L_Math::Rect r = collision->GetRect();
@@ -176,32 +175,40 @@ NodeStatus Movement_HasPath_Base::Tick(void* context) {
       }
     }
   }
-  PathRequest request;
   request.start = start;
-  request.goal = unit->finalAction.targetTile;
+  request.goal = goal;
   request.isDoor = IsDoorObject;
   request.standOff =
-      owner->type == "Sparky" ? 0 : (static_cast<int>(std::trunc(std::fabs(occupant->_size.x))) + 1) / 2;
+      unitObject.type == "Sparky" ? 0 : (static_cast<int>(std::trunc(std::fabs(occupant->_size.x))) + 1) / 2;
+  return request;
+}
+
+bool IsStairsRide(const EnumValue& action, GameObject& target, const std::vector<PathStep>& path, const Tile* start) {
+  auto* item = target.GetComponent<Item_C>();
+  if (action != ACTION_TYPE_USE_OBJECT || item == nullptr || item->GetItemType() != ITEM_TYPE_STAIRS) return false;
+  if (path.size() >= 3 && path[1].cell == path[0].cell && path[2].kind == PathStepKind::StairsEntry) return true;
+  if (path.size() != 1 || item->linkedObjects.empty()) return false;
+  GameObject* partner = LiveObject(item->linkedObjects.front());
+  return partner != nullptr && CellOf(*partner) == start;
+}
+
+NodeStatus Movement_HasPath_Base::Tick(void* context) {
+  GameObject* owner = OwnerOf(context);
+  auto* unit = PartOf<Unit_C>(context);
+  if (owner == nullptr || unit == nullptr || PartOf<TileOccupant_C>(context) == nullptr) return NodeStatus::Failure;
+  if (!unit->path.empty()) return NodeStatus::Success;
+  PathRequest request = WalkRequest(*owner, unit->finalAction.targetTile);
   if (FindPath(request) != PATH_FOUND) {
     unit->ClearDestination();
     return NodeStatus::Failure;
   }
   unit->path = request.path;
   GameObject* target = LiveObject(unit->finalAction.target);
-  auto* item = target == nullptr ? nullptr : target->GetComponent<Item_C>();
-  if (unit->GetFinalAction() == ACTION_TYPE_USE_OBJECT && item != nullptr && item->GetItemType() == ITEM_TYPE_STAIRS) {
-    const std::vector<PathStep>& path = unit->path;
-    bool ride = path.size() >= 3 && path[1].cell == path[0].cell && path[2].kind == PathStepKind::StairsEntry;
-    if (!ride && path.size() == 1 && !item->linkedObjects.empty()) {
-      GameObject* partner = LiveObject(item->linkedObjects.front());
-      ride = partner != nullptr && CellOf(*partner) == start;
-    }
-    if (ride) {
-      // The stairs are only the way up now: a walk, with no object left to use at its end.
-      unit->SetAction(ACTION_TYPE_MOVING);
-      unit->ClearTargets();
-      unit->finalAction.targetTile = path[0].cell;
-    }
+  if (target != nullptr && IsStairsRide(unit->GetFinalAction(), *target, unit->path, request.start)) {
+    // The stairs are only the way up now: a walk, with no object left to use at its end.
+    unit->SetAction(ACTION_TYPE_MOVING);
+    unit->ClearTargets();
+    unit->finalAction.targetTile = unit->path[0].cell;
   }
   return NodeStatus::Success;
 }
@@ -245,6 +252,7 @@ NodeStatus Movement_InteractDoor_Base::Tick(void* context) {
     Halt(*owner);
     ForgetOrders(*unit);
     unit->path.clear();
+    ShowDroppedOrder(*owner);
     return NodeStatus::Failure;
   }
   return NodeStatus::Success;
@@ -265,6 +273,7 @@ NodeStatus Movement_CanTele_Base::Tick(void* context) {
     Halt(*owner);
     ForgetOrders(*unit);
     unit->path.clear();
+    ShowDroppedOrder(*owner);
     return NodeStatus::Aborted;
   }
   if (auto* effects = owner->GetComponent<Status_C>()) effects->SetNotInPlay();

@@ -24,6 +24,15 @@ ColumnArrival ArrivalAt(EngineManagers::GameObject& object, const Tile& stepCell
 // Whether a door object stands on the step's cell and the step is a Door step.
 bool StepHasDoor(const PathStep& step);
 
+// The search of the unit's walk to the goal, from where it stands (or, half over an edge, from
+// the first supported cell under it), as the walk makes it.
+PathRequest WalkRequest(EngineManagers::GameObject& unitObject, Tile* goal);
+
+// Whether a path found for the order (action on target) from start only takes the unit up the
+// target stairs: the walk then goes on as a plain walk to the path's goal.
+bool IsStairsRide(const EnumValue& action, EngineManagers::GameObject& target, const std::vector<PathStep>& path,
+                  const Tile* start);
+
 class Movement_HasDst_Base : public TreeNode_Base {
  public:
   NodeStatus Tick(void* context) override;

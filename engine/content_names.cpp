@@ -44,7 +44,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Object {Firey,Sparky,Windy}",
     "Object {Enemy,MeleeGuard,Prisoner}",
     "Object {Vent,Elevator,Mains,TNT,Target}",
-    "Object {Explosion,ExplosionAir,MiniElectric,MiniFire,MiniWind,MiniInteract,Fire,DamagedPS}",
+    "Object {Explosion,ExplosionAir,MiniElectric,MiniFire,MiniWind,MiniInteract,Fire,DamagedPS,Refused}",
     "Object {OilArea,WaterArea,Objective}",
     "Object {MoveFlag,InteractionPointer,WinSpinner,ObjectiveArrow,LoseLevelUI,WinLevelUI,WinMissionUI}",
     "Object {MenuUI,CreditsUI,HowToPlayUI,ConfirmationUI,OptionsUI,HowToPages,StartScreenUI}",
@@ -149,7 +149,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Sound OilBarrel-{Explodes,CollidesFloor,ExplodesWithFloorCollapse}",
     "Sound {MainsZap,MainsZapOff,GeneratorStart,GeneratorEnd,Explosion1,FireSprinkler,Vents,ElevatorActivate}",
     "Sound {BridgeFall,BridgeUp,Windy-Ability1,Firey-Ability1,Sparky-Ability1,PrisonerMelee,GuardMelee}",
-    "Sound {Enemy-Shoot,Character-Dead,ouch,exclaimation,ButtonHover,ChangeChar,winStage,winMission}",
+    "Sound {Enemy-Shoot,Character-Dead,ouch,exclaimation,ButtonHover,ChangeChar,winStage,winMission,Refused}",
     "Music {MenuBGM.wav,TutorialBGM.wav,MansionBGM.wav,PrisonBGM.mp3,SlowMoRumble.ogg}",
 
     // Fonts and shaders.

@@ -80,11 +80,13 @@ ObjectHandle ObjectUnderPointer(Level& level) {
   return trigger == nullptr || trigger->owner == nullptr ? NONE_OBJECT : trigger->owner->handle;
 }
 
-void ApplyStatusRule(Level& level, ObjectHandle hovered, const EnumValue& interaction) {
+// The cursor over the hovered object for the command just armed: it can when the selected
+// character would take the command on it.
+void ApplyStatusRule(Level& level, ObjectHandle hovered, CommandMode mode) {
   ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.GetCursorObject(), "NoInteract");
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hovered);
   const bool planning = WorldView().planningView;
-  if (interactable != nullptr && interactable->AllowsInteraction(interaction)) {
+  if (interactable != nullptr && WouldTakeOrder(mode, level.selectedCharacter, hovered)) {
     level.SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(noInteract, false);
     interactable->HighlightConnected(!planning, true);
@@ -270,12 +272,12 @@ void SetCommandMode(ObjectHandle character, CommandMode mode, bool stop) {
     EnumValue interaction;
     if (!SkillCursorOf(level->selectedCharacter, cursor, interaction)) return;
     level->SetCursor(cursor);
-    ApplyStatusRule(*level, hovered, interaction);
+    ApplyStatusRule(*level, hovered, mode);
   } else if (mode == CommandMode::Interact) {
     level->ActivateCursor();
     commands.cursor = true;
     level->SetCursor(CURSOR_INTERACT);
-    ApplyStatusRule(*level, hovered, INTERACTION_TYPE_REGULAR);
+    ApplyStatusRule(*level, hovered, mode);
   } else {
     commands.cursor = false;
     level->SetCursor(CURSOR_REGULAR);

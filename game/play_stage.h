@@ -7,6 +7,7 @@
 #include "components/component_handle.h"
 #include "components/input_event.h"
 #include "components/object_handle.h"
+#include "core/enum_registry.h"
 #include "core/vector2d.h"
 #include "core/window_event.h"
 #include "game/play_stage_state.h"
@@ -63,6 +64,12 @@ void PausedElementDown(EngineManagers::ComponentHandle element);
 
 // World listeners, interaction rules, markers and the planning view.
 bool CanInteract(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+// The ACTION_TYPE StartInteraction gives for the command on the target; empty when it gives none.
+EnumValue OrderAction(CommandMode kind, EngineManagers::ObjectHandle target);
+// Whether the command would be taken: CanInteract allows it, and the source, given it now, would
+// carry it out rather than drop it (L_BehaviorTree::WouldCarryOut). The cursor and the click
+// both ask this.
+bool WouldTakeOrder(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
 void StartInteraction(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
 void UpdateCharacterMarkers(EngineManagers::ObjectHandle character);
 void EnterPlanningView();

@@ -8,6 +8,7 @@
 #include "actors/item_behaviours.h"
 #include "actors/status.h"
 #include "actors/unit.h"
+#include "behavior/human_orders.h"
 #include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/enum_types.h"
@@ -222,14 +223,15 @@ bool OnObjectPressed(InputEvent event) {
       }
       SetPopupOwner(pressed);
     }
-    if (Commands().cursor && CanInteract(Commands().mode, level->selectedCharacter, pressed)) {
+    if (Commands().cursor && WouldTakeOrder(Commands().mode, level->selectedCharacter, pressed)) {
       StartInteraction(Commands().mode, level->selectedCharacter, pressed);
       SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
     return false;
   }
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
-    if (play::IsLive(level->selectedCharacter) && CanInteract(CommandMode::Interact, level->selectedCharacter, pressed)) {
+    if (play::IsLive(level->selectedCharacter) &&
+        WouldTakeOrder(CommandMode::Interact, level->selectedCharacter, pressed)) {
       StartInteraction(CommandMode::Interact, level->selectedCharacter, pressed);
       SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
@@ -246,7 +248,7 @@ bool OnObjectEnter(InputEvent event) {
     return true;
   }
   interactable->HighlightConnected(!worldView.planningView, true);
-  if (CanInteract(Commands().mode, level->selectedCharacter, event.other)) {
+  if (WouldTakeOrder(Commands().mode, level->selectedCharacter, event.other)) {
     level->SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(NoInteractElement(), false);
   } else {
@@ -281,40 +283,46 @@ bool CanInteract(CommandMode kind, ObjectHandle source, ObjectHandle target) {
   return false;
 }
 
+EnumValue OrderAction(CommandMode kind, ObjectHandle target) {
+  if (kind == CommandMode::Skill) return ACTION_TYPE_USE_SKILL;
+  if (kind != CommandMode::Interact) return {};
+  auto* item = play::LiveComponent<ComponentManagers::Item_C>(target);
+  if (item == nullptr) return {};
+  const EnumValue itemType = item->GetItemType();
+  if (item->IsDoor()) return ACTION_TYPE_OPEN_DOOR;
+  if (itemType == ITEM_TYPE_ELEVATOR) return ACTION_TYPE_USE_LIFT;
+  if (itemType == ITEM_TYPE_VENTILATION_SHAFT) return ACTION_TYPE_USE_SHAFT;
+  if (itemType == ITEM_TYPE_TARGET || itemType == ITEM_TYPE_STAIRS) return ACTION_TYPE_USE_OBJECT;
+  return ACTION_TYPE_MOVING;
+}
+
+bool WouldTakeOrder(CommandMode kind, ObjectHandle source, ObjectHandle target) {
+  if (!CanInteract(kind, source, target)) return false;
+  const EnumValue action = OrderAction(kind, target);
+  // A command that sets no action leaves the source as it is: nothing to drop.
+  if (action.GetName().empty()) return true;
+  return L_BehaviorTree::WouldCarryOut(*play::LiveObject(source), action, *play::LiveObject(target));
+}
+
 void StartInteraction(CommandMode kind, ObjectHandle source, ObjectHandle target) {
   auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(source);
   if (unit == nullptr) return;
-  EnumValue action;
   if (kind == CommandMode::Skill) {
     unit->SetTarget(target);
     const std::size_t slot = SlotIndexOf(source);
     if (slot < SLOT_COUNT) Highlight(target, CHARACTER_LOOKS[slot].colour);
-    action = ACTION_TYPE_USE_SKILL;
   } else if (kind == CommandMode::Interact) {
     unit->SetTarget(target);
     Highlight(target, INTERACT_COLOUR);
-    auto* item = play::LiveComponent<ComponentManagers::Item_C>(target);
-    if (item == nullptr) {
+    if (play::LiveComponent<ComponentManagers::Item_C>(target) == nullptr) {
       if (auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(target)) interactable->ClearHighlight();
       return;
-    }
-    const EnumValue itemType = item->GetItemType();
-    if (item->IsDoor()) {
-      action = ACTION_TYPE_OPEN_DOOR;
-    } else if (itemType == ITEM_TYPE_ELEVATOR) {
-      action = ACTION_TYPE_USE_LIFT;
-    } else if (itemType == ITEM_TYPE_VENTILATION_SHAFT) {
-      action = ACTION_TYPE_USE_SHAFT;
-    } else if (itemType == ITEM_TYPE_TARGET || itemType == ITEM_TYPE_STAIRS) {
-      action = ACTION_TYPE_USE_OBJECT;
-    } else {
-      action = ACTION_TYPE_MOVING;
     }
   } else {
     SetCommandMode(source, CommandMode::None, false);
     return;
   }
-  unit->SetAction(action);
+  unit->SetAction(OrderAction(kind, target));
 }
 
 void UpdateCharacterMarkers(ObjectHandle character) {

@@ -202,6 +202,14 @@ def win_spinner():
     return L(parts, ow=0)
 
 
+# The sign over a character whose order came to nothing: the cursor's no-entry mark, drawn bolder
+# to read over the level (32 x 32).
+
+def refused_sign():
+    return L([circle(16, 16, 13, "lamp_red"), circle(16, 16, 8.8, "paper", outline=False),
+              line(9.5, 22.5, 22.5, 9.5, "lamp_red", 4, outline=False)], ow=2)
+
+
 def build(out):
     sheet = Sheet("SS_Explosion", "Explosion", "Effects")
     sheet.row(anim_frames("Explosion", [explosion_frame(s) for s in range(7)], 64, 64))
@@ -240,6 +248,7 @@ def build(out):
     for name, colour, shade in (("Red", "fire_red", "fire_dark"), ("Yellow", "volt_yellow", "volt_gold"),
                                 ("Blue", "wind_teal", "wind_deep")):
         out.image("Effects", "Effect_MoveFlag_" + name, 32, 32, move_flag(colour, shade))
+    out.image("Effects", "Effect_Refused", 32, 32, refused_sign())
     out.image("Effects", "Particle_Smoke", 16, 16, particle_smoke())
     out.image("Effects", "Particle_Spark", 16, 16, particle_spark())
     out.image("Effects", "Particle_Ember", 8, 8, particle_ember())

@@ -191,8 +191,14 @@ TEST_F(BridgeTest, WindLowersABridgeFromAboveOnTheSideAwayFromTheDeck) {
     EXPECT_TRUE(TakeSounds(bridge).empty()) << "set-up is silent";
     GameObject& windy = Place("Windy", 3, 3);
     StandAt(windy, bridge, c.dx, 40.0f);
+    // The bridge answers beforehand what the wind from there will do.
+    const ComponentManagers::I_Item& behaviour = *bridge.GetComponent<ComponentManagers::Item_C>()->behaviour;
+    const L_Math::Vector2D from = windy.GetComponent<Transform_C>()->_position;
+    EXPECT_EQ(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from), c.lowers);
+    EXPECT_TRUE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_GENERATOR_ON, from));
     EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
     EXPECT_EQ(Lowered(c.right), c.lowers);
+    EXPECT_FALSE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from));
     EXPECT_EQ(State(bridge), c.lowers ? "ACTIVATED" : "DEACTIVATED");
     if (c.lowers) {
       EXPECT_EQ(Anim(bridge), "Bridge_Down");

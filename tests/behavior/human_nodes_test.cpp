@@ -14,6 +14,7 @@
 #include "behavior/human_conditions.h"
 #include "behavior/human_disabled.h"
 #include "behavior/human_movement.h"
+#include "behavior/human_orders.h"
 #include "behavior/human_sight.h"
 #include "behavior/human_status.h"
 #include "tests/actors/recording_item.h"
@@ -98,6 +99,42 @@ TEST_F(HumanNodes, InRangeLooksAtTheTargetsCellAndTheClippedReach) {
     UnitOf(firey).finalAction.target = target.handle;
     L_BehaviorTree::IsInRange inRange;
     EXPECT_EQ(inRange.Tick(Ctx(firey)), c.result);
+    EngineManagers::DestroyObject(firey);
+    EngineManagers::DestroyObject(target);
+  }
+}
+
+// Two floors with no way between them: the upper one's units stand on row 2, the lower one's on
+// row 5.
+const std::vector<std::string> TWO_FLOORS = {
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "######################",  //
+    "######################",
+};
+
+TEST_F(HumanNodes, AnOrderIsCarriedOutInReachOrAfterAWalkIntoReach) {
+  struct OrderCase {
+    const char* name;
+    int targetColumn, targetRow;
+    bool carriedOut;
+  };
+  const OrderCase cases[] = {
+      {"in reach where the unit stands", 5, 2, true},
+      {"a walk along the floor brings it into reach", 15, 2, true},
+      {"in reach through the floor, with no walk needed", 4, 5, true},
+      {"out of reach on a floor no walk leads to", 15, 5, false},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    World(TWO_FLOORS);
+    GameObject& firey = Place("Firey", 2, 2);
+    GameObject& target = Place("Enemy", c.targetColumn, c.targetRow);
+    EXPECT_EQ(L_BehaviorTree::WouldCarryOut(firey, ACTION_TYPE_USE_SKILL, target), c.carriedOut);
     EngineManagers::DestroyObject(firey);
     EngineManagers::DestroyObject(target);
   }

@@ -30,7 +30,7 @@ const char* const SHIPPED_FILES[] = {
     "Sounds/BridgeUp.ogg", "Sounds/Windy-Ability1.ogg", "Sounds/Firey-Ability1.ogg", "Sounds/Sparky-Ability1.ogg",
     "Sounds/PrisonerMelee.ogg", "Sounds/GuardMelee.ogg", "Sounds/Enemy-Shoot.ogg", "Sounds/Character-Dead.ogg",
     "Sounds/ouch.ogg", "Sounds/exclaimation.ogg", "Sounds/ButtonHover.ogg", "Sounds/ChangeChar.ogg",
-    "Sounds/winStage.ogg", "Sounds/winMission.ogg", "Music/MenuBGM.wav", "Music/TutorialBGM.wav",
+    "Sounds/winStage.ogg", "Sounds/winMission.ogg", "Sounds/Refused.ogg", "Music/MenuBGM.wav", "Music/TutorialBGM.wav",
     "Music/PrisonBGM.mp3", "Music/MansionBGM.wav", "Music/SlowMoRumble.ogg",
 };
 

@@ -1,0 +1,186 @@
+// Orders met in a second play of the levels, given through the window system's events on a copy of
+// the shipped tree on the fixed clock: an order the selected character would drop is refused at
+// the cursor and the click, and one dropped on the way is shown at the character. Each case runs
+// in a program of its own (one game a program).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "actors/interactable.h"
+#include "actors/unit.h"
+#include "components/component_system_manager.h"
+#include "components/game_object.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "game/level_state.h"
+#include "game/play_stage_state.h"
+#include "game/play_support.h"
+#include "presentation/audio.h"
+#include "presentation/ui_elem.h"
+#include "tests/engine/running_game.h"
+#include "tests/engine/solution_player.h"
+#include "world/physics.h"
+#include "world/tile_occupant.h"
+
+namespace {
+
+using EngineManagers::ComponentSystemManager;
+using EngineManagers::GameObject;
+using engine_test::GameSetup;
+using engine_test::RunningGame;
+using engine_test::SolutionPlayer;
+using engine_test::SolutionStep;
+
+const GameSetup PLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
+
+// Frames watched after a refused click, and at most before an order dropped on the way shows.
+constexpr int FRAMES_AFTER_REFUSAL = 180;
+constexpr int FRAMES_TO_THE_DROP = 1200;
+// Pixels below the target from which the pointer comes onto it.
+constexpr int POINTER_APPROACH = 120;
+
+void Play(RunningGame& game, const std::string& text) {
+  std::vector<SolutionStep> steps;
+  std::string error;
+  ASSERT_TRUE(engine_test::ReadSolution(text, steps, error)) << error;
+  SolutionPlayer player(game);
+  ASSERT_TRUE(player.Play(steps, error)) << error;
+}
+
+GameObject* Named(RunningGame& game, const std::string& name) {
+  return ComponentSystemManager::Instance().GetLiveObject(game.Current()->FindObjectByName(name));
+}
+
+// The sign over a character whose order came to nothing, while it shows.
+GameObject* RefusalSign() {
+  for (const EngineManagers::ObjectHandle handle : ComponentManagers::InteractableManager::Get().effectObjects) {
+    GameObject* object = ComponentSystemManager::Instance().GetLiveObject(handle);
+    if (object != nullptr && object->type == "Refused") return object;
+  }
+  return nullptr;
+}
+
+bool AskedForSound(GameObject& object, const std::string& name) {
+  auto* audio = object.GetComponent<ComponentManagers::Audio_C>();
+  if (audio == nullptr) return false;
+  for (const ComponentManagers::SoundRecord& record : audio->sounds) {
+    if (record.path.find("/" + name + ".") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// An order seen dropped: the level and the play before it (ending with the command armed), the
+// character and the target clicked; whether it is dropped only on the way (then the character
+// shows it) or at once (then the cursor and the click refuse it).
+struct DroppedOrder {
+  const char* name;
+  const char* level;
+  const char* before;
+  const char* character;
+  const char* target;
+  bool onTheWay;
+};
+
+void PrintTo(const DroppedOrder& c, std::ostream* out) { *out << c.name; }
+
+// The game's own end however the test ends: the window goes before the program's static objects.
+struct ShutDownAtEnd {
+  RunningGame& game;
+  ~ShutDownAtEnd() { game.ShutDown(); }
+};
+
+class SecondPlay : public ::testing::TestWithParam<DroppedOrder> {};
+
+TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
+  const DroppedOrder& c = GetParam();
+  RunningGame& game = RunningGame::Get(c.level, PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  Play(game, c.before);
+  GameObject* character = Named(game, c.character);
+  GameObject* target = Named(game, c.target);
+  ASSERT_NE(character, nullptr);
+  ASSERT_NE(target, nullptr) << c.target;
+  auto* unit = character->GetComponent<ComponentManagers::Unit_C>();
+  auto* occupant = character->GetComponent<ComponentManagers::TileOccupant_C>();
+  ASSERT_EQ(game.Current()->selectedCharacter, character->handle);
+  const GameManagers::CommandMode armed = GameManagers::Commands().mode;
+  ASSERT_NE(armed, GameManagers::CommandMode::None);
+
+  SolutionPlayer player(game);
+  const L_Math::Vector2D at = target->GetComponent<ComponentManagers::Transform_C>()->_position;
+  int pixelX = 0;
+  int pixelY = 0;
+  ASSERT_TRUE(player.BringIntoView(at.x, at.y, pixelX, pixelY));
+  // From beside the target onto it, as a hand brings the pointer there.
+  player.MovePointer(pixelX, pixelY + POINTER_APPROACH);
+  player.Frames(2);
+  player.MovePointer(pixelX, pixelY);
+  player.Frames(2);
+  const std::string described = player.Describe();
+
+  if (!c.onTheWay) {
+    ComponentManagers::UI_Elem* noInteract =
+        GameManagers::PlaySupport::NamedElement(game.Current()->GetCursorObject(), "NoInteract");
+    EXPECT_EQ(game.Current()->GetCursorStatus().GetName(), CURSOR_STATUS_INACTIVE.GetName()) << described;
+    ASSERT_NE(noInteract, nullptr);
+    EXPECT_TRUE(noInteract->visible);
+  }
+
+  const ComponentManagers::Tile* from = occupant->GetTile();
+  player.Click(pixelX, pixelY, false);
+  if (!c.onTheWay) {
+    // Taken nothing: no walk, no cast, no cooldown; the command stays armed as for any refused click.
+    EXPECT_EQ(static_cast<int>(GameManagers::Commands().mode), static_cast<int>(armed));
+    for (int frame = 0; frame < FRAMES_AFTER_REFUSAL; ++frame) {
+      ASSERT_EQ(unit->currentAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
+      ASSERT_EQ(unit->finalAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
+      ASSERT_EQ(occupant->GetTile(), from) << "frame " << frame;
+      ASSERT_EQ(unit->cooldownTimer, 0.0f) << "frame " << frame;
+      ASSERT_FALSE(unit->GetActionState() == ACTION_TYPE_USE_SKILL) << "frame " << frame;
+      game.Frame();
+    }
+    EXPECT_EQ(RefusalSign(), nullptr);
+    return;
+  }
+  GameObject* sign = nullptr;
+  for (int frame = 0; frame < FRAMES_TO_THE_DROP && sign == nullptr; ++frame) {
+    game.Frame();
+    sign = RefusalSign();
+  }
+  ASSERT_NE(sign, nullptr) << "no sign: " << player.Describe();
+  // Over the character's head.
+  const L_Math::Vector2D head = character->GetComponent<ComponentManagers::Transform_C>()->_position;
+  const L_Math::Vector2D shown = sign->GetComponent<ComponentManagers::Transform_C>()->_position;
+  EXPECT_LT(std::fabs(shown.x - head.x), 16.0f);
+  EXPECT_GT(shown.y, head.y);
+  EXPECT_TRUE(AskedForSound(*character, "Refused"));
+  EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
+}
+
+// Firey out of reach of the puddle in the floor, with no walk to it; Windy above the drawbridge
+// with no way down, and left of its middle column, from where wind leaves it as it is; Firey in
+// the cellar with the locked door up the lift; Windy sent through the shut keypad door.
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SecondPlay,
+    ::testing::Values(
+        DroppedOrder{"Prison_03_FireyAndThePuddleOutOfReach", "Prison_03",
+                     "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
+                     "key Q\nlclick object Barrel\nframes 420\nkey 1\nkey Q\n",
+                     "Firey", "Puddle", false},
+        DroppedOrder{"Prison_06_WindyAboveTheBridgeWithNoWayDown", "Prison_06", "key 2\nkey Q\n", "Windy",
+                     "Bridge1", false},
+        DroppedOrder{"Prison_06_WindyOnTheBridgesRefusedSide", "Prison_06",
+                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", false},
+        DroppedOrder{"Prison_06_FireyBelowTheLift", "Prison_06",
+                     "key 3\nrclick object Vent1\nframes 600\nkey Q\nlclick object Gen1\nframes 400\nkey 1\nkey Q\n",
+                     "Firey", "LockedDoor", false},
+        DroppedOrder{"Tutorial_09_WindyThroughTheShutKeypadDoor", "Tutorial_09", "key 2\nkey Q\n", "Windy", "Door1",
+                     true}),
+    [](const ::testing::TestParamInfo<DroppedOrder>& param) { return std::string(param.param.name); });
+
+}  // namespace
