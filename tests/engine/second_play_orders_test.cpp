@@ -21,6 +21,7 @@
 #include "game/play_support.h"
 #include "presentation/audio.h"
 #include "presentation/ui_elem.h"
+#include "tests/engine/played_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/physics.h"
@@ -30,30 +31,17 @@ namespace {
 
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
-using engine_test::GameSetup;
+using engine_test::Named;
+using engine_test::Play;
+using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
-using engine_test::SolutionStep;
-
-const GameSetup PLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
 
 // Frames watched after a refused click, and at most before an order dropped on the way shows.
 constexpr int FRAMES_AFTER_REFUSAL = 180;
 constexpr int FRAMES_TO_THE_DROP = 1200;
 // Pixels below the target from which the pointer comes onto it.
 constexpr int POINTER_APPROACH = 120;
-
-void Play(RunningGame& game, const std::string& text) {
-  std::vector<SolutionStep> steps;
-  std::string error;
-  ASSERT_TRUE(engine_test::ReadSolution(text, steps, error)) << error;
-  SolutionPlayer player(game);
-  ASSERT_TRUE(player.Play(steps, error)) << error;
-}
-
-GameObject* Named(RunningGame& game, const std::string& name) {
-  return ComponentSystemManager::Instance().GetLiveObject(game.Current()->FindObjectByName(name));
-}
 
 // The sign over a character whose order came to nothing, while it shows.
 GameObject* RefusalSign() {

@@ -26,6 +26,7 @@
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
 #include "tests/core/window_input.h"
+#include "tests/engine/played_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
@@ -37,25 +38,11 @@ namespace {
 
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
-using engine_test::GameSetup;
+using engine_test::Named;
+using engine_test::Play;
+using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
-using engine_test::SolutionStep;
-
-// Only the prisoners' test reads pictures, and it draws its own frames.
-const GameSetup PLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
-
-void Play(RunningGame& game, const std::string& text) {
-  std::vector<SolutionStep> steps;
-  std::string error;
-  ASSERT_TRUE(engine_test::ReadSolution(text, steps, error)) << error;
-  SolutionPlayer player(game);
-  ASSERT_TRUE(player.Play(steps, error)) << error;
-}
-
-GameObject* Named(RunningGame& game, const std::string& name) {
-  return ComponentSystemManager::Instance().GetLiveObject(game.Current()->FindObjectByName(name));
-}
 
 ComponentManagers::UI_Elem* GameElement(RunningGame& game, const std::string& name) {
   GameObject* ui = Named(game, "GameUI");
