@@ -15,6 +15,7 @@
 #include "core/resource_manager.h"
 #include "core/text_forms.h"
 #include "core/text_utils.h"
+#include "render/ui_layout.h"
 
 namespace GameManagers {
 
@@ -90,14 +91,14 @@ struct StepReader {
   L_Math::Vector2D Pair(const char* name) const {
     const std::string text = Text(name);
     L_Math::Vector2D value;
-    if (!::ParseVector2D(text, value)) Unreadable(name, text.c_str(), "a pair", "0 for the parts not read");
+    if (!ParseVector2D(text, value)) Unreadable(name, text.c_str(), "a pair", "0 for the parts not read");
     return value;
   }
 
   UIColour Colour(const char* name) const {
     const std::string text = Text(name);
     UIColour value{};
-    if (!::ParseColour(text, value)) Unreadable(name, text.c_str(), "a colour", "0 for the parts not read");
+    if (!ParseColour(text, value)) Unreadable(name, text.c_str(), "a colour", "0 for the parts not read");
     return value;
   }
 };
@@ -380,18 +381,6 @@ bool ReadBoolAttribute(const tinyxml2::XMLElement& element, const char* name) {
   const char* text = element.Attribute(name);
   bool value = false;
   if (text == nullptr || !ParseFlag(text, value)) return false;
-  return value;
-}
-
-L_Math::Vector2D ParseVector2D(const std::string& text) {
-  L_Math::Vector2D value;
-  ::ParseVector2D(text, value);
-  return value;
-}
-
-UIColour ParseColour(const std::string& text) {
-  UIColour value{};
-  ::ParseColour(text, value);
   return value;
 }
 

@@ -6,8 +6,6 @@
 #include "behavior/cutscene.h"
 #include "behavior/tree_node.h"
 #include "core/diagnostics.h"
-#include "core/vector2d.h"
-#include "render/ui_layout.h"
 
 namespace tinyxml2 {
 class XMLElement;
@@ -44,10 +42,5 @@ void ReadCutsceneNode(L_BehaviorTree::TreeComposite_Base& parent, const tinyxml2
 float ReadFloatAttribute(const tinyxml2::XMLElement& element, const char* name);
 // An integer (true when not 0), else exactly "true" or "false"; false when absent or unreadable.
 bool ReadBoolAttribute(const tinyxml2::XMLElement& element, const char* name);
-// "(x,y)": one character skipped before each number and after the second; numbers not read are 0.
-L_Math::Vector2D ParseVector2D(const std::string& text);
-// "(r,g,b,a)": the first and last characters dropped, the rest cut at commas into four numbers;
-// parts missing or not finite numbers are 0.
-UIColour ParseColour(const std::string& text);
 
 }  // namespace GameManagers

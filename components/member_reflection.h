@@ -141,10 +141,11 @@ std::string ComponentClassName() {
   return manager == nullptr ? std::string() : manager->name;
 }
 
-// Enters (or replaces) one member of T; the initialiser of a static flag of T's module, after
-// T's own registration:
-//   const bool POSITION_REGISTERED = RegisterMember<Transform_C, L_Math::Vector2D>(
-//       "_position", &MEMBER_GETTER<&Transform_C::_position>, &MEMBER_SETTER<&Transform_C::_position>);
+// Enters (or replaces) one member of T. A component does not call it itself: it names the member
+// once in its list of saved members (components/saved_members.h), and registering the list after
+// T's own registration enters it:
+//   Reflected<&Transform_C::_position>("_position", L_Math::Vector2D{}),   // in TransformMembers()
+//   const bool TRANSFORM_MEMBERS_REGISTERED = RegisterSavedMembers(TransformMembers());
 template <typename T, typename M>
 bool RegisterMember(std::string name, const MemberAccessor* getter, const MemberAccessor* setter) {
   static_assert(!std::is_same_v<M, EnumValue>, "enum members register through RegisterEnumMember");

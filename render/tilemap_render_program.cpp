@@ -182,14 +182,6 @@ void TilemapRenderProgram::DrawCachedLayer(const void* owner, CacheKey key, cons
   GL_CHECK(glBindVertexArray(_array));
 }
 
-void TilemapRenderProgram::ForgetCachedLayers() {
-  for (LayerCache& cache : _caches) {
-    cache.owner = nullptr;
-    cache.key.clear();
-    cache.seen.clear();
-  }
-}
-
 void TilemapRenderProgram::ReleaseCaches() {
   for (LayerCache& cache : _caches) {
     if (cache.framebuffer != 0) GL_CHECK(glDeleteFramebuffers(1, &cache.framebuffer));

@@ -49,8 +49,6 @@ class TilemapRenderProgram final : public IRenderProgram {
   // draws the layer directly. The pixels are the same as `draw` blended onto the frame directly.
   void DrawCachedLayer(const void* owner, CacheKey key, const L_Math::Matrix4& transform,
                        const std::vector<float>& triangles, const std::function<void()>& draw);
-  // Forgets every copy, so the next draw of each layer fills its copy again.
-  void ForgetCachedLayers();
   // Off: every layer is drawn directly each frame. The pictures are the same.
   bool cacheLayers = true;
   // Layers drawn from their copies so far.

@@ -116,10 +116,6 @@ UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string
 
 }  // namespace
 
-ReadResult<UIElementDesc> ReadUIElement(const tinyxml2::XMLElement& element, const std::string& path) {
-  return Diagnostics::Gathered([&] { return ElementDesc(element, path); });
-}
-
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
   return Diagnostics::Gathered([&]() -> std::optional<UILayoutDesc> {
     tinyxml2::XMLDocument document;

@@ -9,10 +9,6 @@
 #include "core/diagnostics.h"
 #include "core/vector2d.h"
 
-namespace tinyxml2 {
-class XMLElement;
-}
-
 // r, g, b, a in 0..1.
 using UIColour = std::array<float, 4>;
 
@@ -66,6 +62,3 @@ struct UILayoutDesc {
 // is missing or cannot be parsed. A number that does not parse is a problem; its field keeps its
 // default.
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path);
-
-// One element and its descendants; path names the file in the problems.
-ReadResult<UIElementDesc> ReadUIElement(const tinyxml2::XMLElement& element, const std::string& path);

@@ -13,7 +13,25 @@ import sys
 
 FOLDERS = ["platform", "core", "components", "render", "world", "presentation", "actors", "behavior", "game", "engine"]
 ALLOWED = {"core/diagnostics.cpp", "engine/main.cpp", "engine/content_check_main.cpp"}
-WRITE = re.compile(r"std::(cout|cerr|clog)\b|\b(std::)?(printf|fprintf|puts|fputs|perror)\s*\(")
+WRITE = re.compile(
+    # The stream objects, narrow and wide.
+    r"\bstd::w?(cout|cerr|clog)\b"
+    # Calls that always write to one.
+    r"|\b(printf|vprintf|wprintf|puts|putchar|putwchar|perror)\s*\("
+    # A standard stream or its descriptor named at all: fwrite(..., stdout), fputs(text, stderr),
+    # write(STDERR_FILENO, ...); a FILE* or a descriptor of a real file is not one of them.
+    r"|\b(stdout|stderr|STDOUT_FILENO|STDERR_FILENO)\b"
+    # write(2) to descriptor 1 or 2 written as a number (not a member called write).
+    r"|(?<![\w.>])(::)?write\s*\(\s*[12]\s*,")
+# Comments and string and character literals, which may mention the streams without writing (a
+# quote after a digit separates digits, 1'000).
+NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(\\.|[^"\\\n])*"|(?<![0-9A-Fa-f])\'(\\.|[^\'\\\n])*\'',
+                      re.S)
+
+
+def code_of(text):
+    """The text with comments and literals blanked out, its lines kept where they were."""
+    return NOT_CODE.sub(lambda match: re.sub(r"[^\n]", " ", match.group(0)), text)
 
 
 def check(root):
@@ -28,10 +46,10 @@ def check(root):
             relative = path.relative_to(root).as_posix()
             if relative in ALLOWED:
                 continue
-            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-                code = line.split("//", 1)[0]
-                if WRITE.search(code):
-                    faults.append(f"{relative}:{number}: writes to a standard stream; tell it through core/diagnostics.h")
+            code = code_of(path.read_text(errors="replace"))
+            # A call may span lines; each is named by the line it starts on.
+            for number in sorted({code.count("\n", 0, match.start()) + 1 for match in WRITE.finditer(code)}):
+                faults.append(f"{relative}:{number}: writes to a standard stream; tell it through core/diagnostics.h")
     return faults
 
 

@@ -13,11 +13,42 @@ import sys
 
 LAYERS = ["platform", "core", "components", "render", "world", "presentation", "actors", "behavior", "game",
           "engine"]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+# Both forms: the angle form searches the include folders (the source root among them) and the
+# quoted form the including file's folder first, so "./game/..." and "../game/..." reach up too.
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
 def rank(folder):
     return LAYERS.index(folder) if folder in LAYERS else None
+
+
+def layer_of(parts):
+    """The layer a path below the root belongs to (tests/<folder>/ is <folder>'s), or None."""
+    if len(parts) > 1 and parts[0] == "tests":
+        parts = parts[1:]
+    return parts[0] if parts and rank(parts[0]) is not None else None
+
+
+def normalised(path):
+    """The path's parts with "." and "x/.." taken out; None when it leaves the folder it starts in."""
+    parts = []
+    for part in path.split("/"):
+        if part in ("", "."):
+            continue
+        if part == "..":
+            if not parts:
+                return None
+            parts.pop()
+        else:
+            parts.append(part)
+    return parts
+
+
+def included_layers(root, path, name):
+    """The layers the include may reach: beside the including file, and from the root."""
+    beside = normalised(path.parent.relative_to(root).as_posix() + "/" + name)
+    layers = {layer_of(parts) for parts in (beside, normalised(name)) if parts is not None}
+    return layers - {None}
 
 
 def check(root):
@@ -34,16 +65,10 @@ def check(root):
                     match = INCLUDE.match(line)
                     if not match:
                         continue
-                    included = match.group(1)
-                    if included == "tests":
-                        # A test header: tests/<folder>/...
-                        test_match = re.match(r'^\s*#\s*include\s+"tests/([a-z_]+)/', line)
-                        included = test_match.group(1) if test_match else None
-                    if included is None or rank(included) is None:
-                        continue
-                    if rank(included) > rank(folder):
-                        faults.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {included}/, "
-                                      f"which is above it")
+                    for included in sorted(included_layers(root, path, match.group(1)), key=rank):
+                        if rank(included) > rank(folder):
+                            faults.append(f"{path.relative_to(root)}:{number}: {folder}/ includes {included}/, "
+                                          f"which is above it")
     return faults
 
 

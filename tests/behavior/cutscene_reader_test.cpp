@@ -4,6 +4,7 @@
 #include <tinyxml2.h>
 
 #include "behavior/limits.h"
+#include "render/ui_layout.h"
 #include "step_recorder.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
@@ -305,7 +306,7 @@ TEST_F(CutsceneReaderTest, HostileFilesArePrintedAndPassedOverWithBoundedMemory)
   EXPECT_FLOAT_EQ(Step(*outOfRange->root, 1).zoom, 0.0f);
 }
 
-TEST(CutsceneValues, NumbersFlagsPairsAndColoursReadAsTheFilesWriteThem) {
+TEST(CutsceneValues, NumbersAndFlagsReadAsTheFilesWriteThem) {
   tinyxml2::XMLDocument document;
   document.Parse(R"(<A N1=" -1.5e1 s" N2="abc" N3="" N4="inf")"
                  R"( F1="7" F2="0" F3="true" F4="false" F5="True" F6="yes"/>)");
@@ -327,27 +328,48 @@ TEST(CutsceneValues, NumbersFlagsPairsAndColoursReadAsTheFilesWriteThem) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadBoolAttribute(element, c.name), c.value);
   }
+}
+
+// Pairs read until a number fails and colours repeat their last part; whatever cannot be read is
+// 0 and printed.
+TEST_F(CutsceneReaderTest, PairsAndColoursReadAsTheFilesWriteThem) {
   struct PairCase {
     const char* text;
     float x;
     float y;
+    bool printed;
   };
-  for (PairCase c : {PairCase{"(2.5,-1)", 2.5f, -1.0f}, {"( 3 , 4 )", 3.0f, 4.0f}, {"(5)", 5.0f, 0.0f},
-                     {"(x,y)", 0.0f, 0.0f}, {"", 0.0f, 0.0f}}) {
+  const PairCase pairs[] = {{"(2.5,-1)", 2.5f, -1.0f, false}, {"( 3 , 4 )", 3.0f, 4.0f, false},
+                            {"(5)", 5.0f, 0.0f, true},        {"(x,y)", 0.0f, 0.0f, true},
+                            {"", 0.0f, 0.0f, true}};
+  for (const PairCase& c : pairs) {
     SCOPED_TRACE(c.text);
-    L_Math::Vector2D pair = ParseVector2D(c.text);
-    EXPECT_FLOAT_EQ(pair.x, c.x);
-    EXPECT_FLOAT_EQ(pair.y, c.y);
+    auto cutscene = LoadSteps(std::string(R"(<A Type="MoveTo" Target="Logo" TargetPosition=")") + c.text + "\"/>");
+    ASSERT_EQ(cutscene->root->children.size(), 1u);
+    EXPECT_FLOAT_EQ(Step(*cutscene->root, 0).pair.x, c.x);
+    EXPECT_FLOAT_EQ(Step(*cutscene->root, 0).pair.y, c.y);
+    EXPECT_EQ(printed, c.printed ? "ERROR: Cutscene " + path + ": \"MoveTo\" step: TargetPosition \"" + c.text +
+                                       "\" is not a pair; 0 for the parts not read is used\n"
+                                 : "");
   }
   struct ColourCase {
     const char* text;
     UIColour colour;
+    bool printed;
   };
-  for (ColourCase c : {ColourCase{"(0.5,1,0,1)", {0.5f, 1.0f, 0.0f, 1.0f}}, {"(1,0,0)", {1.0f, 0.0f, 0.0f, 0.0f}},
-                       {"(1,,0,1)", {1.0f, 0.0f, 0.0f, 1.0f}}, {"(0.3)", {0.3f, 0.3f, 0.3f, 0.3f}},
-                       {"", {0.0f, 0.0f, 0.0f, 0.0f}}}) {
+  const ColourCase colours[] = {{"(0.5,1,0,1)", {0.5f, 1.0f, 0.0f, 1.0f}, false},
+                                {"(1,0,0)", {1.0f, 0.0f, 0.0f, 0.0f}, false},
+                                {"(0.3)", {0.3f, 0.3f, 0.3f, 0.3f}, false},
+                                {"(1,,0,1)", {1.0f, 0.0f, 0.0f, 1.0f}, true},
+                                {"", {0.0f, 0.0f, 0.0f, 0.0f}, true}};
+  for (const ColourCase& c : colours) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseColour(c.text), c.colour);
+    auto cutscene = LoadSteps(std::string(R"(<A Type="Tint" Target="Logo" Colour=")") + c.text + "\"/>");
+    ASSERT_EQ(cutscene->root->children.size(), 1u);
+    EXPECT_EQ(Step(*cutscene->root, 0).colour, c.colour);
+    EXPECT_EQ(printed, c.printed ? "ERROR: Cutscene " + path + ": \"Tint\" step: Colour \"" + c.text +
+                                       "\" is not a colour; 0 for the parts not read is used\n"
+                                 : "");
   }
 }
 

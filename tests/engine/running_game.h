@@ -67,6 +67,8 @@ class RunningGame {
   Message message;
   // Ticks each frame lasts on the fixed clock: a test may make the frames longer.
   std::int64_t ticksPerFrame = TICKS_PER_FRAME;
+  // Frames of the running state run so far.
+  std::int64_t framesRun = 0;
 
   // One frame of the main loop.
   void Frame() {
@@ -77,6 +79,7 @@ class RunningGame {
       return;
     }
     if (fixedSteps) Ticks() += ticksPerFrame;
+    ++framesRun;
     // A WM_QUIT ends the state's frames, as in the main loop.
     if (!RunGameFrame(message) && fromStart) ChangeState();
   }

@@ -118,15 +118,18 @@ class TilemapDraw : public RenderTest::RenderFixture {
     x = static_cast<int>(std::lround((screen.x + 1.0f) * 0.5f * RenderTest::WIDTH)) - cellPixels / 2;
     y = static_cast<int>(std::lround((1.0f - screen.y) * 0.5f * RenderTest::HEIGHT)) - cellPixels / 2;
   }
-  // Expects pixel (lx, ly) of the cell to be the sheet's; false when the sheet is not opaque there.
-  bool ExpectCellPixel(const L_Shader::FramePixels& frame, const Tilemap_C& map, int column, int row, int lx, int ly,
+  // Expects pixel (lx, ly) of the cell to be the opaque colour given; a colour that is not
+  // opaque cannot be compared with the frame, and fails.
+  void ExpectCellPixel(const L_Shader::FramePixels& frame, const Tilemap_C& map, int column, int row, int lx, int ly,
                        Rgba expected, int cellPixels = 32) {
-    if (expected.a != 255) return false;
+    SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
+    if (expected.a != 255) {
+      ADD_FAILURE() << "pixel " << lx << "," << ly << " is not opaque (alpha " << expected.a << ")";
+      return;
+    }
     int x = 0, y = 0;
     CellCorner(map, column, row, cellPixels, x, y);
-    SCOPED_TRACE("cell " + std::to_string(column) + "," + std::to_string(row));
     ExpectPixel(frame, x + lx, y + ly, expected, 2);
-    return true;
   }
 
   EngineManagers::ComponentSystemManager& system = EngineManagers::ComponentSystemManager::Instance();
@@ -153,11 +156,11 @@ TEST_F(TilemapDraw, TheShippedMapDrawsEachCellWhereTileToWorldPutsIt) {
   int checkedProps = 0;
   for (const Tile& cell : map.grid->tiles) {
     for (auto [lx, ly] : {std::pair{10, 12}, std::pair{21, 26}}) {
-      if (cell.BackID == -1) {
-        checkedTiles += ExpectCellPixel(frame, map, cell.x, cell.y, lx, ly, tiles.Piece(cell.ImageID, lx, ly));
-      } else {
-        checkedProps += ExpectCellPixel(frame, map, cell.x, cell.y, lx, ly, props.Piece(cell.BackID, lx, ly));
-      }
+      // Where the sheet is opaque the frame shows it as it is.
+      const Rgba expected = cell.BackID == -1 ? tiles.Piece(cell.ImageID, lx, ly) : props.Piece(cell.BackID, lx, ly);
+      if (expected.a != 255) continue;
+      ExpectCellPixel(frame, map, cell.x, cell.y, lx, ly, expected);
+      ++(cell.BackID == -1 ? checkedTiles : checkedProps);
     }
   }
   EXPECT_GT(checkedTiles, 300);
@@ -183,7 +186,7 @@ TEST_F(TilemapDraw, ShowingAWireNetworkMakesItsWiresAppear) {
   frame = DrawAndRead();
   for (const Tile* cell : bare) {
     const int piece = ComponentManagers::WireMask(*cell);
-    EXPECT_TRUE(ExpectCellPixel(frame, map, cell->x, cell->y, 16, 16, wires.Piece(piece, 16, 16)));
+    ExpectCellPixel(frame, map, cell->x, cell->y, 16, 16, wires.Piece(piece, 16, 16));
     // Beside the cable the tile shows through.
     ExpectCellPixel(frame, map, cell->x, cell->y, 3, 3, tiles.Piece(cell->ImageID, 3, 3));
   }
@@ -211,12 +214,12 @@ TEST_F(TilemapDraw, ChangedCellsAreDrawnAnew) {
   tinted.tint = {1, 0, 0, 1};
   map.grid->NotifyTileChanged(&tinted, 2);
   L_Shader::FramePixels frame = DrawAndRead();
-  EXPECT_TRUE(ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12)));
-  EXPECT_TRUE(ExpectCellPixel(frame, map, 5, 5, 8, 3, tiles.Piece(4, 8, 3)));
+  ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12));
+  ExpectCellPixel(frame, map, 5, 5, 8, 3, tiles.Piece(4, 8, 3));
   ExpectCellPixel(frame, map, 3, 3, 16, 16, {255, 0, 0, 255});
   // The next frame draws the same without anything queued.
   frame = DrawAndRead();
-  EXPECT_TRUE(ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12)));
+  ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12));
   ExpectCellPixel(frame, map, 3, 3, 16, 16, {255, 0, 0, 255});
 }
 
@@ -236,7 +239,7 @@ TEST_F(TilemapDraw, AChangedCellIsDrawnOnItsFrameAndAnUnchangedMapIsNot) {
          wall.ImageID = 6;
          map.grid->NotifyTileChanged(&wall, 0);
        },
-       [&] { EXPECT_TRUE(ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12))); }},
+       [&] { ExpectCellPixel(frame, map, 2, 2, 10, 12, tiles.Piece(6, 10, 12)); }},
       {"a cell's tint",
        [&] {
          tinted.tint = {1, 0, 0, 1};
@@ -261,10 +264,10 @@ TEST_F(TilemapDraw, TwoMapsSharingTheProgramsTexturesEachDrawTheirOwnCells) {
   for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
     SCOPED_TRACE(frameNumber);
     const L_Shader::FramePixels frame = DrawAndRead();
-    EXPECT_TRUE(ExpectCellPixel(frame, first, 2, 2, 5, 6, tiles.Piece(0, 11, 13), 16));
-    EXPECT_TRUE(ExpectCellPixel(frame, second, 2, 2, 5, 6, tiles.Piece(6, 11, 13), 16));
-    EXPECT_TRUE(ExpectCellPixel(frame, first, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16));
-    EXPECT_TRUE(ExpectCellPixel(frame, second, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16));
+    ExpectCellPixel(frame, first, 2, 2, 5, 6, tiles.Piece(0, 11, 13), 16);
+    ExpectCellPixel(frame, second, 2, 2, 5, 6, tiles.Piece(6, 11, 13), 16);
+    ExpectCellPixel(frame, first, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16);
+    ExpectCellPixel(frame, second, 0, 0, 5, 6, tiles.Piece(3, 11, 13), 16);
   }
 }
 
