@@ -11,6 +11,7 @@
 #include "components/limits.h"
 #include "core/collision_shapes.h"
 #include "core/matrix.h"
+#include "render/frame_readback.h"
 #include "render/render_layer.h"
 #include "render/renderer.h"
 #include "render/sprite_batch.h"
@@ -103,6 +104,12 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   bool drawFrames = true;
   // Off, every frame is drawn, changed or not.
   bool skipUnchangedFrames = true;
+  // On, a frame left undrawn as unchanged is drawn all the same (not swapped) and read back, and
+  // a picture that differs from the one last shown is a fault of the signature: reported, counted
+  // and passed to skippedFrameFault. Each signed frame that is drawn is read back too.
+  bool checkSkippedFrames = false;
+  void (*skippedFrameFault)(const std::string& description) = nullptr;
+  unsigned SkippedFrameFaults() const { return skippedFrameFaults; }
 
  private:
   void ClearDebugShapes();
@@ -120,6 +127,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Everything DrawFrame does but the clear and the draws, whose inputs go into the frame's
   // signature instead; none when a layer draws in a way the signature does not describe.
   std::optional<std::uint64_t> SignFrame();
+  // The skipped frame drawn and compared with the picture shown, when checkSkippedFrames is on.
+  void CheckSkippedFrame();
   // The layers, sorted, and the debug shapes, inside a frame.
   void DrawLayers();
   // The visible layers in collection order (renderers in pool order, layers in order).
@@ -168,6 +177,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::optional<std::uint64_t> shownSignature;
   unsigned shownDeviceStart = 0;
   unsigned shownRedrawRequests = 0;
+  // The picture of shownSignature, read back before its swap while checkSkippedFrames is on.
+  L_Shader::FramePixels shownPicture;
+  unsigned skippedFrameFaults = 0;
   bool lastFrameSwapped = false;
   unsigned swapCount = 0;
 };
