@@ -125,11 +125,12 @@ void RendererManager::Draw() {
 
 bool RendererManager::DrawChangedFrame() {
   if (!DeviceReady()) return false;
-  const std::optional<std::uint64_t> signature = skipUnchangedFrames ? SignFrame() : std::nullopt;
+  const std::optional<std::uint64_t> signature = SignsThisFrame() ? SignFrame() : std::nullopt;
   const unsigned deviceStart = GraphicsWrapper_OpenGL::Instance().StartCount();
   const unsigned redrawRequests = Platform::WindowRedrawRequests();
   if (signature && signature == shownSignature && deviceStart == shownDeviceStart &&
       redrawRequests == shownRedrawRequests) {
+    changedInARow = 0;
     if (checkSkippedFrames) CheckSkippedFrame();
     return false;
   }
@@ -137,8 +138,16 @@ bool RendererManager::DrawChangedFrame() {
   shownSignature = signature;
   shownDeviceStart = deviceStart;
   shownRedrawRequests = redrawRequests;
+  ++changedInARow;
   if (checkSkippedFrames && signature) shownPicture = ReadBackShownFrame();
   return true;
+}
+
+bool RendererManager::SignsThisFrame() const {
+  if (!skipUnchangedFrames) return false;
+  // Signing a frame that then changes costs a pass over its layers for nothing; while frames keep
+  // changing, two in a row of every PROBE_EVERY are signed: the second shows whether they settled.
+  return changedInARow < UNSIGNED_AFTER || (changedInARow - UNSIGNED_AFTER) % PROBE_EVERY < 2;
 }
 
 void RendererManager::CheckSkippedFrame() {

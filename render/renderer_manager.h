@@ -58,7 +58,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void Draw();
   // DrawFrame, unless the frame would draw the same picture as the last frame drawn by this
   // call (the same signature of everything sent to the device) and the window system asked for
-  // no redraw since; true when it drew.
+  // no redraw since; true when it drew. After UNSIGNED_AFTER frames drawn in a row, frames are
+  // drawn unsigned but for two of every PROBE_EVERY, which find out whether they settled.
   bool DrawChangedFrame();
   // Clears, draws every visible layer of every renderer back to front, then the debug shapes.
   void DrawFrame();
@@ -111,6 +112,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void (*skippedFrameFault)(const std::string& description) = nullptr;
   unsigned SkippedFrameFaults() const { return skippedFrameFaults; }
 
+  static constexpr unsigned UNSIGNED_AFTER = 8;
+  static constexpr unsigned PROBE_EVERY = 16;
+
  private:
   void ClearDebugShapes();
   void DrawDebugShapes();
@@ -127,6 +131,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Everything DrawFrame does but the clear and the draws, whose inputs go into the frame's
   // signature instead; none when a layer draws in a way the signature does not describe.
   std::optional<std::uint64_t> SignFrame();
+  // Whether this frame is signed: frames that keep changing are not, but for the probes.
+  bool SignsThisFrame() const;
   // The skipped frame drawn and compared with the picture shown, when checkSkippedFrames is on.
   void CheckSkippedFrame();
   // The layers, sorted, and the debug shapes, inside a frame.
@@ -177,6 +183,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::optional<std::uint64_t> shownSignature;
   unsigned shownDeviceStart = 0;
   unsigned shownRedrawRequests = 0;
+  // Frames DrawChangedFrame drew since it last left one undrawn.
+  unsigned changedInARow = 0;
   // The picture of shownSignature, read back before its swap while checkSkippedFrames is on.
   L_Shader::FramePixels shownPicture;
   unsigned skippedFrameFaults = 0;
