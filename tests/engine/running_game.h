@@ -67,6 +67,8 @@ class RunningGame {
   Message message;
   // Ticks each frame lasts on the fixed clock: a test may make the frames longer.
   std::int64_t ticksPerFrame = TICKS_PER_FRAME;
+  // Frames run so far.
+  int frames = 0;
 
   // One frame of the main loop.
   void Frame() {
@@ -76,6 +78,7 @@ class RunningGame {
       ChangeState();
       return;
     }
+    ++frames;
     if (fixedSteps) Ticks() += ticksPerFrame;
     // A WM_QUIT ends the state's frames, as in the main loop.
     if (!RunGameFrame(message) && fromStart) ChangeState();
