@@ -112,6 +112,7 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void (*skippedFrameFault)(const std::string& description) = nullptr;
   unsigned SkippedFrameFaults() const { return skippedFrameFaults; }
 
+  // Changed frames in a row after which frames go unsigned, and the period of the probes then.
   static constexpr unsigned UNSIGNED_AFTER = 8;
   static constexpr unsigned PROBE_EVERY = 16;
 
