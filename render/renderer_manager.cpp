@@ -6,6 +6,7 @@
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
 #include "core/rect.h"
 #include "render/camera.h"
 #include "render/camera_manager.h"
@@ -34,6 +35,13 @@ void SetDeviceColour(float r, float g, float b, float a) {
   device.currentColor[1] = g;
   device.currentColor[2] = b;
   device.SetAlpha(a);
+}
+
+// The window's pixels as far as the viewport and the bars that centre it reach.
+L_Shader::FramePixels ReadBackShownFrame() {
+  const GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  return L_Shader::ReadBackFrame(std::max(device.ViewportWidth() + 2 * device.ViewportOffsetX(), 0),
+                                 std::max(device.ViewportHeight() + 2 * device.ViewportOffsetY(), 0));
 }
 
 }  // namespace
@@ -117,18 +125,57 @@ void RendererManager::Draw() {
 
 bool RendererManager::DrawChangedFrame() {
   if (!DeviceReady()) return false;
-  const std::optional<std::uint64_t> signature = skipUnchangedFrames ? SignFrame() : std::nullopt;
+  const std::optional<std::uint64_t> signature = SignsThisFrame() ? SignFrame() : std::nullopt;
   const unsigned deviceStart = GraphicsWrapper_OpenGL::Instance().StartCount();
   const unsigned redrawRequests = Platform::WindowRedrawRequests();
   if (signature && signature == shownSignature && deviceStart == shownDeviceStart &&
       redrawRequests == shownRedrawRequests) {
+    changedInARow = 0;
+    if (checkSkippedFrames) CheckSkippedFrame();
     return false;
   }
   DrawFrame();
   shownSignature = signature;
   shownDeviceStart = deviceStart;
   shownRedrawRequests = redrawRequests;
+  ++changedInARow;
+  if (checkSkippedFrames && signature) shownPicture = ReadBackShownFrame();
   return true;
+}
+
+bool RendererManager::SignsThisFrame() const {
+  if (!skipUnchangedFrames) return false;
+  // Signing a frame that then changes costs a pass over its layers for nothing; while frames keep
+  // changing, two in a row of every PROBE_EVERY are signed: the second shows whether they settled.
+  return changedInARow < UNSIGNED_AFTER || (changedInARow - UNSIGNED_AFTER) % PROBE_EVERY < 2;
+}
+
+void RendererManager::CheckSkippedFrame() {
+  const std::optional<std::uint64_t> signature = shownSignature;
+  DrawFrame();
+  shownSignature = signature;
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  device.GetProgram(device.CurrentProgram())->Unuse();
+  const L_Shader::FramePixels drawn = ReadBackShownFrame();
+  if (drawn.width != shownPicture.width || drawn.height != shownPicture.height) return;
+  std::size_t differing = 0;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < drawn.rgba.size(); i += 4) {
+    if (std::memcmp(&drawn.rgba[i], &shownPicture.rgba[i], 4) == 0) continue;
+    if (differing++ == 0) first = i / 4;
+  }
+  if (differing == 0) return;
+  ++skippedFrameFaults;
+  const auto channels = [](const std::uint8_t* p) {
+    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
+  };
+  const int x = static_cast<int>(first % static_cast<std::size_t>(drawn.width));
+  const int y = static_cast<int>(first / static_cast<std::size_t>(drawn.width));
+  const std::string description = "a frame left undrawn as unchanged would have shown " + std::to_string(differing) +
+                                  " pixels otherwise; the first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                  "): shown " + channels(shownPicture.At(x, y)) + ", drawn " + channels(drawn.At(x, y));
+  Diagnostics::Error("Renderer") << description;
+  if (skippedFrameFault != nullptr) skippedFrameFault(description);
 }
 
 std::optional<std::uint64_t> RendererManager::SignFrame() {

@@ -11,6 +11,7 @@
 #include "components/limits.h"
 #include "core/collision_shapes.h"
 #include "core/matrix.h"
+#include "render/frame_readback.h"
 #include "render/render_layer.h"
 #include "render/renderer.h"
 #include "render/sprite_batch.h"
@@ -57,7 +58,8 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void Draw();
   // DrawFrame, unless the frame would draw the same picture as the last frame drawn by this
   // call (the same signature of everything sent to the device) and the window system asked for
-  // no redraw since; true when it drew.
+  // no redraw since; true when it drew. After UNSIGNED_AFTER frames drawn in a row, frames are
+  // drawn unsigned but for two of every PROBE_EVERY, which find out whether they settled.
   bool DrawChangedFrame();
   // Clears, draws every visible layer of every renderer back to front, then the debug shapes.
   void DrawFrame();
@@ -103,6 +105,16 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   bool drawFrames = true;
   // Off, every frame is drawn, changed or not.
   bool skipUnchangedFrames = true;
+  // On, a frame left undrawn as unchanged is drawn all the same (not swapped) and read back, and
+  // a picture that differs from the one last shown is a fault of the signature: reported, counted
+  // and passed to skippedFrameFault. Each signed frame that is drawn is read back too.
+  bool checkSkippedFrames = false;
+  void (*skippedFrameFault)(const std::string& description) = nullptr;
+  unsigned SkippedFrameFaults() const { return skippedFrameFaults; }
+
+  // Changed frames in a row after which frames go unsigned, and the period of the probes then.
+  static constexpr unsigned UNSIGNED_AFTER = 8;
+  static constexpr unsigned PROBE_EVERY = 16;
 
  private:
   void ClearDebugShapes();
@@ -120,6 +132,10 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Everything DrawFrame does but the clear and the draws, whose inputs go into the frame's
   // signature instead; none when a layer draws in a way the signature does not describe.
   std::optional<std::uint64_t> SignFrame();
+  // Whether this frame is signed: frames that keep changing are not, but for the probes.
+  bool SignsThisFrame() const;
+  // The skipped frame drawn and compared with the picture shown, when checkSkippedFrames is on.
+  void CheckSkippedFrame();
   // The layers, sorted, and the debug shapes, inside a frame.
   void DrawLayers();
   // The visible layers in collection order (renderers in pool order, layers in order).
@@ -168,6 +184,11 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   std::optional<std::uint64_t> shownSignature;
   unsigned shownDeviceStart = 0;
   unsigned shownRedrawRequests = 0;
+  // Frames DrawChangedFrame drew since it last left one undrawn.
+  unsigned changedInARow = 0;
+  // The picture of shownSignature, read back before its swap while checkSkippedFrames is on.
+  L_Shader::FramePixels shownPicture;
+  unsigned skippedFrameFaults = 0;
   bool lastFrameSwapped = false;
   unsigned swapCount = 0;
 };

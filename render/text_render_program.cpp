@@ -83,7 +83,9 @@ bool TextRenderProgram::UploadAppended() {
 
 void TextRenderProgram::Upload(GLuint texture, const std::vector<GlyphInstance>& records,
                                const std::vector<L_Math::Matrix4>& matrices) {
-  GL_CHECK(glBindTexture(GL_TEXTURE_2D, texture));
+  // Through the program's binding, so that the font goes into the frame's signature: two fonts
+  // may lay out the same glyph records.
+  BindTexture(0, texture);
   _instanceCount = static_cast<int>(records.size());
   Replace(_instanceBuffer, records.data(), static_cast<GLsizeiptr>(records.size() * GLYPH_RECORD_BYTES));
   Replace(_matrixBuffer, matrices.data(), static_cast<GLsizeiptr>(matrices.size() * sizeof(L_Math::Matrix4)));

@@ -20,6 +20,7 @@
 #include "actors/item.h"
 #include "components/transform.h"
 #include "game/level_scores.h"
+#include "render/renderer_manager.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/core/window_input.h"
 #include "tests/engine/running_game.h"
@@ -271,6 +272,38 @@ void ExpectGradeOfVariant(const std::string& level, Variant variant, const std::
   EXPECT_NE(std::find(grades.begin(), grades.end(), grade), grades.end())
       << "grade " << grade << ", score " << GameManagers::SavedScoreOf(level);
   game->ShutDown();
+}
+
+// The first 600 frames of a level with moving guards and its interface, drawn as the game draws
+// them: each frame left undrawn as unchanged is drawn all the same and must show the picture
+// shown.
+TEST(DrawnReplay, Prison_09LeavesUndrawnOnlyFramesThatShowThePictureShown) {
+  constexpr int FRAMES = 600;
+  const std::vector<SolutionStep> steps = SolutionOf("Prison_09");
+  RunningGame& game = RunningGame::Get("Prison_09", {.ownTree = true, .fixedSteps = true, .draws = true});
+  ASSERT_TRUE(game.ok);
+  ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
+  renderers.checkSkippedFrames = true;
+  renderers.skippedFrameFault = [](const std::string& description) { ADD_FAILURE() << description; };
+  const unsigned swaps = renderers.SwapCount();
+  const std::int64_t start = game.framesRun;
+  SolutionPlayer player(game);
+  std::string error;
+  for (SolutionStep step : steps) {
+    const int left = FRAMES - static_cast<int>(game.framesRun - start);
+    if (left <= 0) break;
+    if (step.verb == "frames") step.words = {std::to_string(std::min(std::stoi(step.words.at(0)), left))};
+    ASSERT_TRUE(player.Play({step}, error)) << error;
+  }
+  const int frames = static_cast<int>(game.framesRun - start);
+  const unsigned drawn = renderers.SwapCount() - swaps;
+  EXPECT_GE(frames, FRAMES);
+  EXPECT_LT(drawn, static_cast<unsigned>(frames)) << "no frame was left undrawn, so none was checked";
+  EXPECT_EQ(renderers.SkippedFrameFaults(), 0u);
+  std::cout << "Prison_09: " << frames << " frames, " << drawn << " drawn" << std::endl;
+  renderers.checkSkippedFrames = false;
+  renderers.skippedFrameFault = nullptr;
+  game.ShutDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolution, ::testing::ValuesIn(SolvedLevels()),

@@ -29,6 +29,7 @@
 #include "render/camera.h"
 #include "render/font_manager.h"
 #include "render/font_wrapper.h"
+#include "render/font_record.h"
 #include "render/frame_readback.h"
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
@@ -273,11 +274,11 @@ TEST_F(DemoMenuInWindow, LaterElementsCoverEarlierTextsWhateverTheFontsAre) {
   EXPECT_GT(LightPixels(frame, {900, 510, 1020, 570}), 50);
 }
 
-// Where the button's normal body colour shows, in window pixels.
-Box FindBody(const L_Shader::FramePixels& frame) {
+// Where the button's normal body colour shows inside the area, in window pixels.
+Box FindBody(const L_Shader::FramePixels& frame, Box area = {0, 0, WIDTH, HEIGHT}) {
   Box box{WIDTH, HEIGHT, -1, -1};
-  for (int y = 0; y < HEIGHT; ++y) {
-    for (int x = 0; x < WIDTH; ++x) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
       if (!Near(frame.At(x, y), BUTTON)) continue;
       box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
     }
@@ -320,15 +321,63 @@ TEST_F(DemoMenuInWindow, AnInterfaceInTheWorldIsHitWhereTheCameraDrawsIt) {
   EXPECT_FALSE(board.visible) << "a click on the drawn board runs its script";
 }
 
+// A font's glyph image replaced by a blank one of the same size for the test's while: the font's
+// glyph records stay as they are.
+class BlankFontImage {
+ public:
+  explicit BlankFontImage(FontRecord& font) : font_(font), own_(font.texture) {
+    const std::vector<std::uint8_t> coverage(static_cast<std::size_t>(font.textureWidth) * font.textureHeight, 0);
+    glGenTextures(1, &blank_);
+    glBindTexture(GL_TEXTURE_2D, blank_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.textureWidth, font.textureHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 coverage.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  ~BlankFontImage() {
+    font_.texture = own_;
+    glDeleteTextures(1, &blank_);
+  }
+  void Blank() { font_.texture = blank_; }
+  void Restore() { font_.texture = own_; }
+
+ private:
+  FontRecord& font_;
+  GLuint own_;
+  GLuint blank_ = 0;
+};
+
 // The update's frames: a change to the interface is drawn on the frame it happens, and a frame
 // that would draw the same picture is neither drawn nor swapped.
 TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNot) {
   RendererManager& renderers = RendererManager::Get();
+  // A sign in the world below the menu's right corner (a world unit is a pixel at zoom 2).
+  GameObject& eye = *system.GetObject(system.CreateObject(false, "Eye", "Test", ""));
+  eye.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 100, "Y": 50}})~");
+  eye.AddObjectComponent("Camera_C", R"~({"_zoom": 2})~");
+  eye.Initialise();
+  GameObject& sign = *system.GetObject(system.CreateObject(false, "Sign", "Test", ""));
+  sign.AddObjectComponent("Transform_C", R"~({"_position": {"Type": "Vector2D", "X": 530, "Y": -240},
+                                              "_scale": {"Type": "Vector2D", "X": 400, "Y": 400}})~");
+  sign.AddComponent<Renderer_C>();
+  sign.AddComponent<EventHandler_C>();
+  sign.AddObjectComponent("UI_C", R"~({"_uiFile": "Sign", "_inGameSpace": true})~");
+  sign.Initialise();
+  constexpr Box SIGN_AREA{860, 560, WIDTH, HEIGHT};
+  const TextStyle& quitStyle = Element("BtnQuit").textStyle;
+  BlankFontImage font(FontManager::Instance().GetFont(quitStyle.fontSize, quitStyle.fontName));
+  const int quitBodyY = BODY_Y - START_BOX.top + QUIT_BOX.top;
+
   RenderTest::ChangedFrames frames(WIDTH, HEIGHT);
   const L_Shader::FramePixels& frame = frames.last;
   ASSERT_TRUE(frames.Draw());
   ASSERT_TRUE(frames.Settle(3));
   const int startText = LightPixels(frame, START_BOX);
+  const int quitText = LightPixels(frame, QUIT_BOX);
+  const Box signBefore = FindBody(frame, SIGN_AREA);
+  ASSERT_GE(signBefore.right, signBefore.left) << "the sign is on screen";
 
   const std::vector<RenderTest::PictureChange> changes = {
       {"the pointer moves onto a button", [&] { MoveTo(620, 330); },
@@ -337,6 +386,21 @@ TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNo
        [&] { EXPECT_LT(LightPixels(frame, START_BOX), startText); }},
       {"the pointer leaves", [&] { MoveTo(100, 100); },
        [&] { EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON)); }},
+      // Only the texture the glyphs are cut from differs: the same glyph records.
+      {"the texts' font changes", [&] { font.Blank(); },
+       [&] { EXPECT_EQ(LightPixels(frame, QUIT_BOX), 0); }},
+      {"the font changes back", [&] { font.Restore(); },
+       [&] { EXPECT_EQ(LightPixels(frame, QUIT_BOX), quitText); }},
+      {"a button fades, its colour alone changing", [&] { Element("BtnQuit").colour[3] = 0.5f; },
+       [&] { EXPECT_TRUE(Near(frame.At(BODY_X, quitBodyY), {47, 85, 127}, 4)); }},
+      {"the camera moves under the sign in the world",
+       [&] { eye.GetComponent<Transform_C>()->_position.x += 100.0f; },
+       [&] {
+         const Box moved = FindBody(frame, SIGN_AREA);
+         EXPECT_EQ(moved.left, signBefore.left - 100);
+         EXPECT_EQ(moved.right, signBefore.right - 100);
+         EXPECT_TRUE(Near(frame.At(BODY_X, BODY_Y), BUTTON)) << "the menu on the screen stays";
+       }},
   };
   ASSERT_NO_FATAL_FAILURE(RenderTest::ExpectEachChangeDrawnOnItsFrame(frames, changes, 3));
   // Still nothing changed: the pointer moving over the background changes no element.

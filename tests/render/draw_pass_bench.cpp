@@ -1,12 +1,15 @@
 // Frames drawn through the renderer manager's pass. Run under an X server (xvfb-run -a) in a
 // Release build. The CPU column is the main thread's mean processor time per frame and
 // cpu_median_ms its median over the frames (what the stand-alone baselines report); FPS counts
-// whole frames (drawing, swap and the wait for the rasteriser) per second of wall time. Vertical
-// sync is turned off, so frames are not paced by a display.
+// whole frames (drawing, swap and the wait for the rasteriser) per second of wall time;
+// swaps_per_frame is 1 when every frame was drawn. Vertical sync is turned off, so frames are not
+// paced by a display.
 //
-//   DrawThousandSprites/batched:0    1,000 sprites from one atlas page, one draw call each
+//   DrawThousandSprites/batched:0    1,000 still sprites from one atlas page, one draw call each,
+//                                    every frame drawn (none left undrawn as unchanged)
 //   DrawThousandSprites/batched:1    the same, runs of sprites drawn as instanced batches
-//   DrawThousandMovingSprites        batched, every sprite moving every frame
+//   DrawThousandMovingSprites        batched, every sprite moving every frame: the update's frames,
+//                                    signed as the update signs them, each drawn
 //   DrawRealisticMix                 1,000 sprites over 8 atlas images at interleaved z-orders,
 //                                    a 64 x 32 tile map's three layers, 200 interface rectangles
 //                                    and 20 texts, 5 particle emitters of 100 particles
@@ -158,6 +161,7 @@ class Scene {
     glFinish();
     int frame = 0;
     std::vector<double> frameTimes;
+    const unsigned swapsBefore = renderers.SwapCount();
     for (auto _ : state) {
       if (beforeFrame != nullptr) beforeFrame(frame++);
       const double start = ThreadMilliseconds();
@@ -167,6 +171,10 @@ class Scene {
       frameTimes.push_back(ThreadMilliseconds() - start);
     }
     state.counters["FPS"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // 1 when every frame was drawn; below it the time is partly that of frames left undrawn.
+    const auto frames = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    state.counters["swaps_per_frame"] =
+        static_cast<double>(renderers.SwapCount() - swapsBefore) / static_cast<double>(frames);
     if (!frameTimes.empty()) {
       std::nth_element(frameTimes.begin(), frameTimes.begin() + frameTimes.size() / 2, frameTimes.end());
       state.counters["cpu_median_ms"] = frameTimes[frameTimes.size() / 2];
@@ -217,7 +225,10 @@ void DrawThousandSprites(benchmark::State& state) {
   if (!scene.ready) return;
   MakeSpriteGrid(scene);
   scene.renderers.batchSprites = state.range(0) != 0;
+  // Still sprites show the same picture every frame: it is drawn anyway, to measure the drawing.
+  scene.renderers.skipUnchangedFrames = false;
   scene.Run(state);
+  scene.renderers.skipUnchangedFrames = true;
   state.counters["sprites"] = SPRITES;
 }
 

@@ -418,6 +418,25 @@ TEST_F(DrawPass, TheUpdateSwapsOnlyChangedFrames) {
   EXPECT_EQ(renderers.SwapCount(), swaps + 1);
 }
 
+// Frames that keep changing are drawn unsigned for the most part; each is still drawn with its
+// change, and once they stop the frames settle within a probe.
+TEST_F(DrawPass, FramesThatKeepChangingAreEachDrawnAndSettleOnceTheyStop) {
+  GameObject& marker = Create("Marker");
+  Settle();
+  L_Math::Vector2D& position = marker.GetComponent<ComponentManagers::Transform_C>()->_position;
+  const int moving = static_cast<int>(RendererManager::UNSIGNED_AFTER + 2 * RendererManager::PROBE_EVERY);
+  for (int i = 0; i < moving; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    position.x = 400.0f + static_cast<float>(i % 3 + 1) * 60.0f;
+    L_Shader::FramePixels frame;
+    ASSERT_TRUE(DrawIfChanged(frame));
+    int x = 0, y = 0;
+    ScreenToPixel(CameraManager::Get().WorldToScreen(position.x, 0), x, y);
+    ExpectPixel(frame, x, y, RED);
+  }
+  EXPECT_TRUE(changedFrames.Settle(static_cast<int>(RendererManager::PROBE_EVERY) + 1));
+}
+
 TEST_F(DrawPass, AnUnchangedFrameIsDrawnWhenAskedOrNotDescribed) {
   Create("Marker");
   L_Shader::FramePixels frame;
