@@ -54,14 +54,11 @@ bool IsReservedKey(const std::string& key) {
   return std::any_of(std::begin(RESERVED_KEYS), std::end(RESERVED_KEYS), [&](const char* reserved) { return key == reserved; });
 }
 
-// The Config number, or the fallback (with a line when the text is no number).
+// The Config number of seconds, from 0 up (the read bounds it, with a line); 0 when missing.
 float ConfigSeconds(const char* key) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute(key)) return 0.0f;
-  const float value = EngineManagers::ReadNumberSetting<float>(key, 0.0f);
-  if (value >= 0.0f) return value;
-  Diagnostics::Error("Level") << "ERROR: Config " << key << " is not a number of seconds from 0 up; 0 is used";
-  return 0.0f;
+  return EngineManagers::ReadNumberSetting<float>(key, 0.0f);
 }
 
 // The level box of the window size, centred on the origin, y upward.
