@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "core/diagnostics.h"
@@ -25,6 +26,18 @@ T ConvertNumber(const std::string& key, const std::string& table, const std::str
   } catch (const std::out_of_range&) {
     throw std::out_of_range("attribute " + key + " (table " + table + "): \"" + text + "\" is out of range");
   }
+}
+
+// The first of path.unreadable, path.unreadable.2, path.unreadable.3, ... that does not exist:
+// a copy kept at an earlier start may hold results the later ones lack.
+std::string FreeKeptName(const std::string& path) {
+  const std::string first = path + ".unreadable";
+  std::string name = first;
+  std::error_code error;
+  for (int number = 2; std::filesystem::exists(std::filesystem::symlink_status(name, error)); ++number) {
+    name = first + "." + std::to_string(number);
+  }
+  return name;
 }
 
 }  // namespace
@@ -170,9 +183,14 @@ void GlobalAttribManager::InitUserConfig() {
           << defaultFilePath;
       // An unreadable file may still hold the player's results: keep it for repair by hand.
       if (std::filesystem::exists(path, error)) {
-        std::string kept = path + ".unreadable";
+        const std::string kept = FreeKeptName(path);
         std::filesystem::rename(path, kept, error);
-        if (!error) Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
+        if (error) {
+          Diagnostics::Error("Attribute file") << "ERROR: the unreadable attribute file cannot be kept as " << kept
+                                               << ": " << error.message();
+        } else {
+          Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
+        }
       }
       SaveFile(path);
     } else {

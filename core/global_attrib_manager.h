@@ -44,7 +44,9 @@ class GlobalAttribManager : public ICoreManager {
   // shipped defaults are never overwritten; answers false then.
   bool Save() const;
 
-  // Loads the per-user file; when that fails, loads the defaults and writes them there.
+  // Loads the per-user file; when that fails, loads the defaults and writes them there. An
+  // unreadable file is first kept beside it as Config.xml.unreadable, or .unreadable.2, .3, ...
+  // when that name is taken: a kept copy is never overwritten.
   void InitUserConfig();
   // Sets this one entry back to the default file's value (empty when the defaults lack it).
   void ResetToDefault(const std::string& key, const std::string& table = "Config");

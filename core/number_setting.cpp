@@ -1,5 +1,6 @@
 #include "core/number_setting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -36,6 +37,19 @@ std::string DefaultNumberText(const std::string& key, const std::string& default
   return entry == table->second.end() ? std::string() : entry->second;
 }
 
+const SettingRange* RangeOf(const std::string& key) {
+  for (const SettingRange& range : SETTING_RANGES) {
+    if (key == range.key) return &range;
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::string NumberText(T value) {
+  if constexpr (std::is_floating_point_v<T>) return FloatToString(static_cast<float>(value));
+  return IntToString(static_cast<int>(value));
+}
+
 }  // namespace
 
 template <typename T>
@@ -48,14 +62,29 @@ T ReadNumberSetting(const std::string& key, T fallback) {
   }
   const std::string text = attributes.GetAttribute<std::string>(key, CONFIG_TABLE);
   T value = fallback;
-  if (ReadNumber(text, value)) return value;
-
-  std::string used = DefaultNumberText(key, attributes.GetDefaultFilePath());
-  if (used.empty() || !ReadNumber(used, value)) {
-    value = fallback;
-    used = std::is_floating_point_v<T> ? FloatToString(static_cast<float>(value)) : IntToString(static_cast<int>(value));
+  std::string used;
+  std::string problem;
+  if (!ReadNumber(text, value)) {
+    problem = "not a number";
+    used = DefaultNumberText(key, attributes.GetDefaultFilePath());
+    if (used.empty() || !ReadNumber(used, value)) {
+      value = fallback;
+      used = NumberText(value);
+    }
   }
-  Diagnostics::Error("Config.xml") << "ERROR: setting " << key << " is \"" << text << "\", not a number; using "
+  if (const SettingRange* range = RangeOf(key)) {
+    const double number = static_cast<double>(value);
+    const double bound = std::clamp(number, static_cast<double>(range->min), static_cast<double>(range->max));
+    if (number != bound) {
+      if (problem.empty()) {
+        problem = (number < bound ? "below " : "above ") + FloatToString(static_cast<float>(bound));
+      }
+      value = static_cast<T>(bound);
+      used = NumberText(value);
+    }
+  }
+  if (problem.empty()) return value;
+  Diagnostics::Error("Config.xml") << "ERROR: setting " << key << " is \"" << text << "\", " << problem << "; using "
                                    << used;
   attributes.SetAttribute<std::string>(key, used, CONFIG_TABLE);
   return value;

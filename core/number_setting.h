@@ -1,20 +1,50 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace EngineManagers {
 
-// The number of a "Config" setting, for every setting the game reads as a number. A missing key
-// prints the attribute tables' line and gives `fallback`. A text that is not a finite number
-// (the per-user file is the player's to edit) must not stop the game: one line names the key and
-// its text, and the shipped default file's value (or `fallback` when that is no number either)
-// is used and stored, so that the next save writes a number back.
 // Every "Config" key the game reads as a number.
 inline constexpr const char* NUMBER_SETTINGS[] = {
     "BGM_VOLUME",    "DEFAULT_FPS",        "ELECTRIC_TIME",  "ELECTRIC_TIME_CHAR", "FADEOUT_TIME", "FADETOLEVEL_TIME",
     "FIRE_TIME",     "FIRE_TIME_CHAR",     "GRAVITY",        "MINLOADTIME",        "PAN_BORDER",   "PAN_SPEED",
     "SFX_VOLUME",    "SURVIVOR_BONUS",     "TIME_BONUS",     "WIND_SPEED",         "WIN_SIZE_HEIGHT", "WIN_SIZE_WIDTH"};
 
+// The bounds of a number setting that has them; a value outside is taken as the nearer bound.
+struct SettingRange {
+  const char* key;
+  float min;
+  float max;
+};
+inline constexpr float VOLUME_MIN = 0.0f;
+inline constexpr float VOLUME_MAX = 1.0f;
+inline constexpr float PAN_SPEED_MIN = 0.6f;
+inline constexpr float PAN_SPEED_MAX = 1.5f;
+inline constexpr float NO_UPPER_BOUND = std::numeric_limits<float>::max();
+inline constexpr SettingRange SETTING_RANGES[] = {
+    {"BGM_VOLUME", VOLUME_MIN, VOLUME_MAX},
+    {"SFX_VOLUME", VOLUME_MIN, VOLUME_MAX},
+    {"PAN_SPEED", PAN_SPEED_MIN, PAN_SPEED_MAX},
+    // A fraction of the half view.
+    {"PAN_BORDER", 0.0f, 1.0f},
+    // Seconds.
+    {"MINLOADTIME", 0.0f, NO_UPPER_BOUND},
+    {"FADETOLEVEL_TIME", 0.0f, NO_UPPER_BOUND},
+    {"FADEOUT_TIME", 0.0f, NO_UPPER_BOUND},
+    {"FIRE_TIME", 0.0f, NO_UPPER_BOUND},
+    {"FIRE_TIME_CHAR", 0.0f, NO_UPPER_BOUND},
+    {"ELECTRIC_TIME", 0.0f, NO_UPPER_BOUND},
+    {"ELECTRIC_TIME_CHAR", 0.0f, NO_UPPER_BOUND}};
+
+// The number of a "Config" setting, for every setting the game reads as a number. A missing key
+// prints the attribute tables' line and gives `fallback`. The per-user file is the player's to
+// edit, so what it holds must not stop the game nor reach the game out of bounds:
+// - a text that is not a finite number gives the shipped default file's value (or `fallback`
+//   when that is no number either);
+// - a value outside the key's SETTING_RANGES entry gives the nearer bound.
+// Either way one line names the key, its text and the value used, and that value is stored, so
+// that the next save writes it back and the next read prints nothing.
 template <typename T>
 T ReadNumberSetting(const std::string& key, T fallback);
 

@@ -54,14 +54,11 @@ bool IsReservedKey(const std::string& key) {
   return std::any_of(std::begin(RESERVED_KEYS), std::end(RESERVED_KEYS), [&](const char* reserved) { return key == reserved; });
 }
 
-// The Config number, or the fallback (with a line when the text is no number).
+// The Config number of seconds, from 0 up (the read bounds it, with a line); 0 when missing.
 float ConfigSeconds(const char* key) {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute(key)) return 0.0f;
-  const float value = EngineManagers::ReadNumberSetting<float>(key, 0.0f);
-  if (value >= 0.0f) return value;
-  Diagnostics::Error("Level") << "ERROR: Config " << key << " is not a number of seconds from 0 up; 0 is used";
-  return 0.0f;
+  return EngineManagers::ReadNumberSetting<float>(key, 0.0f);
 }
 
 // The level box of the window size, centred on the origin, y upward.
@@ -109,15 +106,18 @@ void Level::ReadHeaderNames() {
   }
 }
 
-void Level::ApplyHeader(const Json::Value& header) {
+std::optional<L_Math::Rect> Level::ApplyHeader(const Json::Value& header) {
   const std::string where = fileName + ".level \"Level\"";
   const L_Math::Rect window = WindowLimits();
   const Json::Value& limits = LevelObjectMember(header, "Limits", where);
   const std::string limitsWhere = where + " \"Limits\"";
-  SetLimits({LevelFloat(limits, "Left", window.left, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
-             LevelFloat(limits, "Top", window.top, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
-             LevelFloat(limits, "Right", window.right, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
-             LevelFloat(limits, "Bottom", window.bottom, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere)});
+  const L_Math::Rect read{LevelFloat(limits, "Left", window.left, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
+                          LevelFloat(limits, "Top", window.top, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
+                          LevelFloat(limits, "Right", window.right, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
+                          LevelFloat(limits, "Bottom", window.bottom, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere)};
+  // A box with no width or height would need an endless zoom to fit the view in.
+  const bool enclosesArea = read.left < read.right && read.bottom < read.top;
+  if (enclosesArea) SetLimits(read);
   SetBackground(LevelText(header, "Background", "Background", where));
   const Json::Value& tint = LevelObjectMember(header, "BackgroundTint", where);
   const std::string tintWhere = where + " \"BackgroundTint\"";
@@ -129,6 +129,27 @@ void Level::ApplyHeader(const Json::Value& header) {
   gameName = LevelText(header, "GameName", "", where);
   rankAScore = LevelInt(header, "RankAScore", 0, where);
   rankBScore = LevelInt(header, "RankBScore", 0, where);
+  if (enclosesArea) return std::nullopt;
+  return read;
+}
+
+void Level::ReplaceEmptyLimits(const L_Math::Rect& read) {
+  L_Math::Rect used = WindowLimits();
+  const char* whose = "the window's";
+  const auto* map = ComponentOf<ComponentManagers::Tilemap_C>(tilemapObject);
+  const auto* placement = ComponentOf<ComponentManagers::Transform_C>(tilemapObject);
+  if (map != nullptr && placement != nullptr && map->grid != nullptr && map->grid->width > 0 && map->grid->height > 0) {
+    const L_Math::Vector2D centre = placement->_position;
+    const L_Math::Vector2D half = {std::fabs(placement->_scale.x) * 0.5f, std::fabs(placement->_scale.y) * 0.5f};
+    used = {centre.x - half.x, centre.y + half.y, centre.x + half.x, centre.y - half.y};
+    whose = "its map's";
+  }
+  SetLimits(used);
+  Diagnostics::Error("Level") << "ERROR: Level file " << fileName << ".level \"Level\" \"Limits\": left " << read.left
+                              << ", top " << read.top << ", right " << read.right << ", bottom " << read.bottom
+                              << " enclose no area (no width or height, or running backwards); " << whose
+                              << " extent is used: left " << used.left << ", top " << used.top
+                              << ", right " << used.right << ", bottom " << used.bottom;
 }
 
 void Level::Load() {
@@ -156,9 +177,11 @@ void Level::Load() {
     }
   }
   const Json::Value& header = LevelObjectMember(document, "Level", fileName + ".level");
-  if (!header.isNull()) ApplyHeader(header);
+  std::optional<L_Math::Rect> emptyLimits;
+  if (!header.isNull()) emptyLimits = ApplyHeader(header);
 
   CreateTilemapObject();
+  if (emptyLimits) ReplaceEmptyLimits(*emptyLimits);
   CreateCameraAndCursor();
   CreateFileObjects();
   InitialiseLayers();

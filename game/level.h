@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,11 @@ class Level {
  private:
   // The header of the file: names and ranks at construction, the rest at each load.
   void ReadHeaderNames();
-  void ApplyHeader(const Json::Value& header);
+  // The limits read when they enclose no area (left at the window's); none otherwise.
+  std::optional<L_Math::Rect> ApplyHeader(const Json::Value& header);
+  // Limits that enclose no area, printed and replaced by the map's extent (the window's without
+  // a map).
+  void ReplaceEmptyLimits(const L_Math::Rect& read);
   void CreateTilemapObject();
   void CreateCameraAndCursor();
   void CreateFileObjects();

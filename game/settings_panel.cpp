@@ -72,17 +72,18 @@ void StepVolume(const SettingsPanel& panel, UI_Elem& pressed, float step) {
   UI_Elem* area = ui == nullptr ? nullptr : ui->ElementFromHandle(pressed.GetParent());
   if (audio == nullptr || area == nullptr) return;
   if (area->GetName() == BGM_AREA && !audio->musicMuted) {
-    audio->musicVolume = std::clamp(audio->musicVolume + step, 0.0f, 1.0f);
+    audio->musicVolume = std::clamp(audio->musicVolume + step, EngineManagers::VOLUME_MIN, EngineManagers::VOLUME_MAX);
     audio->volumesChanged = true;
     RefreshVolumeArea(panel, *area);
   } else if (area->GetName() == SFX_AREA && !audio->effectsMuted) {
-    audio->effectVolume = std::clamp(audio->effectVolume + step, 0.0f, 1.0f);
+    audio->effectVolume = std::clamp(audio->effectVolume + step, EngineManagers::VOLUME_MIN, EngineManagers::VOLUME_MAX);
     RefreshVolumeArea(panel, *area);
   }
 }
 
 void StepPanSpeed(const SettingsPanel& panel, float step) {
-  const float speed = std::clamp(ConfigFloat("PAN_SPEED", 1.0f) + step, PAN_SPEED_MIN, PAN_SPEED_MAX);
+  const float speed = std::clamp(ConfigFloat("PAN_SPEED", 1.0f) + step, EngineManagers::PAN_SPEED_MIN,
+                                 EngineManagers::PAN_SPEED_MAX);
   EngineManagers::GlobalAttribManager::Instance().SetAttribute<float>("PAN_SPEED", speed, "Config");
   RefreshSensitivityBar(panel);
   SaveSettings();
@@ -158,8 +159,8 @@ void RefreshVolumeArea(const SettingsPanel& panel, UI_Elem& area) {
 void RefreshSensitivityBar(const SettingsPanel& panel) {
   UI_C* ui = SettingsPanelUI(panel);
   if (ui == nullptr) return;
-  // A speed saved outside the panel's range shows as the nearest end.
-  const float speed = std::clamp(ConfigFloat("PAN_SPEED", 1.0f), PAN_SPEED_MIN, PAN_SPEED_MAX);
+  // The read keeps it within its range.
+  const float speed = ConfigFloat("PAN_SPEED", 1.0f);
   SetImage(PanelElement(*ui, "BtnSenBar"), "Sensitivity_" + BarNumber((speed - 0.5f) * 10.0f));
 }
 

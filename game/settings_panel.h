@@ -57,10 +57,8 @@ void ClearProgress();
 // speed). False for any other element: BtnDefault, BtnReset and BtnBack belong to the stage.
 bool PressSettingsElement(const SettingsPanel& panel, EngineManagers::ComponentHandle element);
 
-// Limits of the panel's values.
+// Steps of the panel's values; their bounds are those of the settings (core/number_setting.h).
 inline constexpr float VOLUME_STEP = 0.1f;
-inline constexpr float PAN_SPEED_MIN = 0.6f;
-inline constexpr float PAN_SPEED_MAX = 1.5f;
 inline constexpr float PAN_SPEED_STEP = 0.1f;
 
 }  // namespace GameManagers

@@ -86,6 +86,41 @@ TEST_F(GlobalAttribTest, CorruptUserFileFallsBackToTheDefaults) {
   EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), "<GlobalAttribTable><Config><WIN_SIZE");
 }
 
+// Each start on a broken per-user file keeps it under a name no earlier start used, and says which.
+TEST_F(GlobalAttribTest, EveryUnreadableUserFileIsKeptUnderItsOwnName) {
+  struct Case {
+    const char* label;
+    // The per-user file at this start.
+    const char* text;
+    // The name it is kept under, after UserPath().
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"first broken file", "<GlobalAttribTable><Levels><A_SCORE>10</A_SCORE></Levels", ".unreadable"},
+      {"the fresh file broken too", "<GlobalAttribTable><Levels><A_SCORE>20</A_SCORE></Levels", ".unreadable.2"},
+      {"a third one", "<GlobalAttribTable", ".unreadable.3"},
+      {"a readable file keeps nothing", "<GlobalAttribTable><Config/></GlobalAttribTable>", nullptr},
+      {"broken again after that", "plain text", ".unreadable.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    temp.Write("home/Documents/Quorvane/Config.xml", c.text);
+    CollectLines();
+    attribs.InitUserConfig();
+    const std::string printed = CollectedLines();
+    if (c.kept == nullptr) {
+      EXPECT_EQ(printed.find("kept as"), std::string::npos) << printed;
+      continue;
+    }
+    const std::string kept = UserPath() + c.kept;
+    EXPECT_NE(printed.find("The unreadable attribute file is kept as " + kept + "\n"), std::string::npos) << printed;
+    EXPECT_EQ(ReadWholeFile(kept), c.text);
+    EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
+  }
+  EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), cases[0].text) << "the first copy is never overwritten";
+  EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable.2"), cases[1].text);
+}
+
 TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing) {
   struct Case {
     const char* label;

@@ -23,6 +23,7 @@ class NumberSettingTest : public ::testing::Test {
     attribs.SetDefaultFilePath(temp.Write("Config.xml",
                                           "<GlobalAttribTable><Config><GRAVITY>-20</GRAVITY>"
                                           "<WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH><PAN_BORDER>wide</PAN_BORDER>"
+                                          "<SFX_VOLUME>0.8</SFX_VOLUME><PAN_SPEED>7</PAN_SPEED>"
                                           "</Config></GlobalAttribTable>"));
   }
   ~NumberSettingTest() override { attribs.SetDefaultFilePath(""); }
@@ -76,6 +77,70 @@ TEST_F(NumberSettingTest, ATextThatIsNoNumberTakesTheDefaultPrintsItAndStoresIt)
     EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, c.fallback), c.expected);
     EXPECT_EQ(CollectedLines(), "") << "the stored value reads without a line";
   }
+}
+
+// A value outside its key's range is taken as the nearer end, printed and stored; a text that is
+// no number takes the default, itself kept within the range.
+TEST_F(NumberSettingTest, AValueOutOfItsRangeTakesTheNearerEndPrintsItAndStoresIt) {
+  struct Case {
+    const char* key;
+    const char* text;
+    float expected;
+    // The end of the printed line after the key's text.
+    const char* why;
+  };
+  const Case cases[] = {
+      {"SFX_VOLUME", "3e38", 1.0f, "above 1; using 1"},
+      {"SFX_VOLUME", "1.01", 1.0f, "above 1; using 1"},
+      {"BGM_VOLUME", "-0.5", 0.0f, "below 0; using 0"},
+      {"BGM_VOLUME", "-3e38", 0.0f, "below 0; using 0"},
+      {"SFX_VOLUME", "nan", 0.8f, "not a number; using 0.8"},
+      {"SFX_VOLUME", "inf", 0.8f, "not a number; using 0.8"},
+      {"BGM_VOLUME", "-inf", 0.0f, "not a number; using 0"},
+      {"PAN_SPEED", "9", 1.5f, "above 1.5; using 1.5"},
+      {"PAN_SPEED", "0.1", 0.6f, "below 0.6; using 0.6"},
+      {"PAN_SPEED", "nan", 1.5f, "not a number; using 1.5"},
+      {"PAN_BORDER", "2", 1.0f, "above 1; using 1"},
+      {"PAN_BORDER", "-1", 0.0f, "below 0; using 0"},
+      {"FADEOUT_TIME", "-2", 0.0f, "below 0; using 0"},
+      {"FIRE_TIME_CHAR", "-1e30", 0.0f, "below 0; using 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+    attribs.SetAttribute<std::string>(c.key, c.text);
+    CollectLines();
+    EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, 0.0f), c.expected);
+    EXPECT_EQ(CollectedLines(), std::string("ERROR: setting ") + c.key + " is \"" + c.text + "\", " + c.why + "\n");
+    CollectLines();
+    EXPECT_FLOAT_EQ(ReadNumberSetting<float>(c.key, 0.0f), c.expected);
+    EXPECT_EQ(CollectedLines(), "") << "the stored value reads without a line";
+  }
+  for (const char* text : {"0", "1", "0.5"}) {
+    SCOPED_TRACE(text);
+    attribs.SetAttribute<std::string>("SFX_VOLUME", text);
+    CollectLines();
+    ReadNumberSetting<float>("SFX_VOLUME", 0.0f);
+    EXPECT_EQ(CollectedLines(), "") << "the ends are within the range";
+  }
+}
+
+// At start-up every number setting of the file read is bounded at once.
+TEST_F(NumberSettingTest, AFileWithValuesOutOfRangeIsBoundedAtStartUp) {
+  const std::string userFile = temp.Write("user.xml",
+                                          "<GlobalAttribTable><Config><SFX_VOLUME>3e38</SFX_VOLUME>"
+                                          "<PAN_SPEED>0</PAN_SPEED><GRAVITY>-3e38</GRAVITY></Config></GlobalAttribTable>");
+  ASSERT_TRUE(attribs.LoadFile(userFile));
+  CollectLines();
+  EngineManagers::ReadEveryNumberSetting();
+  EXPECT_EQ(CollectedLines(),
+            "ERROR: setting PAN_SPEED is \"0\", below 0.6; using 0.6\n"
+            "ERROR: setting SFX_VOLUME is \"3e38\", above 1; using 1\n");
+  ASSERT_TRUE(attribs.SaveFile(userFile));
+  std::optional<AttributeTables> read = ReadAttributeFile(userFile).value;
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ((*read)["Config"]["SFX_VOLUME"], "1");
+  EXPECT_EQ((*read)["Config"]["PAN_SPEED"], "0.6");
+  EXPECT_EQ((*read)["Config"]["GRAVITY"], "-3e38") << "a setting without a range is left as it is";
 }
 
 TEST_F(NumberSettingTest, WholeNumbersOutOfRangeOrNoNumberTakeTheDefault) {

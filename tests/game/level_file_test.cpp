@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,56 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
     EXPECT_TRUE(system.IsValid(level.GetTilemapObject()));
     EXPECT_TRUE(system.IsValid(level.GetCameraObject()));
     EXPECT_EQ(level.GetCamera()->_zoom, 2.0f) << "the camera object's own zoom";
+  }
+}
+
+// Limits with no height or width, or running backwards, would need an endless zoom to fit the
+// view in: they are printed with the level's name and the map's own extent is used.
+TEST_F(LevelFile, LimitsThatEncloseNoAreaAreReplacedByTheMapsExtent) {
+  struct Case {
+    const char* name;
+    const char* limits;
+    // The map file the level names; empty: one that is not there.
+    const char* map;
+    L_Math::Rect expected;
+  };
+  // A 4 x 3 map of 30-unit tiles around the origin.
+  const L_Math::Rect mapExtent{-60.0f, 45.0f, 60.0f, -45.0f};
+  const Case cases[] = {
+      {"no height", R"({"Left": -480, "Right": 480, "Top": 100, "Bottom": 100})", "Small", mapExtent},
+      {"no width", R"({"Left": 7, "Right": 7, "Top": 270, "Bottom": -270})", "Small", mapExtent},
+      {"left above right", R"({"Left": 300, "Right": -300, "Top": 270, "Bottom": -270})", "Small", mapExtent},
+      {"bottom above top", R"({"Left": -300, "Right": 300, "Top": -270, "Bottom": 270})", "Small", mapExtent},
+      {"one edge past the window's other", R"({"Top": -400})", "Small", mapExtent},
+      {"no map either", R"({"Left": 0, "Right": 0, "Top": 0, "Bottom": 0})", "Missing",
+       L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}},
+  };
+  Write("Tilemaps/Small.tilemap", R"(<Map><Properties XTiles="4" YTiles="3"/></Map>)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    CollectLines();
+    StartOn("Flat", std::string(R"({"Level": {"LevelName": "Flat", "Limits": )") + c.limits +
+                        R"(}, "TilemapObj": {"Components": {"Tilemap_C": {"_tilemapFile": ")" + c.map + R"("}}}})");
+    const std::string out = CollectedLines();
+    EXPECT_NE(out.find("Level file Flat.level \"Level\" \"Limits\": "), std::string::npos) << out;
+    EXPECT_NE(out.find(" enclose no area"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(c.map) == "Missing" ? "the window's extent is used" : "its map's extent is used"),
+              std::string::npos)
+        << out;
+    Level& level = Current();
+    EXPECT_EQ(level.GetLimits(), c.expected);
+    ComponentManagers::Camera_C* camera = level.GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const float fitted = camera->FittedZoom();
+    EXPECT_TRUE(std::isfinite(fitted) && fitted > 0.0f) << fitted;
+    camera->FitZoom();
+    camera->ClampToLevel();
+    EXPECT_LE(camera->HalfWidth(), (c.expected.right - c.expected.left) * 0.5f) << "the view fits in the level";
+    EXPECT_LE(camera->HalfHeight(), (c.expected.top - c.expected.bottom) * 0.5f);
+    EXPECT_GE(camera->GetPosition().x - camera->HalfWidth(), c.expected.left - 0.01f);
+    EXPECT_LE(camera->GetPosition().y + camera->HalfHeight(), c.expected.top + 0.01f);
   }
 }
 

@@ -278,8 +278,8 @@ TEST_F(Menus, PanSpeedStaysBetweenItsEndsAndIsSaved) {
   const PanCase cases[] = {{"0.6", "BtnSenDown", "0.6", "Sensitivity_001"},
                            {"1.5", "BtnSenUp", "1.5", "Sensitivity_010"},
                            {"1.0", "BtnSenUp", "1.1", "Sensitivity_006"},
-                           // An old file's out-of-range speed is brought into range.
-                           {"5", "BtnSenDown", "1.5", "Sensitivity_010"}};
+                           // An old file's out-of-range speed is read as the nearer end.
+                           {"5", "BtnSenDown", "1.4", "Sensitivity_009"}};
   StartOnTheMenu();
   Press("MenuUI", "BtnOptions");
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
@@ -291,6 +291,32 @@ TEST_F(Menus, PanSpeedStaysBetweenItsEndsAndIsSaved) {
     EXPECT_EQ(ElementOf("OptionsUI", "BtnSenBar").GetImageName(), c.bar);
     EXPECT_EQ(SavedFile()["Config"]["PAN_SPEED"], c.speed);
   }
+}
+
+// Volumes far out of range in the attribute file: the read bounds them, so the bars show their
+// ends (an unbounded 3e38 made the bar's number overflow and the bar was not drawn).
+TEST_F(Menus, VolumesOutOfRangeInTheFileShowTheBarsEnds) {
+  struct Case {
+    const char* area;
+    const char* key;
+    const char* text;
+    const char* bar;
+  };
+  const Case cases[] = {{"SFXVolumeArea", "SFX_VOLUME", "3e38", "Volume_010"},
+                        {"BGMVolumeArea", "BGM_VOLUME", "-3e38", "Volume_000"}};
+  for (const Case& c : cases) SetConfig(c.key, c.text);
+  CollectLines();
+  StartOnTheMenu();
+  Press("MenuUI", "BtnOptions");
+  const std::string printed = CollectedLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    UI_Elem& area = ElementOf("OptionsUI", c.area);
+    EXPECT_EQ(UIOf("OptionsUI").ElementFromHandle(area.FindChild("BtnVolumeBar"))->GetImageName(), c.bar);
+    EXPECT_NE(printed.find(std::string("setting ") + c.key + " is \"" + c.text + "\""), std::string::npos) << printed;
+  }
+  EXPECT_FLOAT_EQ(Audio().effectVolume, 1.0f);
+  EXPECT_FLOAT_EQ(Audio().musicVolume, 0.0f);
 }
 
 TEST_F(Menus, AutoSaveTurnedOffIsStillWrittenOnce) {
