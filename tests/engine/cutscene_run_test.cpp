@@ -32,14 +32,8 @@ constexpr int START_X = 640;
 constexpr int START_Y = 641;
 constexpr int BACK_X = 640;
 constexpr int BACK_Y = 612;
-// Longer than the input's double-click time (0.2 s).
-constexpr auto DOUBLE_CLICK_TIME = 300ms;
-
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+// The stage select's first page comes in through it; its buttons take no press meanwhile.
+constexpr const char* FIRST_PAGE_TRANSITION = "StageSelectTransistions1";
 
 // The game on a copy of the shipped resources that the test may change before the start, with a
 // per-user configuration pointing at the copy.
@@ -96,24 +90,12 @@ class CutsceneRun : public testing::Test {
   }
   // Waits until the pixel is no longer black.
   bool WaitForLight(int clientX, int clientY) {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
+    return WaitUntil([&] {
       const Colour seen = Pixel(clientX, clientY);
-      if (seen[0] + seen[1] + seen[2] > 24) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+      return seen[0] + seen[1] + seen[2] > 24;
+    });
   }
-  // Clicks come over 0.2 s apart, as a player's do: a quicker second one is a double click, which
-  // the menus leave unanswered.
-  void ClickAt(int clientX, int clientY) {
-    std::this_thread::sleep_until(lastClick + 300ms);
-    lastClick = std::chrono::steady_clock::now();
-    EXPECT_EQ(Shell("xdotool mousemove --window " + id + " " + std::to_string(clientX) + " " + std::to_string(clientY) +
-                    " click --window " + id + " 1"),
-              0)
-        << "xdotool is missing: run scripts/install-deps";
-  }
+  void Click(int clientX, int clientY) { ClickAt(window, clientX, clientY); }
 
   XConnection x;
   TempFolder tree;
@@ -123,7 +105,6 @@ class CutsceneRun : public testing::Test {
   std::filesystem::path resources;
   Window window = 0;
   std::string id;
-  std::chrono::steady_clock::time_point lastClick;
 };
 
 TEST_F(CutsceneRun, TheFirstStartShowsTheLogoOverTheStartScreenAClickEndsItAndLaterVisitsHaveNone) {
@@ -133,15 +114,13 @@ TEST_F(CutsceneRun, TheFirstStartShowsTheLogoOverTheStartScreenAClickEndsItAndLa
   ASSERT_TRUE(WaitForLight(TITLE_X, TITLE_Y)) << "the title fades in\n" << game.Out();
   EXPECT_EQ(Pixel(PROBE_X, PROBE_Y), BLACK) << "over the start screen";
 
-  ClickAt(100, 100);
+  Click(100, 100);
   ASSERT_TRUE(WaitFor(PROBE_X, PROBE_Y, MAIN_MENU)) << "the click ends the logo\n" << game.Out();
 
-  // A second press so soon after the first would be a double click, which presses no button.
-  std::this_thread::sleep_for(DOUBLE_CLICK_TIME);
-  ClickAt(START_X, START_Y);
+  Click(START_X, START_Y);
   ASSERT_TRUE(WaitFor(PROBE_X, PROBE_Y, STAGE_SELECT)) << game.Out();
-  std::this_thread::sleep_for(DOUBLE_CLICK_TIME);
-  ClickAt(BACK_X, BACK_Y);
+  ASSERT_TRUE(game.WaitForCutsceneEnds(FIRST_PAGE_TRANSITION, 1)) << game.Out();
+  Click(BACK_X, BACK_Y);
   ASSERT_TRUE(WaitFor(PROBE_X, PROBE_Y, MAIN_MENU)) << "back on the menu, no start screen\n" << game.Out();
   ASSERT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   window = 0;
@@ -199,13 +178,11 @@ TEST_F(CutsceneRun, ButtonScriptsStartAdvanceAndStopACutscene) {
   ASSERT_TRUE(WaitFor(PROBE_X, PROBE_Y, MAIN_MENU)) << game.Out();
   const Colour unlit = Pixel(LAMP_X, LAMP_Y);
 
-  ClickAt(128, 108);
+  Click(128, 108);
   ASSERT_TRUE(WaitFor(LAMP_X, LAMP_Y, RED)) << "Play shows the lamp red\n" << game.Out();
-  std::this_thread::sleep_for(DOUBLE_CLICK_TIME);
-  ClickAt(128, 216);
+  Click(128, 216);
   ASSERT_TRUE(WaitFor(LAMP_X, LAMP_Y, GREEN)) << "Advance lets it go on to green\n" << game.Out();
-  std::this_thread::sleep_for(DOUBLE_CLICK_TIME);
-  ClickAt(128, 324);
+  Click(128, 324);
   ASSERT_TRUE(WaitFor(LAMP_X, LAMP_Y, BLUE)) << "Stop ends the long wait at once: blue\n" << game.Out();
   EXPECT_NE(unlit, RED) << "the lamp is hidden before the cutscene shows it";
 }

@@ -32,8 +32,27 @@ namespace game_process {
 
 using namespace std::chrono_literals;
 
-// Generous: the sanitizer build starts slowly. Nothing is measured against it.
-constexpr auto PATIENCE = 60s;
+// Generous: the sanitizer build on a busy machine starts slowly. Nothing is measured against it:
+// it only ends a wait for something that never comes.
+constexpr auto PATIENCE = 120s;
+
+// Polls until the condition holds; false when it does not within the patience. A busy machine
+// makes the wait longer, never the test red.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds poll = 20ms) {
+  const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
+inline int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 // The game program in a temporary home, its output kept in files there.
 class GameProcess {
@@ -80,20 +99,33 @@ class GameProcess {
 
   // The exit status, or nullopt when the program neither ended nor crashed in time.
   std::optional<int> Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = 0;
-        if (WIFEXITED(status)) return WEXITSTATUS(status);
-        return 1000 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; })) return std::nullopt;
+    pid = 0;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 1000 + WTERMSIG(status);
   }
 
   std::string Out() const { return ReadWholeFile(OutPath()); }
+  // How often the cutscene has run to its end: its last step's line, then the manager's
+  // "Cutscene complete!" (one cutscene runs at a time).
+  int CutsceneEnds(const std::string& cutscene) const {
+    const std::string out = Out();
+    const std::string complete = "\nCutscene complete!\n";
+    int ends = 0;
+    for (std::size_t at = out.find(complete); at != std::string::npos; at = out.find(complete, at + 1)) {
+      const std::size_t lineStart = at == 0 ? std::string::npos : out.rfind('\n', at - 1);
+      if (out.compare(lineStart == std::string::npos ? 0 : lineStart + 1, cutscene.size() + 1, cutscene + ":") == 0) {
+        ++ends;
+      }
+    }
+    return ends;
+  }
+  // Waits until the cutscene has ended that many times in all; false when it has not within the
+  // patience.
+  bool WaitForCutsceneEnds(const std::string& cutscene, int ends) const {
+    return WaitUntil([&] { return CutsceneEnds(cutscene) >= ends; });
+  }
   std::string Err() const { return ReadWholeFile(ErrPath()); }
   // The per-user attribute file as the game left it.
   std::string UserConfig() const { return ReadWholeFile((home.path / "Documents" / "Quorvane" / "Config.xml").string()); }
@@ -121,23 +153,23 @@ class XConnection {
   // The top-level window that the process owns, waiting for it to appear.
   Window FindWindowOf(pid_t pid) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      Window root = 0;
-      Window parent = 0;
-      Window* children = nullptr;
-      unsigned count = 0;
-      Window found = 0;
-      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-          if (WindowPid(children[i], pidAtom) == pid && IsMapped(children[i])) found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-      }
-      if (found != 0) return found;
-      std::this_thread::sleep_for(50ms);
-    }
-    return 0;
+    Window found = 0;
+    WaitUntil(
+        [&] {
+          Window root = 0;
+          Window parent = 0;
+          Window* children = nullptr;
+          unsigned count = 0;
+          if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+              if (WindowPid(children[i], pidAtom) == pid && IsMapped(children[i])) found = children[i];
+            }
+            if (children != nullptr) XFree(children);
+          }
+          return found != 0;
+        },
+        50ms);
+    return found;
   }
 
   // Red, green and blue of one pixel of the window, 0-255 each.
@@ -155,12 +187,12 @@ class XConnection {
   // a fade (the menu fading in after the logo) come within one step of it.
   std::optional<std::array<int, 3>> WaitForPixel(Window window, int x, int y, std::array<int, 3> colour) {
     std::optional<std::array<int, 3>> seen;
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      seen = Pixel(window, x, y);
-      if (seen && *seen == colour) break;
-      std::this_thread::sleep_for(50ms);
-    }
+    WaitUntil(
+        [&] {
+          seen = Pixel(window, x, y);
+          return seen && *seen == colour;
+        },
+        50ms);
     return seen;
   }
 
@@ -218,10 +250,26 @@ class XConnection {
 
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
-// Holds Escape, then Delete, on the game's window; the game's exit status.
+// Over the game's double-click time (0.2 s, counted by the frames' clock).
+constexpr auto CLICK_SPACING = 300ms;
+
+// Clicks the left button at a point of the window, as a player does. Called once the previous
+// click's effect has been seen: the spacing then counts from a frame the game has run, and the
+// pointer's move (one pixel aside first, so that it always moves) is an event, and so a frame, of
+// its own before the press. However slowly the game runs, the press is no double click.
+inline void ClickAt(Window window, int x, int y) {
+  std::this_thread::sleep_for(CLICK_SPACING);
+  const std::string move = "mousemove --window " + std::to_string(window) + " ";
+  EXPECT_EQ(Shell("xdotool " + move + std::to_string(x + 1) + " " + std::to_string(y) + " " + move +
+                  std::to_string(x) + " " + std::to_string(y) + " click 1"),
+            0)
+      << "xdotool is missing: run scripts/install-deps";
+}
+
+// Holds Escape and Delete on the game's window; the game's exit status.
 inline std::optional<int> QuitWithEscapeAndDelete(GameProcess& game, Window window) {
   const std::string id = std::to_string(window);
-  EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keydown Delete"), 0)
+  EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape keydown Delete"), 0)
       << "xdotool is missing: run scripts/install-deps";
   const std::optional<int> status = game.Wait();
   Shell("xdotool keyup Delete keyup Escape");

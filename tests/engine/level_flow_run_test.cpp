@@ -31,6 +31,7 @@ constexpr int START_X = 640;
 constexpr int START_Y = 641;
 constexpr int BACK_X = 640;
 constexpr int BACK_Y = 612;
+constexpr const char* FIRST_PAGE_TRANSITION = "StageSelectTransistions1";
 
 bool Near(const Colour& a, const Colour& b, int tolerance = 2) {
   return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
@@ -112,27 +113,17 @@ class LevelFlow : public testing::Test {
   void Key(const std::string& key) {
     EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " key " + key), 0) << "xdotool is missing: run scripts/install-deps";
   }
-  // Clicks come over 0.2 s apart, as a player's do: a quicker second one is a double click, which
-  // the menus leave unanswered.
-  void ClickAt(int clientX, int clientY) {
-    MoveTo(clientX, clientY);
-    std::this_thread::sleep_until(lastClick + 300ms);
-    EXPECT_EQ(Shell("xdotool click --window " + id + " 1"), 0);
-    lastClick = std::chrono::steady_clock::now();
-  }
+  void Click(int clientX, int clientY) { ClickAt(window, clientX, clientY); }
   void MoveTo(int clientX, int clientY) {
     EXPECT_EQ(Shell("xdotool mousemove --window " + id + " " + std::to_string(clientX) + " " + std::to_string(clientY)),
               0);
   }
   // The cursor's arrow is light on the dark menus, its hot spot the pointer.
   bool WaitForCursorAt(int clientX, int clientY) {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
+    return WaitUntil([&] {
       const std::optional<Colour> seen = x.Pixel(window, clientX + 8, clientY + 8);
-      if (seen && (*seen)[0] > 200 && (*seen)[1] > 200 && (*seen)[2] > 200) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+      return seen && (*seen)[0] > 200 && (*seen)[1] > 200 && (*seen)[2] > 200;
+    });
   }
 
   XConnection x;
@@ -140,7 +131,6 @@ class LevelFlow : public testing::Test {
   GameProcess game;
   Window window = 0;
   std::string id;
-  std::chrono::steady_clock::time_point lastClick;
 };
 
 TEST_F(LevelFlow, DeveloperKeysAndMenuButtonsMoveBetweenTheMenusAndARestartShowsTheLoadingScreen) {
@@ -167,11 +157,14 @@ TEST_F(LevelFlow, DeveloperKeysAndMenuButtonsMoveBetweenTheMenusAndARestartShows
   ASSERT_TRUE(back.arrived) << game.Out();
   EXPECT_FALSE(back.sawLoading);
 
-  ClickAt(START_X, START_Y);
+  // The stage select's buttons take no press until its first page has come in.
+  const int pagesShown = game.CutsceneEnds(FIRST_PAGE_TRANSITION);
+  Click(START_X, START_Y);
   const Passage started = WatchUntil(STAGE_SELECT);
   ASSERT_TRUE(started.arrived) << "the Start button goes to the stage select\n" << game.Out();
   EXPECT_FALSE(started.sawLoading);
-  ClickAt(BACK_X, BACK_Y);
+  ASSERT_TRUE(game.WaitForCutsceneEnds(FIRST_PAGE_TRANSITION, pagesShown + 1)) << game.Out();
+  Click(BACK_X, BACK_Y);
   ASSERT_TRUE(WatchUntil(MAIN_MENU).arrived) << "the Back button returns to the main menu\n" << game.Out();
 
   for (const auto& [pointerX, pointerY] : {std::pair{300, 200}, std::pair{900, 150}}) {

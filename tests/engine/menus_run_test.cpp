@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "core/number_setting.h"
 #include "tests/engine/game_process.h"
@@ -49,14 +47,8 @@ constexpr Colour DARK = {74, 78, 92};
 // The first level button: teal while it is the next to play, another colour once played.
 constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
 
-// Printed as the play stage takes over, the level loaded.
-constexpr const char* LEVEL_PLAYS = "Stage 0 started!";
-
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+// The first level's start cutscene: it has run to its end once the level plays.
+constexpr const char* FIRST_LEVEL_INTRO = "Tutorial_01_Intro";
 
 bool Near(const Colour& a, const Colour& b) {
   return std::abs(a[0] - b[0]) <= 3 && std::abs(a[1] - b[1]) <= 3 && std::abs(a[2] - b[2]) <= 3;
@@ -93,31 +85,25 @@ class QuorvaneMenus : public testing::Test {
     const auto seen = x.WaitForPixel(window, spot.x, spot.y, colour);
     EXPECT_TRUE(seen && Near(*seen, colour)) << "at " << spot.x << "," << spot.y;
   }
-  // Moves onto the spot, lets the hover happen, clicks, and leaves time for the transition.
-  void Click(Spot spot) {
-    Shell("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
-          " sleep 0.3 click 1 sleep 0.8");
+  void Click(Spot spot) { ClickAt(window, spot.x, spot.y); }
+  // Clicks, and waits until the cutscene that the click starts has run to its end: the menus take
+  // no press while a transition plays, and the picture does not show all of one (a panel that has
+  // gone, then a pause).
+  void ClickThrough(Spot spot, const std::string& cutscene) {
+    const int ends = game.CutsceneEnds(cutscene);
+    Click(spot);
+    EXPECT_TRUE(game.WaitForCutsceneEnds(cutscene, ends + 1)) << cutscene << " never ended\n" << game.Out();
   }
-  void Hover(Spot spot) {
-    Shell("xdotool mousemove --window " + id + " " + std::to_string(spot.x - 2) + " " + std::to_string(spot.y - 2) +
-          " sleep 0.3 mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
-          " sleep 0.5");
+  // Moves the pointer onto the spot; the game takes it as soon as it runs a frame.
+  void MoveTo(Spot spot) {
+    Shell("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y));
   }
   Colour Seen(Spot spot) {
     const auto seen = x.Pixel(window, spot.x, spot.y);
     return seen ? *seen : Colour{-1, -1, -1};
   }
-  // Waits until the game has printed the text; false when it does not within the patience.
-  bool WaitForOutput(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (game.Out().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
   void QuitThroughTheMenu() {
-    Click(QUIT);
+    ClickThrough(QUIT, "ConfirmationTransition");
     Click(YES);
     EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
   }
@@ -130,30 +116,31 @@ class QuorvaneMenus : public testing::Test {
 
 TEST_F(QuorvaneMenus, OptionsQuitAndNoStartAHoverPanelAndFullScreen) {
   Launch();
-  Click(OPTIONS);
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
   WaitFor(SIXTH_STEP, DARK);
   Click(MUSIC_LOUDER);
   WaitFor(SIXTH_STEP, LIT);
   const std::string saved = game.UserConfig();
   EXPECT_NE(saved.find("<BGM_VOLUME>0.6</BGM_VOLUME>"), std::string::npos) << saved;
-  Click(OPTIONS_BACK);
+  ClickThrough(OPTIONS_BACK, "MainMenuOptionsToMenuTransition");
   WaitForMenu();
-  Click(QUIT);
-  Click(NO);
+  ClickThrough(QUIT, "ConfirmationTransition");
+  ClickThrough(NO, "ConfirmationOutTransition");
   WaitForMenu();
 
-  Click(START);
+  ClickThrough(START, "StageSelectTransistions1");
   WaitFor(FIRST_LEVEL_FILL, NEXT_TO_PLAY);
-  Hover(FIRST_LEVEL);
-  EXPECT_TRUE(Near(Seen(PANEL_START), LIT)) << "the hover panel's start button";
+  // The pointer on the first level shows its hover panel, whose start button is lit.
+  MoveTo(FIRST_LEVEL);
+  WaitFor(PANEL_START, LIT);
   Click(SELECT_BACK);
   WaitForMenu();
   // Full screen last: the layout then follows the screen's size.
-  Click(OPTIONS);
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
   WaitFor(SIXTH_STEP, LIT);
   Click(FULL_SCREEN_ON);
-  Shell("sleep 1");
-  EXPECT_NE(game.UserConfig().find("<FULL_SCREEN>true</FULL_SCREEN>"), std::string::npos) << game.UserConfig();
+  EXPECT_TRUE(WaitUntil([&] { return game.UserConfig().find("<FULL_SCREEN>true</FULL_SCREEN>") != std::string::npos; }))
+      << game.UserConfig();
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();
   EXPECT_NE(out.find("ConfirmationOutTransition"), std::string::npos) << out;
@@ -166,11 +153,11 @@ TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
   game.WriteUserConfig(ConfigWith("<Levels><Tutorial_01_SCORE>4200</Tutorial_01_SCORE>"
                                   "<Tutorial_01_TIME>65</Tutorial_01_TIME></Levels>"));
   Launch();
-  Click(OPTIONS);
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
   WaitFor(SIXTH_STEP, DARK);
   Click(MUSIC_LOUDER);
   WaitFor(SIXTH_STEP, LIT);
-  Click(OPTIONS_BACK);
+  ClickThrough(OPTIONS_BACK, "MainMenuOptionsToMenuTransition");
   WaitForMenu();
   QuitThroughTheMenu();
   const std::string saved = game.UserConfig();
@@ -180,11 +167,11 @@ TEST_F(QuorvaneMenus, SettingsAndSavedResultsSurviveARestart) {
   // The same home again.
   window = 0;
   Launch();
-  Click(OPTIONS);
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
   WaitFor(SIXTH_STEP, LIT);
-  Click(OPTIONS_BACK);
+  ClickThrough(OPTIONS_BACK, "MainMenuOptionsToMenuTransition");
   WaitForMenu();
-  Click(START);
+  ClickThrough(START, "StageSelectTransistions1");
   // The second level is the next to play: the saved win marks the first one played.
   WaitFor(SECOND_LEVEL_FILL, NEXT_TO_PLAY);
   EXPECT_FALSE(Near(Seen(FIRST_LEVEL_FILL), NEXT_TO_PLAY));
@@ -206,19 +193,19 @@ TEST_F(QuorvaneMenus, EveryNumberAbcIsPrintedAndReplacedTheGamePlaysALevelAndQui
   }
   game.WriteUserConfig(config);
   Launch();
-  Click(OPTIONS);
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
   WaitFor(SIXTH_STEP, DARK);
   Click(MUSIC_LOUDER);
   WaitFor(SIXTH_STEP, LIT);
-  Click(OPTIONS_BACK);
+  ClickThrough(OPTIONS_BACK, "MainMenuOptionsToMenuTransition");
   WaitForMenu();
-  Click(START);
+  ClickThrough(START, "StageSelectTransistions1");
   WaitFor(FIRST_LEVEL_FILL, NEXT_TO_PLAY);
-  Hover(FIRST_LEVEL);
-  Click(PANEL_START);
-  EXPECT_TRUE(WaitForOutput(LEVEL_PLAYS)) << game.Out();
-  // Some frames of play: the level's objects read gravity, the camera its border.
-  Shell("sleep 2");
+  MoveTo(FIRST_LEVEL);
+  WaitFor(PANEL_START, LIT);
+  // The level loads and plays its start cutscene to the end; the frames after it, until the quit,
+  // are played: the level's objects read gravity, the camera its border.
+  ClickThrough(PANEL_START, FIRST_LEVEL_INTRO);
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
 
   const std::string out = game.Out();

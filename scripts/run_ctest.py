@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Runs ctest once with the arguments given and exits with its verdict: a failed test fails the run.
+
+    run_ctest.py [--rerun-tracer-crashes] CTEST-ARGUMENTS...
+
+With --rerun-tracer-crashes (the sanitizer run), a test program whose only fault is that
+LeakSanitizer's tracer crashed while it stopped the threads at exit ("Tracer caught signal") is
+run once more, and the log says which program and why. Every other failure stands: a test that
+fails now and then is a fault to find, not to retry.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+TRACER_CRASH = "Tracer caught signal"
+# A test case of the program failed: its own verdict, whatever the leak checker did after it.
+TEST_CASE_FAILED = "[  FAILED  ]"
+
+
+def test_dir(arguments):
+    for i, argument in enumerate(arguments):
+        if argument == "--test-dir" and i + 1 < len(arguments):
+            return arguments[i + 1]
+    return "."
+
+
+def run(arguments, results):
+    """Runs ctest, its output going straight to the log: its status, the names of the tests that
+    failed (ctest's own list, which counts a test that could not start) and every test's output."""
+    failures = os.path.join(test_dir(arguments), "Testing", "Temporary", "LastTestsFailed.log")
+    # ctest leaves the list of an earlier run in place when every test passes.
+    if os.path.exists(failures):
+        os.remove(failures)
+    status = subprocess.run(["ctest", *arguments, "--output-junit", results]).returncode
+    outputs = {}
+    if os.path.exists(results):
+        for case in ElementTree.parse(results).getroot().iter("testcase"):
+            outputs[case.get("name")] = case.findtext("system-out") or ""
+    failed = []
+    if os.path.exists(failures):
+        with open(failures, encoding="utf-8") as lines:
+            failed = [line.rstrip("\n").split(":", 1)[1] for line in lines if ":" in line]
+    return status, failed, outputs
+
+
+def only_the_tracer_crashed(output):
+    return TRACER_CRASH in output and TEST_CASE_FAILED not in output
+
+
+def exact_name(name):
+    """A ctest -R expression that matches the one test name."""
+    special = set(".^$*+?()[]{}|\\")
+    return "^" + "".join("\\" + c if c in special else c for c in name) + "$"
+
+
+def main(argv):
+    rerun_tracer_crashes = bool(argv) and argv[0] == "--rerun-tracer-crashes"
+    arguments = argv[1:] if rerun_tracer_crashes else argv
+    with tempfile.TemporaryDirectory() as folder:
+        status, failed, outputs = run(arguments, os.path.join(folder, "first.xml"))
+        if status == 0:
+            return 0
+        crashed = [name for name in failed if only_the_tracer_crashed(outputs.get(name, ""))]
+        if not rerun_tracer_crashes or not crashed or crashed != failed:
+            return 1
+        for name in crashed:
+            print(f"Rerunning {name}: its output holds LeakSanitizer's tracer crash "
+                  f"(\"{TRACER_CRASH}\") and no failed test case", flush=True)
+        pattern = "|".join(exact_name(name) for name in crashed)
+        status, _, _ = run([*arguments, "-R", pattern], os.path.join(folder, "again.xml"))
+        return 0 if status == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
