@@ -78,13 +78,8 @@ OpenResult MixerSoundLibrary::Open(std::string& error) {
     started = false;
   }
   if (started) {
-    // Decoders that fail to come up show as files that cannot be loaded.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     started = OpenDevice(error);
-    if (!started) {
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (!started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (!started && !StartSilentOutput(error)) return OpenResult::Failed;
 
@@ -96,7 +91,7 @@ OpenResult MixerSoundLibrary::Open(std::string& error) {
 }
 
 bool MixerSoundLibrary::OpenDevice(std::string& error) {
-  // The device's own rate and speaker layout; the mixer converts every sound to it on loading.
+  // The device's own rate and speaker layout; every sound is converted to it on loading.
   if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
     return true;
@@ -111,9 +106,7 @@ bool MixerSoundLibrary::StartSilentOutput(std::string& error) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, SILENT_DRIVER, SDL_HINT_OVERRIDE);
   forcedSilent = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (OpenDevice(error)) return true;
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     error = SDL_GetError();
@@ -210,7 +203,6 @@ void MixerSoundLibrary::Close() {
   for (auto& [id, chunk] : sounds) Mix_FreeChunk(chunk);
   sounds.clear();
   Mix_CloseAudio();
-  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (forcedSilent) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
