@@ -381,6 +381,8 @@ TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
       {{48000, 2, 48000 * 500}, 192000, 8, true},
       {{0, 0, 0}, 192000, 8, false},
       {{22050, 1, 0}, 44100, 2, false},
+      // Held whole as decoded before it is converted: 100 s of 8 channels at 192 kHz are 292 MB.
+      {{192000, 8, 192000 * 100}, 44100, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.outputRate) + " Hz x " + std::to_string(c.outputChannels));
