@@ -18,8 +18,8 @@ inline constexpr int MIXER_MIN_PATCH = 0;
 
 // The sound library on SDL2_mixer. Sounds are decoded whole (by platform/sound_decoder.h, within
 // the bounds of a game sound) into mixer chunks, music included, and each start takes a channel
-// of its own. Without a usable audio device it plays into SDL's
-// silent dummy output, so the game runs the same.
+// of its own. Without a usable audio device it plays into SDL's silent dummy output, so the game
+// runs the same.
 class MixerSoundLibrary final : public SoundLibrary {
  public:
   MixerSoundLibrary() = default;
