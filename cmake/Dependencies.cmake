@@ -6,6 +6,9 @@ find_package(GLEW REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(jsoncpp REQUIRED)
 find_package(tinyxml2 REQUIRED)
+# libsndfile ships a pkg-config file but no CMake package.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # lodepng ships a header and a shared library but no CMake package.
 find_path(LODEPNG_INCLUDE_DIR lodepng.h REQUIRED)

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sound_header.h"
+#include "platform/sound_decoder.h"
 
 namespace Platform {
 
@@ -26,6 +26,36 @@ int MixerVolume(float volume) {
 
 std::string VersionText(const SDL_version& version) {
   return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
+}
+
+// The sound converted to the output's rate, format and channels in a chunk that owns its samples,
+// as the mixer's own loader makes it.
+Mix_Chunk* OutputChunk(const DecodedSound& sound, int rate, Uint16 format, int channels, std::string& error) {
+  SDL_AudioCVT converter;
+  if (SDL_BuildAudioCVT(&converter, AUDIO_S16SYS, static_cast<Uint8>(sound.channels), static_cast<int>(sound.rate),
+                        format, static_cast<Uint8>(channels), rate) < 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The decoder's bounds keep this below 2 GB.
+  converter.len = static_cast<int>(sound.samples.size() * sizeof(std::int16_t));
+  converter.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(converter.len) * converter.len_mult));
+  if (converter.buf == nullptr) {
+    error = "out of memory for " + std::to_string(converter.len >> 20) + " MB of samples";
+    return nullptr;
+  }
+  std::memcpy(converter.buf, sound.samples.data(), static_cast<std::size_t>(converter.len));
+  Mix_Chunk* chunk = SDL_ConvertAudio(&converter) == 0
+                         ? Mix_QuickLoad_RAW(converter.buf, static_cast<Uint32>(converter.len_cvt))
+                         : nullptr;
+  if (chunk == nullptr) {
+    error = SDL_GetError();
+    SDL_free(converter.buf);
+    return nullptr;
+  }
+  // Freed with the chunk.
+  chunk->allocated = 1;
+  return chunk;
 }
 
 }  // namespace
@@ -48,13 +78,8 @@ OpenResult MixerSoundLibrary::Open(std::string& error) {
     started = false;
   }
   if (started) {
-    // Decoders that fail to come up show as files that cannot be loaded.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     started = OpenDevice(error);
-    if (!started) {
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (!started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   if (!started && !StartSilentOutput(error)) return OpenResult::Failed;
 
@@ -66,7 +91,7 @@ OpenResult MixerSoundLibrary::Open(std::string& error) {
 }
 
 bool MixerSoundLibrary::OpenDevice(std::string& error) {
-  // The device's own rate and speaker layout; the mixer converts every sound to it on loading.
+  // The device's own rate and speaker layout; every sound is converted to it on loading.
   if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) == 0) {
     return true;
@@ -81,9 +106,7 @@ bool MixerSoundLibrary::StartSilentOutput(std::string& error) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, SILENT_DRIVER, SDL_HINT_OVERRIDE);
   forcedSilent = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (OpenDevice(error)) return true;
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     error = SDL_GetError();
@@ -107,28 +130,10 @@ SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
   Uint16 outputFormat = 0;
   int outputChannels = 0;
   Mix_QuerySpec(&outputRate, &outputFormat, &outputChannels);
-  error = SoundHeaderProblem(ReadSoundHeader(path), outputRate, outputChannels);
-  if (!error.empty()) return NO_SOUND;
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "the file cannot be opened";
-    return NO_SOUND;
-  }
-  // Closed here on every path: SDL2_mixer 2.6 leaves the source open when it cannot tell what
-  // the file is.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-  SDL_RWclose(file);
-  if (chunk == nullptr) {
-    error = Mix_GetError();
-    return NO_SOUND;
-  }
-  // Formats whose header is not read here are measured once decoded.
-  if (chunk->alen > MAX_DECODED_SOUND_BYTES) {
-    error = "it decodes to " + std::to_string(chunk->alen >> 20) + " MB, more than " +
-            std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB";
-    Mix_FreeChunk(chunk);
-    return NO_SOUND;
-  }
+  DecodedSound decoded;
+  if (!DecodeSound(path, outputRate, outputChannels, decoded, error)) return NO_SOUND;
+  Mix_Chunk* chunk = OutputChunk(decoded, outputRate, outputFormat, outputChannels, error);
+  if (chunk == nullptr) return NO_SOUND;
   const SoundId id = nextSound++;
   sounds.emplace(id, chunk);
   return id;
@@ -198,7 +203,6 @@ void MixerSoundLibrary::Close() {
   for (auto& [id, chunk] : sounds) Mix_FreeChunk(chunk);
   sounds.clear();
   Mix_CloseAudio();
-  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (forcedSilent) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

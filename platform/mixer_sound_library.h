@@ -11,15 +11,15 @@ struct Mix_Chunk;
 
 namespace Platform {
 
-// The oldest SDL2_mixer that decodes every format the game ships (ogg, wav, mp3) into whole
-// sounds.
+// The oldest SDL2_mixer the game plays through.
 inline constexpr int MIXER_MIN_MAJOR = 2;
 inline constexpr int MIXER_MIN_MINOR = 6;
 inline constexpr int MIXER_MIN_PATCH = 0;
 
-// The sound library on SDL2_mixer. Sounds are decoded whole into mixer chunks, music included,
-// and each start takes a channel of its own. Without a usable audio device it plays into SDL's
-// silent dummy output, so the game runs the same.
+// The sound library on SDL2_mixer. Sounds are decoded whole (by platform/sound_decoder.h, within
+// the bounds of a game sound) into mixer chunks, music included, and each start takes a channel
+// of its own. Without a usable audio device it plays into SDL's silent dummy output, so the game
+// runs the same.
 class MixerSoundLibrary final : public SoundLibrary {
  public:
   MixerSoundLibrary() = default;

@@ -2,10 +2,15 @@
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sound_header.h"
 #include "tests/platform/temp_folder.h"
@@ -178,10 +183,96 @@ std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t dataBy
   return bytes;
 }
 
-// The Ogg file with a little-endian number written over `count` bytes at `at`.
+// The bytes with a little-endian number written over `count` bytes at `at`.
 std::string Patched(std::string bytes, std::size_t at, std::uint64_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
   return bytes;
+}
+
+// The Ogg file with the checksum of its page at `page` computed anew after an edit, so that a
+// decoder takes the page rather than skipping it.
+std::string WithPageChecksum(std::string bytes, std::size_t page) {
+  const std::size_t segments = static_cast<unsigned char>(bytes[page + 26]);
+  std::size_t length = 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(bytes[page + 27 + i]);
+  bytes = Patched(std::move(bytes), page + 22, 0, 4);
+  std::uint32_t crc = 0;
+  for (std::size_t i = page; i < page + length; ++i) {
+    crc ^= std::uint32_t{static_cast<unsigned char>(bytes[i])} << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return Patched(std::move(bytes), page + 22, crc, 4);
+}
+
+// A RIFF chunk: its tag, little-endian size, body and the pad byte of an odd size.
+std::string Chunk(const char* tag, const std::string& body) {
+  std::string bytes = Patched(std::string(tag) + "0000", 4, body.size(), 4) + body;
+  if (body.size() % 2 != 0) bytes += '\0';
+  return bytes;
+}
+
+std::string Little(std::uint64_t value, int count) { return Patched(std::string(count, '\0'), 0, value, count); }
+
+std::string FmtChunk(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
+                     std::uint16_t bits, const std::string& extra = "") {
+  return Chunk("fmt ", Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(rate * blockAlign, 4) +
+                           Little(blockAlign, 2) + Little(bits, 2) + extra);
+}
+
+std::string Riff(const std::string& chunks) { return Patched("RIFF0000WAVE", 4, 4 + chunks.size(), 4) + chunks; }
+
+// Big-endian bytes, as AIFF writes its numbers.
+std::string Big(std::uint64_t value, int count) {
+  std::string bytes(count, '\0');
+  for (int i = 0; i < count; ++i) bytes[count - 1 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// An AIFF file of 16-bit mono silence at a whole number of Hz.
+std::string Aiff(std::uint32_t rate, std::uint32_t frames) {
+  int exponent = 0;
+  while ((rate >> (exponent + 1)) != 0) ++exponent;
+  // The rate as an 80-bit float: exponent biased by 16383, then the mantissa with its leading 1.
+  const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
+  const std::string comm = "COMM" + Big(18, 4) + Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
+  const std::string ssnd = "SSND" + Big(8 + 2 * std::uint64_t{frames}, 4) + Big(0, 8) + std::string(2 * frames, '\0');
+  return "FORM" + Big(4 + comm.size() + ssnd.size(), 4) + "AIFF" + comm + ssnd;
+}
+
+// An Ogg Vorbis file of `seconds` of silence at 8000 Hz, one channel, written by the decoder's
+// own library.
+std::string OggOfSilence(const TempFolder& folder, int seconds) {
+  const std::string path = (folder.path / "silence.ogg").string();
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  const std::vector<short> second(8000);
+  for (int i = 0; i < seconds; ++i) sf_writef_short(file, second.data(), 8000);
+  sf_close(file);
+  return ReadWholeFile(path);
+}
+
+// A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+std::int64_t StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
+  }
+  return -1;
+}
+
+// How far the resident memory rose above its size at the start while `run` ran: the kernel's
+// peak is set back to the current size first. None when the peak cannot be set back.
+std::optional<std::int64_t> PeakGrowth(const std::function<void()>& run) {
+  std::ofstream reset("/proc/self/clear_refs");
+  reset << "5" << std::flush;
+  if (!reset) return std::nullopt;
+  const std::int64_t before = StatusBytes("VmRSS:");
+  run();
+  return StatusBytes("VmHWM:") - before;
 }
 
 std::size_t OpenFileCount() {
@@ -209,8 +300,10 @@ TEST_F(MixerSoundLibraryTest, ASoundBeyondTheBoundsIsRefusedBeforeItIsDecoded) {
       {"WAV at 1 MHz", folder.Write("fast.wav", Wav(1000000, 1, 2000)), "its sample rate 1000000 Hz is outside"},
       {"WAV of 100 channels", folder.Write("wide.wav", Wav(22050, 100, 2000)), "its 100 channels are more than 8"},
       {"WAV of 601 s", folder.Write("long.wav", Wav(4000, 1, 601 * 4000, 8)), "its 601 seconds are more than 600"},
-      {"Ogg at 1 Hz", folder.Write("slow.ogg", Patched(ogg, 40, 1, 4)), "its sample rate 1 Hz is outside"},
-      {"Ogg of 10 hours", folder.Write("long.ogg", Patched(ogg, lastPage + 6, std::uint64_t{44100} * 36000, 8)),
+      {"Ogg at 1 Hz", folder.Write("slow.ogg", WithPageChecksum(Patched(ogg, 40, 1, 4), 0)),
+       "its sample rate 1 Hz is outside"},
+      {"Ogg of 10 hours",
+       folder.Write("long.ogg", WithPageChecksum(Patched(ogg, lastPage + 6, std::uint64_t{44100} * 36000, 8), lastPage)),
        "its 36000 seconds are more than 600"},
   };
   for (const Case& c : cases) {
@@ -222,6 +315,58 @@ TEST_F(MixerSoundLibraryTest, ASoundBeyondTheBoundsIsRefusedBeforeItIsDecoded) {
   const SoundId fine = library.Load(folder.Write("fine.wav", Wav(22050, 2, 22050 * 4)), error);
   EXPECT_NE(fine, NO_SOUND) << error;
   library.Release(fine);
+}
+
+// Files made to slip past a check of their header: each is refused by the decoder's own reading
+// of it, or stopped as its decoding passes the bounds, with little memory.
+TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory) {
+  TempFolder folder;
+  const std::string silence = Chunk("data", std::string(20000, '\0'));
+  // IMA ADPCM: blocks of 256 bytes, each 505 samples of one channel.
+  const std::uint32_t blocks = (650 * 8000 + 504) / 505;
+  const std::string ima = FmtChunk(0x11, 1, 8000, 256, 4, Little(2, 2) + Little(505, 2));
+  const std::string ogg = OggOfSilence(folder, 610);
+  ASSERT_FALSE(ogg.empty());
+  const std::size_t lastPage = ogg.rfind("OggS");
+  // A page header after the end that claims the sound ends after one second.
+  const std::string falseTail = Patched(ogg.substr(lastPage, 27), 6, 8000, 8);
+  // STREAMINFO, not flagged as the last block, then no other valid block.
+  const std::string flac = "fLaC" + std::string(1, '\0') + Big(34, 3) + Big(4096, 2) + Big(4096, 2) +
+                           std::string(6, '\0') + Big((std::uint64_t{44100} << 44) | (std::uint64_t{1} << 41) |
+                                                           (std::uint64_t{15} << 36) | 1000, 8) +
+                           std::string(16, '\0') + std::string(100, '\x5a');
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"WAV at 1 Hz whose fmt chunk follows 64 KB of other chunks",
+       folder.Write("late.wav", Riff(Chunk("junk", std::string(65536, '\0')) + FmtChunk(1, 1, 1, 2, 16) + silence)),
+       "its sample rate 1 Hz is outside 4000 to 192000 Hz"},
+      {"WAV with two fmt chunks, 1 Hz first",
+       folder.Write("twice.wav", Riff(FmtChunk(1, 1, 1, 2, 16) + FmtChunk(1, 1, 22050, 2, 16) + silence)),
+       "Error in WAV file"},
+      {"AIFF at 3 Hz", folder.Write("slow.aiff", Aiff(3, 200000)), "its sample rate 3 Hz is outside"},
+      {"IMA ADPCM WAV of 650 s",
+       folder.Write("ima.wav", Riff(ima + Chunk("fact", Little(blocks * 505, 4)) +
+                                    Chunk("data", std::string(std::size_t{blocks} * 256, '\0')))),
+       "its 650 seconds are more than 600"},
+      {"Ogg of 610 s whose trailing bytes claim 1 s", folder.Write("tail.ogg", ogg + falseTail),
+       "its decoding passed 600 seconds or 256 MB and was stopped"},
+      {"FLAC whose header the decoders take but cannot open", folder.Write("broken.flac", flac),
+       "FLAC sounds are not played"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    error.clear();
+    SoundId sound = NO_SOUND;
+    const std::optional<std::int64_t> growth = PeakGrowth([&] { sound = library.Load(c.path, error); });
+    EXPECT_EQ(sound, NO_SOUND);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
+    EXPECT_LT(*growth, std::int64_t{64} << 20);
+  }
 }
 
 TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
@@ -236,6 +381,8 @@ TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
       {{48000, 2, 48000 * 500}, 192000, 8, true},
       {{0, 0, 0}, 192000, 8, false},
       {{22050, 1, 0}, 44100, 2, false},
+      // Held whole as decoded before it is converted: 100 s of 8 channels at 192 kHz are 292 MB.
+      {{192000, 8, 192000 * 100}, 44100, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.outputRate) + " Hz x " + std::to_string(c.outputChannels));
