@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/atlas_cache_check.h"
+
 using L_Math::Rect;
 
 namespace {
@@ -103,5 +105,27 @@ TEST(AtlasPage, APageOfTheAskedSizeIsCutDownToThePowersOfTwoThatHoldItsImages) {
       EXPECT_GE(rect.bottom, 0.0f);
       EXPECT_LE(rect.right, static_cast<float>(page.width));
     }
+  }
+}
+
+TEST(AtlasCacheCheck, OnlyTheAtomicWritesTemporaryNamesAreLeftovers) {
+  struct Case {
+    const char* fileName;
+    bool leftover;
+  };
+  const Case cases[] = {
+      {"Atlas0.rgba.Xq3v9Z", true}, {"Atlas12.xml.ab12CD", true}, {"Atlas0.rgba", false},
+      {"Atlas0.xml", false},        {"Atlas0.rgba.Xq3v9", false}, {"Atlas0.png.Xq3v9Z", false},
+      {"Atlas.rgba.Xq3v9Z", false}, {"Atlasx.rgba.Xq3v9Z", false}, {"Atlas0.rgba.Xq3v9-", false},
+      {"readme.txt.Xq3v9Z", false}, {"Atlas0rgba.Xq3v9Z", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const std::string fileName = c.fileName;
+    const std::size_t dot = fileName.rfind('.');
+    ResourceFile file;
+    file.name = fileName.substr(0, dot);
+    file.extension = fileName.substr(dot + 1);
+    EXPECT_EQ(IsLeftoverAtlasWrite(file), c.leftover);
   }
 }
