@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "render/rect_text.h"
 
@@ -50,18 +51,18 @@ std::string AtlasPageProblem(uint64_t pixelBytes, uint32_t width, uint32_t heigh
 }
 
 bool IsLeftoverAtlasWrite(const ResourceFile& file) {
-  // The atomic write's temporary name: the file's own name ("Atlas<n>.rgba" or "Atlas<n>.xml")
-  // and six letters or digits of mkstemp.
-  const std::string name = file.name + "." + file.extension;
+  // The atomic write's temporary name: the file's own name ("Atlas<n>.rgba" or "Atlas<n>.xml"),
+  // then after the last "." six letters or digits of mkstemp.
   const auto isAlnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
   const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  const std::string prefix = "Atlas";
-  if (name.size() < prefix.size() + 7 || name.compare(0, prefix.size(), prefix) != 0) return false;
-  const std::string suffix = name.substr(name.size() - 7);
-  if (suffix[0] != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), isAlnum)) return false;
-  const std::string page = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const std::size_t dot = page.find('.');
-  if (dot == 0 || dot == std::string::npos || !std::all_of(page.begin(), page.begin() + dot, isDigit)) return false;
-  const std::string extension = page.substr(dot + 1);
-  return extension == "rgba" || extension == "xml";
+  if (file.extension.size() != 6 || !std::all_of(file.extension.begin(), file.extension.end(), isAlnum)) return false;
+  const std::string_view name = file.name;
+  const std::string_view prefix = "Atlas";
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos || dot <= prefix.size() || !name.starts_with(prefix) ||
+      !std::all_of(name.begin() + prefix.size(), name.begin() + dot, isDigit)) {
+    return false;
+  }
+  const std::string_view kind = name.substr(dot + 1);
+  return kind == "rgba" || kind == "xml";
 }
