@@ -84,7 +84,6 @@ void BasicRenderProgram::MakeBatchArray() {
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer));
   const GLsizei vertexStride = sizeof(SpriteVertex);
   SetupProgramAttribute(_batchProgram, "iPosition", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, x), 0, 1);
-  SetupProgramAttribute(_batchProgram, "iColor", 4, GL_FLOAT, vertexStride, offsetof(SpriteVertex, r), 0, 1);
   SetupProgramAttribute(_batchProgram, "iTexUVs", 2, GL_FLOAT, vertexStride, offsetof(SpriteVertex, u), 0, 1);
   GL_CHECK(glGenBuffers(1, &_instanceBuffer));
   GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer));
