@@ -50,19 +50,16 @@ CommandState commands;
 
 ComponentManagers::UI_Elem* PopupPart(const std::string& name) { return play::NamedElement(Interfaces().gameUI, name); }
 
-// The skill's cursor and its interaction type, by the selected character.
-bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor, EnumValue& interaction) {
+// The skill's cursor, by the selected character.
+bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor) {
   if (!play::IsLive(selected)) return false;
   const std::size_t slot = SlotIndexOf(selected);
   if (slot == SLOT_FIREY) {
     cursor = CURSOR_FIRE;
-    interaction = INTERACTION_TYPE_FIRE;
   } else if (slot == SLOT_SPARKY) {
     cursor = CURSOR_SPARK;
-    interaction = INTERACTION_TYPE_ELECTRIC;
   } else if (slot == SLOT_WINDY) {
     cursor = CURSOR_WIND;
-    interaction = INTERACTION_TYPE_WIND;
   } else {
     return false;
   }
@@ -131,8 +128,7 @@ void CursorFollowsCommand(Level& level) {
   if (commands.mode == CommandMode::Skill) {
     level.ActivateCursor();
     EnumValue cursor;
-    EnumValue interaction;
-    level.SetCursor(SkillCursorOf(level.selectedCharacter, cursor, interaction) ? cursor : CURSOR_REGULAR);
+    level.SetCursor(SkillCursorOf(level.selectedCharacter, cursor) ? cursor : CURSOR_REGULAR);
     return;
   }
   level.SetCursor(CURSOR_REGULAR);
@@ -269,8 +265,7 @@ void SetCommandMode(ObjectHandle character, CommandMode mode, bool stop) {
     level->ActivateCursor();
     commands.cursor = true;
     EnumValue cursor;
-    EnumValue interaction;
-    if (!SkillCursorOf(level->selectedCharacter, cursor, interaction)) return;
+    if (!SkillCursorOf(level->selectedCharacter, cursor)) return;
     level->SetCursor(cursor);
     ApplyStatusRule(*level, hovered, mode);
   } else if (mode == CommandMode::Interact) {
