@@ -21,8 +21,10 @@
 #include "game/game_callbacks.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "presentation/audio_manager.h"
 #include "render/graphics_wrapper.h"
 #include "tests/game/level_probe.h"
+#include "tests/presentation/fresh_sound_state.h"
 #include "world/cell_registry.h"
 
 namespace game_test {
@@ -145,6 +147,7 @@ void LevelFixture::Start() {
   system.StartUp();
   GameManagers::CutsceneManager::Instance().StartUp();
   levels.StartUp();
+  PresentationTest::ForgetSoundState(ComponentManagers::AudioManager::Get());
   system.CallManagersLoad();
   GameInit();
   system.CallManagersInit();

@@ -18,6 +18,7 @@
 #include "presentation/audio_manager.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/presentation/fake_sound_library.h"
+#include "tests/presentation/fresh_sound_state.h"
 #include "tests/render/resource_root.h"
 
 namespace PresentationTest {
@@ -56,10 +57,7 @@ class AudioFixture : public ::testing::Test {
     fake = library.get();
     audio.UseLibrary(std::move(library));
     audio.preloadedMusic.clear();
-    audio.effectsMuted = false;
-    audio.musicMuted = false;
-    audio.parkedEffectVolume = 0.0f;
-    audio.parkedMusicVolume = 0.0f;
+    ForgetSoundState(audio);
     BeginState(1.0f, 1.0f);
   }
 
