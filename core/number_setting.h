@@ -22,6 +22,10 @@ inline constexpr float VOLUME_MAX = 1.0f;
 inline constexpr float PAN_SPEED_MIN = 0.6f;
 inline constexpr float PAN_SPEED_MAX = 1.5f;
 inline constexpr float NO_UPPER_BOUND = std::numeric_limits<float>::max();
+// The smallest window the game's screens still fit in, in pixels; the largest is the display's
+// (LimitNumberSetting, once the window system is up).
+inline constexpr float WINDOW_WIDTH_MIN = 320.0f;
+inline constexpr float WINDOW_HEIGHT_MIN = 240.0f;
 inline constexpr SettingRange SETTING_RANGES[] = {
     {"BGM_VOLUME", VOLUME_MIN, VOLUME_MAX},
     {"SFX_VOLUME", VOLUME_MIN, VOLUME_MAX},
@@ -35,7 +39,10 @@ inline constexpr SettingRange SETTING_RANGES[] = {
     {"FIRE_TIME", 0.0f, NO_UPPER_BOUND},
     {"FIRE_TIME_CHAR", 0.0f, NO_UPPER_BOUND},
     {"ELECTRIC_TIME", 0.0f, NO_UPPER_BOUND},
-    {"ELECTRIC_TIME_CHAR", 0.0f, NO_UPPER_BOUND}};
+    {"ELECTRIC_TIME_CHAR", 0.0f, NO_UPPER_BOUND},
+    // Pixels.
+    {"WIN_SIZE_WIDTH", WINDOW_WIDTH_MIN, NO_UPPER_BOUND},
+    {"WIN_SIZE_HEIGHT", WINDOW_HEIGHT_MIN, NO_UPPER_BOUND}};
 
 // The number of a "Config" setting, for every setting the game reads as a number. A missing key
 // prints the attribute tables' line and gives `fallback`. The per-user file is the player's to
@@ -47,6 +54,11 @@ inline constexpr SettingRange SETTING_RANGES[] = {
 // that the next save writes it back and the next read prints nothing.
 template <typename T>
 T ReadNumberSetting(const std::string& key, T fallback);
+
+// A number setting's value, already read, bounded above by a limit known only while the game
+// runs (a window size by what the display can show): above it, one line as for SETTING_RANGES,
+// and the limit is stored and answered.
+int LimitNumberSetting(const std::string& key, int value, int limit, const std::string& limitName);
 
 // Reads every key of NUMBER_SETTINGS that the tables hold, so that all that are no number are
 // printed, and replaced for the next save, at once: at start-up rather than in the middle of a

@@ -4,6 +4,7 @@
 #include "core/diagnostics.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
+#include "core/number_setting.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
 #include "platform/message_box.h"
@@ -61,7 +62,16 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
     return 1;
   }
   classRegistered = true;
+  FitToDisplay();
   return StartUpWindow() ? 0 : 1;
+}
+
+void SystemManager::FitToDisplay() {
+  int displayWidth = 0;
+  int displayHeight = 0;
+  if (!Platform::DisplayUsableSize(displayWidth, displayHeight)) return;
+  width = LimitNumberSetting("WIN_SIZE_WIDTH", width, displayWidth, "the display's");
+  height = LimitNumberSetting("WIN_SIZE_HEIGHT", height, displayHeight, "the display's");
 }
 
 bool SystemManager::StartUpWindow() {

@@ -48,7 +48,7 @@ class SystemManager final : public ICoreManager {
   int ShutDown() override;
 
   // Brings up the window system and calls StartUp(); 0 on success, 1 on failure (a message box
-  // has told the user why).
+  // has told the user why). A size larger than the display can show is taken down to it.
   int InitWindow(int windowWidth, int windowHeight, int frameRate);
   // The window, then the core managers in their fixed order. False when the window or the
   // graphics device could not be made.
@@ -87,6 +87,9 @@ class SystemManager final : public ICoreManager {
   // Shrinks the window so that, with the frame the desktop gives it, its outer size is the
   // configured one; nothing when the desktop reports no frame.
   void FitOuterSize();
+  // Bounds the configured size by what the display can show: the window system refuses a larger
+  // window, and the game could not be seen whole in it anyway.
+  void FitToDisplay();
 
   bool classRegistered = false;
 };

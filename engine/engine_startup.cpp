@@ -25,8 +25,12 @@ int EngineStartUp() {
   resources.StartUp();
 
   const int frameRate = EngineManagers::ReadNumberSetting<int>("DEFAULT_FPS", 0);
-  const int windowHeight = EngineManagers::ReadNumberSetting<int>("WIN_SIZE_HEIGHT", 0);
-  const int windowWidth = EngineManagers::ReadNumberSetting<int>("WIN_SIZE_WIDTH", 0);
+  // Without a size the window takes the smallest the game fits in; the system manager takes a
+  // larger one than the display can show down to it.
+  const int windowHeight =
+      EngineManagers::ReadNumberSetting<int>("WIN_SIZE_HEIGHT", static_cast<int>(EngineManagers::WINDOW_HEIGHT_MIN));
+  const int windowWidth =
+      EngineManagers::ReadNumberSetting<int>("WIN_SIZE_WIDTH", static_cast<int>(EngineManagers::WINDOW_WIDTH_MIN));
   InstallUpperManagers();
   EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   // Nothing of the game can run without its window and drawing context.

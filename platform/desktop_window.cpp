@@ -20,6 +20,16 @@ void UnregisterWindowClass() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool DisplayUsableSize(int& width, int& height) {
+  // A window placed by the window system opens on the first display.
+  SDL_Rect usable{};
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+  if (usable.w <= 0 || usable.h <= 0) return false;
+  width = usable.w;
+  height = usable.h;
+  return true;
+}
+
 void KeepWindowSystemUntilExit() { SDL_InitSubSystem(SDL_INIT_VIDEO); }
 
 bool DesktopWindow::Create(const std::string& title, int width, int height, Procedure procedure) {

@@ -13,6 +13,9 @@ namespace Platform {
 // with the reason in error, when no display can be reached.
 bool RegisterWindowClass(std::string& error);
 void UnregisterWindowClass();
+// What the display a new window opens on can show (its area less the desktop's panels), in
+// pixels. False when the window system is not up or does not say.
+bool DisplayUsableSize(int& width, int& height);
 // Holds a reference of its own on the window system until the process ends, so the graphics
 // driver is never unloaded before a leak checker looks at what the driver's data still holds.
 void KeepWindowSystemUntilExit();

@@ -1,15 +1,20 @@
 #include "engine/engine_startup.h"
 
 #include "core/game_state.h"
+#include "core/global_attrib_manager.h"
 #include "core/system_manager.h"
 #include "engine_test_support.h"
 #include "game/game_callbacks.h"
+#include "platform/desktop_window.h"
+#include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine_startup_test {
 
@@ -53,6 +58,86 @@ TEST(EngineStartUp, OnlyTheExactWordTrueStartsInFullScreen) {
     EXPECT_EQ(states.callbacks.load, GameLoad);
     EXPECT_EQ(states.callbacks.update, GameUpdate);
     EXPECT_EQ(states.callbacks.draw, DoNothing);
+    system.ShutDown();
+  }
+}
+
+// A window size in the per-user file the window system cannot make, or one too small to show the
+// game, is printed and the nearer end of its range used and stored: the game starts whatever the
+// file says.
+TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
+  // What the display can show is known once the window system is up. The reference taken here is
+  // kept until the process ends, as the game windows of the tests keep theirs.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  int displayWidth = 0;
+  int displayHeight = 0;
+  ASSERT_TRUE(Platform::DisplayUsableSize(displayWidth, displayHeight));
+  const std::string wide = std::to_string(displayWidth);
+  const std::string high = std::to_string(displayHeight);
+  struct Case {
+    const char* name;
+    // The texts in the file; null: no such key.
+    const char* width;
+    const char* height;
+    int expectedWidth;
+    int expectedHeight;
+    // Printed, in order; empty: nothing about the window's size.
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"within the range", "400", "300", 400, 300, {}},
+      {"wider than the display", "100000", "300", displayWidth, 300,
+       {"ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's " + wide + "; using " + wide}},
+      {"higher than the display", "400", "100000", 400, displayHeight,
+       {"ERROR: setting WIN_SIZE_HEIGHT is \"100000\", above the display's " + high + "; using " + high}},
+      {"no width", "0", "300", 320, 300, {"ERROR: setting WIN_SIZE_WIDTH is \"0\", below 320; using 320"}},
+      {"negative sizes", "-400", "-1", 320, 240,
+       {"ERROR: setting WIN_SIZE_HEIGHT is \"-1\", below 240; using 240",
+        "ERROR: setting WIN_SIZE_WIDTH is \"-400\", below 320; using 320"}},
+      {"no keys", nullptr, nullptr, 320, 240,
+       {"no attribute WIN_SIZE_HEIGHT in table Config", "no attribute WIN_SIZE_WIDTH in table Config"}},
+  };
+  EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder home;
+    ScopedEnvironment homeVariable("HOME", home.path.string());
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
+    std::string config = "<GlobalAttribTable><Config><RELATIVE_RESOURCE_PATH>" + RelativeResourcePath() +
+                         "</RELATIVE_RESOURCE_PATH><DEFAULT_FPS>60</DEFAULT_FPS>";
+    if (c.width != nullptr) config += std::string("<WIN_SIZE_WIDTH>") + c.width + "</WIN_SIZE_WIDTH>";
+    if (c.height != nullptr) config += std::string("<WIN_SIZE_HEIGHT>") + c.height + "</WIN_SIZE_HEIGHT>";
+    config += "</Config></GlobalAttribTable>";
+    home.Write("Documents/Quorvane/Config.xml", config);
+
+    GameStateMachine& states = GameStateMachine::Instance();
+    states.current = states.next = states.previous = GAME_STATE_QUIT;
+    CollectLines();
+    ASSERT_EQ(EngineStartUp(), 0);
+    const std::string printed = CollectedLines();
+    SystemManager& system = SystemManager::Instance();
+    EXPECT_EQ(system.width, c.expectedWidth);
+    EXPECT_EQ(system.height, c.expectedHeight);
+    int clientWidth = 0;
+    int clientHeight = 0;
+    system.window.Gl().ClientSize(clientWidth, clientHeight);
+    EXPECT_GT(clientWidth, 0);
+    EXPECT_GT(clientHeight, 0);
+    EXPECT_LE(clientWidth, c.expectedWidth);
+    EXPECT_LE(clientHeight, c.expectedHeight);
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = printed.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << printed;
+    }
+    if (c.lines.empty()) {
+      EXPECT_EQ(printed.find("WIN_SIZE"), std::string::npos) << printed;
+    }
+    if (c.width != nullptr) {
+      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_WIDTH"), std::to_string(c.expectedWidth))
+          << "the next save writes the size used";
+      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_HEIGHT"), std::to_string(c.expectedHeight));
+    }
     system.ShutDown();
   }
 }

@@ -125,6 +125,46 @@ TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberIsPrintedAndItsDefaultUs
   EXPECT_NE(out.find("ERROR: setting WIN_SIZE_WIDTH is \"wide\", not a number; using 1280"), std::string::npos) << out;
 }
 
+// A window wider than the display and one of no height: each is printed and the nearer end of its
+// range used; the game starts, draws and quits as ever.
+TEST(QuorvaneProgram, AWindowSizeOutsideItsRangeIsPrintedAndTheGameStartsAndDraws) {
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  GameProcess game;
+  game.WriteUserConfig(
+      "<GlobalAttribTable><Config>"
+      "<RELATIVE_RESOURCE_PATH>/../Holbrax/Resources/</RELATIVE_RESOURCE_PATH>"
+      "<DEFAULT_FPS>60</DEFAULT_FPS><WIN_SIZE_HEIGHT>0</WIN_SIZE_HEIGHT>"
+      "<WIN_SIZE_WIDTH>100000</WIN_SIZE_WIDTH>"
+      "</Config></GlobalAttribTable>");
+  ASSERT_TRUE(game.Start());
+  const Window window = x.FindWindowOf(game.pid);
+  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  int width = 0;
+  int height = 0;
+  x.Size(window, width, height);
+  // The logo's first picture, in the middle of the window, is enough to see it draw.
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::optional<std::array<int, 3>> middle = x.Pixel(window, width / 2, height / 2);
+    return middle && *middle != std::array<int, 3>{0, 0, 0};
+  })) << "nothing is drawn";
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  const std::string out = game.Out();
+  EXPECT_NE(out.find("ERROR: setting WIN_SIZE_HEIGHT is \"0\", below 240; using 240\n"), std::string::npos) << out;
+  EXPECT_EQ(height, 240);
+  // What the display can show, as the game found it.
+  const std::string wide = "ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's ";
+  const std::size_t at = out.find(wide);
+  ASSERT_NE(at, std::string::npos) << out;
+  const int displayWidth = std::atoi(out.c_str() + at + wide.size());
+  EXPECT_NE(out.find(wide + std::to_string(displayWidth) + "; using " + std::to_string(displayWidth) + "\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(width, displayWidth);
+  EXPECT_LE(displayWidth, DisplayWidth(x.display, DefaultScreen(x.display)));
+  EXPECT_GE(displayWidth, 320);
+}
+
 TEST(QuorvaneProgram, StartUpFailuresTellTheUserAndEndTheProgram) {
   struct Case {
     const char* name;
