@@ -151,7 +151,7 @@ bool GlobalAttribManager::SaveFile(const std::string& path) const {
 
 bool GlobalAttribManager::Save() const {
   if (userFilePath.empty()) {
-    Diagnostics::Error("Attribute file") << "ERROR: no per-user attribute file; settings are not saved";
+    Diagnostics::Error("Attribute file") << "ERROR: " << notSavedWhy << "; settings are not saved";
     return false;
   }
   return SaveFile(userFilePath);
@@ -159,6 +159,7 @@ bool GlobalAttribManager::Save() const {
 
 void GlobalAttribManager::InitUserConfig() {
   userFilePath.clear();
+  notSavedWhy = "no per-user attribute file";
   std::string documents = GetDocumentsFolder();
   if (documents.empty()) {
     Diagnostics::Error("Attribute file")
@@ -176,28 +177,36 @@ void GlobalAttribManager::InitUserConfig() {
     return;
   }
   std::string path = folder + "/Config.xml";
-  if (!LoadFile(path)) {
-    if (LoadFile(defaultFilePath)) {
-      Diagnostics::Error("Attribute file")
-          << "Attribute file " << path << ": not readable or not there yet; starting from the defaults in "
-          << defaultFilePath;
-      // An unreadable file may still hold the player's results: keep it for repair by hand.
-      if (std::filesystem::exists(path, error)) {
-        const std::string kept = FreeKeptName(path);
-        std::filesystem::rename(path, kept, error);
-        if (error) {
-          Diagnostics::Error("Attribute file") << "ERROR: the unreadable attribute file cannot be kept as " << kept
-                                               << ": " << error.message();
-        } else {
-          Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
-        }
-      }
-      SaveFile(path);
-    } else {
-      // Writing empty tables there would hide the defaults at every later start.
-      Diagnostics::Error("Attribute file") << "ERROR: neither " << path << " nor the default attribute file "
-                                           << defaultFilePath << " can be read; nothing is written";
+  if (LoadFile(path)) {
+    userFilePath = path;
+    return;
+  }
+  const bool defaultsRead = LoadFile(defaultFilePath);
+  if (defaultsRead) {
+    Diagnostics::Error("Attribute file") << "Attribute file " << path
+                                         << ": not readable or not there yet; starting from the defaults in "
+                                         << defaultFilePath;
+  }
+  // An unreadable file may still hold the player's results: it is kept for repair by hand, and
+  // where it cannot be kept it is not written over, in this run or at its saves.
+  if (std::filesystem::exists(path, error)) {
+    const std::string kept = FreeKeptName(path);
+    std::filesystem::rename(path, kept, error);
+    if (error) {
+      Diagnostics::Error("Attribute file") << "ERROR: the unreadable attribute file cannot be kept as " << kept << ": "
+                                           << error.message() << "; it is left as it is, and this run's settings "
+                                           << "are kept in memory only, not saved";
+      notSavedWhy = "the unreadable attribute file " + path + " is left as it is";
+      return;
     }
+    Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
+  }
+  if (defaultsRead) {
+    SaveFile(path);
+  } else {
+    // Writing empty tables there would hide the defaults at every later start.
+    Diagnostics::Error("Attribute file") << "ERROR: neither " << path << " nor the default attribute file "
+                                         << defaultFilePath << " can be read; nothing is written";
   }
   userFilePath = path;
 }

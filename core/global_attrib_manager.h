@@ -40,13 +40,15 @@ class GlobalAttribManager : public ICoreManager {
   // Writes every table to the path through a temporary file in the same folder, so the old file
   // is either kept whole or replaced whole. False when anything failed.
   bool SaveFile(const std::string& path) const;
-  // SaveFile to the per-user file. Without one (no Documents folder) nothing is written, so the
-  // shipped defaults are never overwritten; answers false then.
+  // SaveFile to the per-user file. Without one (no Documents folder, or an unreadable file that
+  // could not be kept) nothing is written, so neither the shipped defaults nor the unreadable
+  // file are ever overwritten; answers false then, with a line that says why.
   bool Save() const;
 
   // Loads the per-user file; when that fails, loads the defaults and writes them there. An
   // unreadable file is first kept beside it as Config.xml.unreadable, or .unreadable.2, .3, ...
-  // when that name is taken: a kept copy is never overwritten.
+  // when that name is taken: a kept copy is never overwritten. When it cannot be kept, it is left
+  // as it is and the run goes on with the defaults in memory, saving nothing.
   void InitUserConfig();
   // Sets this one entry back to the default file's value (empty when the defaults lack it).
   void ResetToDefault(const std::string& key, const std::string& table = "Config");
@@ -74,6 +76,8 @@ class GlobalAttribManager : public ICoreManager {
 
   std::string defaultFilePath;
   std::string userFilePath;
+  // Why Save writes nothing while there is no per-user file.
+  std::string notSavedWhy = "no per-user attribute file";
   Tables tables;
 };
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -119,6 +121,87 @@ TEST_F(GlobalAttribTest, EveryUnreadableUserFileIsKeptUnderItsOwnName) {
   }
   EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), cases[0].text) << "the first copy is never overwritten";
   EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable.2"), cases[1].text);
+}
+
+// A home so deep that the per-user file's path leaves room for the save's temporary name
+// (".XXXXXX") but not for the kept copy's (".unreadable") within the longest path the system
+// takes: the rename that keeps the file fails, as little else makes it fail for a process that
+// may write anywhere.
+std::string DeepHome(const std::filesystem::path& under) {
+  const std::size_t suffix = std::string("/Documents/Quorvane/Config.xml").size();
+  constexpr std::size_t SEGMENT = 200;
+  for (std::size_t userPath = PATH_MAX - 11; userPath <= PATH_MAX - 8; ++userPath) {
+    const std::size_t left = userPath - suffix - under.string().size();
+    // Segments of "/" and SEGMENT letters, the first one shorter; it needs a letter of its own.
+    const std::size_t first = left % (SEGMENT + 1);
+    if (first == 1) continue;
+    std::string home = under.string();
+    if (first != 0) home += "/" + std::string(first - 1, 'f');
+    for (std::size_t i = 0; i < left / (SEGMENT + 1); ++i) home += "/" + std::string(SEGMENT, 'd');
+    return home;
+  }
+  return {};
+}
+
+// The unreadable file is never written over: kept aside, or where it cannot be kept, left as it
+// is with the run's settings in memory only, and no later save of the run writes it either.
+TEST_F(GlobalAttribTest, AnUnreadableUserFileIsNeverWrittenOver) {
+  struct Case {
+    const char* label;
+    // A home too deep for the kept copy's name.
+    bool tooDeepToKeep;
+    bool defaultsThere;
+  };
+  const Case cases[] = {
+      {"cannot be kept", true, true},
+      {"cannot be kept, no defaults either", true, false},
+      {"kept, no defaults", false, false},
+  };
+  const std::string unreadable = "<GlobalAttribTable><Levels><A_SCORE>10</A_SCORE></Levels";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder place;
+    const std::string homeFolder = c.tooDeepToKeep ? DeepHome(place.path) : (place.path / "home").string();
+    ASSERT_FALSE(homeFolder.empty());
+    ScopedEnvironment homeVariable("HOME", homeFolder);
+    const std::string path = homeFolder + "/Documents/Quorvane/Config.xml";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << unreadable;
+    ASSERT_EQ(ReadWholeFile(path), unreadable);
+    attribs.SetDefaultFilePath(c.defaultsThere ? defaultPath : (temp.path / "nowhere.xml").string());
+
+    CollectLines();
+    attribs.InitUserConfig();
+    const std::string started = CollectedLines();
+    attribs.SetAttribute<int>("Stage_A_SCORE", 99, "Levels");
+    CollectLines();
+    const bool saved = attribs.Save();
+    const std::string savedLines = CollectedLines();
+
+    if (c.defaultsThere) {
+      EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280) << "the run goes on with the defaults";
+    }
+    if (c.tooDeepToKeep) {
+      EXPECT_NE(started.find("ERROR: the unreadable attribute file cannot be kept as " + path + ".unreadable: "),
+                std::string::npos)
+          << started;
+      EXPECT_NE(started.find("; it is left as it is, and this run's settings are kept in memory only, not saved\n"),
+                std::string::npos)
+          << started;
+      EXPECT_EQ(ReadWholeFile(path), unreadable);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(savedLines,
+                "ERROR: the unreadable attribute file " + path + " is left as it is; settings are not saved\n");
+      EXPECT_TRUE(attribs.GetUserFilePath().empty());
+    } else {
+      EXPECT_NE(started.find("The unreadable attribute file is kept as " + path + ".unreadable\n"), std::string::npos)
+          << started;
+      EXPECT_EQ(ReadWholeFile(path + ".unreadable"), unreadable);
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(attribs.GetUserFilePath(), path);
+    }
+    EXPECT_EQ(ReadWholeFile(defaultPath), DEFAULTS) << "the shipped defaults were overwritten";
+  }
 }
 
 TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing) {
