@@ -115,8 +115,9 @@ std::optional<L_Math::Rect> Level::ApplyHeader(const Json::Value& header) {
                           LevelFloat(limits, "Top", window.top, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
                           LevelFloat(limits, "Right", window.right, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere),
                           LevelFloat(limits, "Bottom", window.bottom, -MAX_LEVEL_COORDINATE, MAX_LEVEL_COORDINATE, limitsWhere)};
-  // A box with no width or height would need an endless zoom to fit the view in.
-  const bool enclosesArea = read.left < read.right && read.bottom < read.top;
+  // A box with no width or height would need an endless zoom to fit the view in, and one only just
+  // wider or higher than nothing a zoom beyond any number: a box takes a cell at the least.
+  const bool enclosesArea = read.right - read.left >= TILE_WORLD_SIZE && read.top - read.bottom >= TILE_WORLD_SIZE;
   if (enclosesArea) SetLimits(read);
   SetBackground(LevelText(header, "Background", "Background", where));
   const Json::Value& tint = LevelObjectMember(header, "BackgroundTint", where);
@@ -147,7 +148,8 @@ void Level::ReplaceEmptyLimits(const L_Math::Rect& read) {
   SetLimits(used);
   Diagnostics::Error("Level") << "ERROR: Level file " << fileName << ".level \"Level\" \"Limits\": left " << read.left
                               << ", top " << read.top << ", right " << read.right << ", bottom " << read.bottom
-                              << " enclose no area (no width or height, or running backwards); " << whose
+                              << " enclose less than a cell (narrower or lower than " << TILE_WORLD_SIZE
+                              << " units, or running backwards); " << whose
                               << " extent is used: left " << used.left << ", top " << used.top
                               << ", right " << used.right << ", bottom " << used.bottom;
 }

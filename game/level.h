@@ -145,10 +145,10 @@ class Level {
  private:
   // The header of the file: names and ranks at construction, the rest at each load.
   void ReadHeaderNames();
-  // The limits read when they enclose no area (left at the window's); none otherwise.
+  // The limits read when they enclose less than a cell (left at the window's); none otherwise.
   std::optional<L_Math::Rect> ApplyHeader(const Json::Value& header);
-  // Limits that enclose no area, printed and replaced by the map's extent (the window's without
-  // a map).
+  // Limits that enclose less than a cell, printed and replaced by the map's extent (the window's
+  // without a map).
   void ReplaceEmptyLimits(const L_Math::Rect& read);
   void CreateTilemapObject();
   void CreateCameraAndCursor();

@@ -320,8 +320,9 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
 }
 
 // Limits with no height or width, or running backwards, would need an endless zoom to fit the
-// view in: they are printed with the level's name and the map's own extent is used.
-TEST_F(LevelFile, LimitsThatEncloseNoAreaAreReplacedByTheMapsExtent) {
+// view in, and limits narrower or lower than a cell one beyond reason: they are printed with the
+// level's name and the map's own extent is used.
+TEST_F(LevelFile, LimitsThatEncloseLessThanACellAreReplacedByTheMapsExtent) {
   struct Case {
     const char* name;
     const char* limits;
@@ -337,6 +338,10 @@ TEST_F(LevelFile, LimitsThatEncloseNoAreaAreReplacedByTheMapsExtent) {
       {"left above right", R"({"Left": 300, "Right": -300, "Top": 270, "Bottom": -270})", "Small", mapExtent},
       {"bottom above top", R"({"Left": -300, "Right": 300, "Top": -270, "Bottom": 270})", "Small", mapExtent},
       {"one edge past the window's other", R"({"Top": -400})", "Small", mapExtent},
+      {"only just wider than nothing", R"({"Left": 0, "Right": 1e-44, "Top": 270, "Bottom": -270})", "Small",
+       mapExtent},
+      {"lower than a cell", R"({"Left": -300, "Right": 300, "Top": 14.9, "Bottom": -15})", "Small", mapExtent},
+      {"narrower than a cell", R"({"Left": 100, "Right": 129, "Top": 270, "Bottom": -270})", "Small", mapExtent},
       {"no map either", R"({"Left": 0, "Right": 0, "Top": 0, "Bottom": 0})", "Missing",
        L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}},
   };
@@ -350,7 +355,9 @@ TEST_F(LevelFile, LimitsThatEncloseNoAreaAreReplacedByTheMapsExtent) {
                         R"(}, "TilemapObj": {"Components": {"Tilemap_C": {"_tilemapFile": ")" + c.map + R"("}}}})");
     const std::string out = CollectedLines();
     EXPECT_NE(out.find("Level file Flat.level \"Level\" \"Limits\": "), std::string::npos) << out;
-    EXPECT_NE(out.find(" enclose no area"), std::string::npos) << out;
+    EXPECT_NE(out.find(" enclose less than a cell (narrower or lower than 30 units, or running backwards); "),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find(std::string(c.map) == "Missing" ? "the window's extent is used" : "its map's extent is used"),
               std::string::npos)
         << out;
