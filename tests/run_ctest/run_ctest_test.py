@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""scripts/run_ctest.py on a scratch CTest project of one test program, whose first run prints a
-chosen text and fails: a failure fails the run, and only LeakSanitizer's tracer crash, in the
+"""scripts/run_ctest.py on a scratch CTest project of test programs, each of whose first run prints
+a chosen text and fails: a failure fails the run, and only LeakSanitizer's tracer crash, in the
 sanitizer run, gets one more try that the log names.
 
     run_ctest_test.py PATH-TO-run_ctest.py
@@ -32,23 +32,28 @@ TRACER_CRASH = ("Tracer caught signal 11: addr=0x7f0000000000 pc=0x55d0 sp=0x7f0
 TEST_CASE_FAILED = "[  FAILED  ] Scratch.Case (3 ms)"
 
 
-def run_scratch_project(sanitizer_run, text, when):
-    """The runner on a fresh project: its status, its log and how often the program ran."""
+def run_scratch_project(sanitizer_run, programs):
+    """The runner on a fresh project of one test program per (text, when): its status, its log and
+    how often each program ran."""
     with tempfile.TemporaryDirectory() as folder:
         program = os.path.join(folder, "program.py")
-        counter = os.path.join(folder, "runs.txt")
         with open(program, "w", encoding="utf-8") as file:
             file.write(PROGRAM)
+        counters = [os.path.join(folder, f"runs{i}.txt") for i in range(len(programs))]
         # A CTest project as ctest reads it: a file of tests in the test folder.
         with open(os.path.join(folder, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
-            quoted = text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
-            file.write(f'add_test(scratch.program "{sys.executable}" "{program}" "{counter}" "{quoted}" "{when}")\n')
+            for i, ((text, when), counter) in enumerate(zip(programs, counters)):
+                quoted = text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+                name = "scratch.program" if len(programs) == 1 else f"scratch.program{i}"
+                file.write(f'add_test({name} "{sys.executable}" "{program}" "{counter}" "{quoted}" "{when}")\n')
         arguments = ["--rerun-tracer-crashes"] if sanitizer_run else []
         arguments += ["--test-dir", folder, "--output-on-failure", "-j2"]
         result = subprocess.run([sys.executable, RUNNER, *arguments], stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
-        with open(counter, encoding="utf-8") as file:
-            runs = int(file.read())
+        runs = []
+        for counter in counters:
+            with open(counter, encoding="utf-8") as file:
+                runs.append(int(file.read()))
         return result.returncode, result.stdout, runs
 
 
@@ -65,9 +70,9 @@ class RunCtest(unittest.TestCase):
         ]
         for what, sanitizer_run, text, when, status, runs in cases:
             with self.subTest(what):
-                seen_status, log, seen_runs = run_scratch_project(sanitizer_run, text, when)
+                seen_status, log, seen_runs = run_scratch_project(sanitizer_run, [(text, when)])
                 self.assertEqual(seen_status, status, log)
-                self.assertEqual(seen_runs, runs, log)
+                self.assertEqual(seen_runs, [runs], log)
                 # The first run's output is in the log, whatever follows.
                 self.assertIn(text.splitlines()[0], log)
                 rerun_line = ("Rerunning scratch.program: its output holds LeakSanitizer's tracer crash "
@@ -76,6 +81,15 @@ class RunCtest(unittest.TestCase):
                     self.assertIn(rerun_line, log)
                 else:
                     self.assertNotIn("Rerunning", log)
+
+    def test_a_tracer_crash_beside_another_programs_failure_is_not_tried_again(self):
+        # One program gives a wrong answer, another's leak checker crashes: the wrong answer fails
+        # the run, whatever a second try of the other would show.
+        status, log, runs = run_scratch_project(True, [("wrong answer", "first"), (TRACER_CRASH, "first")])
+        self.assertEqual(status, 1, log)
+        self.assertEqual(runs, [1, 1], log)
+        self.assertIn("wrong answer", log)
+        self.assertNotIn("Rerunning", log)
 
 
 if __name__ == "__main__":
