@@ -128,8 +128,9 @@ bool RendererManager::DrawChangedFrame() {
   const std::optional<std::uint64_t> signature = SignsThisFrame() ? SignFrame() : std::nullopt;
   const unsigned deviceStart = GraphicsWrapper_OpenGL::Instance().StartCount();
   const unsigned redrawRequests = Platform::WindowRedrawRequests();
+  // A check turned on after the picture was shown has nothing to compare with: the frame is drawn.
   if (signature && signature == shownSignature && deviceStart == shownDeviceStart &&
-      redrawRequests == shownRedrawRequests) {
+      redrawRequests == shownRedrawRequests && (!checkSkippedFrames || shownPictureRead)) {
     changedInARow = 0;
     if (checkSkippedFrames) CheckSkippedFrame();
     return false;
@@ -139,7 +140,8 @@ bool RendererManager::DrawChangedFrame() {
   shownDeviceStart = deviceStart;
   shownRedrawRequests = redrawRequests;
   ++changedInARow;
-  if (checkSkippedFrames && signature) shownPicture = ReadBackShownFrame();
+  shownPictureRead = checkSkippedFrames && signature;
+  if (shownPictureRead) shownPicture = ReadBackShownFrame();
   return true;
 }
 
@@ -157,23 +159,32 @@ void RendererManager::CheckSkippedFrame() {
   GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
   device.GetProgram(device.CurrentProgram())->Unuse();
   const L_Shader::FramePixels drawn = ReadBackShownFrame();
-  if (drawn.width != shownPicture.width || drawn.height != shownPicture.height) return;
-  std::size_t differing = 0;
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < drawn.rgba.size(); i += 4) {
-    if (std::memcmp(&drawn.rgba[i], &shownPicture.rgba[i], 4) == 0) continue;
-    if (differing++ == 0) first = i / 4;
+  ++skippedFramesChecked;
+  std::string description;
+  if (drawn.width != shownPicture.width || drawn.height != shownPicture.height) {
+    // The signature holds the viewport, so the same signature at another size is its fault too.
+    description = "a frame left undrawn as unchanged would have been " + std::to_string(drawn.width) + " x " +
+                  std::to_string(drawn.height) + " pixels, the picture shown is " + std::to_string(shownPicture.width) +
+                  " x " + std::to_string(shownPicture.height);
+  } else {
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < drawn.rgba.size(); i += 4) {
+      if (std::memcmp(&drawn.rgba[i], &shownPicture.rgba[i], 4) == 0) continue;
+      if (differing++ == 0) first = i / 4;
+    }
+    if (differing == 0) return;
+    const auto channels = [](const std::uint8_t* p) {
+      return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " +
+             std::to_string(p[3]);
+    };
+    const int x = static_cast<int>(first % static_cast<std::size_t>(drawn.width));
+    const int y = static_cast<int>(first / static_cast<std::size_t>(drawn.width));
+    description = "a frame left undrawn as unchanged would have shown " + std::to_string(differing) +
+                  " pixels otherwise; the first at (" + std::to_string(x) + ", " + std::to_string(y) + "): shown " +
+                  channels(shownPicture.At(x, y)) + ", drawn " + channels(drawn.At(x, y));
   }
-  if (differing == 0) return;
   ++skippedFrameFaults;
-  const auto channels = [](const std::uint8_t* p) {
-    return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + std::to_string(p[3]);
-  };
-  const int x = static_cast<int>(first % static_cast<std::size_t>(drawn.width));
-  const int y = static_cast<int>(first / static_cast<std::size_t>(drawn.width));
-  const std::string description = "a frame left undrawn as unchanged would have shown " + std::to_string(differing) +
-                                  " pixels otherwise; the first at (" + std::to_string(x) + ", " + std::to_string(y) +
-                                  "): shown " + channels(shownPicture.At(x, y)) + ", drawn " + channels(drawn.At(x, y));
   Diagnostics::Error("Renderer") << description;
   if (skippedFrameFault != nullptr) skippedFrameFault(description);
 }

@@ -106,11 +106,14 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   // Off, every frame is drawn, changed or not.
   bool skipUnchangedFrames = true;
   // On, a frame left undrawn as unchanged is drawn all the same (not swapped) and read back, and
-  // a picture that differs from the one last shown is a fault of the signature: reported, counted
-  // and passed to skippedFrameFault. Each signed frame that is drawn is read back too.
+  // a picture that differs from the one last shown, in size or in any pixel, is a fault of the
+  // signature: reported, counted and passed to skippedFrameFault. Each signed frame that is drawn
+  // is read back too; until one has been, no frame is left undrawn.
   bool checkSkippedFrames = false;
   void (*skippedFrameFault)(const std::string& description) = nullptr;
   unsigned SkippedFrameFaults() const { return skippedFrameFaults; }
+  // Frames left undrawn that the check drew and compared.
+  unsigned SkippedFramesChecked() const { return skippedFramesChecked; }
 
   // Changed frames in a row after which frames go unsigned, and the period of the probes then.
   static constexpr unsigned UNSIGNED_AFTER = 8;
@@ -188,7 +191,10 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   unsigned changedInARow = 0;
   // The picture of shownSignature, read back before its swap while checkSkippedFrames is on.
   L_Shader::FramePixels shownPicture;
+  // shownPicture is that of shownSignature.
+  bool shownPictureRead = false;
   unsigned skippedFrameFaults = 0;
+  unsigned skippedFramesChecked = 0;
   bool lastFrameSwapped = false;
   unsigned swapCount = 0;
 };

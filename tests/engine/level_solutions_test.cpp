@@ -286,6 +286,7 @@ TEST(DrawnReplay, Prison_09LeavesUndrawnOnlyFramesThatShowThePictureShown) {
   renderers.checkSkippedFrames = true;
   renderers.skippedFrameFault = [](const std::string& description) { ADD_FAILURE() << description; };
   const unsigned swaps = renderers.SwapCount();
+  const unsigned checked = renderers.SkippedFramesChecked();
   const std::int64_t start = game.framesRun;
   SolutionPlayer player(game);
   std::string error;
@@ -299,6 +300,8 @@ TEST(DrawnReplay, Prison_09LeavesUndrawnOnlyFramesThatShowThePictureShown) {
   const unsigned drawn = renderers.SwapCount() - swaps;
   EXPECT_GE(frames, FRAMES);
   EXPECT_LT(drawn, static_cast<unsigned>(frames)) << "no frame was left undrawn, so none was checked";
+  EXPECT_EQ(renderers.SkippedFramesChecked() - checked, static_cast<unsigned>(frames) - drawn)
+      << "each frame left undrawn is compared";
   EXPECT_EQ(renderers.SkippedFrameFaults(), 0u);
   std::cout << "Prison_09: " << frames << " frames, " << drawn << " drawn" << std::endl;
   renderers.checkSkippedFrames = false;

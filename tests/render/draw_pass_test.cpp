@@ -437,6 +437,68 @@ TEST_F(DrawPass, FramesThatKeepChangingAreEachDrawnAndSettleOnceTheyStop) {
   EXPECT_TRUE(changedFrames.Settle(static_cast<int>(RendererManager::PROBE_EVERY) + 1));
 }
 
+// The faults the skipped-frame check met, while a test takes them itself.
+std::vector<std::string>& SeenFaults() {
+  static std::vector<std::string> faults;
+  return faults;
+}
+
+// Each frame left undrawn is drawn by the check and compared with the picture shown, and a
+// picture changed behind the signature's back (a texture's pixels replaced without telling it)
+// is caught on the next frame left undrawn.
+TEST_F(DrawPass, TheSkippedFrameCheckComparesEachFrameLeftUndrawnAndCatchesAChangeBehindItsBack) {
+  ASSERT_TRUE(renderers.checkSkippedFrames) << "window test programs check every frame left undrawn";
+  GameObject& marker = Create("Marker");
+  Settle();
+  L_Shader::FramePixels frame;
+  const unsigned checked = renderers.SkippedFramesChecked();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(DrawIfChanged(frame));
+  EXPECT_EQ(renderers.SkippedFramesChecked(), checked + 3);
+
+  const auto replaceTexels = [](GLuint texture, Rgba colour) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    std::vector<std::uint8_t> coloured;
+    for (int i = 0; i < 16; ++i) {
+      coloured.insert(coloured.end(), {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                                       static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(colour.a)});
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, coloured.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  };
+  const GLuint red = marker.GetComponent<Renderer_C>()->FindLayer("Default")->sprite.textureId;
+  ASSERT_NE(red, 0u);
+  const auto fault = renderers.skippedFrameFault;
+  const unsigned faults = renderers.SkippedFrameFaults();
+  SeenFaults().clear();
+  renderers.skippedFrameFault = [](const std::string& description) { SeenFaults().push_back(description); };
+  replaceTexels(red, GREEN);
+  EXPECT_FALSE(DrawIfChanged(frame)) << "the signature does not see the change";
+  renderers.skippedFrameFault = fault;
+  replaceTexels(red, RED);
+  EXPECT_EQ(renderers.SkippedFrameFaults(), faults + 1);
+  ASSERT_EQ(SeenFaults().size(), 1u);
+  EXPECT_TRUE(SeenFaults()[0].starts_with("a frame left undrawn as unchanged would have shown ")) << SeenFaults()[0];
+  EXPECT_FALSE(DrawIfChanged(frame));
+  EXPECT_EQ(renderers.SkippedFrameFaults(), faults + 1) << "the picture shown again";
+}
+
+// A check turned on while a picture is shown that it never read draws the next frame, and
+// compares the frames left undrawn from then on.
+TEST_F(DrawPass, ASkippedFrameCheckTurnedOnLateStartsFromTheNextFrameDrawn) {
+  Create("Marker");
+  renderers.checkSkippedFrames = false;
+  Settle();
+  renderers.checkSkippedFrames = true;
+  L_Shader::FramePixels frame;
+  const unsigned checked = renderers.SkippedFramesChecked();
+  EXPECT_TRUE(DrawIfChanged(frame)) << "nothing to compare a frame left undrawn with";
+  EXPECT_FALSE(DrawIfChanged(frame));
+  EXPECT_FALSE(DrawIfChanged(frame));
+  EXPECT_EQ(renderers.SkippedFramesChecked(), checked + 2);
+}
+
 TEST_F(DrawPass, AnUnchangedFrameIsDrawnWhenAskedOrNotDescribed) {
   Create("Marker");
   L_Shader::FramePixels frame;
