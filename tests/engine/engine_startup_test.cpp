@@ -86,14 +86,12 @@ TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
   };
   const Case cases[] = {
       {"within the range", "400", "300", 400, 300, {}},
-      {"wider than the display", "100000", "300", displayWidth, 300,
-       {"ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's " + wide + "; using " + wide}},
-      {"higher than the display", "400", "100000", 400, displayHeight,
-       {"ERROR: setting WIN_SIZE_HEIGHT is \"100000\", above the display's " + high + "; using " + high}},
-      {"no width", "0", "300", 320, 300, {"ERROR: setting WIN_SIZE_WIDTH is \"0\", below 320; using 320"}},
-      {"negative sizes", "-400", "-1", 320, 240,
-       {"ERROR: setting WIN_SIZE_HEIGHT is \"-1\", below 240; using 240",
-        "ERROR: setting WIN_SIZE_WIDTH is \"-400\", below 320; using 320"}},
+      {"wider than the display, no height", "100000", "0", displayWidth, 240,
+       {"ERROR: setting WIN_SIZE_HEIGHT is \"0\", below 240; using 240",
+        "ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's " + wide + "; using " + wide}},
+      {"negative width, higher than the display", "-400", "100000", 320, displayHeight,
+       {"ERROR: setting WIN_SIZE_WIDTH is \"-400\", below 320; using 320",
+        "ERROR: setting WIN_SIZE_HEIGHT is \"100000\", above the display's " + high + "; using " + high}},
       {"no keys", nullptr, nullptr, 320, 240,
        {"no attribute WIN_SIZE_HEIGHT in table Config", "no attribute WIN_SIZE_WIDTH in table Config"}},
   };
