@@ -17,6 +17,7 @@
 namespace ComponentManagers {
 
 class InteractableManager;
+class UI_Elem;
 
 // RGBA, 0..1.
 using HighlightColour = std::array<float, 4>;
@@ -107,6 +108,8 @@ class Interactable_C : public EngineManagers::ReflectedComponent<Interactable_C>
   void FollowObject();
   void ShowMenu();
   void ShowSelectedPointer();
+  // A character's menu stands on its selected pointer while that shows (null: on its head).
+  void StackMenuOn(const UI_Elem* pointer);
   // The point for one effect object: two Rand15 draws, the vertical one first.
   static L_Math::Vector2D RandomPoint(L_Math::Vector2D a, L_Math::Vector2D b);
   // Whether the element's effect may show now; starts its pause when it may.
