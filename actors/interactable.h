@@ -60,8 +60,9 @@ class Interactable_C : public EngineManagers::ReflectedComponent<Interactable_C>
   void SpawnMiniWind(EngineManagers::ObjectHandle source);
   // One "MiniInteract" at the source's position; nothing for an invalid source.
   static void SpawnMiniInteract(EngineManagers::ObjectHandle source);
-  // One "Refused" sign over the unit's head, for an order it gives up; nothing for an invalid unit.
-  static void SpawnRefusal(EngineManagers::ObjectHandle unit);
+  // One "Refused" sign over the unit's head, for an order it gives up, and its handle; nothing
+  // (none) for an invalid unit.
+  static EngineManagers::ObjectHandle SpawnRefusal(EngineManagers::ObjectHandle unit);
   // The world rectangle the element effects spread over: corner a (left, bottom) and corner b
   // (right, top) of the first active trigger area, else of the occupied cells, else of the
   // transform's box.

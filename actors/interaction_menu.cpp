@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/character.h"
 #include "actors/interactable.h"
 #include "actors/item.h"
 #include "actors/level_hooks.h"
@@ -148,9 +149,15 @@ void Interactable_C::FollowObject() {
   UI_Elem* root = ui.ElementFromHandle(ui.GetRootElement());
   // Without a camera there is no screen point to follow.
   if (camera == nullptr || transform == nullptr || root == nullptr) return;
-  // A figure's marks stand on its head at every zoom: its root follows the top of its picture.
+  // A figure's marks stand on its head at every zoom: its root follows the top of its picture,
+  // or of the sign of an order it dropped while that shows over its head, so as not to hide it.
   float y = transform->_position.y;
   if (owner->HasComponent<Unit_C>()) y += std::fabs(transform->_scale.y) / 2.0f;
+  const Character_C* character = owner->GetComponent<Character_C>();
+  GameObject* sign = character == nullptr ? nullptr : ComponentSystemManager::Instance().GetLiveObject(character->droppedOrderSign);
+  if (const Transform_C* signTransform = sign == nullptr ? nullptr : sign->GetComponent<Transform_C>()) {
+    y = std::max(y, signTransform->_position.y + std::fabs(signTransform->_scale.y) / 2.0f);
+  }
   const L_Math::Vector2D screen = camera->WorldToScreen(transform->_position.x, y);
   root->SetPosition(true, screen.x, screen.y);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -13,12 +14,15 @@
 #include <vector>
 
 #include "actors/interactable.h"
+#include "actors/unit.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/enum_types.h"
 #include "core/system_manager.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
+#include "presentation/audio.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -32,9 +36,16 @@ using ComponentManagers::UI_C;
 using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
 using engine_test::Named;
+using engine_test::Play;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
+
+// The game's own end however the test ends: the window goes before the program's static objects.
+struct ShutDownAtEnd {
+  RunningGame& game;
+  ~ShutDownAtEnd() { game.ShutDown(); }
+};
 
 // The team, with the key that selects each.
 struct Member {
@@ -181,6 +192,7 @@ class ThirdPlayMarks : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ThirdPlayMarks, TheSelectedCharactersBarAndNameStandOnItsHeadAndGoTogether) {
   RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
   GameObject* firey = Named(game, "Firey");
@@ -212,7 +224,6 @@ TEST_P(ThirdPlayMarks, TheSelectedCharactersBarAndNameStandOnItsHeadAndGoTogethe
     EXPECT_EQ(marks.size(), 1u) << "the pointer alone";
     EXPECT_EQ(NotAtTheCharacter(ScreenBox(game, *firey), marks), "");
   }
-  game.ShutDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(ThirdPlay, ThirdPlayMarks, ::testing::Values("Mansion_01", "Mansion_02"),
@@ -222,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(ThirdPlay, ThirdPlayMarks, ::testing::Values("Mansion_0
 // its pointer, bar and name on its head, and all of it clear of the interface's bars.
 TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
   RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
   // Past the logo to the main menu.
@@ -261,7 +273,128 @@ TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
       }
     }
   }
-  game.ShutDown();
+}
+
+// Frames at most from a target's end to the sign of the order that it ends, and the frames of one
+// and a half seconds, by when the sign must still show.
+constexpr int FRAMES_TO_THE_DROP = 1200;
+constexpr int FRAMES_OF_ONE_AND_A_HALF_SECONDS = 90;
+// Frames at most the sign may show: a little over its own few seconds.
+constexpr int FRAMES_THE_SIGN_MAY_SHOW = 300;
+
+// The sign over a character whose order came to nothing, while it shows.
+GameObject* RefusalSign() {
+  for (const EngineManagers::ObjectHandle handle : ComponentManagers::InteractableManager::Get().effectObjects) {
+    GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
+    if (object != nullptr && object->type == "Refused") return object;
+  }
+  return nullptr;
+}
+
+bool AskedForSound(GameObject& object, const std::string& name) {
+  auto* audio = object.GetComponent<ComponentManagers::Audio_C>();
+  if (audio == nullptr) return false;
+  for (const ComponentManagers::SoundRecord& record : audio->sounds) {
+    if (record.path.find("/" + name + ".") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Tutorial_07: Windy, sent to the upper room's east end, is told to blow the crate from there; Firey,
+// nearer, is told to light it first. The crate goes up while Windy is on her way to it: her order
+// has lost its target.
+void SendWindyToTheCrateThatFireyBlowsUp(RunningGame& game) {
+  Play(game, "key 2\nrclick tile 28 4\nframes 120\nkey 1\nkey Q\nlclick object TNT1\nkey 2\nkey Q\nlclick object TNT1\n");
+}
+
+// Frames until the sign shows; whether it did. Windy's order stands until the crate has gone.
+bool UntilTheSign(RunningGame& game, GameObject& windy, bool& crateGoneFirst) {
+  auto* unit = windy.GetComponent<ComponentManagers::Unit_C>();
+  crateGoneFirst = true;
+  for (int frame = 0; frame < FRAMES_TO_THE_DROP; ++frame) {
+    if (RefusalSign() != nullptr) return true;
+    if (Named(game, "TNT1") != nullptr && unit->GetFinalAction() != ACTION_TYPE_USE_SKILL) crateGoneFirst = false;
+    game.Frame();
+  }
+  return RefusalSign() != nullptr;
+}
+
+TEST(ThirdPlay, AnOrderWhoseTargetIsGoneOnTheWayIsShownOverTheCharacter) {
+  RunningGame& game = RunningGame::Get("Tutorial_07", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  GameObject* windy = Named(game, "Windy");
+  ASSERT_NE(windy, nullptr);
+  SendWindyToTheCrateThatFireyBlowsUp(game);
+  auto* unit = windy->GetComponent<ComponentManagers::Unit_C>();
+  ASSERT_EQ(unit->GetFinalAction(), ACTION_TYPE_USE_SKILL) << "the order is taken";
+  ASSERT_EQ(RefusalSign(), nullptr);
+  bool crateGoneFirst = false;
+  ASSERT_TRUE(UntilTheSign(game, *windy, crateGoneFirst)) << SolutionPlayer(game).Describe();
+  EXPECT_TRUE(crateGoneFirst) << "the order was dropped before its target went";
+  EXPECT_EQ(Named(game, "TNT1"), nullptr);
+  // Over her head, with its sound, and the order given up.
+  const L_Math::Vector2D head = windy->GetComponent<ComponentManagers::Transform_C>()->_position;
+  const L_Math::Vector2D shown = RefusalSign()->GetComponent<ComponentManagers::Transform_C>()->_position;
+  EXPECT_LT(std::fabs(shown.x - head.x), 16.0f);
+  EXPECT_GT(shown.y, head.y);
+  EXPECT_TRUE(AskedForSound(*windy, "Refused"));
+  EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
+}
+
+TEST(ThirdPlay, ADroppedOrdersSignLastsAndMarksTheButtonOfACharacterOffScreen) {
+  RunningGame& game = RunningGame::Get("Tutorial_07", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  GameObject* windy = Named(game, "Windy");
+  GameObject* gameUI = Named(game, "GameUI");
+  ASSERT_NE(windy, nullptr);
+  ASSERT_NE(gameUI, nullptr);
+  UI_Elem* button = Element(*gameUI, "WindyBtn");
+  ASSERT_NE(button, nullptr);
+  const UI_C& interface = *gameUI->GetComponent<UI_C>();
+  UI_Elem* mark = interface.ElementFromHandle(button->FindChild("Refused"));
+  ASSERT_NE(mark, nullptr) << "no mark on Windy's button";
+  // Closer in, so that the view can leave her: at the start it holds the whole level.
+  player.Key("PageUp");
+  player.Key("PageUp");
+  SendWindyToTheCrateThatFireyBlowsUp(game);
+  bool crateGoneFirst = false;
+  ASSERT_TRUE(UntilTheSign(game, *windy, crateGoneFirst)) << player.Describe();
+  const GameObject* sign = RefusalSign();
+  const std::int64_t drop = game.framesRun;
+  auto sinceTheDrop = [&] { return game.framesRun - drop; };
+  const Box view{-1.0f, -1.0f, 1.0f, 1.0f};
+  game.Frame();
+  if (ScreenBox(game, *windy).Overlaps(view)) {
+    EXPECT_FALSE(mark->visible) << "she is in view";
+  }
+  // Away from her, over to the lower hall's west end, once the blast's shake has let the view go.
+  const ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
+  player.MovePointer(640, 360);
+  while (camera.shakeTime > 0.0f && sinceTheDrop() < FRAMES_OF_ONE_AND_A_HALF_SECONDS) game.Frame();
+  player.PushKey("Left", true);
+  player.PushKey("Down", true);
+  while (ScreenBox(game, *windy).Overlaps(view) && sinceTheDrop() < FRAMES_OF_ONE_AND_A_HALF_SECONDS) game.Frame();
+  player.PushKey("Left", false);
+  player.PushKey("Down", false);
+  ASSERT_FALSE(ScreenBox(game, *windy).Overlaps(view)) << "Windy stays in view at " << ScreenBox(game, *windy);
+  ASSERT_EQ(RefusalSign(), sign) << "gone before she was out of view, " << sinceTheDrop() << " frames after the drop";
+  game.Frame();
+  EXPECT_TRUE(mark->visible) << "her button does not show it";
+
+  // Seen a second and a half after the drop, there and on her button.
+  while (sinceTheDrop() < FRAMES_OF_ONE_AND_A_HALF_SECONDS) game.Frame();
+  EXPECT_EQ(RefusalSign(), sign) << "gone before one and a half seconds";
+  EXPECT_FALSE(ScreenBox(game, *windy).Overlaps(view));
+  EXPECT_TRUE(mark->visible);
+  // And gone a little later, from both.
+  int frames = 0;
+  while (RefusalSign() != nullptr && frames++ < FRAMES_THE_SIGN_MAY_SHOW) game.Frame();
+  EXPECT_EQ(RefusalSign(), nullptr);
+  game.Frame();
+  EXPECT_FALSE(mark->visible);
 }
 
 }  // namespace
