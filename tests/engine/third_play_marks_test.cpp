@@ -340,6 +340,12 @@ TEST(ThirdPlay, AnOrderWhoseTargetIsGoneOnTheWayIsShownOverTheCharacter) {
   EXPECT_GT(shown.y, head.y);
   EXPECT_TRUE(AskedForSound(*windy, "Refused"));
   EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
+  // Her marks (she is the selected one) stand on the sign rather than over it.
+  game.Frame();
+  const std::vector<Box> marks = Marks(*windy);
+  EXPECT_FALSE(marks.empty());
+  const Box sign = ScreenBox(game, *RefusalSign());
+  for (const Box& mark : marks) EXPECT_FALSE(mark.Overlaps(sign)) << "mark " << mark << " over the sign " << sign;
 }
 
 TEST(ThirdPlay, ADroppedOrdersSignLastsAndMarksTheButtonOfACharacterOffScreen) {
