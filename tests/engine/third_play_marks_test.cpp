@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -264,12 +264,14 @@ TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
       EXPECT_TRUE(Hovered(*character));
       const Box figure = ScreenBox(game, *character);
       const std::vector<Box> marks = Marks(*character);
-      EXPECT_TRUE(Element(*character, "HealthbarBack")->visible);
-      EXPECT_TRUE(Element(*character, "DescBack")->visible);
+      const UI_Elem* bar = Element(*character, "HealthbarBack");
+      const UI_Elem* name = Element(*character, "DescBack");
+      EXPECT_TRUE(bar != nullptr && bar->visible);
+      EXPECT_TRUE(name != nullptr && name->visible);
       EXPECT_EQ(NotAtTheCharacter(figure, marks), "");
       for (const Box& mark : marks) {
         EXPECT_TRUE(mark.InView()) << mark;
-        for (const Box& bar : bars) EXPECT_FALSE(mark.Overlaps(bar)) << "mark " << mark << " under the bar " << bar;
+        for (const Box& uiBar : bars) EXPECT_FALSE(mark.Overlaps(uiBar)) << "mark " << mark << " under the bar " << uiBar;
       }
     }
   }
