@@ -10,10 +10,13 @@
 #include "components/game_object.h"
 #include "components/limits.h"
 #include "components/saved_members.h"
+#include "components/transform.h"
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "presentation/ui_elem.h"
+#include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
+#include "render/camera.h"
 
 namespace ComponentManagers {
 
@@ -62,6 +65,19 @@ void SetShown(UI_Elem* element, bool shown) {
   } else {
     element->Hide(true);
   }
+}
+
+// Whether no part of the object's picture is in the level camera's view; with no camera, the view
+// is unknown and the object counts as seen.
+bool OffScreen(GameObject& object) {
+  const Camera_C* camera = UIManager::Get().LevelCamera();
+  const Transform_C* transform = object.GetComponent<Transform_C>();
+  if (camera == nullptr || transform == nullptr) return false;
+  const float halfW = std::fabs(transform->_scale.x) / 2.0f;
+  const float halfH = std::fabs(transform->_scale.y) / 2.0f;
+  const L_Math::Vector2D low = camera->WorldToScreen(transform->_position.x - halfW, transform->_position.y - halfH);
+  const L_Math::Vector2D high = camera->WorldToScreen(transform->_position.x + halfW, transform->_position.y + halfH);
+  return high.x < -1.0f || low.x > 1.0f || high.y < -1.0f || low.y > 1.0f;
 }
 
 void SetPortrait(UI_Elem* element, const std::string& image) {
@@ -125,6 +141,9 @@ void Character_C::UpdateHud() {
   }
   SetShown(Part(*ui, *button, "FireEffect"), status->fireTimer > 0.0);
   SetShown(Part(*ui, *button, "ElectricEffect"), status->electricTimer > 0.0);
+  // A player who cannot see the character still sees that it gave an order up.
+  SetShown(Part(*ui, *button, "Refused"),
+           unit->_health > 0.0f && system.IsValid(droppedOrderSign) && OffScreen(*owner));
 
   UI_Elem* bar = Part(*ui, *button, "Healthbar");
   if (bar == nullptr) return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/component_manager_base.h"
+#include "components/object_handle.h"
 #include "components/member_reflection.h"
 #include "core/enum_registry.h"
 #include "core/enum_types.h"
@@ -15,7 +16,8 @@ class CharacterManager;
 
 // Marks its object as one of the three player characters. Each frame it brings the character's
 // button in the level's main user interface up to date from the object's Unit_C and Status_C:
-// portrait, fire and electricity markers, and health bar. In a play level the main interface is
+// portrait, fire and electricity markers, and health bar; and, while the sign of an order the
+// character dropped shows and the character is off screen, that sign. In a play level the main interface is
 // the play stage's "GameUI"; levels that name no main interface are left alone.
 class Character_C : public EngineManagers::ReflectedComponent<Character_C> {
  public:
@@ -39,6 +41,9 @@ class Character_C : public EngineManagers::ReflectedComponent<Character_C> {
 
   // A CHARACTER_TYPE value.
   EnumValue _charType = CHARACTER_TYPE_MISC;
+  // The sign over the character's head of the last order it dropped; stale once the sign is gone.
+  // Not saved.
+  EngineManagers::ObjectHandle droppedOrderSign = EngineManagers::NONE_OBJECT;
 };
 
 class CharacterManager : public EngineManagers::ComponentManager_Base<Character_C> {

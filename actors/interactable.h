@@ -17,6 +17,7 @@
 namespace ComponentManagers {
 
 class InteractableManager;
+class UI_Elem;
 
 // RGBA, 0..1.
 using HighlightColour = std::array<float, 4>;
@@ -59,8 +60,9 @@ class Interactable_C : public EngineManagers::ReflectedComponent<Interactable_C>
   void SpawnMiniWind(EngineManagers::ObjectHandle source);
   // One "MiniInteract" at the source's position; nothing for an invalid source.
   static void SpawnMiniInteract(EngineManagers::ObjectHandle source);
-  // One "Refused" sign over the unit's head, for an order it gives up; nothing for an invalid unit.
-  static void SpawnRefusal(EngineManagers::ObjectHandle unit);
+  // One "Refused" sign over the unit's head, for an order it gives up, and its handle; nothing
+  // (none) for an invalid unit.
+  static EngineManagers::ObjectHandle SpawnRefusal(EngineManagers::ObjectHandle unit);
   // The world rectangle the element effects spread over: corner a (left, bottom) and corner b
   // (right, top) of the first active trigger area, else of the occupied cells, else of the
   // transform's box.
@@ -107,6 +109,8 @@ class Interactable_C : public EngineManagers::ReflectedComponent<Interactable_C>
   void FollowObject();
   void ShowMenu();
   void ShowSelectedPointer();
+  // A character's menu stands on its selected pointer while that shows (null: on its head).
+  void StackMenuOn(const UI_Elem* pointer);
   // The point for one effect object: two Rand15 draws, the vertical one first.
   static L_Math::Vector2D RandomPoint(L_Math::Vector2D a, L_Math::Vector2D b);
   // Whether the element's effect may show now; starts its pause when it may.

@@ -159,16 +159,18 @@ void Interactable_C::SpawnMiniInteract(ObjectHandle source) {
   if (effect != nullptr && from != nullptr) PlaceEffect(*effect, from->_position);
 }
 
-void Interactable_C::SpawnRefusal(ObjectHandle unit) {
+ObjectHandle Interactable_C::SpawnRefusal(ObjectHandle unit) {
   ComponentSystemManager& system = ComponentSystemManager::Instance();
-  if (!system.IsValid(unit)) return;
+  if (!system.IsValid(unit)) return NONE_OBJECT;
   const Transform_C* figure = system.GetObject(unit)->GetComponent<Transform_C>();
   GameObject* sign = CreateEffect("Refused", "Refused");
-  if (sign == nullptr || figure == nullptr) return;
+  if (sign == nullptr) return NONE_OBJECT;
+  if (figure == nullptr) return sign->handle;
   const Transform_C* own = sign->GetComponent<Transform_C>();
   const float raise = std::fabs(figure->_scale.y) * 0.5f + HEAD_SIGN_RAISE +
                       (own == nullptr ? 0.0f : std::fabs(own->_scale.y) * 0.5f);
   PlaceEffect(*sign, {figure->_position.x, figure->_position.y + raise});
+  return sign->handle;
 }
 
 }  // namespace ComponentManagers

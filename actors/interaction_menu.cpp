@@ -2,12 +2,15 @@
 // display name on a back sized to it, and the pointer over the selected character.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "actors/character.h"
 #include "actors/interactable.h"
 #include "actors/item.h"
 #include "actors/level_hooks.h"
+#include "actors/unit.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
@@ -34,15 +37,14 @@ constexpr float NAME_BACK_SHIFT_PER_CHARACTER = 0.02f;
 
 struct PointerLook {
   const char* type;
-  L_Math::Vector2D position;
   HighlightColour colour;
 };
 
-// The selected-character pointer over each player character.
+// The colour of the selected-character pointer over each player character; the layout places it.
 constexpr PointerLook POINTER_LOOKS[] = {
-    {"Firey", {0.0f, 0.075f}, {1.0f, 0.0f, 0.0f, 0.75f}},
-    {"Windy", {0.0f, 0.2f}, {0.0f, 0.0f, 1.0f, 0.75f}},
-    {"Sparky", {0.0f, 0.05f}, {1.0f, 1.0f, 0.0f, 0.75f}},
+    {"Firey", {1.0f, 0.0f, 0.0f, 0.75f}},
+    {"Windy", {0.0f, 0.0f, 1.0f, 0.75f}},
+    {"Sparky", {1.0f, 1.0f, 0.0f, 0.75f}},
 };
 
 void Colour(GameObject* object, const HighlightColour& colour) {
@@ -147,7 +149,16 @@ void Interactable_C::FollowObject() {
   UI_Elem* root = ui.ElementFromHandle(ui.GetRootElement());
   // Without a camera there is no screen point to follow.
   if (camera == nullptr || transform == nullptr || root == nullptr) return;
-  const L_Math::Vector2D screen = camera->WorldToScreen(transform->_position.x, transform->_position.y);
+  // A figure's marks stand on its head at every zoom: its root follows the top of its picture,
+  // or of the sign of an order it dropped while that shows over its head, so as not to hide it.
+  float y = transform->_position.y;
+  if (owner->HasComponent<Unit_C>()) y += std::fabs(transform->_scale.y) / 2.0f;
+  const Character_C* character = owner->GetComponent<Character_C>();
+  GameObject* sign = character == nullptr ? nullptr : ComponentSystemManager::Instance().GetLiveObject(character->droppedOrderSign);
+  if (const Transform_C* signTransform = sign == nullptr ? nullptr : sign->GetComponent<Transform_C>()) {
+    y = std::max(y, signTransform->_position.y + std::fabs(signTransform->_scale.y) / 2.0f);
+  }
+  const L_Math::Vector2D screen = camera->WorldToScreen(transform->_position.x, y);
   root->SetPosition(true, screen.x, screen.y);
 }
 
@@ -208,6 +219,7 @@ void Interactable_C::ShowSelectedPointer() {
                           ComponentSystemManager::Instance().IsValid(selected) && selected == owner->handle;
   if (!isSelected) {
     if (pointer != nullptr) pointer->Hide(true);
+    StackMenuOn(nullptr);
     return;
   }
   // A selected character's interface shows also while it is not hovered.
@@ -216,9 +228,20 @@ void Interactable_C::ShowSelectedPointer() {
   pointer->Show(true);
   for (const PointerLook& look : POINTER_LOOKS) {
     if (owner->type != look.type) continue;
-    pointer->SetPosition(true, look.position.x, look.position.y);
     pointer->SetColour(look.colour[0], look.colour[1], look.colour[2], look.colour[3], false);
   }
+  StackMenuOn(pointer);
+}
+
+void Interactable_C::StackMenuOn(const UI_Elem* pointer) {
+  if (!HasComponentNamed(*owner, "Character_C")) return;
+  UI_C& ui = *owner->GetComponent<UI_C>();
+  UI_Elem* menu = ui.ElementFromHandle(ui.GetElement("Interaction"));
+  if (menu == nullptr) return;
+  // Both stand on the character's head: the menu on top of the pointer while that shows.
+  const float base = pointer == nullptr ? 0.0f
+                                        : pointer->GetPosition(true).y + std::fabs(pointer->GetScale(true).y) / 2.0f;
+  menu->SetPosition(true, menu->GetPosition(true).x, base);
 }
 
 }  // namespace ComponentManagers

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "actors/character.h"
 #include "actors/i_item.h"
 #include "actors/interactable.h"
 #include "actors/item.h"
@@ -91,7 +92,9 @@ bool WouldCarryOut(GameObject& unitObject, const EnumValue& action, GameObject& 
 void ShowDroppedOrder(GameObject& unitObject) {
   auto* unit = unitObject.GetComponent<Unit_C>();
   if (unit == nullptr || unit->GetTeam() != TEAM_PLAYER) return;
-  ComponentManagers::Interactable_C::SpawnRefusal(unitObject.handle);
+  const EngineManagers::ObjectHandle sign = ComponentManagers::Interactable_C::SpawnRefusal(unitObject.handle);
+  // The character's button shows it too, for a player who cannot see the character.
+  if (auto* character = unitObject.GetComponent<ComponentManagers::Character_C>()) character->droppedOrderSign = sign;
   PlayTreeSound(unitObject, REFUSAL_SOUND);
 }
 

@@ -19,8 +19,9 @@ namespace L_BehaviorTree {
 // shut stops the walk with the sign below.
 bool WouldCarryOut(EngineManagers::GameObject& unitObject, const EnumValue& action, EngineManagers::GameObject& target);
 
-// A player character's order that came to nothing: a short sign over its head and the refusal
-// sound. Other units drop orders without a word.
+// A player character's order that came to nothing: a sign over its head for a few seconds (also
+// on its button in the character bar while it is off screen) and the refusal sound. Other units
+// drop orders without a word.
 void ShowDroppedOrder(EngineManagers::GameObject& unitObject);
 
 }  // namespace L_BehaviorTree

@@ -67,7 +67,7 @@ const char* const REQUIRED_CONTENT[] = {
     "Element StageSelectMission2UI:Levels/{Prison_01,Prison_02,Prison_03,Prison_04,Prison_05,Prison_06,Prison_07,Prison_08,Prison_09}",
     "Element StageSelectMission3UI:Levels/{Mansion_01,Mansion_02,Mansion_03,Mansion_04,Mansion_05,Mansion_06,Mansion_07,Mansion_08,Mansion_09}",
     "Element GameUI:{FireyBtn,SparkyBtn,WindyBtn}/"
-    "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar}",
+    "{Image,Overlay,Text,FireEffect,ElectricEffect,HealthbarBack,Healthbar,Refused}",
     "Element GameUI:{MenuArea,HintBtn,RetryBtn,HintScreen}",
     "Element GameUI:PopupArea/{PopupImage,DescText,DescBack,SkillImage,InteractImage,CancelImage}",
     "Element GameUI:PopupArea/SkillImage/{Text,CoolDownTime}",

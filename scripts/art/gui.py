@@ -7,6 +7,7 @@ Images named X, X_Hover and X_Click are picked up by the interface's automatic s
 """
 
 import cursors
+import effects
 import figures
 from svgkit import (circle, clipped, flame_body_d, grey_map, group, layer, line, n, path, poly, polyline, rect,
                     rounded_rect_d, star, stroke_path, text, zigzag)
@@ -504,7 +505,10 @@ def build(out):
                ("HUD_ElectricEffect", 32, 32, badge_icon(32, "volt_teal", skill_icon("Sparky", 32))),
                ("HUD_HealthbarBack", 128, 18, health_back()),
                ("HUD_Healthbar", 120, 10, health_fill()),
-               ("DescBack", 256, 40, desc_back())])
+               ("DescBack", 256, 40, desc_back()),
+               # A character's button while its dropped order's sign shows and it is off screen:
+               # the sign itself, small.
+               ("HUD_Refused", 32, 32, effects.refused_sign())])
     sheet.row([("Interact_Regular", 48, 48, badge_icon(48, "slate", group(hand_icon(48), None))),
                ("Interact_Firey", 48, 48, badge_icon(48, "fire_red", group(head("Firey", 36), "translate(6 6)"))),
                ("Interact_Sparky", 48, 48, badge_icon(48, "volt_yellow", group(head("Sparky", 36), "translate(6 6)"))),

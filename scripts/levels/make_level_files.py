@@ -80,6 +80,10 @@ def level_document(level):
         "Limits": {"Left": -half_width - sides, "Right": half_width + sides, "Top": half_height + above, "Bottom": -half_height - below},
     }
     document = {"Level": header}
+    if "camera_zoom" in settings:
+        # The level's own camera zoom: a farther start view than the camera's own (its "_zoom"),
+        # for a team that a closer one cannot show whole with its marks between the bars.
+        document["CameraObj"] = {"Components": {"Camera_C": {"_zoom": float(settings["camera_zoom"])}}}
     for index, key in enumerate(level.order):
         kind, x, y, props = level.objects[key]
         prefix = "a" if kind in CHARACTERS else "c" if kind in GUARDS else "b"
