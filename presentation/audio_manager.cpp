@@ -188,7 +188,7 @@ void AudioManager::StartEffects(Audio_C& audio) {
       continue;
     }
     record.sound = loaded;
-    record.channel = sound.Play(loaded, false, 0, effectVolume * record.volume);
+    record.channel = sound.Play(loaded, false, 0, effectVolume * record.volume, error);
     effects.AddStart(sound, record.path, record.channel);
   }
 }
@@ -232,7 +232,7 @@ void AudioManager::StartMusic(MusicRecord& track) {
     track.wanted = false;
     return;
   }
-  const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f);
+  const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f, error);
   if (channel.IsNone()) {
     sound.Release(loaded);
     Diagnostics::Error("Sound") << "Music " << track.path << ": every one of the " << Platform::MUSIC_CHANNELS
