@@ -129,11 +129,12 @@ class OutputBuffer {
   void Commit(std::int64_t frames) { used += frames; }
   std::int64_t Frames() const { return used; }
 
-  // Hands the block over, cut to its first `frames` frames.
+  // Hands the block over with its first `frames` frames. The block is cut to them when the file
+  // told more than it held; the converter's few spare frames stay, as cutting may move the block.
   void Finish(std::int64_t frames, OutputSound& sound) {
     used = std::min(used, frames);
     const std::size_t bytes = static_cast<std::size_t>(used * channels * OUTPUT_SAMPLE_BYTES);
-    if (used < capacity) {
+    if (capacity - used > CONVERTER_SLACK_FRAMES) {
       if (void* cut = SDL_realloc(samples.get(), bytes)) {
         static_cast<void>(samples.release());
         samples.reset(static_cast<std::int16_t*>(cut));
