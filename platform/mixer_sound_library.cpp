@@ -160,7 +160,8 @@ ChannelId MixerSoundLibrary::Play(SoundId sound, bool music, int loops, float vo
     state.volume = volume;
     return {i, state.serial};
   }
-  error = "every one of the " + std::to_string(end - first) + (music ? " music" : " effect") + " channels plays already";
+  error = "every one of the " + std::to_string(end - first) + (music ? " music" : " effect") +
+          " channels plays already";
   return {};
 }
 

@@ -115,7 +115,8 @@ class OutputBuffer {
   explicit OutputBuffer(std::int64_t channelCount) : channels(channelCount) {}
 
   bool Allocate(std::int64_t frames, std::string& error) {
-    const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(frames, 1) * channels * OUTPUT_SAMPLE_BYTES);
+    const std::int64_t frameBytes = channels * OUTPUT_SAMPLE_BYTES;
+    const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(frames, 1) * frameBytes);
     samples.reset(static_cast<std::int16_t*>(SDL_malloc(bytes)));
     if (!samples) {
       error = "out of memory for " + std::to_string(bytes >> 20) + " MB of samples";
@@ -196,10 +197,10 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
                 OutputSound& sound, std::string& error) {
   std::unique_ptr<SDL_AudioStream, StreamFree> converter;
   if (conversion.Needed()) {
-    converter.reset(SDL_NewAudioStream(conversion.whole ? AUDIO_S16SYS : AUDIO_F32SYS,
-                                       static_cast<Uint8>(conversion.fileChannels), static_cast<int>(conversion.fileRate),
-                                       AUDIO_S16SYS, static_cast<Uint8>(conversion.channels),
-                                       static_cast<int>(conversion.rate)));
+    converter.reset(SDL_NewAudioStream(
+        conversion.whole ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(conversion.fileChannels),
+        static_cast<int>(conversion.fileRate), AUDIO_S16SYS, static_cast<Uint8>(conversion.channels),
+        static_cast<int>(conversion.rate)));
     if (!converter) {
       error = SDL_GetError();
       return Pass::Failed;
@@ -231,7 +232,8 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
       if (!Drain(converter.get(), conversion, capacity, output, error)) return Pass::Failed;
     } else {
       const auto floats = block.Floats().begin();
-      std::transform(floats, floats + static_cast<std::ptrdiff_t>(read * conversion.fileChannels), output.End(), Sample);
+      const auto samples = static_cast<std::ptrdiff_t>(read * conversion.fileChannels);
+      std::transform(floats, floats + samples, output.End(), Sample);
       output.Commit(read);
     }
   }
@@ -241,7 +243,8 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
     // The converter keeps the end of the sound in its filter: silence pushes it out, and the
     // output is cut at the sound's length.
     block.Silence();
-    const int silence = static_cast<int>(block.Frames() * conversion.fileChannels * static_cast<sf_count_t>(block.SampleBytes()));
+    const auto sampleBytes = static_cast<sf_count_t>(block.SampleBytes());
+    const int silence = static_cast<int>(block.Frames() * conversion.fileChannels * sampleBytes);
     for (int i = 0; i < CONVERTER_TAIL_BLOCKS && output.Frames() < outputFrames; ++i) {
       if (SDL_AudioStreamPut(converter.get(), block.Data(), silence) < 0) {
         error = SDL_GetError();

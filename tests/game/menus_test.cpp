@@ -549,11 +549,12 @@ TEST_F(Menus, TheMenuStagesPlayTheMenuMusic) {
 // A menu track that holds no audio (an Ogg file's header pages) is refused at its load in one
 // line that says so, and the menu, which keeps asking for its track, does not have it loaded again.
 TEST_F(Menus, AMenuTrackWithNoAudioIsReportedOnceAndNotLoadedAgain) {
-  const std::string refused = ReadWholeFile((fs::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Sounds/Refused.ogg").string());
-  Write("Music/MenuBGM.wav", OggHeaderPages(refused));
+  const fs::path refused = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Sounds/Refused.ogg";
+  Write("Music/MenuBGM.wav", OggHeaderPages(ReadWholeFile(refused.string())));
   StartOnTheMenu();
   Audio().UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
-  const std::string menu = ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
+  const std::string menu =
+      ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
   Audio().AddMusic(menu);
   CollectLines();
   for (int i = 0; i < 30; ++i) {

@@ -22,7 +22,9 @@ void CountBytes(std::int64_t bytes) {
   }
 }
 
-std::int64_t BlockSize(void* memory) { return memory != nullptr ? static_cast<std::int64_t>(malloc_usable_size(memory)) : 0; }
+std::int64_t BlockSize(void* memory) {
+  return memory != nullptr ? static_cast<std::int64_t>(malloc_usable_size(memory)) : 0;
+}
 
 void* CountedBlock(void* memory) {
   CountBytes(BlockSize(memory));

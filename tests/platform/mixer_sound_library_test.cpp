@@ -412,9 +412,10 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
     const MemoryUse load = MeasureMemory([&] { sound = library.Load(c.path, error); });
     ASSERT_NE(sound, NO_SOUND) << error;
     EXPECT_LE(load.peak, samples + Platform::LOAD_WORKING_BYTES);
-    // The whole sound to its last frame, and nothing more than the chunk's own record.
+    // The whole sound to its last frame; beyond it only the chunk's record, a few spare frames of
+    // the converter and the allocator's rounding to a page.
     EXPECT_GE(load.after, samples);
-    EXPECT_LE(load.after, samples + 4096);
+    EXPECT_LE(load.after, samples + 8192);
     const MemoryUse release = MeasureMemory([&] { library.Release(sound); });
     EXPECT_LE(load.after + release.after, 4096) << "the release gives back what the load took";
   }

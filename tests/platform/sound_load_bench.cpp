@@ -96,7 +96,9 @@ const bool registered = [] {
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files) {
     const std::string name = "Load/" + std::filesystem::relative(file, root).string();
-    benchmark::RegisterBenchmark(name.c_str(), LoadBothWays, file.string())->Iterations(15)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(), LoadBothWays, file.string())
+        ->Iterations(15)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();
