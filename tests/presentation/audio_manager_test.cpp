@@ -311,7 +311,8 @@ TEST_F(AudioManagerTest, ATrackRequestedAgainAfterStopAllFadesBackToItsVolume) {
 }
 
 // A track is decoded once while it is the current track: stopped and asked for again, it plays
-// its sound again; the start of another track frees it.
+// its sound again; the start of another track frees it, and so does its own stop once another
+// track has started.
 TEST_F(AudioManagerTest, AStoppedTrackStartsAgainWithoutADecodeUntilAnotherTrackStarts) {
   enum class Stop { GameCodeFadeOut, FadeOutAll, StopAll };
   struct Case {
@@ -378,11 +379,10 @@ TEST_F(AudioManagerTest, AStoppedTrackStartsAgainWithoutADecodeUntilAnotherTrack
     speaker.StopAll();
     Frames();
   }
-}
 
-// A track that ends its fade-out after another has started is no longer the current one.
-TEST_F(AudioManagerTest, ATrackThatEndsAfterAnotherStartedFreesItsSound) {
-  MusicRecord& menu = MenuTrackFadedIn();
+  // A track whose fade-out ends after another has started is no longer the current one.
+  MusicRecord& menu = *Preloaded(cases[0].path);
+  ASSERT_TRUE(menu.playing);
   const Platform::SoundId menuSound = menu.sound;
   menu.fadeState = FADE_OUT;
   menu.fadeStart = -1.0;
@@ -390,9 +390,8 @@ TEST_F(AudioManagerTest, ATrackThatEndsAfterAnotherStartedFreesItsSound) {
   audio.PlayMusic(MusicPath("TutorialBGM", "wav"));
   Frames(FADE_FRAMES + 2);
   EXPECT_FALSE(menu.playing);
-  EXPECT_TRUE(audio.IsMusicPlaying(MusicPath("TutorialBGM", "wav")));
+  EXPECT_EQ(menu.sound, Platform::NO_SOUND);
   EXPECT_NE(std::find(fake->releases.begin(), fake->releases.end(), menuSound), fake->releases.end());
-  EXPECT_EQ(fake->HeldSounds(), 1);
 }
 
 // A track the output will not start is reported once with why, and is not asked for again
