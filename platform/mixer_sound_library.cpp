@@ -28,32 +28,14 @@ std::string VersionText(const SDL_version& version) {
   return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
 }
 
-// The sound converted to the output's rate, format and channels in a chunk that owns its samples,
-// as the mixer's own loader makes it.
-Mix_Chunk* OutputChunk(const DecodedSound& sound, int rate, Uint16 format, int channels, std::string& error) {
-  SDL_AudioCVT converter;
-  if (SDL_BuildAudioCVT(&converter, AUDIO_S16SYS, static_cast<Uint8>(sound.channels), static_cast<int>(sound.rate),
-                        format, static_cast<Uint8>(channels), rate) < 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  // The decoder's bounds keep this below 2 GB.
-  converter.len = static_cast<int>(sound.samples.size() * sizeof(std::int16_t));
-  converter.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(converter.len) * converter.len_mult));
-  if (converter.buf == nullptr) {
-    error = "out of memory for " + std::to_string(converter.len >> 20) + " MB of samples";
-    return nullptr;
-  }
-  std::memcpy(converter.buf, sound.samples.data(), static_cast<std::size_t>(converter.len));
-  Mix_Chunk* chunk = SDL_ConvertAudio(&converter) == 0
-                         ? Mix_QuickLoad_RAW(converter.buf, static_cast<Uint32>(converter.len_cvt))
-                         : nullptr;
+// A chunk that owns the sound's samples: the mixer frees them with it.
+Mix_Chunk* OutputChunk(OutputSound& sound, std::string& error) {
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.get()), static_cast<Uint32>(sound.bytes));
   if (chunk == nullptr) {
-    error = SDL_GetError();
-    SDL_free(converter.buf);
+    error = Mix_GetError();
     return nullptr;
   }
-  // Freed with the chunk.
+  static_cast<void>(sound.samples.release());
   chunk->allocated = 1;
   return chunk;
 }
@@ -130,9 +112,14 @@ SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
   Uint16 outputFormat = 0;
   int outputChannels = 0;
   Mix_QuerySpec(&outputRate, &outputFormat, &outputChannels);
-  DecodedSound decoded;
+  // The device is opened for 16-bit samples and may not change them.
+  if (outputFormat != AUDIO_S16SYS) {
+    error = "the output does not take 16-bit samples";
+    return NO_SOUND;
+  }
+  OutputSound decoded;
   if (!DecodeSound(path, outputRate, outputChannels, decoded, error)) return NO_SOUND;
-  Mix_Chunk* chunk = OutputChunk(decoded, outputRate, outputFormat, outputChannels, error);
+  Mix_Chunk* chunk = OutputChunk(decoded, error);
   if (chunk == nullptr) return NO_SOUND;
   const SoundId id = nextSound++;
   sounds.emplace(id, chunk);
@@ -147,10 +134,16 @@ void MixerSoundLibrary::Release(SoundId sound) {
   sounds.erase(it);
 }
 
-ChannelId MixerSoundLibrary::Play(SoundId sound, bool music, int loops, float volume) {
-  if (!open) return {};
+ChannelId MixerSoundLibrary::Play(SoundId sound, bool music, int loops, float volume, std::string& error) {
+  if (!open) {
+    error = "the sound output is not open";
+    return {};
+  }
   auto it = sounds.find(sound);
-  if (it == sounds.end()) return {};
+  if (it == sounds.end()) {
+    error = "the sound is not loaded";
+    return {};
+  }
   const int first = music ? 0 : MUSIC_CHANNELS;
   const int end = music ? MUSIC_CHANNELS : SOUND_CHANNELS;
   for (int i = first; i < end; ++i) {
@@ -158,12 +151,17 @@ ChannelId MixerSoundLibrary::Play(SoundId sound, bool music, int loops, float vo
     // The volume goes first: set after the start, the first mixed block could be heard at the
     // channel's old volume.
     Mix_Volume(i, MixerVolume(volume));
-    if (Mix_PlayChannel(i, it->second, loops) != i) return {};
+    if (Mix_PlayChannel(i, it->second, loops) != i) {
+      error = Mix_GetError();
+      return {};
+    }
     ChannelState& state = channels[static_cast<std::size_t>(i)];
     ++state.serial;
     state.volume = volume;
     return {i, state.serial};
   }
+  error = "every one of the " + std::to_string(end - first) + (music ? " music" : " effect") +
+          " channels plays already";
   return {};
 }
 

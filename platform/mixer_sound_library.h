@@ -31,7 +31,7 @@ class MixerSoundLibrary final : public SoundLibrary {
   void Update() override {}
   SoundId Load(const std::string& path, std::string& error) override;
   void Release(SoundId sound) override;
-  ChannelId Play(SoundId sound, bool music, int loops, float volume) override;
+  ChannelId Play(SoundId sound, bool music, int loops, float volume, std::string& error) override;
   bool IsPlaying(ChannelId channel) override;
   void SetVolume(ChannelId channel, float volume) override;
   float GetVolume(ChannelId channel) override;

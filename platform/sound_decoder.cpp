@@ -1,55 +1,287 @@
 #include "platform/sound_decoder.h"
 
+#include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <vector>
 
 #include "platform/sound_header.h"
 
 namespace Platform {
 
+void SdlFree::operator()(void* memory) const { SDL_free(memory); }
+
 namespace {
 
 // Sample frames decoded at a time.
 constexpr sf_count_t BLOCK_FRAMES = 4096;
+constexpr std::int64_t OUTPUT_SAMPLE_BYTES = 2;
+// Frames the converter may give beyond the length scaled to the output's rate while it works.
+constexpr std::int64_t CONVERTER_SLACK_FRAMES = 256;
+// Blocks of silence, at most, that push the end of a sound out of the converter's filter.
+constexpr int CONVERTER_TAIL_BLOCKS = 8;
 
 struct FileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
+using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
 
-// The game ships no FLAC, and a broken FLAC header leaks inside the decoders that take it: such a
-// file is refused before any decoder sees it.
-bool IsFlac(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char marker[4] = {};
-  file.read(marker, sizeof marker);
-  return file.gcount() == sizeof marker && std::memcmp(marker, "fLaC", sizeof marker) == 0;
+struct StreamFree {
+  void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+
+// Lossy decoders overshoot full scale a little: clamped rather than wrapped round (NaN as the
+// lowest value), then rounded half away from zero. Plain comparisons and a cast, which the
+// compiler turns into vector code, where a rounding call per sample was the load's main cost.
+std::int16_t Sample(float value) {
+  float scaled = value * 32768.0f;
+  scaled = scaled > -32768.0f ? scaled : -32768.0f;
+  scaled = scaled < 32767.0f ? scaled : 32767.0f;
+  return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
 }
 
-// Lossy decoders overshoot full scale a little: clamped rather than wrapped round.
-std::int16_t Sample(float value) {
-  return static_cast<std::int16_t>(std::clamp(std::lrint(value * 32768.0f), -32768L, 32767L));
+// Codings whose samples are whole numbers: read as 16-bit samples, exactly or by dropping low
+// bits. Every other coding is read as floats and clamped.
+bool HasWholeSamples(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+SoundFile OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
+  info = SF_INFO{};
+  SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) error = sf_strerror(nullptr);
+  return file;
+}
+
+std::string PassedBoundsError() {
+  return "its decoding passed " + std::to_string(MAX_SOUND_SECONDS) + " seconds or " +
+         std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB and was stopped";
+}
+
+// One block of decoded samples, whole or floats as the file's coding gives them.
+class Block {
+ public:
+  Block(bool wholeSamplesRead, std::int64_t channels, sf_count_t blockFrames = BLOCK_FRAMES)
+      : whole(wholeSamplesRead), frames(blockFrames), samples(static_cast<std::size_t>(blockFrames * channels)) {
+    if (whole) {
+      wholeSamples.resize(samples);
+    } else {
+      floatSamples.resize(samples);
+    }
+  }
+
+  // Frames read; 0 at the end of the file.
+  sf_count_t Read(SNDFILE* file) {
+    const sf_count_t read =
+        whole ? sf_readf_short(file, wholeSamples.data(), frames) : sf_readf_float(file, floatSamples.data(), frames);
+    return std::max<sf_count_t>(read, 0);
+  }
+  void Silence() {
+    std::fill(wholeSamples.begin(), wholeSamples.end(), std::int16_t{0});
+    std::fill(floatSamples.begin(), floatSamples.end(), 0.0f);
+  }
+  const void* Data() const {
+    return whole ? static_cast<const void*>(wholeSamples.data()) : static_cast<const void*>(floatSamples.data());
+  }
+  std::size_t SampleBytes() const { return whole ? sizeof(std::int16_t) : sizeof(float); }
+  const std::vector<float>& Floats() const { return floatSamples; }
+  sf_count_t Frames() const { return frames; }
+
+  const bool whole;
+
+ private:
+  sf_count_t frames;
+  std::size_t samples;
+  std::vector<std::int16_t> wholeSamples;
+  std::vector<float> floatSamples;
+};
+
+// The converted samples, in one block of SDL's allocator sized once and cut to them at the end.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::int64_t channelCount) : channels(channelCount) {}
+
+  bool Allocate(std::int64_t frames, std::string& error) {
+    const std::int64_t frameBytes = channels * OUTPUT_SAMPLE_BYTES;
+    const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(frames, 1) * frameBytes);
+    samples.reset(static_cast<std::int16_t*>(SDL_malloc(bytes)));
+    if (!samples) {
+      error = "out of memory for " + std::to_string(bytes >> 20) + " MB of samples";
+      return false;
+    }
+    capacity = frames;
+    return true;
+  }
+  std::int16_t* End() { return samples.get() + used * channels; }
+  std::int64_t Room() const { return capacity - used; }
+  void Commit(std::int64_t frames) { used += frames; }
+  std::int64_t Frames() const { return used; }
+
+  // Hands the block over with its first `frames` frames. The block is cut to them when the file
+  // told more than it held; the converter's few spare frames stay, as cutting may move the block.
+  void Finish(std::int64_t frames, OutputSound& sound) {
+    used = std::min(used, frames);
+    const std::size_t bytes = static_cast<std::size_t>(used * channels * OUTPUT_SAMPLE_BYTES);
+    if (capacity - used > CONVERTER_SLACK_FRAMES) {
+      if (void* cut = SDL_realloc(samples.get(), bytes)) {
+        static_cast<void>(samples.release());
+        samples.reset(static_cast<std::int16_t*>(cut));
+      }
+    }
+    sound.samples = std::move(samples);
+    sound.bytes = bytes;
+  }
+
+ private:
+  std::unique_ptr<std::int16_t, SdlFree> samples;
+  std::int64_t channels;
+  std::int64_t capacity = 0;
+  std::int64_t used = 0;
+};
+
+// The output's side of a decoding: its rate and channels, and the converter to them when the
+// file's differ.
+struct Conversion {
+  std::int64_t rate = 0;
+  std::int64_t channels = 0;
+  std::int64_t fileRate = 0;
+  std::int64_t fileChannels = 0;
+  bool whole = false;
+
+  bool Needed() const { return fileRate != rate || fileChannels != channels; }
+  // Frames read at a time: fewer when the output's rate is higher, so that what the converter
+  // makes of a block, and holds while it does, is no more than a block at the output's rate.
+  sf_count_t BlockFrames() const {
+    return std::clamp<sf_count_t>(BLOCK_FRAMES * fileRate / std::max(fileRate, rate), 64, BLOCK_FRAMES);
+  }
+  // Output frames of `frames` of the file's.
+  std::int64_t OutputFrames(std::int64_t frames) const { return frames * rate / fileRate; }
+};
+
+// Moves what the converter holds ready into the buffer, up to `limit` frames in all; what lies
+// beyond is left in the converter.
+bool Drain(SDL_AudioStream* converter, const Conversion& conversion, std::int64_t limit, OutputBuffer& output,
+           std::string& error) {
+  const std::int64_t frameBytes = conversion.channels * OUTPUT_SAMPLE_BYTES;
+  for (int ready; output.Frames() < limit && (ready = SDL_AudioStreamAvailable(converter)) >= frameBytes;) {
+    const std::int64_t frames = std::min({ready / frameBytes, limit - output.Frames(), output.Room()});
+    const int got = SDL_AudioStreamGet(converter, output.End(), static_cast<int>(frames * frameBytes));
+    if (got < 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    if (got == 0) break;
+    output.Commit(got / frameBytes);
+  }
+  return true;
+}
+
+enum class Pass { Done, LengthPassed, Failed };
+
+// Decodes the file from its start into samples for the output, for a file of `length` frames:
+// LengthPassed, with the frames read in `frames`, as soon as it holds more.
+Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length, std::int64_t& frames,
+                OutputSound& sound, std::string& error) {
+  std::unique_ptr<SDL_AudioStream, StreamFree> converter;
+  if (conversion.Needed()) {
+    converter.reset(SDL_NewAudioStream(
+        conversion.whole ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(conversion.fileChannels),
+        static_cast<int>(conversion.fileRate), AUDIO_S16SYS, static_cast<Uint8>(conversion.channels),
+        static_cast<int>(conversion.rate)));
+    if (!converter) {
+      error = SDL_GetError();
+      return Pass::Failed;
+    }
+  }
+  OutputBuffer output(conversion.channels);
+  const std::int64_t capacity =
+      converter ? conversion.OutputFrames(length) + CONVERTER_SLACK_FRAMES : conversion.OutputFrames(length);
+  if (!output.Allocate(capacity, error)) return Pass::Failed;
+
+  Block block(conversion.whole, conversion.fileChannels, conversion.BlockFrames());
+  frames = 0;
+  for (;;) {
+    // Samples already as the output plays them go straight into their place.
+    const bool direct = conversion.whole && !converter && output.Room() > 0;
+    const sf_count_t read =
+        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), output.Room()), 0) : block.Read(file);
+    if (read == 0) break;
+    frames += read;
+    if (frames > length) return Pass::LengthPassed;
+    if (direct) {
+      output.Commit(read);
+    } else if (converter) {
+      const std::size_t bytes = static_cast<std::size_t>(read * conversion.fileChannels) * block.SampleBytes();
+      if (SDL_AudioStreamPut(converter.get(), block.Data(), static_cast<int>(bytes)) < 0) {
+        error = SDL_GetError();
+        return Pass::Failed;
+      }
+      if (!Drain(converter.get(), conversion, capacity, output, error)) return Pass::Failed;
+    } else {
+      const auto floats = block.Floats().begin();
+      const auto samples = static_cast<std::ptrdiff_t>(read * conversion.fileChannels);
+      std::transform(floats, floats + samples, output.End(), Sample);
+      output.Commit(read);
+    }
+  }
+
+  const std::int64_t outputFrames = conversion.OutputFrames(frames);
+  if (converter) {
+    // The converter keeps the end of the sound in its filter: silence pushes it out, and the
+    // output is cut at the sound's length.
+    block.Silence();
+    const auto sampleBytes = static_cast<sf_count_t>(block.SampleBytes());
+    const int silence = static_cast<int>(block.Frames() * conversion.fileChannels * sampleBytes);
+    for (int i = 0; i < CONVERTER_TAIL_BLOCKS && output.Frames() < outputFrames; ++i) {
+      if (SDL_AudioStreamPut(converter.get(), block.Data(), silence) < 0) {
+        error = SDL_GetError();
+        return Pass::Failed;
+      }
+      if (!Drain(converter.get(), conversion, outputFrames, output, error)) return Pass::Failed;
+    }
+  }
+  if (output.Frames() == 0) {
+    error = "it holds no audio";
+    return Pass::Failed;
+  }
+  output.Finish(outputFrames, sound);
+  return Pass::Done;
+}
+
+// Reads on to the end of the file, adding its frames to `frames`; false when they pass `maxFrames`.
+bool CountRest(SNDFILE* file, bool whole, std::int64_t channels, std::int64_t maxFrames, std::int64_t& frames,
+               std::string& error) {
+  Block block(whole, channels);
+  for (sf_count_t read; (read = block.Read(file)) > 0;) {
+    frames += read;
+    if (frames > maxFrames) {
+      error = PassedBoundsError();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, DecodedSound& sound,
+bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
-  if (IsFlac(path)) {
-    error = "FLAC sounds are not played";
-    return false;
-  }
   SF_INFO info{};
-  const std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) {
-    error = sf_strerror(nullptr);
-    return false;
-  }
+  SoundFile file = OpenSound(path, info, error);
+  if (!file) return false;
   // The decoder gives an unknown length as the largest count.
   const bool lengthKnown = info.frames > 0 && info.frames != SF_COUNT_MAX;
   const SoundHeader header{info.samplerate, info.channels, lengthKnown ? info.frames : 0};
@@ -59,25 +291,37 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
     error = "its header tells no sample rate or channels";
     return false;
   }
-
   const std::int64_t maxFrames = MaxSoundFrames(header, outputRate, outputChannels);
-  sound.rate = header.rate;
-  sound.channels = header.channels;
-  sound.samples.clear();
-  if (lengthKnown) sound.samples.reserve(static_cast<std::size_t>(header.frames * header.channels));
-  std::vector<float> block(static_cast<std::size_t>(BLOCK_FRAMES * header.channels));
+  const Conversion conversion{outputRate, outputChannels, header.rate, header.channels, HasWholeSamples(info.format)};
+
   std::int64_t frames = 0;
-  for (sf_count_t read; (read = sf_readf_float(file.get(), block.data(), BLOCK_FRAMES)) > 0;) {
-    frames += read;
-    if (frames > maxFrames) {
-      error = "its decoding passed " + std::to_string(MAX_SOUND_SECONDS) + " seconds or " +
-              std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB and was stopped";
-      sound.samples = {};
-      return false;
+  if (lengthKnown) {
+    switch (DecodeInto(file.get(), conversion, header.frames, frames, sound, error)) {
+      case Pass::Done:
+        return true;
+      case Pass::Failed:
+        return false;
+      case Pass::LengthPassed:
+        break;
     }
-    std::transform(block.begin(), block.begin() + read * header.channels, std::back_inserter(sound.samples), Sample);
   }
-  return true;
+  // A length not told, or told falsely, is counted first, so that the samples are held once, in
+  // a buffer of their size; the file is then decoded again from its start.
+  if (!CountRest(file.get(), conversion.whole, header.channels, maxFrames, frames, error)) return false;
+  if (frames == 0) {
+    error = "it holds no audio";
+    return false;
+  }
+  SF_INFO again{};
+  file = OpenSound(path, again, error);
+  if (!file) return false;
+  std::int64_t decoded = 0;
+  if (again.samplerate != info.samplerate || again.channels != info.channels ||
+      DecodeInto(file.get(), conversion, frames, decoded, sound, error) == Pass::LengthPassed) {
+    error = "it changed while it was read";
+    return false;
+  }
+  return sound.samples != nullptr;
 }
 
 }  // namespace Platform

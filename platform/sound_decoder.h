@@ -1,25 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace Platform {
 
-// A sound decoded whole: interleaved 16-bit samples at the file's own rate and channels.
-struct DecodedSound {
-  std::int64_t rate = 0;
-  std::int64_t channels = 0;
-  std::vector<std::int16_t> samples;
+// Gives a block back to SDL's allocator, which the mixer frees a chunk's samples with.
+struct SdlFree {
+  void operator()(void* memory) const;
 };
 
-// Decodes a sound file (WAV, Ogg Vorbis, MP3, AIFF and the other formats of libsndfile but
-// FLAC) within the bounds of sound_header.h, for an output of `outputRate` Hz and
-// `outputChannels` channels. The rate, channels and (where the file tells it) length are checked
-// by the decoder's own reading of the header before anything is decoded; the decoding stops as
-// soon as it passes the bounds, so a length the file does not tell, or tells falsely, costs no
-// more than the bounds. False with why in `error`.
-bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, DecodedSound& sound,
+// A sound decoded whole and converted to the output: interleaved signed 16-bit samples in the
+// machine's byte order, in a block from SDL_malloc of exactly `bytes` bytes.
+struct OutputSound {
+  std::unique_ptr<std::int16_t, SdlFree> samples;
+  std::size_t bytes = 0;
+};
+
+// Decodes a sound file (WAV, Ogg Vorbis, MP3, FLAC, AIFF and the other formats of libsndfile)
+// within the bounds of sound_header.h, converted to signed 16-bit samples at `outputRate` Hz in
+// `outputChannels` channels as it is decoded, a block at a time: besides the converted samples
+// the load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels
+// and 16-bit samples is read straight into its place. The rate, channels and (where the file
+// tells it) length are checked by the decoder's own reading of the header before anything is
+// decoded; the decoding stops as soon as it passes the bounds, so a length the file does not
+// tell, or tells falsely, costs no more than the bounds. A file without a sample frame is
+// refused. False with why in `error`.
+bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 
 }  // namespace Platform

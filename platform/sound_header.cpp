@@ -8,10 +8,13 @@ namespace {
 
 constexpr std::int64_t SAMPLE_BYTES = 2;
 
-// Bytes a sample frame takes at the larger of its decoded and converted sizes, times the rate
-// (so that integer arithmetic keeps the fraction of a converted frame).
-std::int64_t FrameBytesTimesRate(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels) {
-  return std::max(header.channels * header.rate, outputChannels * outputRate) * SAMPLE_BYTES;
+// The bytes `frames` sample frames take: the larger of their size as decoded and their size
+// converted to the output, together with the load's working buffers.
+std::int64_t DecodedBytes(const SoundHeader& header, std::int64_t frames, std::int64_t outputRate,
+                          std::int64_t outputChannels) {
+  const std::int64_t decoded = frames * header.channels * SAMPLE_BYTES;
+  const std::int64_t converted = frames * outputRate / header.rate * outputChannels * SAMPLE_BYTES;
+  return std::max(decoded, converted + LOAD_WORKING_BYTES);
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRat
            std::to_string(MAX_SOUND_SECONDS);
   }
   // Seconds are below MAX_SOUND_SECONDS here, so the product cannot overflow.
-  const std::int64_t decoded = header.frames * FrameBytesTimesRate(header, outputRate, outputChannels) / header.rate;
+  const std::int64_t decoded = DecodedBytes(header, header.frames, outputRate, outputChannels);
   if (decoded > MAX_DECODED_SOUND_BYTES) {
     return "it would decode to " + std::to_string(decoded >> 20) + " MB, more than " +
            std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB";
@@ -39,8 +42,10 @@ std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRat
 }
 
 std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels) {
-  return std::min(MAX_SOUND_SECONDS * header.rate,
-                  MAX_DECODED_SOUND_BYTES * header.rate / FrameBytesTimesRate(header, outputRate, outputChannels));
+  const std::int64_t decodedFrames = MAX_DECODED_SOUND_BYTES / (header.channels * SAMPLE_BYTES);
+  const std::int64_t convertedFrames =
+      (MAX_DECODED_SOUND_BYTES - LOAD_WORKING_BYTES) * header.rate / (outputChannels * outputRate * SAMPLE_BYTES);
+  return std::min({MAX_SOUND_SECONDS * header.rate, decodedFrames, convertedFrames});
 }
 
 }  // namespace Platform

@@ -22,13 +22,17 @@ inline constexpr std::int64_t MAX_SOUND_RATE = 192000;
 inline constexpr std::int64_t MAX_SOUND_CHANNELS = 8;
 inline constexpr std::int64_t MAX_SOUND_SECONDS = 600;
 inline constexpr std::int64_t MAX_DECODED_SOUND_BYTES = std::int64_t{256} << 20;
+// What a load holds beside the sound's converted samples, at most: a block of decoded samples and
+// the converter's own buffers. The samples and these stay within MAX_DECODED_SOUND_BYTES.
+inline constexpr std::int64_t LOAD_WORKING_BYTES = std::int64_t{2} << 20;
 
 // Empty when the header is within the bounds above, else why the sound is refused. The decoded
-// size counts 16-bit samples both as decoded and converted to the output's rate and channels.
+// size counts 16-bit samples as decoded, and as converted to the output's rate and channels
+// together with LOAD_WORKING_BYTES.
 std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels);
 
 // The most sample frames a sound of this rate and channels (a header within the bounds, rate
-// not 0) may decode to: the nearer of the length and the decoded-size bounds.
+// and channels not 0) may decode to: the nearer of the length and the decoded-size bounds.
 std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels);
 
 }  // namespace Platform

@@ -54,8 +54,9 @@ class SoundLibrary {
   // Stops every channel that plays the sound, then frees it.
   virtual void Release(SoundId sound) = 0;
   // Starts the sound on a free channel (one kept for music when music is set) at the volume,
-  // played `loops` more times after the first, -1 for ever. The none channel when none is free.
-  virtual ChannelId Play(SoundId sound, bool music, int loops, float volume) = 0;
+  // played `loops` more times after the first, -1 for ever. The none channel, with why in error,
+  // when none is free or the output refuses the start.
+  virtual ChannelId Play(SoundId sound, bool music, int loops, float volume, std::string& error) = 0;
   // True while this start plays, also while it is paused.
   virtual bool IsPlaying(ChannelId channel) = 0;
   // 0 is silent, 1 full; the value is kept as given and the output clamps it.

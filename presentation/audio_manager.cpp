@@ -81,6 +81,7 @@ void AudioManager::ReleaseAll() {
   libraryOpen = false;
   effects.Forget();
   adoptedMusic.clear();
+  currentMusic = Platform::NO_SOUND;
   const auto forget = [](MusicRecord& track) {
     track.sound = Platform::NO_SOUND;
     track.channel = {};
@@ -188,7 +189,7 @@ void AudioManager::StartEffects(Audio_C& audio) {
       continue;
     }
     record.sound = loaded;
-    record.channel = sound.Play(loaded, false, 0, effectVolume * record.volume);
+    record.channel = sound.Play(loaded, false, 0, effectVolume * record.volume, error);
     effects.AddStart(sound, record.path, record.channel);
   }
 }
@@ -222,21 +223,20 @@ void AudioManager::StartMusic(MusicRecord& track) {
     return;
   }
   Platform::SoundLibrary& sound = OpenLibrary();
-  // A stopped track keeps the sound of its last start.
-  sound.Release(track.sound);
-  track.sound = Platform::NO_SOUND;
   std::string error;
-  const Platform::SoundId loaded = sound.Load(track.path, error);
+  // A stopped track keeps the sound of its last start while no other track has started.
+  Platform::SoundId loaded = track.sound;
+  if (loaded == Platform::NO_SOUND) loaded = sound.Load(track.path, error);
+  track.sound = Platform::NO_SOUND;
   if (loaded == Platform::NO_SOUND) {
     ReportUnplayable(track.path, error);
     track.wanted = false;
     return;
   }
-  const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f);
+  const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f, error);
   if (channel.IsNone()) {
     sound.Release(loaded);
-    Diagnostics::Error("Sound") << "Music " << track.path << ": every one of the " << Platform::MUSIC_CHANNELS
-                                << " music channels plays already; the track stays silent";
+    ReportUnplayable(track.path, error);
     track.wanted = false;
     return;
   }
@@ -248,6 +248,22 @@ void AudioManager::StartMusic(MusicRecord& track) {
   // A fresh fade from silence, also for a track that faded in before it was stopped.
   track.fadeStart = -1.0;
   track.playing = true;
+  currentMusic = loaded;
+  ReleaseStoppedMusic();
+}
+
+void AudioManager::ReleaseStoppedMusic() {
+  const auto release = [&](MusicRecord& track) {
+    if (track.playing || track.sound == Platform::NO_SOUND) return;
+    library->Release(track.sound);
+    track.sound = Platform::NO_SOUND;
+  };
+  for (MusicRecord& track : preloadedMusic) release(track);
+  for (int i = 0; i < components.Used(); ++i) {
+    Audio_C& audio = components.At(i);
+    if (!audio.IsLive()) continue;
+    for (MusicRecord& track : audio.music) release(track);
+  }
 }
 
 void AudioManager::StepFade(MusicRecord& track) {
@@ -273,8 +289,11 @@ void AudioManager::StepFade(MusicRecord& track) {
   if (ended && track.fadeState == FADE_OUT) {
     track.wanted = false;
     sound.Stop(track.channel);
-    sound.Release(track.sound);
-    track.sound = Platform::NO_SOUND;
+    // The current track keeps its sound for a new start until another track starts.
+    if (track.sound != currentMusic) {
+      sound.Release(track.sound);
+      track.sound = Platform::NO_SOUND;
+    }
     track.playing = false;
     track.fadeStart = -1.0;
     track.fadeState = FADE_NONE;
@@ -329,6 +348,8 @@ void AudioManager::PreloadMusic() {
 }
 
 void AudioManager::PlayMusic(const std::string& path) {
+  // A track that could not be played is not asked for again.
+  if (unplayable.contains(path)) return;
   for (MusicRecord& track : preloadedMusic) {
     if (track.path != path) continue;
     track.wanted = true;

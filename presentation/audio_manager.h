@@ -24,8 +24,9 @@ inline constexpr int EXIT_SOUND_FAILED = -2;
 // start and test by path.
 //
 // Music plays as whole decoded sounds on channels kept for music, not streamed from its file, so
-// that several tracks can cross-fade. The sound output opens when the first sound is started;
-// without a device it is silent and the game runs the same.
+// that several tracks can cross-fade. A track is decoded once while it is the current one: a
+// stopped track keeps its sound for its next start until another track starts. The sound output
+// opens when the first sound is started; without a device it is silent and the game runs the same.
 class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
  public:
   explicit AudioManager(std::string typeName);
@@ -51,7 +52,7 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   // Adds the game's four tracks from the folder "Music".
   void PreloadMusic();
   // The first preloaded track of the path is wanted, unpaused and fades in; nothing for a path
-  // not preloaded.
+  // not preloaded or that could not be played.
   void PlayMusic(const std::string& path);
   // The first preloaded track of the path has started and not yet ended (a track fading out
   // still plays); false for a path not preloaded.
@@ -95,9 +96,12 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   void StartEffects(Audio_C& audio);
   // Starts, fades, pauses and checks one track.
   void StepMusic(MusicRecord& track, bool background);
+  // Starts the track, with the sound it kept from its last start or a new one; the start frees
+  // the sounds other stopped tracks kept.
   void StartMusic(MusicRecord& track);
+  void ReleaseStoppedMusic();
   void StepFade(MusicRecord& track);
-  // A sound that cannot be loaded is reported once and never tried again.
+  // A sound that cannot be loaded or started is reported once and never tried again.
   void ReportUnplayable(const std::string& path, const std::string& reason);
   void ReleaseAll();
 
@@ -107,6 +111,8 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   // Tracks of released components, kept until they have faded out.
   std::vector<MusicRecord> adoptedMusic;
   std::set<std::string> unplayable;
+  // The sound of the track started last.
+  Platform::SoundId currentMusic = Platform::NO_SOUND;
   // The destructor is emptying the pools: released components keep their tracks to themselves.
   bool closing = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -34,6 +35,7 @@
 #include "presentation/user_interface.h"
 #include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
+#include "tests/platform/ogg_pages.h"
 
 namespace game_test {
 
@@ -540,6 +542,29 @@ TEST_F(Menus, TheMenuStagesPlayTheMenuMusic) {
   GoToStageSelect();
   Audio().Update();
   EXPECT_TRUE(Audio().IsMusicPlaying(menu)) << "so does the stage select";
+  Audio().preloadedMusic.clear();
+  Audio().UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
+}
+
+// A menu track that holds no audio (an Ogg file's header pages) is refused at its load in one
+// line that says so, and the menu, which keeps asking for its track, does not have it loaded again.
+TEST_F(Menus, AMenuTrackWithNoAudioIsReportedOnceAndNotLoadedAgain) {
+  const fs::path refused = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Sounds/Refused.ogg";
+  Write("Music/MenuBGM.wav", OggHeaderPages(ReadWholeFile(refused.string())));
+  StartOnTheMenu();
+  Audio().UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
+  const std::string menu =
+      ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
+  Audio().AddMusic(menu);
+  CollectLines();
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    Audio().Update();
+  }
+  const std::string out = CollectedLines();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find(menu + " cannot be played (it holds no audio)"), std::string::npos) << out;
+  EXPECT_FALSE(Audio().IsMusicPlaying(menu));
   Audio().preloadedMusic.clear();
   Audio().UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/sound_header.h"
+#include "tests/platform/counted_memory.h"
+#include "tests/platform/ogg_pages.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(MixerSoundLibraryTest, EveryShippedSoundLoadsPlaysReportsPlayingAndStops)
     const SoundId sound = LoadShipped(relative);
     ASSERT_NE(sound, NO_SOUND);
     const bool music = std::string(relative).starts_with("Music/");
-    const ChannelId channel = library.Play(sound, music, -1, 0.5f);
+    const ChannelId channel = library.Play(sound, music, -1, 0.5f, error);
     ASSERT_FALSE(channel.IsNone());
     EXPECT_EQ(channel.index < Platform::MUSIC_CHANNELS, music);
     EXPECT_TRUE(library.IsPlaying(channel));
@@ -75,9 +77,9 @@ TEST_F(MixerSoundLibraryTest, EveryShippedSoundLoadsPlaysReportsPlayingAndStops)
 TEST_F(MixerSoundLibraryTest, AChannelReusedByAnotherStartNoLongerCountsAsTheFirst) {
   const SoundId first = LoadShipped("Sounds/ButtonHover.ogg");
   const SoundId second = LoadShipped("Sounds/ouch.ogg");
-  const ChannelId a = library.Play(first, false, -1, 1.0f);
+  const ChannelId a = library.Play(first, false, -1, 1.0f, error);
   library.Stop(a);
-  const ChannelId b = library.Play(second, false, -1, 1.0f);
+  const ChannelId b = library.Play(second, false, -1, 1.0f, error);
   ASSERT_EQ(a.index, b.index);
   EXPECT_FALSE(library.IsPlaying(a));
   EXPECT_TRUE(library.IsPlaying(b));
@@ -96,7 +98,7 @@ TEST_F(MixerSoundLibraryTest, TheVolumeIsKeptAsGivenAndTheMixerGetsItClamped) {
   };
   const Case cases[] = {{0.0f, 0}, {0.5f, 64}, {1.0f, MIX_MAX_VOLUME}, {1.5f, MIX_MAX_VOLUME}, {-0.5f, 0}};
   const SoundId sound = LoadShipped("Music/SlowMoRumble.ogg");
-  const ChannelId channel = library.Play(sound, true, -1, 0.0f);
+  const ChannelId channel = library.Play(sound, true, -1, 0.0f, error);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volume);
     library.SetVolume(channel, c.volume);
@@ -107,7 +109,7 @@ TEST_F(MixerSoundLibraryTest, TheVolumeIsKeptAsGivenAndTheMixerGetsItClamped) {
 
 TEST_F(MixerSoundLibraryTest, APausedStartStillPlaysAndResumes) {
   const SoundId sound = LoadShipped("Music/MenuBGM.wav");
-  const ChannelId channel = library.Play(sound, true, -1, 1.0f);
+  const ChannelId channel = library.Play(sound, true, -1, 1.0f, error);
   library.SetPaused(channel, true);
   EXPECT_TRUE(library.IsPlaying(channel));
   EXPECT_NE(Mix_Paused(channel.index), 0);
@@ -117,23 +119,24 @@ TEST_F(MixerSoundLibraryTest, APausedStartStillPlaysAndResumes) {
 
 TEST_F(MixerSoundLibraryTest, ReleasingASoundStopsItsChannels) {
   const SoundId sound = LoadShipped("Sounds/Vents.ogg");
-  const ChannelId one = library.Play(sound, false, -1, 1.0f);
-  const ChannelId two = library.Play(sound, false, -1, 1.0f);
+  const ChannelId one = library.Play(sound, false, -1, 1.0f, error);
+  const ChannelId two = library.Play(sound, false, -1, 1.0f, error);
   EXPECT_NE(one.index, two.index);
   library.Release(sound);
   EXPECT_FALSE(library.IsPlaying(one));
   EXPECT_FALSE(library.IsPlaying(two));
-  EXPECT_TRUE(library.Play(sound, false, 0, 1.0f).IsNone());
+  EXPECT_TRUE(library.Play(sound, false, 0, 1.0f, error).IsNone());
 }
 
 TEST_F(MixerSoundLibraryTest, MusicTakesOnlyTheChannelsKeptForIt) {
   const SoundId sound = LoadShipped("Music/SlowMoRumble.ogg");
   for (int i = 0; i < Platform::MUSIC_CHANNELS; ++i) {
-    const ChannelId channel = library.Play(sound, true, -1, 0.0f);
+    const ChannelId channel = library.Play(sound, true, -1, 0.0f, error);
     EXPECT_EQ(channel.index, i);
   }
-  EXPECT_TRUE(library.Play(sound, true, -1, 0.0f).IsNone());
-  EXPECT_GE(library.Play(sound, false, -1, 0.0f).index, Platform::MUSIC_CHANNELS);
+  EXPECT_TRUE(library.Play(sound, true, -1, 0.0f, error).IsNone());
+  EXPECT_EQ(error, "every one of the 8 music channels plays already");
+  EXPECT_GE(library.Play(sound, false, -1, 0.0f, error).index, Platform::MUSIC_CHANNELS);
 }
 
 TEST_F(MixerSoundLibraryTest, AFileMissingCutShortOrNotASoundLoadsNothing) {
@@ -355,7 +358,7 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
       {"Ogg of 610 s whose trailing bytes claim 1 s", folder.Write("tail.ogg", ogg + falseTail),
        "its decoding passed 600 seconds or 256 MB and was stopped"},
       {"FLAC whose header the decoders take but cannot open", folder.Write("broken.flac", flac),
-       "FLAC sounds are not played"},
+       "flac decoder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,6 +369,106 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
     EXPECT_LT(*growth, std::int64_t{64} << 20);
+  }
+}
+
+// The bytes of `frames` sample frames at `rate` Hz converted to the output's rate and channels.
+std::int64_t OutputBytes(std::int64_t frames, std::int64_t rate) {
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  return frames * outputRate / rate * outputChannels * 2;
+}
+
+// A load holds the sound's samples as the output plays them and, beside them, only its working
+// buffers: at its peak and after, whatever the file's rate, channels and coding.
+TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
+  TempFolder folder;
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  const std::uint32_t rate = static_cast<std::uint32_t>(outputRate);
+  const std::uint16_t channels = static_cast<std::uint16_t>(outputChannels);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::int64_t rate;
+    std::int64_t frames;
+  };
+  const Case cases[] = {
+      {"WAV of 1 s at 192 kHz, 8 channels", folder.Write("wide.wav", Wav(192000, 8, 192000 * 16)), 192000, 192000},
+      {"WAV of 30 s at 4 kHz, mono", folder.Write("slow.wav", Wav(4000, 1, 4000 * 2 * 30)), 4000, 4000 * 30},
+      {"WAV of 20 s as the output plays it", folder.Write("output.wav", Wav(rate, channels, rate * channels * 2 * 20)),
+       rate, std::int64_t{rate} * 20},
+      {"Ogg Vorbis of 30 s at 8 kHz, mono", folder.Write("slow.ogg", OggOfSilence(folder, 30)), 8000, 8000 * 30},
+      {"WAV of 10 s at 4 kHz, 8 channels", folder.Write("both.wav", Wav(4000, 8, 4000 * 16 * 10)), 4000, 4000 * 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t samples = OutputBytes(c.frames, c.rate);
+    SoundId sound = NO_SOUND;
+    const MemoryUse load = MeasureMemory([&] { sound = library.Load(c.path, error); });
+    ASSERT_NE(sound, NO_SOUND) << error;
+    EXPECT_LE(load.peak, samples + Platform::LOAD_WORKING_BYTES);
+    // The whole sound to its last frame; beyond it only the chunk's record, a few spare frames of
+    // the converter and the allocator's rounding to a page.
+    EXPECT_GE(load.after, samples);
+    EXPECT_LE(load.after, samples + 8192);
+    const MemoryUse release = MeasureMemory([&] { library.Release(sound); });
+    EXPECT_LE(load.after + release.after, 4096) << "the release gives back what the load took";
+  }
+}
+
+// A file that opens and holds no sample frame is refused at its load, with the reason.
+TEST_F(MixerSoundLibraryTest, ASoundWithNoAudioIsRefusedAtLoad) {
+  TempFolder folder;
+  const std::string headers = OggHeaderPages(ReadWholeFile(Shipped("Sounds/Refused.ogg")));
+  ASSERT_GT(headers.size(), 1000u);
+  const std::string cases[] = {
+      folder.Write("headers.ogg", headers),
+      folder.Write("empty.wav", Wav(44100, 2, 0)),
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    error.clear();
+    EXPECT_EQ(library.Load(path, error), NO_SOUND);
+    EXPECT_EQ(error, "it holds no audio");
+  }
+}
+
+// FLAC goes by what the decoder reads, as every format: played, whatever comes before it.
+TEST_F(MixerSoundLibraryTest, FlacPlaysWhateverComesBeforeIt) {
+  TempFolder folder;
+  const std::string written = (folder.path / "written.flac").string();
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(written.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  const std::vector<short> tone = [] {
+    std::vector<short> samples(22050);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>((i % 50) * 400 - 10000);
+    return samples;
+  }();
+  sf_writef_short(file, tone.data(), static_cast<sf_count_t>(tone.size()));
+  sf_close(file);
+  const std::string flac = ReadWholeFile(written);
+  // An ID3v2 tag that holds 10 bytes of padding.
+  const std::string id3 = std::string("ID3\x03\0\0\0\0\0\x0a", 10) + std::string(10, '\0');
+  const std::string cases[] = {
+      folder.Write("plain.flac", flac),
+      folder.Write("tagged.flac", id3 + flac),
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    error.clear();
+    const SoundId sound = library.Load(path, error);
+    ASSERT_NE(sound, NO_SOUND) << error;
+    EXPECT_TRUE(library.IsPlaying(library.Play(sound, false, -1, 1.0f, error)));
+    library.Release(sound);
   }
 }
 
@@ -381,8 +484,11 @@ TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
       {{48000, 2, 48000 * 500}, 192000, 8, true},
       {{0, 0, 0}, 192000, 8, false},
       {{22050, 1, 0}, 44100, 2, false},
-      // Held whole as decoded before it is converted: 100 s of 8 channels at 192 kHz are 292 MB.
+      // Decoded, 100 s of 8 channels at 192 kHz are 292 MB.
       {{192000, 8, 192000 * 100}, 44100, 2, true},
+      // Converted, 87 s of 8 channels at 192 kHz are 255 MB: with the load's working buffers, more
+      // than the bound.
+      {{44100, 1, 44100 * 87}, 192000, 8, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.outputRate) + " Hz x " + std::to_string(c.outputChannels));
@@ -411,7 +517,7 @@ TEST(MixerSoundLibrary, WithoutAUsableDriverItPlaysIntoTheSilentOutput) {
   EXPECT_TRUE(library.IsSilentOutput());
   const SoundId sound = library.Load(Shipped("Sounds/ButtonHover.ogg"), error);
   ASSERT_NE(sound, NO_SOUND) << error;
-  EXPECT_TRUE(library.IsPlaying(library.Play(sound, false, -1, 1.0f)));
+  EXPECT_TRUE(library.IsPlaying(library.Play(sound, false, -1, 1.0f, error)));
   library.Close();
   EXPECT_FALSE(library.IsOpen());
 }

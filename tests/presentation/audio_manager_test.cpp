@@ -163,7 +163,7 @@ TEST_F(AudioManagerTest, MutingMusicParksItsVolumeAndRewritesPlayingTracks) {
   EXPECT_NEAR(fake->GetVolume(track.channel), 0.21f, 1e-6f);
 }
 
-TEST_F(AudioManagerTest, AFadeOutSetByGameCodeFadesThenStopsAndFrees) {
+TEST_F(AudioManagerTest, AFadeOutSetByGameCodeFadesThenStops) {
   MusicRecord& track = MenuTrackFadedIn();
   const std::string menu = track.path;
   const Platform::ChannelId channel = track.channel;
@@ -182,7 +182,8 @@ TEST_F(AudioManagerTest, AFadeOutSetByGameCodeFadesThenStopsAndFrees) {
   EXPECT_FALSE(track.wanted);
   EXPECT_EQ(track.fadeState, FADE_NONE);
   EXPECT_DOUBLE_EQ(track.fadeStart, -1.0);
-  EXPECT_EQ(fake->HeldSounds(), 0);
+  // Its sound stays for its next start while no other track has started.
+  EXPECT_EQ(fake->HeldSounds(), 1);
 
   // Asked again, it starts anew and fades in from silence.
   audio.PlayMusic(menu);
@@ -200,7 +201,7 @@ TEST_F(AudioManagerTest, FadeOutAllAfterAFinishedFadeInStopsInTheNextFrame) {
   Frames();
   EXPECT_FALSE(speaker.music[0].playing);
   EXPECT_FALSE(fake->IsPlaying(channel));
-  EXPECT_EQ(fake->HeldSounds(), 0);
+  EXPECT_EQ(fake->HeldSounds(), 1) << "kept for the track's next start";
 }
 
 TEST_F(AudioManagerTest, BehindTheWindowMusicPausesAndPlayingEffectsGoOn) {
@@ -301,11 +302,129 @@ TEST_F(AudioManagerTest, ATrackRequestedAgainAfterStopAllFadesBackToItsVolume) {
   Frames();
   ASSERT_TRUE(speaker.music[0].playing);
   EXPECT_FLOAT_EQ(fake->GetVolume(speaker.music[0].channel), 0.0f);
-  // The sound of the stopped start is not kept beside the new one.
-  EXPECT_NE(std::find(fake->releases.begin(), fake->releases.end(), firstSound), fake->releases.end());
+  // The new start plays the sound of the stopped one, decoded once.
+  EXPECT_EQ(speaker.music[0].sound, firstSound);
+  EXPECT_EQ(fake->LoadsOf("/m/SlowMoRumble.ogg"), 1);
   EXPECT_EQ(fake->HeldSounds(), 1);
   Frames(1 + FADE_FRAMES + 1);
   EXPECT_NEAR(fake->GetVolume(speaker.music[0].channel), 0.6f, 1e-6f);
+}
+
+// A track is decoded once while it is the current track: stopped and asked for again, it plays
+// its sound again; the start of another track frees it, and so does its own stop once another
+// track has started.
+TEST_F(AudioManagerTest, AStoppedTrackStartsAgainWithoutADecodeUntilAnotherTrackStarts) {
+  enum class Stop { GameCodeFadeOut, FadeOutAll, StopAll };
+  struct Case {
+    const char* name;
+    std::string path;
+    Stop stop;
+    std::string other;
+  };
+  Audio_C& speaker = MakeAudio();
+  const Case cases[] = {
+      {"a preloaded track faded out by game code", MusicPath("MenuBGM", "wav"), Stop::GameCodeFadeOut, "/m/A.ogg"},
+      {"a component's track faded out with it", "/m/One.ogg", Stop::FadeOutAll, "/m/B.ogg"},
+      {"a component's track stopped with it", "/m/Two.ogg", Stop::StopAll, "/m/C.ogg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool preloaded = c.stop == Stop::GameCodeFadeOut;
+    const auto start = [&] {
+      if (preloaded) {
+        audio.PlayMusic(c.path);
+      } else {
+        speaker.Play(c.path, true);
+      }
+      Frames(2 + FADE_FRAMES + 1);
+    };
+    const auto record = [&]() -> MusicRecord& {
+      if (preloaded) return *Preloaded(c.path);
+      return *std::find_if(speaker.music.begin(), speaker.music.end(),
+                           [&](const MusicRecord& track) { return track.path == c.path; });
+    };
+    const auto stop = [&] {
+      switch (c.stop) {
+        case Stop::GameCodeFadeOut:
+          record().fadeState = FADE_OUT;
+          record().fadeStart = -1.0;
+          Frames(2 + FADE_FRAMES + 1);
+          break;
+        case Stop::FadeOutAll:
+          speaker.FadeOutAll();
+          Frames();
+          break;
+        case Stop::StopAll:
+          speaker.StopAll();
+          Frames();
+          break;
+      }
+      ASSERT_FALSE(record().playing);
+    };
+    start();
+    stop();
+    start();
+    EXPECT_TRUE(record().playing);
+    EXPECT_EQ(fake->LoadsOf(c.path), 1);
+
+    stop();
+    const Platform::SoundId kept = record().sound;
+    speaker.Play(c.other, true);
+    Frames();
+    EXPECT_NE(std::find(fake->releases.begin(), fake->releases.end(), kept), fake->releases.end());
+    EXPECT_EQ(record().sound, Platform::NO_SOUND);
+    start();
+    EXPECT_TRUE(record().playing);
+    EXPECT_EQ(fake->LoadsOf(c.path), 2);
+    speaker.StopAll();
+    Frames();
+  }
+
+  // A track whose fade-out ends after another has started is no longer the current one.
+  MusicRecord& menu = *Preloaded(cases[0].path);
+  ASSERT_TRUE(menu.playing);
+  const Platform::SoundId menuSound = menu.sound;
+  menu.fadeState = FADE_OUT;
+  menu.fadeStart = -1.0;
+  Frames();
+  audio.PlayMusic(MusicPath("TutorialBGM", "wav"));
+  Frames(FADE_FRAMES + 2);
+  EXPECT_FALSE(menu.playing);
+  EXPECT_EQ(menu.sound, Platform::NO_SOUND);
+  EXPECT_NE(std::find(fake->releases.begin(), fake->releases.end(), menuSound), fake->releases.end());
+}
+
+// A track the output will not start is reported once with why, and is not asked for again
+// although the menu asks for it every frame.
+TEST_F(AudioManagerTest, AStartTheOutputRefusesIsReportedOnceWithItsReason) {
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"refused by the output", MusicPath("MenuBGM", "wav"), "the output refused it"},
+      {"every music channel taken", MusicPath("TutorialBGM", "wav"), "every channel plays"},
+  };
+  fake->unstartable = {cases[0].path};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.path == cases[1].path) {
+      for (int i = 0; i < Platform::MUSIC_CHANNELS; ++i) MakeAudio().Play("/m/Busy" + std::to_string(i) + ".ogg", true);
+      Frames();
+    }
+    CollectLines();
+    for (int frame = 0; frame < 30; ++frame) {
+      if (!audio.IsMusicPlaying(c.path)) audio.PlayMusic(c.path);
+      Frames();
+    }
+    const std::string output = CollectedLines();
+    EXPECT_EQ(CountLines(output), 1) << output;
+    EXPECT_NE(output.find(c.path), std::string::npos) << output;
+    EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+    EXPECT_EQ(fake->LoadsOf(c.path), 1);
+    EXPECT_EQ(fake->HeldSounds(), c.path == cases[1].path ? Platform::MUSIC_CHANNELS : 0);
+  }
 }
 
 TEST_F(AudioManagerTest, AMuteAcrossAStateChangeKeepsThePlayersVolume) {

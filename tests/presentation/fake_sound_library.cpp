@@ -33,9 +33,17 @@ void FakeSoundLibrary::Release(Platform::SoundId sound) {
   }
 }
 
-Platform::ChannelId FakeSoundLibrary::Play(Platform::SoundId sound, bool music, int loops, float volume) {
+Platform::ChannelId FakeSoundLibrary::Play(Platform::SoundId sound, bool music, int loops, float volume,
+                                           std::string& error) {
   auto it = held.find(sound);
-  if (!open || it == held.end()) return {};
+  if (!open || it == held.end()) {
+    error = "not loaded";
+    return {};
+  }
+  if (unstartable.contains(it->second)) {
+    error = "the output refused it";
+    return {};
+  }
   const int first = music ? 0 : Platform::MUSIC_CHANNELS;
   const int end = music ? Platform::MUSIC_CHANNELS : Platform::SOUND_CHANNELS;
   for (int i = first; i < end; ++i) {
@@ -46,6 +54,7 @@ Platform::ChannelId FakeSoundLibrary::Play(Platform::SoundId sound, bool music, 
     starts.push_back(Start{sound, it->second, music, loops, volume, id});
     return id;
   }
+  error = "every channel plays";
   return {};
 }
 

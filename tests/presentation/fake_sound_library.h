@@ -11,7 +11,7 @@
 namespace PresentationTest {
 
 // A sound library that plays nothing and records every call. Files are not read: a path plays
-// unless the test marks it unloadable. Channels are handed out as the real library does (the
+// unless the test marks it unloadable or unstartable. Channels are handed out as the real library does (the
 // first free one of the music or the effect range), so reuse and serials behave alike.
 class FakeSoundLibrary final : public Platform::SoundLibrary {
  public:
@@ -28,7 +28,7 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   void Update() override { ++updates; }
   Platform::SoundId Load(const std::string& path, std::string& error) override;
   void Release(Platform::SoundId sound) override;
-  Platform::ChannelId Play(Platform::SoundId sound, bool music, int loops, float volume) override;
+  Platform::ChannelId Play(Platform::SoundId sound, bool music, int loops, float volume, std::string& error) override;
   bool IsPlaying(Platform::ChannelId channel) override { return Owns(channel); }
   void SetVolume(Platform::ChannelId channel, float volume) override;
   float GetVolume(Platform::ChannelId channel) override;
@@ -48,6 +48,8 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   Platform::OpenResult openResult = Platform::OpenResult::Ready;
   std::string openError = "no output";
   std::set<std::string> unloadable;
+  // Paths whose sounds load and whose starts the output refuses.
+  std::set<std::string> unstartable;
 
   int opens = 0;
   int closes = 0;
