@@ -79,7 +79,10 @@ int IdentityInt(const GameObject& object, const Json::Value& objectDescription, 
 
 std::int32_t GetObjectSortKey(const GameObject& object) {
   if (HasComponentNamed(object, "Camera_C")) return -100;
-  if (HasComponentNamed(object, "UI_C")) return -10;
+  // Characters, guards and prisoners stand at and walk past doors, cells and generators: they
+  // are drawn in front of every item, and behind the effects and darkness pinned to -10 and -11.
+  if (HasComponentNamed(object, "Unit_C")) return -10;
+  if (HasComponentNamed(object, "UI_C")) return HasComponentNamed(object, "Item_C") ? -9 : -10;
   if (HasComponentNamed(object, "Tilemap_C")) return 1;
   if (HasComponentNamed(object, "Guard_C")) return -2;
   if (HasComponentNamed(object, "Item_C")) return -1;

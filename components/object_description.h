@@ -10,8 +10,9 @@ namespace EngineManagers {
 class GameObject;
 
 // The default "ObjectLayer" of an object, from the components it has: -100 with a Camera_C,
-// else -10 with a UI_C, else 1 with a Tilemap_C, else -2 with a Guard_C, else -1 with an Item_C,
-// else 0. Types are matched by their registered names.
+// else -10 with a Unit_C, else -9 with a UI_C and an Item_C, else -10 with a UI_C, else 1 with a
+// Tilemap_C, else -2 with a Guard_C, else -1 with an Item_C, else 0. Types are matched by their
+// registered names.
 std::int32_t GetObjectSortKey(const GameObject& object);
 
 // The description itself when it is null or a JSON object; otherwise (a number, a text, what an

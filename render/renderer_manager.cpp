@@ -114,6 +114,27 @@ std::int32_t RendererManager::LayerKey(const RenderLayer& layer) {
   return static_cast<std::int32_t>(key);
 }
 
+int RendererManager::CollectionIndex(const Renderer_C& renderer) const {
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    const Wrapper& wrapper = wrappers.At(i);
+    if (wrapper.IsActive() && wrapper.Component() == &renderer) return i;
+  }
+  return -1;
+}
+
+bool RendererManager::DrawnOver(EngineManagers::GameObject& a, EngineManagers::GameObject& b) {
+  Renderer_C* aRenderer = a.GetComponent<Renderer_C>();
+  Renderer_C* bRenderer = b.GetComponent<Renderer_C>();
+  const RenderLayer* aPicture = aRenderer == nullptr ? nullptr : aRenderer->FindLayer("Default");
+  const RenderLayer* bPicture = bRenderer == nullptr ? nullptr : bRenderer->FindLayer("Default");
+  if (aPicture == nullptr || !aPicture->visible) return false;
+  if (bPicture == nullptr || !bPicture->visible) return true;
+  if (CompareLayers(bPicture, aPicture)) return true;
+  if (CompareLayers(aPicture, bPicture)) return false;
+  // Equal places keep collection order: the later renderer is drawn last.
+  return CollectionIndex(*aRenderer) > CollectionIndex(*bRenderer);
+}
+
 void RendererManager::Draw() {
   lastFrameSwapped = false;
   if (!drawFrames) {

@@ -78,6 +78,11 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
     if (a->screenSpace != b->screenSpace) return b->screenSpace;
     return LayerKey(*a) > LayerKey(*b);
   }
+  // Whether the draw pass draws a's own picture (its layer "Default", by the lookup rule) after
+  // b's, over it: by CompareLayers, then by collection order. An object whose picture is not
+  // shown (no renderer, the layer hidden) is drawn over nothing, and nothing over it but shown
+  // pictures. Picking asks this, so that a click goes to what the player sees on top.
+  bool DrawnOver(EngineManagers::GameObject& a, EngineManagers::GameObject& b);
   // One layer, inside DrawFrame: its program made current, then its callback or its sprite.
   void DrawRenderer(RenderLayer& layer);
 
@@ -125,6 +130,9 @@ class RendererManager : public EngineManagers::ComponentManager_Base<Renderer_C>
   void DrawDebugRect(const DebugRect& rect);
   void AppendDebugLineVertices(const DebugLine& line, std::vector<float>& vertices) const;
   const SpriteInfo* FindCached(const std::string& imageName, std::int32_t atlasIndex) const;
+  // The renderer's place in collection order (its wrapper's index in the pool); -1 when it is no
+  // live renderer of this manager.
+  int CollectionIndex(const Renderer_C& renderer) const;
 
   struct LayerEntry {
     RenderLayer* layer;

@@ -6,6 +6,7 @@
 #include "components/transform.h"
 #include "core/json_io.h"
 #include "render/camera_manager.h"
+#include "render/renderer_manager.h"
 
 namespace ComponentManagers {
 
@@ -122,17 +123,24 @@ void TriggerManager::Unregister(const Trigger_C& component) {
 }
 
 Trigger_C* TriggerManager::FindAt(L_Math::Vector2D point, int& areaIndex) const {
+  const Entry* found = nullptr;
   for (const Entry& entry : entries) {
     const Trigger_C& component = *entry.component;
     if (!component.inUse || !component._triggersEnabled) continue;
     if (entry.areaIndex >= static_cast<int>(component._triggerAreas.size())) continue;
+    // Sorted by layer: past the layer of the first hit, nothing can win.
+    if (found != nullptr && LayerOf(entry) != LayerOf(*found)) break;
     if (!component._triggerAreas[static_cast<std::size_t>(entry.areaIndex)].active) continue;
-    if (component.Contains(point, entry.areaIndex)) {
-      areaIndex = entry.areaIndex;
-      return entry.component;
+    if (!component.Contains(point, entry.areaIndex)) continue;
+    // Where areas of one layer overlap, the object the player sees on top takes the point.
+    if (found == nullptr || (component.owner != found->component->owner &&
+                             RendererManager::Get().DrawnOver(*component.owner, *found->component->owner))) {
+      found = &entry;
     }
   }
-  return nullptr;
+  if (found == nullptr) return nullptr;
+  areaIndex = found->areaIndex;
+  return found->component;
 }
 
 }  // namespace ComponentManagers

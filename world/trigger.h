@@ -74,7 +74,9 @@ class TriggerManager : public EngineManagers::ComponentManager_Base<Trigger_C> {
   // Removes every entry of the component; the others keep their order.
   void Unregister(const Trigger_C& component);
   // The component whose enabled, active area of lowest layer contains the point, with that area's
-  // index in areaIndex; null (and areaIndex untouched) when none does.
+  // index in areaIndex; null (and areaIndex untouched) when none does. Among areas of that layer
+  // under the point, the one whose object is drawn over the others' (RendererManager::DrawnOver);
+  // list order where the drawing does not tell them apart.
   Trigger_C* FindAt(L_Math::Vector2D point, int& areaIndex) const;
   void Clear() { entries.clear(); }
   const std::vector<Entry>& Entries() const { return entries; }

@@ -15,6 +15,7 @@
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "render/renderer.h"
+#include "render/renderer_manager.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/saved_round_trip.h"
 #include "world/tilemap.h"
@@ -416,6 +417,45 @@ TEST_F(UnitTest, ClearTargetsWithADestroyedTargetTouchesNoHighlight) {
   unit.ClearTargets();
   EXPECT_EQ(unit.currentAction.target, NONE_OBJECT);
   EXPECT_TRUE(InteractableOf(next).highlighted);
+}
+
+// Characters, guards and prisoners stand at doors, cells and generators and walk past them: loaded
+// without a layer of their own, they are drawn over every item, whichever was made first.
+TEST_F(UnitTest, FiguresLoadedWithoutALayerAreDrawnOverItems) {
+  struct Case {
+    const char* components;
+    std::int32_t layer;
+  };
+  const Case cases[] = {
+      {R"("Unit_C": {}, "Character_C": {}, "UI_C": {})", -10},
+      {R"("Unit_C": {}, "Guard_C": {})", -10},
+      {R"("Unit_C": {})", -10},
+      {R"("Item_C": {}, "UI_C": {})", -9},
+      {R"("Item_C": {})", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    const ObjectHandle handle = system.CreateObject(false, "Layered", "Probe", "");
+    system.LoadObjectFromText(std::string(R"({"Components": {)") + c.components + "}}", handle, false);
+    EXPECT_EQ(system.GetObject(handle)->layer, c.layer);
+    system.GetObject(handle)->Release();
+  }
+  const std::string figure = R"({"Components": {"Transform_C": {}, "Renderer_C": {}, "Unit_C": {}}})";
+  const std::string door = R"({"Components": {"Transform_C": {}, "Renderer_C": {}, "Item_C": {}, "UI_C": {}}})";
+  for (bool figureFirst : {true, false}) {
+    SCOPED_TRACE(figureFirst ? "the figure made first" : "the door made first");
+    const ObjectHandle first = system.CreateObject(false, "First", "Probe", "");
+    const ObjectHandle second = system.CreateObject(false, "Second", "Probe", "");
+    system.LoadObjectFromText(figureFirst ? figure : door, first, false);
+    system.LoadObjectFromText(figureFirst ? door : figure, second, false);
+    GameObject& unit = *system.GetObject(figureFirst ? first : second);
+    GameObject& item = *system.GetObject(figureFirst ? second : first);
+    auto& renderers = ComponentManagers::RendererManager::Get();
+    EXPECT_TRUE(renderers.DrawnOver(unit, item));
+    EXPECT_FALSE(renderers.DrawnOver(item, unit));
+    unit.Release();
+    item.Release();
+  }
 }
 
 TEST_F(UnitTest, UnitsOfATeamAreListedInPoolOrder) {

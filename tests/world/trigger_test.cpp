@@ -11,6 +11,7 @@
 #include "tests/world/round_trip.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
+#include "render/renderer.h"
 #include "tests/world/world_fixture.h"
 
 namespace WorldTest {
@@ -149,6 +150,41 @@ TEST_F(TriggerTest, EqualLayersKeepTheirOrderPastThirtyTwoEntries) {
   int index = -1;
   EXPECT_EQ(Find(0, 0, index), made[0]);
   EXPECT_EQ(index, 0);
+}
+
+// A click goes to what the player sees there: among overlapping areas of one layer, the object
+// whose picture is drawn over the others', whichever registered first; a lower layer still comes
+// first, and an object not drawn comes after those that are.
+TEST_F(TriggerTest, AmongOverlappingAreasOfALayerTheObjectDrawnOnTopIsFound) {
+  auto drawn = [&](int zOrder, int layer) -> Trigger_C& {
+    const std::string place = Placed(0, 0, 1, 1);
+    const std::string picture = R"({"_defaultZOrder": )" + std::to_string(zOrder) + "}";
+    const std::string areas = Areas(1, Area(0, layer, 2));
+    EngineManagers::GameObject& object =
+        MakeObject({{"Transform_C", place.c_str()}, {"Renderer_C", picture.c_str()}, {"Trigger_C", areas.c_str()}});
+    return *object.GetComponent<Trigger_C>();
+  };
+  for (bool frontFirst : {true, false}) {
+    SCOPED_TRACE(frontFirst ? "the front one registered first" : "the back one registered first");
+    Trigger_C* front = nullptr;
+    if (frontFirst) front = &drawn(-5, 0);
+    Trigger_C& back = drawn(0, 0);
+    if (!frontFirst) front = &drawn(-5, 0);
+    int index = -1;
+    EXPECT_EQ(Find(0.5f, 0.5f, index), front);
+    EXPECT_EQ(index, 0);
+    // Its picture hidden, the one behind is what shows.
+    front->owner->GetComponent<ComponentManagers::Renderer_C>()->HideLayer("Default");
+    EXPECT_EQ(Find(0.5f, 0.5f, index), &back);
+    front->owner->GetComponent<ComponentManagers::Renderer_C>()->ShowLayer("Default");
+    // Drawn at the same place, the later renderer is drawn last.
+    Trigger_C& twin = drawn(-5, 0);
+    EXPECT_EQ(Find(0.5f, 0.5f, index), &twin);
+    // A lower layer wins however it is drawn.
+    Trigger_C& lower = drawn(9, -1);
+    EXPECT_EQ(Find(0.5f, 0.5f, index), &lower);
+    for (Trigger_C* made : {front, &back, &twin, &lower}) made->owner->Release();
+  }
 }
 
 TEST_F(TriggerTest, RegisteringAgainAddsNoDuplicates) {
