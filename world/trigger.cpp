@@ -122,9 +122,13 @@ void TriggerManager::Unregister(const Trigger_C& component) {
 }
 
 Trigger_C* TriggerManager::FindAt(L_Math::Vector2D point, int& areaIndex) const {
+  return FindAtExcept(point, areaIndex, nullptr);
+}
+
+Trigger_C* TriggerManager::FindAtExcept(L_Math::Vector2D point, int& areaIndex, const Trigger_C* passedOver) const {
   for (const Entry& entry : entries) {
     const Trigger_C& component = *entry.component;
-    if (!component.inUse || !component._triggersEnabled) continue;
+    if (&component == passedOver || !component.inUse || !component._triggersEnabled) continue;
     if (entry.areaIndex >= static_cast<int>(component._triggerAreas.size())) continue;
     if (!component._triggerAreas[static_cast<std::size_t>(entry.areaIndex)].active) continue;
     if (component.Contains(point, entry.areaIndex)) {

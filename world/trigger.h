@@ -76,6 +76,8 @@ class TriggerManager : public EngineManagers::ComponentManager_Base<Trigger_C> {
   // The component whose enabled, active area of lowest layer contains the point, with that area's
   // index in areaIndex; null (and areaIndex untouched) when none does.
   Trigger_C* FindAt(L_Math::Vector2D point, int& areaIndex) const;
+  // The same, passing over the areas of one component (none: nullptr).
+  Trigger_C* FindAtExcept(L_Math::Vector2D point, int& areaIndex, const Trigger_C* passedOver) const;
   void Clear() { entries.clear(); }
   const std::vector<Entry>& Entries() const { return entries; }
 
