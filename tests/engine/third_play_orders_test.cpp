@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "actors/interactable.h"
 #include "actors/item.h"
 #include "actors/unit.h"
-#include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
@@ -31,7 +29,6 @@
 
 namespace {
 
-using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
 using engine_test::Named;
 using engine_test::Play;
