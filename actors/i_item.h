@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/enum_registry.h"
-#include "core/vector2d.h"
 
 namespace ComponentManagers {
 
 class Item_C;
 struct InteractionMessage;
+struct Tile;
 
 // The behaviour of one item kind, owned by the item's Item_C and chosen by its _itemType. The
 // behaviour keeps the item's state in its owner's _objectState.
@@ -21,9 +21,9 @@ class I_Item {
 
   // One interaction the owner's object accepted; the message lives only for the call.
   virtual void OnInteraction(const InteractionMessage* message) = 0;
-  // Whether an interaction of that INTERACTION_TYPE from a source standing at the world point
-  // would do anything to the item now. Most items take one from anywhere.
-  virtual bool AcceptsInteractionFrom(EnumValue type, L_Math::Vector2D from) const;
+  // Whether an interaction of that INTERACTION_TYPE from a source standing on the cell would do
+  // anything to the item now. Most items take one from anywhere.
+  virtual bool AcceptsInteractionFrom(EnumValue type, const Tile* from) const;
   // Once, right after the behaviour is made (before the item is linked): shows the stored state.
   virtual void Setup() { ShowState(false); }
   // Presents the owner's _objectState on the object. Every caller passes false.

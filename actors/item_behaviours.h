@@ -195,7 +195,7 @@ class Item_Bridge : public I_Item {
   Item_Bridge(Item_C* ownerItem, std::string info);
   void OnInteraction(const InteractionMessage* message) override;
   // Wind moves the bridge only from where it lowers or raises it (WindFrom).
-  bool AcceptsInteractionFrom(EnumValue type, L_Math::Vector2D from) const override;
+  bool AcceptsInteractionFrom(EnumValue type, const Tile* from) const override;
   void ShowState(bool flag) override;
 
   void Lower();
@@ -214,11 +214,13 @@ class Item_Bridge : public I_Item {
   bool LowerTiles();
   bool RaiseTiles(bool inPlay);
   void BlowOff(Tile& tile, bool byWind, bool toLeft);
-  // What wind from a source at the world point does: from above and from the side away from the
-  // deck (or straight above the middle) it lowers a raised bridge; from below it raises a lowered
-  // one; from anywhere else nothing.
+  // What wind from a source standing on the cell does, judged by cells so that a cell gives one
+  // answer wherever in it the source stands: from above the pivot's row and from the side away
+  // from the deck (for a right bridge left of its middle column, for a left one on it or right of
+  // it) it lowers a raised bridge; from the pivot's row or below it raises a lowered one; from
+  // anywhere else nothing.
   enum class WindEffect { None, Lower, Raise };
-  WindEffect WindFrom(L_Math::Vector2D from) const;
+  WindEffect WindFrom(const Tile* from) const;
 };
 
 class Item_GuardSpawner : public I_Item {

@@ -14,10 +14,12 @@
 #include "core/enum_types.h"
 #include "presentation/animation.h"
 #include "render/renderer.h"
+#include "world/current_tilemap.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
 #include "world/tile_limits.h"
 #include "world/tile_occupant.h"
+#include "world/tilemap.h"
 #include "world/trigger.h"
 
 namespace ComponentManagers {
@@ -33,6 +35,24 @@ bool InColumn(const Tile& tile, const Tile& pivot) { return tile.x == pivot.x &&
 
 bool OnDeck(const Tile& tile, const Tile& pivot, bool right) {
   return tile.y == pivot.y && (right ? tile.x >= pivot.x : tile.x <= pivot.x);
+}
+
+// The cell a source of wind stands on: its current tile, or else the level map's cell under its
+// position.
+const Tile* SourceCell(GameObject& source) {
+  if (const Tile* tile = CurrentTile(source)) return tile;
+  Tilemap_C* map = LevelTilemap();
+  if (map == nullptr || map->grid == nullptr) return nullptr;
+  const L_Math::Vector2D at = PositionOf(source);
+  return map->grid->TileAt(map->WorldToTileX(at.x), map->WorldToTileY(at.y));
+}
+
+// The column of the bridge's middle (its position); the pivot's when the position is off its map.
+int MiddleColumn(GameObject& bridge, const Tile& pivot) {
+  const TileOccupant_C* occupant = bridge.GetComponent<TileOccupant_C>();
+  const Tilemap_C* map = occupant == nullptr ? nullptr : TilemapOf(occupant->tileMap);
+  const int column = map == nullptr ? -1 : map->WorldToTileX(PositionOf(bridge).x);
+  return column < 0 ? pivot.x : column;
 }
 
 bool IsTnt(GameObject& object) {
@@ -127,7 +147,7 @@ void Item_Bridge::OnInteraction(const InteractionMessage* message) {
     // Wind needs a place to come from.
     GameObject* source = LiveObject(message->source);
     if (source == nullptr) return;
-    const WindEffect effect = WindFrom(PositionOf(*source));
+    const WindEffect effect = WindFrom(SourceCell(*source));
     lowering = effect == WindEffect::Lower;
     raising = effect == WindEffect::Raise;
   }
@@ -138,19 +158,19 @@ void Item_Bridge::OnInteraction(const InteractionMessage* message) {
   }
 }
 
-Item_Bridge::WindEffect Item_Bridge::WindFrom(L_Math::Vector2D from) const {
+Item_Bridge::WindEffect Item_Bridge::WindFrom(const Tile* from) const {
   GameObject* object = ItemObject(*this);
-  if (object == nullptr) return WindEffect::None;
-  const L_Math::Vector2D b = PositionOf(*object);
-  const double dx = static_cast<double>(b.x) - static_cast<double>(from.x);
-  const double dy = static_cast<double>(from.y) - static_cast<double>(b.y);
-  const bool awayFromDeck = right ? dx > BRIDGE_WIND_MARGIN : dx < BRIDGE_WIND_MARGIN;
-  if (dy > BRIDGE_WIND_MARGIN && awayFromDeck && !IsActivated()) return WindEffect::Lower;
-  if (dy < BRIDGE_WIND_MARGIN && IsActivated()) return WindEffect::Raise;
+  const Tile* pivot = object == nullptr ? nullptr : CurrentTile(*object);
+  if (from == nullptr || pivot == nullptr) return WindEffect::None;
+  const bool above = from->y < pivot->y;
+  const int middle = MiddleColumn(*object, *pivot);
+  const bool awayFromDeck = right ? from->x < middle : from->x >= middle;
+  if (above && awayFromDeck && !IsActivated()) return WindEffect::Lower;
+  if (!above && IsActivated()) return WindEffect::Raise;
   return WindEffect::None;
 }
 
-bool Item_Bridge::AcceptsInteractionFrom(EnumValue type, L_Math::Vector2D from) const {
+bool Item_Bridge::AcceptsInteractionFrom(EnumValue type, const Tile* from) const {
   return type != INTERACTION_TYPE_WIND || WindFrom(from) != WindEffect::None;
 }
 

@@ -26,8 +26,6 @@ inline constexpr std::uint8_t STAIRS_BIT = 2;
 inline constexpr std::uint8_t DOOR_EVENT = 11;
 inline constexpr std::uint8_t STAIRS_END_EVENT = 21;
 inline constexpr std::uint8_t GUARD_SPAWN_EVENT = 60;
-// A bridge's wind test: how far a source must be off the pivot, in world units.
-inline constexpr double BRIDGE_WIND_MARGIN = 1e-7;
 // Seconds between two guards of a guard spawner, and guards it makes at most.
 inline constexpr double GUARD_SPAWN_INTERVAL = 3.0;
 inline constexpr int MAX_SPAWNED_GUARDS = 3;

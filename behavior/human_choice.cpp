@@ -124,15 +124,31 @@ PerformActionChoice_NotInCooldown_Sequence::PerformActionChoice_NotInCooldown_Se
 }
 
 NodeStatus PerformActionChoice_SetDestination_Base::Tick(void* context) {
+  GameObject* owner = OwnerOf(context);
   auto* unit = PartOf<Unit_C>(context);
   GameObject* target = unit == nullptr ? nullptr : LiveObject(unit->finalAction.target);
   auto* occupant = target == nullptr ? nullptr : target->GetComponent<TileOccupant_C>();
-  if (occupant != nullptr) {
-    Tile* cell = occupant->GetTile();
-    unit->actionState.targetTile = cell;
-    unit->finalAction.targetTile = cell;
-    unit->currentAction.targetTile = cell;
+  if (owner == nullptr || occupant == nullptr) return NodeStatus::Failure;
+  Tile* cell = occupant->GetTile();
+  const auto setDestination = [unit](Tile* destination) {
+    unit->actionState.targetTile = destination;
+    unit->finalAction.targetTile = destination;
+    unit->currentAction.targetTile = destination;
+  };
+  if (!unit->path.empty()) {
+    setDestination(reachCell != nullptr ? reachCell : cell);
+    return NodeStatus::Failure;
   }
+  reachCell = nullptr;
+  const OrderWalk walk = FindOrderWalk(*owner, unit->GetFinalAction(), *target);
+  if (!walk.found) {
+    // The walk's own search fails on it and the order is dropped.
+    setDestination(cell);
+    return NodeStatus::Failure;
+  }
+  if (walk.destination != cell) reachCell = walk.destination;
+  setDestination(walk.destination);
+  AdoptPath(*owner, walk.request);
   return NodeStatus::Failure;
 }
 

@@ -7,6 +7,10 @@
 #include "behavior/tree_composites.h"
 #include "behavior/tree_decorators.h"
 
+namespace ComponentManagers {
+struct Tile;
+}
+
 namespace L_BehaviorTree {
 
 // Takes a new order over (the current slot into the final one); drops an order whose target went
@@ -52,10 +56,16 @@ class PerformActionChoice_NotInCooldown_Sequence : public TreeSequence {
   PerformActionChoice_NotInCooldown_Sequence();
 };
 
-// Out of range: the target's cell becomes the destination of every slot. Always Failure.
+// Not carried out where the unit stands: the order's walk (FindOrderWalk) is searched when the unit
+// has no path, its destination becomes that of every slot and its path the unit's. Always Failure.
 class PerformActionChoice_SetDestination_Base : public TreeNode_Base {
  public:
   NodeStatus Tick(void* context) override;
+
+ private:
+  // While the path lasts: the cell the walk heads for when the target's own cell has no walk;
+  // null when it heads for the target's cell, which is then followed as the target moves.
+  ComponentManagers::Tile* reachCell = nullptr;
 };
 
 class PerformAction_PerformActionChoice_Priority : public TreePriority {

@@ -6,6 +6,7 @@
 #include "actors/item.h"
 #include "actors/status.h"
 #include "actors/unit.h"
+#include "behavior/human_orders.h"
 #include "behavior/human_support.h"
 #include "core/enum_types.h"
 #include "world/tile.h"
@@ -56,8 +57,8 @@ NodeStatus IsInRange::Tick(void* context) {
   if (owner == nullptr || unit == nullptr) return NodeStatus::Failure;
   GameObject* target = LiveObject(unit->finalAction.target);
   if (target == nullptr) return NodeStatus::Failure;
-  return InRangeFrom(*owner, unit->GetFinalAction(), *target, CellOf(*owner)) ? NodeStatus::Success
-                                                                              : NodeStatus::Failure;
+  return CarriedOutFrom(*owner, unit->GetFinalAction(), *target, CellOf(*owner)) ? NodeStatus::Success
+                                                                                 : NodeStatus::Failure;
 }
 
 bool InRangeFrom(GameObject& unitObject, const EnumValue& action, GameObject& target, const Tile* from) {

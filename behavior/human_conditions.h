@@ -35,8 +35,9 @@ class IsInCooldown : public TreeNode_Base {
   NodeStatus Tick(void* context) override;
 };
 
-// Success when the final target's cell lies within the unit's reach sideways and six rows up or
-// down (eleven for Windy aiming at a bridge).
+// Success when the final action is carried out where the unit stands (CarriedOutFrom): the
+// target's cell lies within the unit's reach sideways and six rows up or down (eleven for Windy
+// aiming at a bridge), and the target takes the interaction from there.
 class IsInRange : public TreeNode_Base {
  public:
   NodeStatus Tick(void* context) override;

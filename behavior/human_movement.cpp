@@ -155,6 +155,27 @@ NodeStatus Movement_HasDst_Base::Tick(void* context) {
   return unit != nullptr && unit->finalAction.targetTile != nullptr ? NodeStatus::Success : NodeStatus::Failure;
 }
 
+bool DoorLetsThrough(GameObject& unitObject, GameObject& doorObject) {
+  const Item_Door* door = DoorOf(doorObject);
+  if (door == nullptr) return false;
+  return door->CheckState() || (door->doorKind == "Regular" && unitObject.type == "Sparky");
+}
+
+bool ShutDoorOn(GameObject& unitObject, const Tile& cell) {
+  if (cell.grid == nullptr) return false;
+  const std::vector<ObjectHandle> list = cell.grid->OccupantsOf(cell);
+  for (const ObjectHandle handle : list) {
+    GameObject* object = LiveObject(handle);
+    if (object == nullptr || !IsDoorObject(*object) || CellOf(*object) != &cell) continue;
+    if (!DoorLetsThrough(unitObject, *object)) return true;
+  }
+  return false;
+}
+
+bool RefusesStairsUp(const GameObject& unitObject) {
+  return unitObject.type == "Firey" || unitObject.type == "SegwayGuard";
+}
+
 PathRequest WalkRequest(GameObject& unitObject, Tile* goal) {
   PathRequest request;
   auto* occupant = unitObject.GetComponent<TileOccupant_C>();
@@ -202,6 +223,13 @@ NodeStatus Movement_HasPath_Base::Tick(void* context) {
     unit->ClearDestination();
     return NodeStatus::Failure;
   }
+  AdoptPath(*owner, request);
+  return NodeStatus::Success;
+}
+
+void AdoptPath(GameObject& unitObject, const PathRequest& request) {
+  auto* unit = unitObject.GetComponent<Unit_C>();
+  if (unit == nullptr) return;
   unit->path = request.path;
   GameObject* target = LiveObject(unit->finalAction.target);
   if (target != nullptr && IsStairsRide(unit->GetFinalAction(), *target, unit->path, request.start)) {
@@ -210,7 +238,6 @@ NodeStatus Movement_HasPath_Base::Tick(void* context) {
     unit->ClearTargets();
     unit->finalAction.targetTile = unit->path[0].cell;
   }
-  return NodeStatus::Success;
 }
 
 NodeStatus Movement_InteractDoor_Base::Tick(void* context) {
@@ -229,7 +256,7 @@ NodeStatus Movement_InteractDoor_Base::Tick(void* context) {
       unit->path.pop_back();
       return NodeStatus::Success;
     }
-    if (door != nullptr && door->doorKind == "Regular" && owner->type == "Sparky") {
+    if (door != nullptr && DoorLetsThrough(*owner, *doorObject)) {
       if (auto* interactable = doorObject->GetComponent<Interactable_C>()) {
         interactable->Interact(InteractionMessage(owner->handle, handle, INTERACTION_TYPE_REGULAR, 0));
       }
@@ -269,7 +296,7 @@ NodeStatus Movement_CanTele_Base::Tick(void* context) {
   if (arrival.arrived) Diagnostics::Info("Behavior") << "time: " << arrival.overshoot;
   if (next.kind != PathStepKind::StairsEntry || !arrival.arrived || unit->path.size() < 2) return NodeStatus::Failure;
   Tile* exit = unit->path[unit->path.size() - 2].cell;
-  if ((owner->type == "Firey" || owner->type == "SegwayGuard") && exit->y < next.cell->y) {
+  if (RefusesStairsUp(*owner) && exit->y < next.cell->y) {
     Halt(*owner);
     ForgetOrders(*unit);
     unit->path.clear();

@@ -33,6 +33,20 @@ PathRequest WalkRequest(EngineManagers::GameObject& unitObject, Tile* goal);
 bool IsStairsRide(const EnumValue& action, EngineManagers::GameObject& target, const std::vector<PathStep>& path,
                   const Tile* start);
 
+// Whether the unit walks through the door object as it stands now: open or broken, or a regular
+// door Sparky pushes open on the way.
+bool DoorLetsThrough(EngineManagers::GameObject& unitObject, EngineManagers::GameObject& doorObject);
+
+// Whether a door the unit cannot walk through stands on the cell (its anchor cell).
+bool ShutDoorOn(EngineManagers::GameObject& unitObject, const Tile& cell);
+
+// Whether the unit refuses stairs that lead up (Firey, the segway guard).
+bool RefusesStairsUp(const EngineManagers::GameObject& unitObject);
+
+// The found path becomes the unit's; a path that only takes it up the target stairs turns the
+// order into a plain walk to the path's goal (IsStairsRide).
+void AdoptPath(EngineManagers::GameObject& unitObject, const PathRequest& request);
+
 class Movement_HasDst_Base : public TreeNode_Base {
  public:
   NodeStatus Tick(void* context) override;

@@ -1,6 +1,8 @@
 #include "behavior/human_orders.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "actors/character.h"
@@ -13,17 +15,13 @@
 #include "behavior/human_movement.h"
 #include "behavior/human_support.h"
 #include "behavior/path_limits.h"
-#include "components/transform.h"
 #include "core/enum_types.h"
 #include "world/tile.h"
 #include "world/tile_occupant.h"
-#include "world/tilemap.h"
 
 namespace L_BehaviorTree {
 
 using ComponentManagers::Item_C;
-using ComponentManagers::Tile;
-using ComponentManagers::Transform_C;
 using ComponentManagers::Unit_C;
 using EngineManagers::GameObject;
 
@@ -46,20 +44,8 @@ std::vector<const Tile*> WalkedCells(const PathRequest& request) {
   return cells;
 }
 
-// The unit's position were it standing on the cell as it stands on its own now.
-L_Math::Vector2D PositionOn(GameObject& unitObject, const Tile& cell) {
-  auto* transform = unitObject.GetComponent<Transform_C>();
-  const L_Math::Vector2D now = transform == nullptr ? L_Math::Vector2D{} : transform->_position;
-  const Tile* here = CellOf(unitObject);
-  ComponentManagers::Tilemap_C* map = MapOf(unitObject);
-  if (here == nullptr || map == nullptr || here == &cell) return now;
-  const L_Math::Vector2D hereCentre = map->TileToWorld(here->x, here->y);
-  const L_Math::Vector2D centre = map->TileToWorld(cell.x, cell.y);
-  return {centre.x + now.x - hereCentre.x, centre.y + now.y - hereCentre.y};
-}
-
-// Whether the target's item takes the order's interaction from a unit there.
-bool TargetTakesFrom(GameObject& unitObject, const EnumValue& action, GameObject& target, L_Math::Vector2D from) {
+// Whether the target's item takes the order's interaction from a unit on the cell.
+bool TargetTakesFrom(GameObject& unitObject, const EnumValue& action, GameObject& target, const Tile* from) {
   auto* item = target.GetComponent<Item_C>();
   auto* unit = unitObject.GetComponent<Unit_C>();
   if (item == nullptr || item->behaviour == nullptr || unit == nullptr) return true;
@@ -67,26 +53,73 @@ bool TargetTakesFrom(GameObject& unitObject, const EnumValue& action, GameObject
   return type.GetName().empty() || item->behaviour->AcceptsInteractionFrom(type, from);
 }
 
-}  // namespace
-
-bool WouldCarryOut(GameObject& unitObject, const EnumValue& action, GameObject& target) {
-  Tile* here = CellOf(unitObject);
-  if (InRangeFrom(unitObject, action, target, here)) {
-    return TargetTakesFrom(unitObject, action, target, PositionOn(unitObject, *here));
+// Whether the unit, walking the found path, comes to a cell from which the order is carried out
+// before a door it cannot walk through or stairs up it refuses: the walk's first such cell counts.
+bool WalkCarriesOut(GameObject& unitObject, const EnumValue& action, GameObject& target, const PathRequest& request) {
+  std::set<const Tile*> doors;
+  std::map<const Tile*, const Tile*> stairsExits;
+  for (std::size_t i = 0; i < request.path.size(); ++i) {
+    const PathStep& step = request.path[i];
+    if (step.kind == PathStepKind::Door) doors.insert(step.cell);
+    // The step before a StairsEntry is the Stop at the stairs' other end.
+    if (step.kind == PathStepKind::StairsEntry && i > 0) stairsExits[step.cell] = request.path[i - 1].cell;
   }
-  auto* targetOccupant = target.GetComponent<ComponentManagers::TileOccupant_C>();
-  Tile* goal = targetOccupant == nullptr ? nullptr : targetOccupant->GetTile();
-  if (goal == nullptr) return false;
-  PathRequest request = WalkRequest(unitObject, goal);
-  if (FindPath(request) != PATH_FOUND) return false;
-  if (IsStairsRide(action, target, request.path, request.start)) return true;
-  // The walk stops at the first cell from where the target is in range.
+  const bool noClimbing = RefusesStairsUp(unitObject);
   for (const Tile* cell : WalkedCells(request)) {
-    if (InRangeFrom(unitObject, action, target, cell)) {
-      return TargetTakesFrom(unitObject, action, target, PositionOn(unitObject, *cell));
-    }
+    // The walk stops on the cell before such a door, and the order is dropped there.
+    if (doors.contains(cell) && ShutDoorOn(unitObject, *cell)) return false;
+    if (CarriedOutFrom(unitObject, action, target, cell)) return true;
+    const auto exit = stairsExits.find(cell);
+    if (noClimbing && exit != stairsExits.end() && exit->second->y < cell->y) return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool CarriedOutFrom(GameObject& unitObject, const EnumValue& action, GameObject& target, const Tile* from) {
+  return InRangeFrom(unitObject, action, target, from) && TargetTakesFrom(unitObject, action, target, from);
+}
+
+OrderWalk FindOrderWalk(GameObject& unitObject, const EnumValue& action, GameObject& target) {
+  OrderWalk walk;
+  auto* targetOccupant = target.GetComponent<ComponentManagers::TileOccupant_C>();
+  Tile* targetCell = targetOccupant == nullptr ? nullptr : targetOccupant->GetTile();
+  if (targetCell == nullptr) return walk;
+  walk.request = WalkRequest(unitObject, targetCell);
+  if (FindPath(walk.request) == PATH_FOUND) {
+    walk.destination = targetCell;
+    walk.found = true;
+    return walk;
+  }
+  // No walk onto the target's cell (a bridge over a gap, a puddle in a floor): the nearest cell
+  // from which the order is carried out, by the moves this unit makes with the doors as they are.
+  // Only the player's characters look for one; other units give such an order up as they always did.
+  auto* unit = unitObject.GetComponent<Unit_C>();
+  if (unit == nullptr || unit->GetTeam() != TEAM_PLAYER) return walk;
+  const bool noClimbing = RefusesStairsUp(unitObject);
+  const PathRequest flood = WalkRequest(unitObject, targetCell);
+  Tile* nearest = FindNearestCell(
+      flood,
+      [&unitObject, noClimbing](const Tile& from, const Tile& to) {
+        return !(noClimbing && to.y < from.y) && !ShutDoorOn(unitObject, to);
+      },
+      [&unitObject, &action, &target](const Tile& cell) { return CarriedOutFrom(unitObject, action, target, &cell); });
+  if (nearest == nullptr) return walk;
+  walk.request = WalkRequest(unitObject, nearest);
+  // The walk ends on that very cell: no clearance kept before whatever lies beyond it.
+  walk.request.standOff = 0;
+  walk.destination = nearest;
+  walk.found = FindPath(walk.request) == PATH_FOUND;
+  return walk;
+}
+
+bool WouldCarryOut(GameObject& unitObject, const EnumValue& action, GameObject& target) {
+  if (CarriedOutFrom(unitObject, action, target, CellOf(unitObject))) return true;
+  const OrderWalk walk = FindOrderWalk(unitObject, action, target);
+  if (!walk.found) return false;
+  if (IsStairsRide(action, target, walk.request.path, walk.request.start)) return true;
+  return WalkCarriesOut(unitObject, action, target, walk.request);
 }
 
 void ShowDroppedOrder(GameObject& unitObject) {

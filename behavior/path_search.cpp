@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <unordered_set>
 
 #include "behavior/path_limits.h"
 #include "behavior/path_open_list.h"
@@ -62,14 +64,25 @@ Tile* SideNeighbour(const PathRequest& request, Tile* n) {
   return enter ? n : nullptr;
 }
 
+// The neighbour a search reaches from c on that side: 0 up, 1 down, 2 right, 3 left.
+Tile* NeighbourOn(const PathRequest& request, Tile& c, int side) {
+  if (side == 0) return UpNeighbour(request, c);
+  if (side == 1) return DownNeighbour(request, c);
+  return SideNeighbour(request, side == 2 ? c.right : c.left);
+}
+
+// Where a unit on the cell comes to stand: the lowest open cell below it, above a solid one or
+// the map's bottom.
+Tile* LandingOf(Tile* cell) {
+  while (cell->down != nullptr && !IsSolid(*cell->down)) cell = cell->down;
+  return cell;
+}
+
 // Pushes the open neighbours of c, up, down, right, left; true as soon as the goal is pushed (the
 // list is then left unsorted, the search being over).
 bool Expand(const PathRequest& request, Tile* c, const Tile* goal, PathOpenList& open, const std::vector<Tile*>& closed) {
   for (int side = 0; side < 4; ++side) {
-    Tile* n = side == 0   ? UpNeighbour(request, *c)
-              : side == 1 ? DownNeighbour(request, *c)
-              : side == 2 ? SideNeighbour(request, c->right)
-                          : SideNeighbour(request, c->left);
+    Tile* n = NeighbourOn(request, *c, side);
     if (n == nullptr || std::find(closed.begin(), closed.end(), n) != closed.end()) continue;
     n->pathEstimate = Estimate(request, *n, *goal);
     n->pathPrevious = c;
@@ -151,6 +164,31 @@ int FindPath(PathRequest& request) {
   }
   request.path.clear();
   return PATH_NONE;
+}
+
+Tile* FindNearestCell(const PathRequest& request, const PathMoveFunction& allowed, const PathCellFunction& wanted) {
+  Tile* const start = request.start;
+  if (start == nullptr || !wanted) return nullptr;
+  std::deque<Tile*> queue;
+  std::unordered_set<const Tile*> seen{start};
+  Tile* const first = LandingOf(start);
+  seen.insert(first);
+  queue.push_back(first);
+  for (int expansions = 0; !queue.empty() && expansions <= MAX_PATH_EXPANSIONS; ++expansions) {
+    Tile* cell = queue.front();
+    queue.pop_front();
+    if (cell != start && cell->down != nullptr && wanted(*cell)) return cell;
+    for (int side = 0; side < 4; ++side) {
+      Tile* n = NeighbourOn(request, *cell, side);
+      if (n == nullptr || seen.contains(n) || (allowed && !allowed(*cell, *n))) continue;
+      seen.insert(n);
+      // A cell with nothing under it is only passed on the way down.
+      Tile* const landing = LandingOf(n);
+      if (landing != n && !seen.insert(landing).second) continue;
+      queue.push_back(landing);
+    }
+  }
+  return nullptr;
 }
 
 int BuildPathSteps(Tile* goal, PathRequest& request) {

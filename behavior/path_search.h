@@ -30,6 +30,11 @@ inline constexpr int PATH_NONE = 1;
 using PathScoreFunction = std::function<std::int32_t(const Tile& cell, const Tile& goal)>;
 // (neighbour, vertical: true for up and down) -> whether the neighbour may be entered.
 using PathPassableFunction = std::function<bool(const Tile& cell, bool vertical)>;
+// (from, to) -> whether a unit may make that move between neighbouring cells of a search, on top
+// of what the tile codes allow.
+using PathMoveFunction = std::function<bool(const Tile& from, const Tile& to)>;
+// (cell) -> whether the cell is one a search looks for.
+using PathCellFunction = std::function<bool(const Tile& cell)>;
 // (an object occupying a cell) -> whether it is a door. The search itself checks that the object
 // is live and that its TileOccupant_C stands on that very cell.
 using PathDoorFunction = std::function<bool(EngineManagers::GameObject& object)>;
@@ -59,6 +64,12 @@ struct PathRequest {
 // PATH_NONE with it emptied; with no start or goal, or start equal to goal, PATH_NONE and the
 // path untouched. The cells' search fields are overwritten.
 int FindPath(PathRequest& request);
+
+// Breadth-first over the moves FindPath makes (climbs, descents, steps sideways, falls), from
+// request.start: the nearest cell by moves, other than the start, that a unit stands on (a solid
+// cell below it) and for which wanted holds; null when there is none within the search's bounds.
+// A move that allowed refuses is not made. The cells' search fields are left as they are.
+Tile* FindNearestCell(const PathRequest& request, const PathMoveFunction& allowed, const PathCellFunction& wanted);
 
 // Walks the parents back from the goal to the start and writes the steps into request.path.
 // PATH_NONE (and an empty path) for a route too long or a broken chain of parents.

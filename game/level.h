@@ -138,6 +138,11 @@ class Level {
   void SendHeldButtonEvents();
   EngineManagers::ObjectHandle FindUIObjectAt(L_Math::Vector2D viewPoint) const;
   EngineManagers::ObjectHandle FindTriggerOwnerAt(L_Math::Vector2D worldPoint, int& areaIndex) const;
+  // The same, passing over the object's own areas.
+  EngineManagers::ObjectHandle FindTriggerOwnerAt(L_Math::Vector2D worldPoint, int& areaIndex,
+                                                  EngineManagers::ObjectHandle passedOver) const;
+  // The object the pointer was over at its last move; none over nothing or over an interface.
+  EngineManagers::ObjectHandle HoveredObject() const { return hoveredObject; }
 
   // The current character: written and read by the play stage.
   EngineManagers::ObjectHandle selectedCharacter;

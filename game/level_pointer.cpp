@@ -79,8 +79,15 @@ ObjectHandle Level::FindUIObjectAt(Vector2D viewPoint) const {
 }
 
 ObjectHandle Level::FindTriggerOwnerAt(Vector2D worldPoint, int& areaIndex) const {
+  return FindTriggerOwnerAt(worldPoint, areaIndex, NONE_OBJECT);
+}
+
+ObjectHandle Level::FindTriggerOwnerAt(Vector2D worldPoint, int& areaIndex, ObjectHandle passedOver) const {
+  EngineManagers::GameObject* skipped = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(passedOver);
+  const ComponentManagers::Trigger_C* own =
+      skipped == nullptr ? nullptr : skipped->GetComponent<ComponentManagers::Trigger_C>();
   int found = -1;
-  const ComponentManagers::Trigger_C* trigger = ComponentManagers::TriggerManager::Get().FindAt(worldPoint, found);
+  const ComponentManagers::Trigger_C* trigger = ComponentManagers::TriggerManager::Get().FindAtExcept(worldPoint, found, own);
   if (trigger == nullptr || trigger->owner == nullptr) return NONE_OBJECT;
   areaIndex = found;
   return trigger->owner->handle;

@@ -66,12 +66,18 @@ bool SkillCursorOf(ObjectHandle selected, EnumValue& cursor) {
   return true;
 }
 
+// The world point under the pointer; the origin without a camera.
+L_Math::Vector2D PointerWorld(Level& level) {
+  ComponentManagers::Camera_C* camera = level.GetCamera();
+  if (camera == nullptr) return {};
+  auto& input = EngineManagers::InputManager::Instance();
+  return camera->ScreenToWorld(input.mouseX, input.mouseY);
+}
+
 // The owner of the first trigger area under the pointer; none when there is none.
 ObjectHandle ObjectUnderPointer(Level& level) {
-  ComponentManagers::Camera_C* camera = level.GetCamera();
-  if (camera == nullptr) return NONE_OBJECT;
-  auto& input = EngineManagers::InputManager::Instance();
-  const L_Math::Vector2D world = camera->ScreenToWorld(input.mouseX, input.mouseY);
+  if (level.GetCamera() == nullptr) return NONE_OBJECT;
+  const L_Math::Vector2D world = PointerWorld(level);
   int area = -1;
   const ComponentManagers::Trigger_C* trigger = ComponentManagers::TriggerManager::Get().FindAt(world, area);
   return trigger == nullptr || trigger->owner == nullptr ? NONE_OBJECT : trigger->owner->handle;
@@ -79,11 +85,12 @@ ObjectHandle ObjectUnderPointer(Level& level) {
 
 // The cursor over the hovered object for the command just armed: it can when the selected
 // character would take the command on it.
-void ApplyStatusRule(Level& level, ObjectHandle hovered, CommandMode mode) {
+void ApplyStatusRule(Level& level, ObjectHandle pointed, CommandMode mode) {
   ComponentManagers::UI_Elem* noInteract = play::NamedElement(level.GetCursorObject(), "NoInteract");
+  const ObjectHandle hovered = OrderTargetAt(pointed, PointerWorld(level));
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(hovered);
   const bool planning = WorldView().planningView;
-  if (interactable != nullptr && WouldTakeOrder(mode, level.selectedCharacter, hovered)) {
+  if (interactable != nullptr && CursorWouldTake(mode, level.selectedCharacter, hovered)) {
     level.SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(noInteract, false);
     interactable->HighlightConnected(!planning, true);

@@ -70,6 +70,17 @@ EnumValue OrderAction(CommandMode kind, EngineManagers::ObjectHandle target);
 // carry it out rather than drop it (L_BehaviorTree::WouldCarryOut). The cursor and the click
 // both ask this.
 bool WouldTakeOrder(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+// The object an order given at the world point goes to: the pointed object, or, when that is the
+// selected character itself (standing in front of what it is to use), the object beneath it when
+// there is one.
+EngineManagers::ObjectHandle OrderTargetAt(EngineManagers::ObjectHandle pointed, L_Math::Vector2D world);
+// WouldTakeOrder as the cursor shows it, worked out again only when something it reads changed:
+// the command, the two objects, the cells they stand on, the source being in play, the map's
+// cells or any item's state.
+bool CursorWouldTake(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
+// Each playing frame while a command is armed: the cursor over the hovered object says whether a
+// click there would be taken now, the world having changed under the pointer or not.
+void KeepCursorAnswer();
 void StartInteraction(CommandMode kind, EngineManagers::ObjectHandle source, EngineManagers::ObjectHandle target);
 void UpdateCharacterMarkers(EngineManagers::ObjectHandle character);
 void EnterPlanningView();

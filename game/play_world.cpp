@@ -223,16 +223,18 @@ bool OnObjectPressed(InputEvent event) {
       }
       SetPopupOwner(pressed);
     }
-    if (Commands().cursor && WouldTakeOrder(Commands().mode, level->selectedCharacter, pressed)) {
-      StartInteraction(Commands().mode, level->selectedCharacter, pressed);
+    const ObjectHandle target = OrderTargetAt(pressed, {event.x, event.y});
+    if (Commands().cursor && WouldTakeOrder(Commands().mode, level->selectedCharacter, target)) {
+      StartInteraction(Commands().mode, level->selectedCharacter, target);
       SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
     return false;
   }
   if (event.code == ComponentManagers::BUTTON_RIGHT) {
+    const ObjectHandle target = OrderTargetAt(pressed, {event.x, event.y});
     if (play::IsLive(level->selectedCharacter) &&
-        WouldTakeOrder(CommandMode::Interact, level->selectedCharacter, pressed)) {
-      StartInteraction(CommandMode::Interact, level->selectedCharacter, pressed);
+        WouldTakeOrder(CommandMode::Interact, level->selectedCharacter, target)) {
+      StartInteraction(CommandMode::Interact, level->selectedCharacter, target);
       SetCommandMode(level->selectedCharacter, CommandMode::None, false);
     }
   }
@@ -248,7 +250,8 @@ bool OnObjectEnter(InputEvent event) {
     return true;
   }
   interactable->HighlightConnected(!worldView.planningView, true);
-  if (WouldTakeOrder(Commands().mode, level->selectedCharacter, event.other)) {
+  const ObjectHandle target = OrderTargetAt(event.other, {event.x, event.y});
+  if (Commands().mode != CommandMode::None && CursorWouldTake(Commands().mode, level->selectedCharacter, target)) {
     level->SetCursorStatus(CURSOR_STATUS_ACTIVE);
     play::ShowElement(NoInteractElement(), false);
   } else {
@@ -302,6 +305,14 @@ bool WouldTakeOrder(CommandMode kind, ObjectHandle source, ObjectHandle target) 
   // A command that sets no action leaves the source as it is: nothing to drop.
   if (action.GetName().empty()) return true;
   return L_BehaviorTree::WouldCarryOut(*play::LiveObject(source), action, *play::LiveObject(target));
+}
+
+ObjectHandle OrderTargetAt(ObjectHandle pointed, L_Math::Vector2D world) {
+  Level* level = play::PlayLevel();
+  if (level == nullptr || !play::IsLive(pointed) || !(pointed == level->selectedCharacter)) return pointed;
+  int area = -1;
+  const ObjectHandle beneath = level->FindTriggerOwnerAt(world, area, pointed);
+  return play::IsLive(beneath) ? beneath : pointed;
 }
 
 void StartInteraction(CommandMode kind, ObjectHandle source, ObjectHandle target) {

@@ -341,6 +341,7 @@ void UpdatePlaying() {
   // Escape may have paused the level.
   if (level->GetState() != LEVEL_PLAYING) return;
   UpdateCameraAndCursor();
+  KeepCursorAnswer();
   CheckObjectiveLost();
 }
 

@@ -58,6 +58,7 @@ TileGrid::TileGrid(const TileGrid& other)
 }
 
 void TileGrid::Rebuild() {
+  ++changes;
   // The size is checked where it comes from; this only keeps a bad one from allocating.
   if (!TileGridSizeAllowed(width, height)) {
     width = 0;
@@ -98,6 +99,7 @@ const Tile* TileGrid::TileAt(std::int64_t column, std::int64_t row) const {
 }
 
 void TileGrid::NotifyTileChanged(Tile* tile, int layer) {
+  ++changes;
   if (onTileChanged != nullptr) onTileChanged(owner, tile, layer);
 }
 

@@ -76,6 +76,9 @@ class TileGrid {
   Tilemap_C* owner = nullptr;
   ChangeListener onTileChanged = nullptr;
   RebuildListener onRebuilt = nullptr;
+  // Counts the changes told (NotifyTileChanged) and the rebuilds: a reader that keeps an answer
+  // worked out from the cells knows when to work it out again.
+  std::uint64_t changes = 0;
 
  private:
   void LinkAll();

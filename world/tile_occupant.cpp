@@ -32,6 +32,16 @@ int BoundedInt(double value) {
   if (!(value == value)) return 0;
   return static_cast<int>(std::clamp(value, -CELL_COUNT_BOUND, CELL_COUNT_BOUND));
 }
+// Whole cells in a move of that many cells. A move short of a whole cell by float error alone
+// counts as the whole cell: a walk that stops on a cell's centre lands a hair short of it, and the
+// object stands on that cell, not the one it came from.
+double WholeCellsMoved(double cells) {
+  constexpr double ROUNDING_SLACK = 1e-4;
+  // NaN moves nowhere.
+  if (!(cells == cells)) return 0.0;
+  return std::trunc(cells + std::copysign(ROUNDING_SLACK, cells));
+}
+
 // A size of more cells than any map has: cells beyond the map are never covered, yet code that
 // walks the object's extent would walk them all.
 L_Math::Vector2D BoundedSize(const L_Math::Vector2D& size) {
@@ -321,13 +331,15 @@ void TileOccupant_C::Update() {
   bool moved = false;
   bool resized = false;
   // A map without a size has no cells to move between.
-  if (tileW > 0.0f && std::fabs(d.x) >= tileW) {
-    _curr.x = BoundedInt(_curr.x + std::trunc(static_cast<double>(d.x) / tileW));
+  const double cellsX = tileW > 0.0f ? WholeCellsMoved(static_cast<double>(d.x) / tileW) : 0.0;
+  const double cellsY = tileH > 0.0f ? WholeCellsMoved(static_cast<double>(d.y) / tileH) : 0.0;
+  if (cellsX != 0.0) {
+    _curr.x = BoundedInt(_curr.x + cellsX);
     moved = true;
   }
-  if (tileH > 0.0f && std::fabs(d.y) >= tileH) {
+  if (cellsY != 0.0) {
     // World y grows upward, rows downward.
-    _curr.y = BoundedInt(_curr.y - std::trunc(static_cast<double>(d.y) / tileH));
+    _curr.y = BoundedInt(_curr.y - cellsY);
     moved = true;
   }
   if (_scaleWithTransform && UsableReference(refScale)) {

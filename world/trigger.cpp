@@ -123,10 +123,14 @@ void TriggerManager::Unregister(const Trigger_C& component) {
 }
 
 Trigger_C* TriggerManager::FindAt(L_Math::Vector2D point, int& areaIndex) const {
+  return FindAtExcept(point, areaIndex, nullptr);
+}
+
+Trigger_C* TriggerManager::FindAtExcept(L_Math::Vector2D point, int& areaIndex, const Trigger_C* passedOver) const {
   const Entry* found = nullptr;
   for (const Entry& entry : entries) {
     const Trigger_C& component = *entry.component;
-    if (!component.inUse || !component._triggersEnabled) continue;
+    if (&component == passedOver || !component.inUse || !component._triggersEnabled) continue;
     if (entry.areaIndex >= static_cast<int>(component._triggerAreas.size())) continue;
     // Sorted by layer: past the layer of the first hit, nothing can win.
     if (found != nullptr && LayerOf(entry) != LayerOf(*found)) break;

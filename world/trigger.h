@@ -78,6 +78,8 @@ class TriggerManager : public EngineManagers::ComponentManager_Base<Trigger_C> {
   // under the point, the one whose object is drawn over the others' (RendererManager::DrawnOver);
   // list order where the drawing does not tell them apart.
   Trigger_C* FindAt(L_Math::Vector2D point, int& areaIndex) const;
+  // The same, passing over the areas of one component (none: nullptr).
+  Trigger_C* FindAtExcept(L_Math::Vector2D point, int& areaIndex, const Trigger_C* passedOver) const;
   void Clear() { entries.clear(); }
   const std::vector<Entry>& Entries() const { return entries; }
 

@@ -151,11 +151,8 @@ class BridgeTest : public ItemWorld {
     Map(right ? GORGE : GORGE_LEFT);
     return Place(right ? "Bridge" : "Bridge_Left", 10, 8, state);
   }
-  // Moves the unit's transform, as if it stood somewhere else, without moving its tile.
-  static void StandAt(GameObject& unit, GameObject& bridge, float dx, float dy) {
-    const L_Math::Vector2D b = bridge.GetComponent<Transform_C>()->_position;
-    unit.GetComponent<Transform_C>()->_position = {b.x + dx, b.y + dy};
-  }
+  // Moves the unit's transform within its cell by that fraction of a cell, without moving its tile.
+  static void Nudge(GameObject& unit, float cells) { unit.GetComponent<Transform_C>()->_position.x += cells * TILE; }
   bool Lowered(bool right) {
     const int d1 = right ? 11 : 9;
     const int d2 = right ? 12 : 8;
@@ -169,45 +166,52 @@ class BridgeTest : public ItemWorld {
 };
 
 TEST_F(BridgeTest, WindLowersABridgeFromAboveOnTheSideAwayFromTheDeck) {
+  // The pivot is (10, 8); the bridge's middle column is 11 for a right bridge, 9 for a left one.
   struct Case {
     const char* what;
     bool right;
-    float dx;
+    int column;
+    int row;
     bool lowers;
   };
   const Case cases[] = {
-      {"right bridge, wind from above on the left", true, -45.0f, true},
-      {"right bridge, wind from above on the right", true, 45.0f, false},
-      {"right bridge, wind from straight above", true, 0.0f, false},
-      {"left bridge, wind from straight above", false, 0.0f, true},
-      {"left bridge, wind from above on the right", false, 45.0f, true},
-      {"left bridge, wind from above on the left", false, -45.0f, false},
+      {"right bridge, wind from above on the left", true, 9, 7, true},
+      {"right bridge, wind from above the pivot, left of the middle", true, 10, 5, true},
+      {"right bridge, wind from straight above the middle", true, 11, 7, false},
+      {"right bridge, wind from above on the right", true, 12, 7, false},
+      {"left bridge, wind from straight above the middle", false, 9, 7, true},
+      {"left bridge, wind from above the pivot, right of the middle", false, 10, 5, true},
+      {"left bridge, wind from above on the right", false, 11, 7, true},
+      {"left bridge, wind from above on the left", false, 8, 7, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameObject& bridge = Bridge(c.right, "DEACTIVATED");
-    EXPECT_TRUE(Raised(c.right));
-    EXPECT_EQ(Anim(bridge), "Bridge_Up");
-    EXPECT_TRUE(TakeSounds(bridge).empty()) << "set-up is silent";
-    GameObject& windy = Place("Windy", 3, 3);
-    StandAt(windy, bridge, c.dx, 40.0f);
-    // The bridge answers beforehand what the wind from there will do.
-    const ComponentManagers::I_Item& behaviour = *bridge.GetComponent<ComponentManagers::Item_C>()->behaviour;
-    const L_Math::Vector2D from = windy.GetComponent<Transform_C>()->_position;
-    EXPECT_EQ(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from), c.lowers);
-    EXPECT_TRUE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_GENERATOR_ON, from));
-    EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
-    EXPECT_EQ(Lowered(c.right), c.lowers);
-    EXPECT_FALSE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from));
-    EXPECT_EQ(State(bridge), c.lowers ? "ACTIVATED" : "DEACTIVATED");
-    if (c.lowers) {
-      EXPECT_EQ(Anim(bridge), "Bridge_Down");
-      EXPECT_EQ(TakeSounds(bridge), std::vector<std::string>{"BridgeFall"});
+    // Anywhere in the cell the source stands, the same answer.
+    for (const float nudge : {-0.45f, 0.0f, 0.45f}) {
+      SCOPED_TRACE(std::string(c.what) + ", nudged " + std::to_string(nudge) + " of a cell");
+      GameObject& bridge = Bridge(c.right, "DEACTIVATED");
+      EXPECT_TRUE(Raised(c.right));
+      EXPECT_EQ(Anim(bridge), "Bridge_Up");
+      EXPECT_TRUE(TakeSounds(bridge).empty()) << "set-up is silent";
+      GameObject& windy = Place("Windy", c.column, c.row);
+      Nudge(windy, nudge);
+      // The bridge answers beforehand what the wind from there will do.
+      const ComponentManagers::I_Item& behaviour = *bridge.GetComponent<ComponentManagers::Item_C>()->behaviour;
+      const ComponentManagers::Tile* from = windy.GetComponent<TileOccupant_C>()->GetTile();
+      EXPECT_EQ(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from), c.lowers);
+      EXPECT_TRUE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_GENERATOR_ON, from));
+      EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
+      EXPECT_EQ(Lowered(c.right), c.lowers);
+      EXPECT_FALSE(behaviour.AcceptsInteractionFrom(INTERACTION_TYPE_WIND, from));
+      EXPECT_EQ(State(bridge), c.lowers ? "ACTIVATED" : "DEACTIVATED");
+      if (c.lowers) {
+        EXPECT_EQ(Anim(bridge), "Bridge_Down");
+        EXPECT_EQ(TakeSounds(bridge), std::vector<std::string>{"BridgeFall"});
+      }
+      // Wind from above never raises it.
+      EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
+      EXPECT_EQ(Lowered(c.right), c.lowers);
+      for (GameObject* object : {&windy, &bridge}) EngineManagers::DestroyObject(*object);
     }
-    // Wind from above never raises it.
-    EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
-    EXPECT_EQ(Lowered(c.right), c.lowers);
-    for (GameObject* object : {&windy, &bridge}) EngineManagers::DestroyObject(*object);
   }
 }
 
@@ -230,8 +234,8 @@ TEST_F(BridgeTest, RisingItBlowsUnitsAndTntOffOverThePivotBySideAndWidth) {
     GameObject& bridge = Bridge(c.right, "ACTIVATED");
     EXPECT_TRUE(Lowered(c.right));
     GameObject& rider = Place(c.type, c.right ? 12 : 8, 7, "", "", "Rider");
+    // On the pivot's row or below it: wind from below.
     GameObject& windy = Place("Windy", 3, 9, "", "", "Below");
-    StandAt(windy, bridge, 0.0f, -60.0f);
     TakeSounds(bridge);
     EXPECT_TRUE(Hit(bridge, INTERACTION_TYPE_WIND, windy.handle));
     EXPECT_TRUE(Raised(c.right));

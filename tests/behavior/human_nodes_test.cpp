@@ -117,26 +117,70 @@ const std::vector<std::string> TWO_FLOORS = {
     "######################",
 };
 
+// The same two floors eight rows apart: nothing on one is in reach of the other.
+const std::vector<std::string> FAR_FLOORS = {
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "######################",  //
+    "######################",  //
+    "######################",  //
+    "######################",  //
+    "######################",  //
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "######################",  //
+    "######################",
+};
+
+// A low room whose stairs (column 2) lead up to a long hall; the hall's east end is out of reach
+// from the room.
+const std::vector<std::string> STAIRS_UP = {
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "##T###################",  //
+    "#.......##############",  //
+    "#.H.....##############",  //
+    "##_###################",  //
+    "######################",
+};
+
 TEST_F(HumanNodes, AnOrderIsCarriedOutInReachOrAfterAWalkIntoReach) {
   struct OrderCase {
     const char* name;
+    const std::vector<std::string>* map;
+    const char* unit;
+    int unitColumn, unitRow;
     int targetColumn, targetRow;
+    int shutDoorColumn;  // 0: none; a regular door, shut, standing on the unit's row
     bool carriedOut;
   };
   const OrderCase cases[] = {
-      {"in reach where the unit stands", 5, 2, true},
-      {"a walk along the floor brings it into reach", 15, 2, true},
-      {"in reach through the floor, with no walk needed", 4, 5, true},
-      {"out of reach on a floor no walk leads to", 15, 5, false},
+      {"in reach where the unit stands", &TWO_FLOORS, "Firey", 2, 2, 5, 2, 0, true},
+      {"a walk along the floor brings it into reach", &TWO_FLOORS, "Firey", 2, 2, 15, 2, 0, true},
+      {"in reach through the floor, with no walk needed", &TWO_FLOORS, "Firey", 2, 2, 4, 5, 0, true},
+      {"on a floor no walk leads to, a walk along this one brings it into reach", &TWO_FLOORS, "Firey", 2, 2, 15, 5,
+       0, true},
+      {"on a floor no walk leads to, out of reach from every cell of this one", &FAR_FLOORS, "Firey", 2, 2, 15, 10, 0,
+       false},
+      {"in reach on the walk before a shut door", &TWO_FLOORS, "Firey", 16, 2, 4, 2, 8, true},
+      {"a shut door on the walk before any cell in reach", &TWO_FLOORS, "Firey", 16, 2, 2, 2, 8, false},
+      {"Sparky pushes a shut regular door open on the walk", &TWO_FLOORS, "Sparky", 16, 2, 2, 2, 8, true},
+      {"only stairs up lead into reach: Firey never climbs them", &STAIRS_UP, "Firey", 6, 5, 18, 2, 0, false},
+      {"only stairs up lead into reach: Windy climbs them", &STAIRS_UP, "Windy", 6, 5, 18, 2, 0, true},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    World(TWO_FLOORS);
-    GameObject& firey = Place("Firey", 2, 2);
+    World(*c.map);
+    GameObject* door = c.shutDoorColumn == 0 ? nullptr : &Place("Door", c.shutDoorColumn, c.unitRow, "DEACTIVATED");
+    GameObject& unit = Place(c.unit, c.unitColumn, c.unitRow);
     GameObject& target = Place("Enemy", c.targetColumn, c.targetRow);
-    EXPECT_EQ(L_BehaviorTree::WouldCarryOut(firey, ACTION_TYPE_USE_SKILL, target), c.carriedOut);
-    EngineManagers::DestroyObject(firey);
-    EngineManagers::DestroyObject(target);
+    EXPECT_EQ(L_BehaviorTree::WouldCarryOut(unit, ACTION_TYPE_USE_SKILL, target), c.carriedOut);
+    for (GameObject* object : {&unit, &target, door}) {
+      if (object != nullptr) EngineManagers::DestroyObject(*object);
+    }
   }
 }
 

@@ -26,6 +26,8 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const Cell& cell) { return out << "{" << cell.x << "," << cell.y << "}"; }
+
 struct Step {
   Kind kind;
   Cell cell;
@@ -378,6 +380,34 @@ TEST(FindPath, ScoreAndPassableFunctionsReplaceTheBuiltInRules) {
   };
   EXPECT_EQ(FindPath(request), PATH_FOUND);
   EXPECT_EQ(scored, (std::vector<int>{4, 5, 3, 2, 1, 6, 7}));
+}
+
+TEST(FindNearestCell, TheFirstWantedCellByMovesThatAreAllowed) {
+  PictureGrid grid(STAIRS);
+  const auto inRow = [](int row) { return [row](const Tile& cell) { return cell.y == row; }; };
+  const auto leftEnd = [](const Tile& cell) { return cell.x <= 1; };
+  const auto anything = [](const Tile&) { return true; };
+  const auto noClimbing = [](const Tile& from, const Tile& to) { return to.y >= from.y; };
+  struct Case {
+    const char* name;
+    L_BehaviorTree::PathCellFunction wanted;
+    L_BehaviorTree::PathMoveFunction allowed;
+    Cell found;  // {-1, -1}: none
+  };
+  const Case cases[] = {
+      {"the upper room's nearest cell is at the stairs' top", inRow(2), nullptr, {5, 2}},
+      {"of two cells at the rooms' west walls, the one fewer moves away", leftEnd, nullptr, {1, 6}},
+      {"never the start itself: the first neighbour (up, down, right, left)", anything, nullptr, {7, 6}},
+      {"a move the caller refuses is not made", inRow(2), noClimbing, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PathRequest request;
+    request.start = grid.At(8, 6);
+    const Tile* found = L_BehaviorTree::FindNearestCell(request, c.allowed, c.wanted);
+    const Cell at = found == nullptr ? Cell{-1, -1} : Cell{found->x, found->y};
+    EXPECT_EQ(at, c.found);
+  }
 }
 
 TEST(StandsOnSupport, NeedsASolidOrClimbableCellBelow) {

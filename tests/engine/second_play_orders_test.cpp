@@ -150,25 +150,19 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
 }
 
-// Firey out of reach of the puddle in the floor, with no walk to it; Windy above the drawbridge
-// with no way down, and left of its middle column, from where wind leaves it as it is; Firey in
-// the cellar with the locked door up the lift; Windy sent through the shut keypad door.
+// Firey in the cellar with the locked door up the lift; Windy sent through the shut keypad door;
+// Firey sent down to the exit's door through the open keypad door, which his own crossing of the
+// armed laser on the way shuts.
 INSTANTIATE_TEST_SUITE_P(
     Orders, SecondPlay,
     ::testing::Values(
-        DroppedOrder{"Prison_03_FireyAndThePuddleOutOfReach", "Prison_03",
-                     "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
-                     "key Q\nlclick object Barrel\nframes 420\nkey 1\nkey Q\n",
-                     "Firey", "Puddle", false},
-        DroppedOrder{"Prison_06_WindyAboveTheBridgeWithNoWayDown", "Prison_06", "key 2\nkey Q\n", "Windy",
-                     "Bridge1", false},
-        DroppedOrder{"Prison_06_WindyOnTheBridgesRefusedSide", "Prison_06",
-                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", false},
         DroppedOrder{"Prison_06_FireyBelowTheLift", "Prison_06",
                      "key 3\nrclick object Vent1\nframes 600\nkey Q\nlclick object Gen1\nframes 400\nkey 1\nkey Q\n",
                      "Firey", "LockedDoor", false},
         DroppedOrder{"Tutorial_09_WindyThroughTheShutKeypadDoor", "Tutorial_09", "key 2\nkey Q\n", "Windy", "Door1",
-                     true}),
+                     false},
+        DroppedOrder{"Prison_03_FireyAcrossTheArmedLaser", "Prison_03",
+                     "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey Q\n", "Firey", "ExitDoor", true}),
     [](const ::testing::TestParamInfo<DroppedOrder>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -170,6 +170,10 @@ TEST_F(OccupantTest, MotionTable) {
       {"up is a lower row", {{0, 6.5f}}, {5, 5}},
       {"down is a higher row", {{0, -3}}, {5, 8}},
       {"diagonal", {{2, -3}}, {6, 8}},
+      // A walk pulled back onto a cell's centre lands there within float error.
+      {"a float's error short of a cell right is that cell", {{1.99999f, 0}}, {6, 7}},
+      {"a float's error short of a cell left is that cell", {{-1.99999f, 0}}, {4, 7}},
+      {"a float's error short of two rows up is two rows up", {{0, 5.99999f}}, {5, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
