@@ -24,6 +24,7 @@
 #include "core/system_manager.h"
 #include "platform/desktop_window.h"
 #include "platform/message_queue.h"
+#include "platform/window_redraw.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -403,11 +404,22 @@ TEST_F(DemoMenuInWindow, AChangedInterfaceIsDrawnOnItsFrameAndAnUnchangedOneIsNo
        }},
   };
   ASSERT_NO_FATAL_FAILURE(RenderTest::ExpectEachChangeDrawnOnItsFrame(frames, changes, 3));
-  // Still nothing changed: the pointer moving over the background changes no element.
-  MoveTo(110, 100);
-  const unsigned swaps = renderers.SwapCount();
-  EXPECT_FALSE(frames.Draw());
-  EXPECT_EQ(renderers.SwapCount(), swaps);
+  // Still nothing changed: the pointer moving over the background changes no element. Another
+  // program's window opening or closing over this one makes the window system ask for the picture
+  // again, which is drawn as it should be: that move is made again a little further on.
+  bool compared = false;
+  for (int x = 110; x < 140 && !compared; x += 3) {
+    ASSERT_TRUE(frames.Settle(3));
+    const unsigned redraws = Platform::WindowRedrawRequests();
+    MoveTo(x, 100);
+    const unsigned swaps = renderers.SwapCount();
+    const bool drawn = frames.Draw();
+    if (Platform::WindowRedrawRequests() != redraws) continue;
+    compared = true;
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(renderers.SwapCount(), swaps);
+  }
+  EXPECT_TRUE(compared) << "the window system asked for the picture again at every move";
 }
 
 }  // namespace ui_window_test
