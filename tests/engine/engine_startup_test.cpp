@@ -20,6 +20,22 @@ namespace engine_startup_test {
 
 using EngineManagers::SystemManager;
 
+// Before a start-up: a home of the case's own, its per-user settings holding the resource folder,
+// the frame rate and the keys given; the game state set apart from the one the start-up enters.
+struct BeforeStartUp {
+  explicit BeforeStartUp(const std::string& keys) {
+    home.Write("Documents/Quorvane/Config.xml",
+               "<GlobalAttribTable><Config><RELATIVE_RESOURCE_PATH>" + RelativeResourcePath() +
+                   "</RELATIVE_RESOURCE_PATH><DEFAULT_FPS>60</DEFAULT_FPS>" + keys + "</Config></GlobalAttribTable>");
+    GameStateMachine& states = GameStateMachine::Instance();
+    states.current = states.next = states.previous = GAME_STATE_QUIT;
+  }
+
+  TempFolder home;
+  ScopedEnvironment homeVariable{"HOME", home.path.string()};
+  ScopedEnvironment configHome{"XDG_CONFIG_HOME", std::nullopt};
+};
+
 TEST(EngineStartUp, OnlyTheExactWordTrueStartsInFullScreen) {
   struct Case {
     const char* name;
@@ -34,19 +50,11 @@ TEST(EngineStartUp, OnlyTheExactWordTrueStartsInFullScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder home;
-    ScopedEnvironment homeVariable("HOME", home.path.string());
-    ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
-    std::string config = "<GlobalAttribTable><Config><RELATIVE_RESOURCE_PATH>" + RelativeResourcePath() +
-                         "</RELATIVE_RESOURCE_PATH><DEFAULT_FPS>60</DEFAULT_FPS>"
-                         "<WIN_SIZE_HEIGHT>240</WIN_SIZE_HEIGHT><WIN_SIZE_WIDTH>320</WIN_SIZE_WIDTH>";
-    if (c.fullScreen) config += "<FULL_SCREEN>" + *c.fullScreen + "</FULL_SCREEN>";
-    config += "</Config></GlobalAttribTable>";
-    home.Write("Documents/Quorvane/Config.xml", config);
-
-    GameStateMachine& states = GameStateMachine::Instance();
-    states.current = states.next = states.previous = GAME_STATE_QUIT;
+    std::string keys = "<WIN_SIZE_HEIGHT>240</WIN_SIZE_HEIGHT><WIN_SIZE_WIDTH>320</WIN_SIZE_WIDTH>";
+    if (c.fullScreen) keys += "<FULL_SCREEN>" + *c.fullScreen + "</FULL_SCREEN>";
+    const BeforeStartUp before(keys);
     ASSERT_EQ(EngineStartUp(), 0);
+    GameStateMachine& states = GameStateMachine::Instance();
     SystemManager& system = SystemManager::Instance();
     EXPECT_EQ(system.fullScreen, c.expected);
     EXPECT_EQ(system.width, 320);
@@ -98,18 +106,10 @@ TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
   EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder home;
-    ScopedEnvironment homeVariable("HOME", home.path.string());
-    ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
-    std::string config = "<GlobalAttribTable><Config><RELATIVE_RESOURCE_PATH>" + RelativeResourcePath() +
-                         "</RELATIVE_RESOURCE_PATH><DEFAULT_FPS>60</DEFAULT_FPS>";
-    if (c.width != nullptr) config += std::string("<WIN_SIZE_WIDTH>") + c.width + "</WIN_SIZE_WIDTH>";
-    if (c.height != nullptr) config += std::string("<WIN_SIZE_HEIGHT>") + c.height + "</WIN_SIZE_HEIGHT>";
-    config += "</Config></GlobalAttribTable>";
-    home.Write("Documents/Quorvane/Config.xml", config);
-
-    GameStateMachine& states = GameStateMachine::Instance();
-    states.current = states.next = states.previous = GAME_STATE_QUIT;
+    std::string keys;
+    if (c.width != nullptr) keys += std::string("<WIN_SIZE_WIDTH>") + c.width + "</WIN_SIZE_WIDTH>";
+    if (c.height != nullptr) keys += std::string("<WIN_SIZE_HEIGHT>") + c.height + "</WIN_SIZE_HEIGHT>";
+    const BeforeStartUp before(keys);
     CollectLines();
     ASSERT_EQ(EngineStartUp(), 0);
     const std::string printed = CollectedLines();

@@ -101,26 +101,38 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 
+// The game started with the per-user settings giving the window's height and width as these
+// texts; its window found, and that window's size.
+struct SizedWindow {
+  Window window = 0;
+  int width = 0;
+  int height = 0;
+};
+void StartWithWindowSize(XConnection& x, GameProcess& game, const std::string& height, const std::string& width,
+                         SizedWindow& started) {
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  game.WriteUserConfig(
+      "<GlobalAttribTable><Config>"
+      "<RELATIVE_RESOURCE_PATH>/../Holbrax/Resources/</RELATIVE_RESOURCE_PATH>"
+      "<DEFAULT_FPS>60</DEFAULT_FPS><WIN_SIZE_HEIGHT>" +
+      height + "</WIN_SIZE_HEIGHT><WIN_SIZE_WIDTH>" + width +
+      "</WIN_SIZE_WIDTH>"
+      "</Config></GlobalAttribTable>");
+  ASSERT_TRUE(game.Start());
+  started.window = x.FindWindowOf(game.pid);
+  ASSERT_NE(started.window, 0u) << game.Out() << game.Err();
+  x.Size(started.window, started.width, started.height);
+}
+
 // A window size that is no number is printed and its default taken: the window has the shipped
 // size and the game runs and quits as ever.
 TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberIsPrintedAndItsDefaultUsed) {
   XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   GameProcess game;
-  game.WriteUserConfig(
-      "<GlobalAttribTable><Config>"
-      "<RELATIVE_RESOURCE_PATH>/../Holbrax/Resources/</RELATIVE_RESOURCE_PATH>"
-      "<DEFAULT_FPS>60</DEFAULT_FPS><WIN_SIZE_HEIGHT>720</WIN_SIZE_HEIGHT>"
-      "<WIN_SIZE_WIDTH>wide</WIN_SIZE_WIDTH>"
-      "</Config></GlobalAttribTable>");
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  int width = 0;
-  int height = 0;
-  x.Size(window, width, height);
-  EXPECT_EQ(width, 1280);
-  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  SizedWindow started;
+  ASSERT_NO_FATAL_FAILURE(StartWithWindowSize(x, game, "720", "wide", started));
+  EXPECT_EQ(started.width, 1280);
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, started.window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();
   EXPECT_NE(out.find("ERROR: setting WIN_SIZE_WIDTH is \"wide\", not a number; using 1280"), std::string::npos) << out;
 }
@@ -129,20 +141,12 @@ TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberIsPrintedAndItsDefaultUs
 // range used; the game starts, draws and quits as ever.
 TEST(QuorvaneProgram, AWindowSizeOutsideItsRangeIsPrintedAndTheGameStartsAndDraws) {
   XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   GameProcess game;
-  game.WriteUserConfig(
-      "<GlobalAttribTable><Config>"
-      "<RELATIVE_RESOURCE_PATH>/../Holbrax/Resources/</RELATIVE_RESOURCE_PATH>"
-      "<DEFAULT_FPS>60</DEFAULT_FPS><WIN_SIZE_HEIGHT>0</WIN_SIZE_HEIGHT>"
-      "<WIN_SIZE_WIDTH>100000</WIN_SIZE_WIDTH>"
-      "</Config></GlobalAttribTable>");
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  int width = 0;
-  int height = 0;
-  x.Size(window, width, height);
+  SizedWindow started;
+  ASSERT_NO_FATAL_FAILURE(StartWithWindowSize(x, game, "0", "100000", started));
+  const Window window = started.window;
+  const int width = started.width;
+  const int height = started.height;
   // The logo's first picture, in the middle of the window, is enough to see it draw.
   EXPECT_TRUE(WaitUntil([&] {
     const std::optional<std::array<int, 3>> middle = x.Pixel(window, width / 2, height / 2);

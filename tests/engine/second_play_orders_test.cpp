@@ -10,18 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "actors/interactable.h"
 #include "actors/unit.h"
-#include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "game/level_state.h"
 #include "game/play_stage_state.h"
 #include "game/play_support.h"
-#include "presentation/audio.h"
 #include "presentation/ui_elem.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_orders.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/physics.h"
@@ -29,73 +27,33 @@
 
 namespace {
 
-using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
-using engine_test::Named;
-using engine_test::Play;
-using engine_test::PLAYED_GAME;
-using engine_test::RunningGame;
+using engine_test::AskedForSound;
+using engine_test::BringThePointer;
+using engine_test::FRAMES_AFTER_REFUSAL;
+using engine_test::PlayedOrder;
+using engine_test::PlayedOrderTest;
+using engine_test::POINTER_APPROACH;
+using engine_test::RefusalSign;
 using engine_test::SolutionPlayer;
 
-// Frames watched after a refused click, and at most before an order dropped on the way shows.
-constexpr int FRAMES_AFTER_REFUSAL = 180;
+// Frames at most before an order dropped on the way shows.
 constexpr int FRAMES_TO_THE_DROP = 1200;
-// Pixels below the target from which the pointer comes onto it.
-constexpr int POINTER_APPROACH = 120;
 
-// The sign over a character whose order came to nothing, while it shows.
-GameObject* RefusalSign() {
-  for (const EngineManagers::ObjectHandle handle : ComponentManagers::InteractableManager::Get().effectObjects) {
-    GameObject* object = ComponentSystemManager::Instance().GetLiveObject(handle);
-    if (object != nullptr && object->type == "Refused") return object;
-  }
-  return nullptr;
-}
-
-bool AskedForSound(GameObject& object, const std::string& name) {
-  auto* audio = object.GetComponent<ComponentManagers::Audio_C>();
-  if (audio == nullptr) return false;
-  for (const ComponentManagers::SoundRecord& record : audio->sounds) {
-    if (record.path.find("/" + name + ".") != std::string::npos) return true;
-  }
-  return false;
-}
-
-// An order seen dropped: the level and the play before it (ending with the command armed), the
-// character and the target clicked; whether it is dropped only on the way (then the character
-// shows it) or at once (then the cursor and the click refuse it).
-struct DroppedOrder {
-  const char* name;
-  const char* level;
-  const char* before;
-  const char* character;
-  const char* target;
+// An order seen dropped, its target clicked; whether it is dropped only on the way (then the
+// character shows it) or at once (then the cursor and the click refuse it).
+struct DroppedOrder : PlayedOrder {
   bool onTheWay;
 };
 
 void PrintTo(const DroppedOrder& c, std::ostream* out) { *out << c.name; }
 
-// The game's own end however the test ends: the window goes before the program's static objects.
-struct ShutDownAtEnd {
-  RunningGame& game;
-  ~ShutDownAtEnd() { game.ShutDown(); }
-};
-
-class SecondPlay : public ::testing::TestWithParam<DroppedOrder> {};
+class SecondPlay : public PlayedOrderTest<DroppedOrder> {};
 
 TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   const DroppedOrder& c = GetParam();
-  RunningGame& game = RunningGame::Get(c.level, PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, c.before);
-  GameObject* character = Named(game, c.character);
-  GameObject* target = Named(game, c.target);
-  ASSERT_NE(character, nullptr);
-  ASSERT_NE(target, nullptr) << c.target;
   auto* unit = character->GetComponent<ComponentManagers::Unit_C>();
   auto* occupant = character->GetComponent<ComponentManagers::TileOccupant_C>();
-  ASSERT_EQ(game.Current()->selectedCharacter, character->handle);
   const GameManagers::CommandMode armed = GameManagers::Commands().mode;
   ASSERT_NE(armed, GameManagers::CommandMode::None);
 
@@ -105,10 +63,7 @@ TEST_P(SecondPlay, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
   int pixelY = 0;
   ASSERT_TRUE(player.BringIntoView(at.x, at.y, pixelX, pixelY));
   // From beside the target onto it, as a hand brings the pointer there.
-  player.MovePointer(pixelX, pixelY + POINTER_APPROACH);
-  player.Frames(2);
-  player.MovePointer(pixelX, pixelY);
-  player.Frames(2);
+  BringThePointer(player, pixelX, pixelY + POINTER_APPROACH, pixelX, pixelY);
   const std::string described = player.Describe();
 
   if (!c.onTheWay) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,9 @@
 #include "render/camera.h"
 #include "render/frame_readback.h"
 #include "render/renderer.h"
-#include "render/renderer_manager.h"
 #include "tests/core/window_input.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
@@ -38,58 +37,22 @@ namespace {
 
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
+using engine_test::Box;
+using engine_test::DrawnFrame;
+using engine_test::ElementBox;
 using engine_test::Named;
+using engine_test::OnEveryPlayLevel;
 using engine_test::Play;
+using engine_test::PLAYED_FROM_THE_START;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
+using engine_test::ScreenBox;
 using engine_test::SolutionPlayer;
 
 ComponentManagers::UI_Elem* GameElement(RunningGame& game, const std::string& name) {
   GameObject* ui = Named(game, "GameUI");
   auto* interface = ui == nullptr ? nullptr : ui->GetComponent<ComponentManagers::UI_C>();
   return interface == nullptr ? nullptr : interface->ElementFromHandle(interface->GetElement(name));
-}
-
-// A rectangle in screen units (-1..1 across the view, y upward).
-struct Box {
-  float left;
-  float bottom;
-  float right;
-  float top;
-
-  bool Overlaps(const Box& other) const {
-    return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-  }
-  bool InView() const { return left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f; }
-  Box Shifted(float x, float y) const { return {left + x, bottom + y, right + x, top + y}; }
-};
-
-Box ElementBox(const ComponentManagers::UI_Elem& element) {
-  const L_Math::Vector2D at = element.GetPosition(false);
-  const L_Math::Vector2D size = element.GetScale(false);
-  return {at.x - std::abs(size.x) / 2.0f, at.y - std::abs(size.y) / 2.0f, at.x + std::abs(size.x) / 2.0f,
-          at.y + std::abs(size.y) / 2.0f};
-}
-
-// The object's picture (its transform's box) on screen through the level's camera as it is now.
-Box ScreenBox(ComponentManagers::Camera_C& camera, GameObject& object) {
-  const auto* transform = object.GetComponent<ComponentManagers::Transform_C>();
-  const L_Math::Vector2D at = transform->_position;
-  const float halfW = std::abs(transform->_scale.x) / 2.0f;
-  const float halfH = std::abs(transform->_scale.y) / 2.0f;
-  const L_Math::Vector2D low = camera.WorldToScreen(at.x - halfW, at.y - halfH);
-  const L_Math::Vector2D high = camera.WorldToScreen(at.x + halfW, at.y + halfH);
-  return {low.x, low.y, high.x, high.y};
-}
-
-// The frame as the game draws it now, read back.
-L_Shader::FramePixels DrawnFrame() {
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
-  renderers.DrawFrame();
-  L_Shader::FramePixels frame = L_Shader::ReadBackFrame(system.width, system.height);
-  renderers.EndFrame();
-  return frame;
 }
 
 std::vector<GameObject*> Prisoners() {
@@ -110,7 +73,6 @@ TEST(SecondPlay, FreedPrisonersAreDrawnInFrontOfTheirOpenCellsAndStepOutOfThem) 
   for (int frame = 0; frame < 600 && Prisoners().size() < 2; ++frame) game.Frame();
   const std::vector<GameObject*> prisoners = Prisoners();
   ASSERT_EQ(prisoners.size(), 2u);
-  ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
   const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
   for (const char* name : {"Cell1", "Cell2"}) {
     SCOPED_TRACE(name);
@@ -123,7 +85,7 @@ TEST(SecondPlay, FreedPrisonersAreDrawnInFrontOfTheirOpenCellsAndStepOutOfThem) 
     }
     ASSERT_NE(prisoner, nullptr) << "no prisoner on the open cell";
     // The cell's pixels with the prisoner drawn and without: the prisoner shows over the cell.
-    const Box box = ScreenBox(camera, *cell);
+    const Box box = ScreenBox(game, *cell);
     ASSERT_TRUE(box.InView());
     const int left = static_cast<int>((box.left + 1.0f) * 0.5f * static_cast<float>(system.width));
     const int right = static_cast<int>((box.right + 1.0f) * 0.5f * static_cast<float>(system.width));
@@ -297,42 +259,13 @@ std::vector<float> Reach(float low, float high, float half) {
   return centres;
 }
 
-std::vector<std::string> PlayLevels() {
-  std::vector<std::string> names;
-  const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources" / "Levels";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().stem().string();
-    if (entry.path().extension() == ".level" && name.rfind("Stage_", 0) != 0) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The view and the interface keep the proportions of the window the game starts with (the
 // configured 1280 x 720) in any window and in full screen, the only other window the options
 // offer: what is clear of the bars is the same at every size.
 TEST(SecondPlay, EveryLevelStartsWithTheTeamClearOfTheBarsAndEveryFloorCellCanBeBroughtClear) {
-  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
   ASSERT_TRUE(game.ok);
-  SolutionPlayer player(game);
-  // Past the logo to the main menu.
-  player.Frames(60);
-  player.Click(640, 360, false);
-  player.Frames(240);
-  const std::vector<std::string> levels = PlayLevels();
-  ASSERT_EQ(levels.size(), 28u);
-  for (const std::string& level : levels) {
-    SCOPED_TRACE(level);
-    GameManagers::LevelSystemManager::Instance().GoToStage(level);
-    for (int frame = 0; frame < 6000; ++frame) {
-      if (game.Current() != nullptr && game.Current()->GetName() == level &&
-          game.Current()->GetState() == GameManagers::LEVEL_PLAYING) {
-        break;
-      }
-      game.Frame();
-    }
-    ASSERT_EQ(game.Current()->GetName(), level);
-    ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+  ASSERT_NO_FATAL_FAILURE(OnEveryPlayLevel(game, [&] {
     ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
     const ComponentManagers::Tilemap_C& map = *game.Current()->GetTilemap();
     const std::vector<Box> bars = Bars(game);
@@ -343,7 +276,7 @@ TEST(SecondPlay, EveryLevelStartsWithTheTeamClearOfTheBarsAndEveryFloorCellCanBe
     for (const char* name : {"Firey", "Windy", "Sparky"}) {
       GameObject* character = Named(game, name);
       if (character == nullptr) continue;
-      const Box box = ScreenBox(camera, *character);
+      const Box box = ScreenBox(game, *character);
       EXPECT_TRUE(ClearOf(box, bars)) << name << " starts at screen " << box.left << ".." << box.right << ", "
                                       << box.bottom << ".." << box.top;
       const auto* transform = character->GetComponent<ComponentManagers::Transform_C>();
@@ -387,7 +320,7 @@ TEST(SecondPlay, EveryLevelStartsWithTheTeamClearOfTheBarsAndEveryFloorCellCanBe
       }
     }
     EXPECT_EQ(hidden, "") << "floor cells the camera cannot bring clear of the bars";
-  }
+  }));
   game.ShutDown();
 }
 

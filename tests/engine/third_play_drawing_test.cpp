@@ -27,11 +27,10 @@
 #include "presentation/timed_destruction.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
-#include "render/camera.h"
 #include "render/frame_readback.h"
 #include "render/renderer.h"
-#include "render/renderer_manager.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/darkness.h"
@@ -43,9 +42,13 @@ namespace {
 namespace fs = std::filesystem;
 using EngineManagers::ComponentSystemManager;
 using EngineManagers::GameObject;
+using engine_test::Box;
+using engine_test::DrawnFrame;
+using engine_test::ElementBox;
 using engine_test::Named;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
+using engine_test::ScreenBox;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
@@ -78,14 +81,9 @@ int PixelY(float screenY) {
 }
 
 // The object's picture (its transform's box) in window pixels through the level's camera.
-PixelBox PictureBox(ComponentManagers::Camera_C& camera, GameObject& object) {
-  const auto* transform = object.GetComponent<ComponentManagers::Transform_C>();
-  const L_Math::Vector2D at = transform->_position;
-  const float halfW = std::abs(transform->_scale.x) / 2.0f;
-  const float halfH = std::abs(transform->_scale.y) / 2.0f;
-  const L_Math::Vector2D low = camera.WorldToScreen(at.x - halfW, at.y - halfH);
-  const L_Math::Vector2D high = camera.WorldToScreen(at.x + halfW, at.y + halfH);
-  return {PixelX(low.x), PixelY(high.y), PixelX(high.x), PixelY(low.y)};
+PixelBox PictureBox(RunningGame& game, GameObject& object) {
+  const Box screen = ScreenBox(game, object);
+  return {PixelX(screen.left), PixelY(screen.top), PixelX(screen.right), PixelY(screen.bottom)};
 }
 
 // The part of the window that shows the level: below the character bar and the buttons beside
@@ -96,32 +94,19 @@ PixelBox LevelView(RunningGame& game) {
   GameObject* ui = Named(game, "GameUI");
   auto* interface = ui == nullptr ? nullptr : ui->GetComponent<ComponentManagers::UI_C>();
   if (interface == nullptr) return view;
-  auto box = [&](const char* name, float& bottom, float& top) {
+  auto shown = [&](const char* name) -> ComponentManagers::UI_Elem* {
     ComponentManagers::UI_Elem* element = interface->ElementFromHandle(interface->GetElement(name));
-    if (element == nullptr || !element->visible) return false;
-    const L_Math::Vector2D at = element->GetPosition(false);
-    const L_Math::Vector2D size = element->GetScale(false);
-    bottom = at.y - std::abs(size.y) / 2.0f;
-    top = at.y + std::abs(size.y) / 2.0f;
-    return true;
+    return element != nullptr && element->visible ? element : nullptr;
   };
-  float bottom = 0.0f;
-  float top = 0.0f;
   for (const char* name : {"MenuArea", "RetryBtn", "HintBtn"}) {
-    if (box(name, bottom, top)) view.top = std::max(view.top, PixelY(bottom));
+    if (const ComponentManagers::UI_Elem* element = shown(name)) {
+      view.top = std::max(view.top, PixelY(ElementBox(*element).bottom));
+    }
   }
-  if (box("PopupArea", bottom, top)) view.bottom = std::min(view.bottom, PixelY(top));
+  if (const ComponentManagers::UI_Elem* popup = shown("PopupArea")) {
+    view.bottom = std::min(view.bottom, PixelY(ElementBox(*popup).top));
+  }
   return view;
-}
-
-// The frame as the game draws it now, read back.
-L_Shader::FramePixels DrawnFrame() {
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
-  renderers.DrawFrame();
-  L_Shader::FramePixels frame = L_Shader::ReadBackFrame(system.width, system.height);
-  renderers.EndFrame();
-  return frame;
 }
 
 int DifferingPixels(const L_Shader::FramePixels& a, const L_Shader::FramePixels& b, const PixelBox& box) {
@@ -158,15 +143,14 @@ std::vector<GameObject*> OwnersOf(Manager& manager) {
 // and of every other unit, must show: hiding its picture changes a good part of the pixels inside
 // its box. The names of those that do not, with where they stand.
 std::string HiddenUnits(RunningGame& game) {
-  ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
   const PixelBox view = LevelView(game);
   std::vector<PixelBox> covers;
   for (GameObject* dark : OwnersOf(ComponentManagers::DarknessManager::Get())) {
-    if (ShownPicture(*dark) != nullptr) covers.push_back(PictureBox(camera, *dark));
+    if (ShownPicture(*dark) != nullptr) covers.push_back(PictureBox(game, *dark));
   }
   auto& effects = *ComponentSystemManager::Instance().GetComponentManager<ComponentManagers::TimedDestructionManager>();
   for (GameObject* effect : OwnersOf(effects)) {
-    if (ShownPicture(*effect) != nullptr) covers.push_back(PictureBox(camera, *effect));
+    if (ShownPicture(*effect) != nullptr) covers.push_back(PictureBox(game, *effect));
   }
   std::vector<GameObject*> units;
   for (GameObject* unit : OwnersOf(ComponentManagers::UnitManager::Get())) {
@@ -175,12 +159,12 @@ std::string HiddenUnits(RunningGame& game) {
   std::string hidden;
   L_Shader::FramePixels drawn;
   for (GameObject* unit : units) {
-    const PixelBox box = PictureBox(camera, *unit);
+    const PixelBox box = PictureBox(game, *unit);
     if (!box.Inside(view)) continue;
     const auto overlaps = [&](const PixelBox& other) { return other.Overlaps(box); };
     if (std::any_of(covers.begin(), covers.end(), overlaps)) continue;
     if (std::any_of(units.begin(), units.end(),
-                    [&](GameObject* other) { return other != unit && overlaps(PictureBox(camera, *other)); })) {
+                    [&](GameObject* other) { return other != unit && overlaps(PictureBox(game, *other)); })) {
       continue;
     }
     if (drawn.rgba.empty()) drawn = DrawnFrame();

@@ -8,25 +8,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "actors/interactable.h"
 #include "actors/unit.h"
-#include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
 #include "core/system_manager.h"
 #include "game/level_state.h"
-#include "game/level_system_manager.h"
-#include "presentation/audio.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_orders.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -35,17 +33,19 @@ namespace {
 using ComponentManagers::UI_C;
 using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
+using engine_test::AskedForSound;
+using engine_test::Box;
+using engine_test::ElementBox;
 using engine_test::Named;
+using engine_test::OnEveryPlayLevel;
 using engine_test::Play;
+using engine_test::PLAYED_FROM_THE_START;
 using engine_test::PLAYED_GAME;
+using engine_test::RefusalSign;
 using engine_test::RunningGame;
+using engine_test::ScreenBox;
+using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
-
-// The game's own end however the test ends: the window goes before the program's static objects.
-struct ShutDownAtEnd {
-  RunningGame& game;
-  ~ShutDownAtEnd() { game.ShutDown(); }
-};
 
 // The team, with the key that selects each.
 struct Member {
@@ -60,42 +60,6 @@ constexpr float BESIDE = 0.1f;
 // Screen units between marks (and between the lowest mark and the head) that still count as
 // touching: a few pixels.
 constexpr float TOUCHING = 0.02f;
-
-// A rectangle in screen units (-1..1 across the view, y upward).
-struct Box {
-  float left;
-  float bottom;
-  float right;
-  float top;
-
-  bool Overlaps(const Box& other) const {
-    return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-  }
-  bool InView() const { return left >= -1.0f && right <= 1.0f && bottom >= -1.0f && top <= 1.0f; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box) {
-  return out << "(" << box.left << ".." << box.right << ", " << box.bottom << ".." << box.top << ")";
-}
-
-Box ElementBox(const UI_Elem& element) {
-  const L_Math::Vector2D at = element.GetPosition(false);
-  const L_Math::Vector2D size = element.GetScale(false);
-  return {at.x - std::abs(size.x) / 2.0f, at.y - std::abs(size.y) / 2.0f, at.x + std::abs(size.x) / 2.0f,
-          at.y + std::abs(size.y) / 2.0f};
-}
-
-// The object's picture (its transform's box) on screen through the level's camera as it is now.
-Box ScreenBox(RunningGame& game, GameObject& object) {
-  const ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
-  const auto* transform = object.GetComponent<ComponentManagers::Transform_C>();
-  const L_Math::Vector2D at = transform->_position;
-  const float halfW = std::abs(transform->_scale.x) / 2.0f;
-  const float halfH = std::abs(transform->_scale.y) / 2.0f;
-  const L_Math::Vector2D low = camera.WorldToScreen(at.x - halfW, at.y - halfH);
-  const L_Math::Vector2D high = camera.WorldToScreen(at.x + halfW, at.y + halfH);
-  return {low.x, low.y, high.x, high.y};
-}
 
 UI_Elem* Element(GameObject& object, const std::string& name) {
   auto* interface = object.GetComponent<UI_C>();
@@ -175,17 +139,6 @@ bool Hovered(GameObject& object) {
   return interactable != nullptr && interactable->hovered;
 }
 
-std::vector<std::string> PlayLevels() {
-  std::vector<std::string> names;
-  const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "Holbrax" / "Resources" / "Levels";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().stem().string();
-    if (entry.path().extension() == ".level" && name.rfind("Stage_", 0) != 0) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The selected character's bar and name while the pointer is on it, at two zooms: on its head,
 // together; once the pointer leaves, its pointer stays and neither of the two.
 class ThirdPlayMarks : public ::testing::TestWithParam<const char*> {};
@@ -232,28 +185,11 @@ INSTANTIATE_TEST_SUITE_P(ThirdPlay, ThirdPlayMarks, ::testing::Values("Mansion_0
 // At the start of every level, each member of the team, selected and with the pointer on it, shows
 // its pointer, bar and name on its head, and all of it clear of the interface's bars.
 TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
-  RunningGame& game = RunningGame::Get("", {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
+  RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
-  // Past the logo to the main menu.
-  player.Frames(60);
-  player.Click(640, 360, false);
-  player.Frames(240);
-  const std::vector<std::string> levels = PlayLevels();
-  ASSERT_EQ(levels.size(), 28u);
-  for (const std::string& level : levels) {
-    SCOPED_TRACE(level);
-    GameManagers::LevelSystemManager::Instance().GoToStage(level);
-    for (int frame = 0; frame < 6000; ++frame) {
-      if (game.Current() != nullptr && game.Current()->GetName() == level &&
-          game.Current()->GetState() == GameManagers::LEVEL_PLAYING) {
-        break;
-      }
-      game.Frame();
-    }
-    ASSERT_EQ(game.Current()->GetName(), level);
-    ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+  OnEveryPlayLevel(game, [&] {
     const std::vector<Box> bars = Bars(game);
     for (const Member& member : TEAM) {
       GameObject* character = Named(game, member.name);
@@ -274,7 +210,7 @@ TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
         for (const Box& uiBar : bars) EXPECT_FALSE(mark.Overlaps(uiBar)) << "mark " << mark << " under the bar " << uiBar;
       }
     }
-  }
+  });
 }
 
 // Frames at most from a target's end to the sign of the order that it ends, and the frames of one
@@ -283,24 +219,6 @@ constexpr int FRAMES_TO_THE_DROP = 1200;
 constexpr int FRAMES_OF_ONE_AND_A_HALF_SECONDS = 90;
 // Frames at most the sign may show: a little over its own few seconds.
 constexpr int FRAMES_THE_SIGN_MAY_SHOW = 300;
-
-// The sign over a character whose order came to nothing, while it shows.
-GameObject* RefusalSign() {
-  for (const EngineManagers::ObjectHandle handle : ComponentManagers::InteractableManager::Get().effectObjects) {
-    GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
-    if (object != nullptr && object->type == "Refused") return object;
-  }
-  return nullptr;
-}
-
-bool AskedForSound(GameObject& object, const std::string& name) {
-  auto* audio = object.GetComponent<ComponentManagers::Audio_C>();
-  if (audio == nullptr) return false;
-  for (const ComponentManagers::SoundRecord& record : audio->sounds) {
-    if (record.path.find("/" + name + ".") != std::string::npos) return true;
-  }
-  return false;
-}
 
 // Tutorial_07: Windy, sent to the upper room's east end, is told to blow the crate from there; Firey,
 // nearer, is told to light it first. The crate goes up while Windy is on her way to it: her order

@@ -21,6 +21,7 @@
 #include "game/play_support.h"
 #include "presentation/ui_elem.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_orders.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
@@ -30,23 +31,20 @@
 namespace {
 
 using EngineManagers::GameObject;
+using engine_test::BringThePointer;
+using engine_test::FRAMES_AFTER_REFUSAL;
 using engine_test::Named;
 using engine_test::Play;
 using engine_test::PLAYED_GAME;
+using engine_test::PlayedOrder;
+using engine_test::PlayedOrderTest;
+using engine_test::POINTER_APPROACH;
 using engine_test::RunningGame;
+using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
 
-// Frames watched after a refused click, and at most until an order is carried out.
-constexpr int FRAMES_AFTER_REFUSAL = 180;
+// Frames at most until an order is carried out.
 constexpr int FRAMES_TO_CARRY_OUT = 1200;
-// Pixels below the target from which the pointer comes onto it.
-constexpr int POINTER_APPROACH = 120;
-
-// The game's own end however the test ends: the window goes before the program's static objects.
-struct ShutDownAtEnd {
-  RunningGame& game;
-  ~ShutDownAtEnd() { game.ShutDown(); }
-};
 
 // What the cursor shows over the object under the pointer.
 struct CursorLook {
@@ -90,10 +88,7 @@ Pointed PointAt(SolutionPlayer& player, GameObject& target, GameObject* from) {
     const L_Math::Vector2D other = PositionOf(*from);
     EXPECT_TRUE(player.WorldToPixel(other.x, other.y, start.x, start.y));
   }
-  player.MovePointer(start.x, start.y);
-  player.Frames(2);
-  player.MovePointer(at.x, at.y);
-  player.Frames(2);
+  BringThePointer(player, start.x, start.y, at.x, at.y);
   return at;
 }
 
@@ -122,33 +117,19 @@ bool Done(GameObject& target, const std::vector<ComponentManagers::Tile*>& puddl
   return false;
 }
 
-// An order whose target's own cell has no walk (a drawbridge over a gap, a puddle in a floor): the
-// level and the play before it (ending with the skill armed), the character and the target, and
-// the object the pointer comes from onto the target (none: from below it).
-struct ReachedOrder {
-  const char* name;
-  const char* level;
-  const char* before;
-  const char* character;
-  const char* target;
+// An order whose target's own cell has no walk (a drawbridge over a gap, a puddle in a floor), its
+// play before ending with the skill armed; and the object the pointer comes from onto the target
+// (none: from below it).
+struct ReachedOrder : PlayedOrder {
   const char* pointerFrom;
 };
 
 void PrintTo(const ReachedOrder& c, std::ostream* out) { *out << c.name; }
 
-class ThirdPlayReached : public ::testing::TestWithParam<ReachedOrder> {};
+class ThirdPlayReached : public PlayedOrderTest<ReachedOrder> {};
 
 TEST_P(ThirdPlayReached, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCellInReach) {
   const ReachedOrder& c = GetParam();
-  RunningGame& game = RunningGame::Get(c.level, PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, c.before);
-  GameObject* character = Named(game, c.character);
-  GameObject* target = Named(game, c.target);
-  ASSERT_NE(character, nullptr);
-  ASSERT_NE(target, nullptr) << c.target;
-  ASSERT_EQ(game.Current()->selectedCharacter, character->handle);
   ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
   std::vector<ComponentManagers::Tile*> puddleFloor;
   if (target->GetComponent<ComponentManagers::Item_C>()->GetItemType() != ITEM_TYPE_BRIDGE) {
@@ -251,31 +232,12 @@ TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
   }
 }
 
-// An order the character could not keep, for a reason known at the click: the level and the play
-// before it (ending with the command armed), the character and the target.
-struct UnkeptOrder {
-  const char* name;
-  const char* level;
-  const char* before;
-  const char* character;
-  const char* target;
-};
+// An order the character could not keep, for a reason known at the click.
+using UnkeptOrder = PlayedOrder;
 
-void PrintTo(const UnkeptOrder& c, std::ostream* out) { *out << c.name; }
-
-class ThirdPlayUnkept : public ::testing::TestWithParam<UnkeptOrder> {};
+class ThirdPlayUnkept : public PlayedOrderTest<UnkeptOrder> {};
 
 TEST_P(ThirdPlayUnkept, AnOrderTheCharacterCouldNotKeepIsRefusedAtTheCursorAndTheClick) {
-  const UnkeptOrder& c = GetParam();
-  RunningGame& game = RunningGame::Get(c.level, PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, c.before);
-  GameObject* character = Named(game, c.character);
-  GameObject* target = Named(game, c.target);
-  ASSERT_NE(character, nullptr);
-  ASSERT_NE(target, nullptr) << c.target;
-  ASSERT_EQ(game.Current()->selectedCharacter, character->handle);
   const GameManagers::CommandMode armed = GameManagers::Commands().mode;
   ASSERT_NE(armed, GameManagers::CommandMode::None);
 
