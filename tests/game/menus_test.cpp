@@ -552,6 +552,8 @@ TEST_F(Menus, AMenuTrackWithNoAudioIsReportedOnceAndNotLoadedAgain) {
   const fs::path refused = fs::path(QUORVANE_SOURCE_DIR) / "Holbrax/Resources/Sounds/Refused.ogg";
   Write("Music/MenuBGM.wav", OggHeaderPages(ReadWholeFile(refused.string())));
   StartOnTheMenu();
+  // Only this track: the real library would report any other the manager still holds.
+  Audio().preloadedMusic.clear();
   Audio().UseLibrary(std::make_unique<Platform::MixerSoundLibrary>());
   const std::string menu =
       ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));

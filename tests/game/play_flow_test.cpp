@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "actors/interactable.h"
 #include "actors/item.h"
@@ -258,6 +259,9 @@ TEST_F(PlayFlow, ExitFadesTheMusicAndTheWheelStopsZooming) {
   EngineManagers::EventManager::Instance().channels[EngineManagers::CHANNEL_WHEEL].Emit(wheel);
   EXPECT_EQ(camera._zoom, zoom);
   stage.Enter();
+  // The manager outlives the test: its made-up tracks would meet the next test's sound library.
+  std::erase_if(audio->preloadedMusic,
+                [](const ComponentManagers::MusicRecord& track) { return track.path.starts_with("/music/"); });
 }
 
 }  // namespace
