@@ -62,16 +62,48 @@ inline SDL_Event KeyEvent(SDL_Scancode scancode, bool down) {
   return event;
 }
 
-// Queues the events in order. The X server reports where its own pointer is when the window
-// gains it; such a report must not land among the events a test pushes, so pointer moves not yet
-// taken from SDL's queue are dropped first.
+namespace detail {
+
+inline bool pushing = false;
+
+// Pointer and key events reach the game only when a test pushes them. The X server reports its
+// own pointer to a window it comes into, and the test programs share one server: another program
+// that moves the real pointer (xdotool) over its window leaves it where every test window stands,
+// and a report from there would land among the events a test pushes.
+inline int OnlyPushedInput(void*, SDL_Event* event) {
+  switch (event->type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return pushing ? 1 : 0;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace detail
+
+// Queues the events in order; from the first push on, the window system's own pointer and key
+// events are dropped, and pointer moves it queued before are taken out.
 inline void Push(std::initializer_list<SDL_Event> events) {
+  // Setting a filter also cuts the queued events it refuses: it is set only once.
+  SDL_EventFilter filter = nullptr;
+  void* data = nullptr;
+  if (SDL_GetEventFilter(&filter, &data) == SDL_FALSE || filter != detail::OnlyPushedInput) {
+    SDL_SetEventFilter(detail::OnlyPushedInput, nullptr);
+  }
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
+  detail::pushing = true;
   for (SDL_Event event : events) {
     event.common.timestamp = SDL_GetTicks();
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    const int pushed = SDL_PushEvent(&event);
+    EXPECT_EQ(pushed, 1) << SDL_GetError();
   }
+  detail::pushing = false;
 }
 
 // Takes every queued message and dispatches it to the window procedure, with one frame of the
