@@ -49,6 +49,7 @@ using engine_test::Named;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ScreenBox;
+using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
@@ -205,6 +206,7 @@ TEST_P(ThirdPlay, EveryCharacterGuardAndPrisonerInViewIsDrawnInFrontOfTheItems) 
   ASSERT_TRUE(engine_test::ReadSolution(ReadWholeFile((SolutionFolder() / (level + ".txt")).string()), steps, error))
       << error;
   RunningGame& game = RunningGame::Get(level, PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   SolutionPlayer player(game);
   EXPECT_EQ(HiddenUnits(game), "") << "at the start";
@@ -213,7 +215,6 @@ TEST_P(ThirdPlay, EveryCharacterGuardAndPrisonerInViewIsDrawnInFrontOfTheItems) 
     if (step.verb != "frames" || game.Current()->GetState() != GameManagers::LEVEL_PLAYING) continue;
     EXPECT_EQ(HiddenUnits(game), "") << "after line " << step.line << ": " << player.Describe();
   }
-  game.ShutDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ThirdPlay, ::testing::ValuesIn(SolvedLevels()),
@@ -323,6 +324,7 @@ GameObject* ExpectTheClickGoesToWhatShows(RunningGame& game, GameObject& unit, G
 // that one: Firey is charged, or the generator starts and the exit lights.
 TEST(ThirdPlay, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
   RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   engine_test::Play(game,
                     "until playing 900\n"
@@ -354,7 +356,6 @@ TEST(ThirdPlay, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
   EXPECT_EQ(fireyCharged, shown == firey);
   EXPECT_EQ(generatorOn, shown == generator);
   EXPECT_EQ(exitOn, shown == generator);
-  game.ShutDown();
 }
 
 // Prison_09: Sparky cuts the mains and both cells open; a freed prisoner, made after its cell,
@@ -362,6 +363,7 @@ TEST(ThirdPlay, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
 // tenfold, Windy's wind is clicked where the two overlap.
 TEST(ThirdPlay, AClickOnAFreedPrisonerBeforeItsCellGoesToTheOneDrawnOnTop) {
   RunningGame& game = RunningGame::Get("Prison_09", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   engine_test::Play(game, "key 3\nkey Q\nlclick object Mains1\nkey 2\n");
   GameObject* cell = Named(game, "Cell1");
@@ -387,10 +389,9 @@ TEST(ThirdPlay, AClickOnAFreedPrisonerBeforeItsCellGoesToTheOneDrawnOnTop) {
   GameObject* shown = ExpectTheClickGoesToWhatShows(game, *prisoner, *cell);
   ASSERT_NE(shown, nullptr);
   // What shows there is what Windy blows.
-  auto* windy = ComponentSystemManager::Instance().GetLiveObject(game.Current()->FindObjectByName("Windy"));
+  GameObject* windy = Named(game, "Windy");
   ASSERT_NE(windy, nullptr);
   EXPECT_EQ(windy->GetComponent<ComponentManagers::Unit_C>()->currentAction.target, shown->handle) << player.Describe();
-  game.ShutDown();
 }
 
 }  // namespace
