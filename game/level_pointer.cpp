@@ -35,8 +35,6 @@ std::int32_t ButtonOf(std::uint32_t message) {
   }
 }
 
-bool IsValid(ObjectHandle handle) { return EngineManagers::ComponentSystemManager::Instance().IsValid(handle); }
-
 }  // namespace
 
 Vector2D Level::ScreenToWorld(float x, float y) const {
@@ -134,7 +132,8 @@ void Level::OnPointerMove(const WindowEvent& event) {
       }
     }
   }
-  if (IsValid(hoveredObject) && hoveredObject != newHovered) {
+  // An object gone from under the pointer (burnt, blown up) is left too.
+  if (hoveredObject != NONE_OBJECT && hoveredObject != newHovered) {
     SendPointerEvent(POINTER_OBJECT_EXITED, hoveredObject, 0, previousWorld.x, previousWorld.y, nullptr);
   }
   const bool hadTile = hoveredTileX != -1 || hoveredTileY != -1;

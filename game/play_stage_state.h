@@ -110,11 +110,14 @@ void StartCommands(float panSpeed);
 void SetStartView(float zoom, L_Math::Vector2D position);
 void SetPlayZoom(float zoom);
 
-// Owned by play_world.cpp: the planning view and the pop-up picture's base.
+// Owned by play_world.cpp: the planning view, the pop-up picture's base and the right press.
 struct WorldViewState {
   bool planningView = false;
   // World scale of the pop-up picture, taken on first use; (-1, -1) until then.
   L_Math::Vector2D popupImageBaseScale{-1.0f, -1.0f};
+  // The right press being handled disarmed a command; set at each right press, before the world's
+  // handlers of that press.
+  bool rightPressDisarmed = false;
 };
 const WorldViewState& WorldView();
 void ResetWorldView();

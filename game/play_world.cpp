@@ -45,6 +45,13 @@ constexpr float POPUP_PICTURE_INSET = 0.95f;
 
 bool Solid(const ComponentManagers::Tile* tile) { return tile != nullptr && (tile->CollisionID & 1) != 0; }
 
+// The cell a right press on the tile sends the selected character to: a free cell itself, or the
+// free cell above a floor tile (the band the characters are seen to stand on); none for a wall.
+const ComponentManagers::Tile* WalkCellAt(const ComponentManagers::Tile* tile) {
+  if (tile == nullptr || !Solid(tile)) return tile;
+  return tile->up != nullptr && !Solid(tile->up) ? tile->up : nullptr;
+}
+
 bool InPlay(ObjectHandle handle) {
   const auto* status = play::LiveComponent<ComponentManagers::Status_C>(handle);
   return status == nullptr || status->IsInPlay();
@@ -131,12 +138,16 @@ const WorldViewState& WorldView() { return worldView; }
 
 void ResetWorldView() {
   worldView.planningView = false;
+  worldView.rightPressDisarmed = false;
   worldView.popupImageBaseScale = {-1.0f, -1.0f};
 }
 
 void OnRightButtonDown(WindowEvent) {
   Level* level = play::PlayLevel();
-  if (level != nullptr) SetCommandMode(level->selectedCharacter, CommandMode::None, false);
+  if (level == nullptr) return;
+  // A right press while a command is armed only disarms it: the world's handlers pass it by.
+  worldView.rightPressDisarmed = Commands().mode != CommandMode::None;
+  SetCommandMode(level->selectedCharacter, CommandMode::None, false);
 }
 
 void OnMouseWheel(WindowEvent event) {
@@ -147,16 +158,18 @@ void OnMouseWheel(WindowEvent event) {
 }
 
 bool OnLevelPressed(InputEvent event) {
-  if (!WorldGateOpen()) return true;
+  if (!WorldGateOpen() || event.code != ComponentManagers::BUTTON_RIGHT || worldView.rightPressDisarmed) return true;
   Level* level = play::PlayLevel();
   const ObjectHandle selected = level->selectedCharacter;
   if (!play::IsLive(selected) || !InPlay(selected)) return true;
   ComponentManagers::Camera_C* camera = level->GetCamera();
   ComponentManagers::Tilemap_C* map = level->GetTilemap();
   if (camera == nullptr || map == nullptr) return true;
+  // A press on the interface is the interface's, whatever lies behind it.
+  if (level->FindUIObjectAt(camera->ScreenToViewSpace(event.x, event.y)) != NONE_OBJECT) return true;
   const L_Math::Vector2D world = camera->ScreenToWorld(event.x, event.y);
-  const ComponentManagers::Tile* tile = map->GetTileAt(world.x, world.y);
-  if (tile == nullptr || event.code != ComponentManagers::BUTTON_RIGHT || Solid(tile)) return true;
+  const ComponentManagers::Tile* tile = WalkCellAt(map->GetTileAt(world.x, world.y));
+  if (tile == nullptr) return true;
 
   auto* unit = play::LiveComponent<ComponentManagers::Unit_C>(selected);
   if (unit == nullptr) return true;
@@ -182,7 +195,7 @@ bool OnTilePressed(InputEvent) { return true; }
 
 bool OnEmptyPressed(InputEvent event) {
   if (!WorldGateOpen()) return true;
-  if (event.code == ComponentManagers::BUTTON_RIGHT) {
+  if (event.code == ComponentManagers::BUTTON_RIGHT && !worldView.rightPressDisarmed) {
     SetCommandMode(play::PlayLevel()->selectedCharacter, CommandMode::None, false);
     UpdateCharacterBar(NONE_OBJECT, true);
   }
@@ -230,7 +243,7 @@ bool OnObjectPressed(InputEvent event) {
     }
     return false;
   }
-  if (event.code == ComponentManagers::BUTTON_RIGHT) {
+  if (event.code == ComponentManagers::BUTTON_RIGHT && !worldView.rightPressDisarmed) {
     const ObjectHandle target = OrderTargetAt(pressed, {event.x, event.y});
     if (play::IsLive(level->selectedCharacter) &&
         WouldTakeOrder(CommandMode::Interact, level->selectedCharacter, target)) {
@@ -264,8 +277,10 @@ bool OnObjectEnter(InputEvent event) {
 bool OnObjectLeave(InputEvent event) {
   if (!WorldGateOpen()) return true;
   auto* interactable = play::LiveComponent<ComponentManagers::Interactable_C>(event.other);
-  if (interactable == nullptr) return true;
-  interactable->UnhighlightConnected(!worldView.planningView, true);
+  // An object gone from under a still pointer (burnt, blown up) is left as well: the cursor no
+  // longer speaks of it.
+  if (interactable == nullptr && play::IsLive(event.other)) return true;
+  if (interactable != nullptr) interactable->UnhighlightConnected(!worldView.planningView, true);
   play::PlayLevel()->SetCursorStatus(CURSOR_STATUS_INACTIVE);
   play::ShowElement(NoInteractElement(), false);
   return true;

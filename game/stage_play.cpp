@@ -99,6 +99,8 @@ bool ForwardLevel(void*, ObjectHandle, ComponentManagers::InputEvent event) { re
 constexpr std::int32_t REMOVED_KINDS[] = {POINTER_TILE_PRESSED, POINTER_OBJECT_PRESSED, POINTER_OBJECT_ENTERED,
                                           POINTER_OBJECT_EXITED};
 
+constexpr float RIGHT_DOWN_PRIORITY = 1.0f;
+
 float ConfigPanSpeed() {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   if (!attributes.HasAttribute("PAN_SPEED")) return 0.0f;
@@ -108,7 +110,9 @@ float ConfigPanSpeed() {
 void SubscribeInput(Level& level) {
   auto& channels = EngineManagers::EventManager::Instance().channels;
   channels[EngineManagers::CHANNEL_WHEEL].Connect(0.0f, nullptr, ForwardWheel);
-  channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(0.0f, nullptr, ForwardRightDown);
+  // After the input manager has taken the press, before the world's handlers of it (at 0): they
+  // must know whether the press disarmed a command.
+  channels[EngineManagers::CHANNEL_RIGHT_DOWN].Connect(RIGHT_DOWN_PRIORITY, nullptr, ForwardRightDown);
   levelListenerIds.clear();
   if (auto* events = play::LiveComponent<ComponentManagers::EventHandler_C>(level.GetLevelObject())) {
     events->AddListener(POINTER_NOTHING_PRESSED, 1, {nullptr, ForwardEmpty});

@@ -128,7 +128,7 @@ class UI_Elem {
   bool hovered = false;
   bool pressed = false;
   std::array<std::vector<UIEventCallback>, UI_EVENT_LIST_COUNT> callbacks;
-  // Registrations ever made; an element without any is not counted by the pointer-over test.
+  // Registrations ever made.
   std::int32_t callbackCount = 0;
   std::vector<EngineManagers::ComponentHandle> children;
   std::string imageName;

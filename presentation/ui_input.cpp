@@ -26,6 +26,14 @@ bool NoneEmpty(const UI_Elem& element, std::initializer_list<int> lists) {
 
 bool TakesPart(const UI_Elem& element) { return element.receivesEvents && element.visible; }
 
+// Whether the element is drawn: its quad (a picture, or a plain colour that is not clear) or its text.
+bool IsShown(const UI_Elem& element) {
+  if (!element.visible) return false;
+  if (!element.text.empty()) return true;
+  const bool quad = !element.showImage || element.externalImage || !element.imageName.empty();
+  return quad && element.colour[3] > 0.0f;
+}
+
 }  // namespace
 
 Matrix4 UI_C::GameSpaceMatrix(const Camera_C* camera) const {
@@ -144,11 +152,12 @@ bool UI_C::IsPointOverUI(float x, float y) const {
   // The projection's scale alone, whatever the interface's space.
   const Vector2D point{x * camera->_zoom / width, y * camera->_zoom / height};
   UIManager& uiManager = UIManager::Get();
+  // Every element the player sees covers the world behind it, a panel as much as a button; the
+  // root spans the whole view and draws nothing of its own.
   for (const ComponentHandle handle : elements) {
+    if (handle == root) continue;
     const UI_Elem* element = uiManager.Element(handle);
-    if (element != nullptr && TakesPart(*element) && element->callbackCount != 0 && element->BoxContains(point)) {
-      return true;
-    }
+    if (element != nullptr && IsShown(*element) && element->BoxContains(point)) return true;
   }
   return false;
 }

@@ -89,7 +89,7 @@ class UI_C : public EngineManagers::ReflectedComponent<UI_C> {
   // Input: the listener of the five pointer kinds; true lets the event go on.
   bool OnInputEvent(InputEvent event);
   bool DispatchEvent(InputEvent event);
-  // Whether a point of the camera's view space lies over an element that reacts to input.
+  // Whether a point of the camera's view space lies over an element that is shown.
   bool IsPointOverUI(float x, float y) const;
   EngineManagers::ComponentHandle KeyboardFocusNext();
   EngineManagers::ComponentHandle KeyboardFocusPrevious();

@@ -221,7 +221,11 @@ bool SolutionPlayer::WorldToPixel(float x, float y, int& pixelX, int& pixelY) {
 }
 
 void SolutionPlayer::Click(int pixelX, int pixelY, bool right) {
-  const Uint8 button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+  ClickWith(pixelX, pixelY, right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+}
+
+void SolutionPlayer::ClickWith(int pixelX, int pixelY, int sdlButton) {
+  const auto button = static_cast<Uint8>(sdlButton);
   WindowInput::Push({WindowInput::Motion(pixelX, pixelY), WindowInput::ButtonEvent(pixelX, pixelY, true, button),
                      WindowInput::ButtonEvent(pixelX, pixelY, false, button)});
   Frames(FRAMES_AFTER_CLICK);

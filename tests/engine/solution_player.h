@@ -49,6 +49,8 @@ class SolutionPlayer {
   // A press and release of the button at the window pixel, with the pointer moved there first;
   // the frames run until the window system's events are taken.
   void Click(int pixelX, int pixelY, bool right);
+  // The same with any of the mouse's buttons, by SDL's number (SDL_BUTTON_LEFT, _MIDDLE, _RIGHT).
+  void ClickWith(int pixelX, int pixelY, int sdlButton);
   // The pointer moved to the window pixel, and the wheel turned by notches (up is positive); the
   // frames run until the window system's event is taken.
   void MovePointer(int pixelX, int pixelY);

@@ -25,7 +25,16 @@ using EngineManagers::GlobalAttribManager;
 
 const char* const PLAY_LEVEL = R"({"Level": {"LevelName": "Tutorial_01", "GameName": "First Steps"}})";
 
-class LevelSystem : public LevelFixture {};
+class LevelSystem : public LevelFixture {
+ protected:
+  // The menu's picture covers its map, and a press on the interface is the interface's: hidden, it
+  // leaves the map to the pointer.
+  void UncoverTheMenuMap() {
+    EngineManagers::GameObject* menu = system.GetLiveObject(Current().FindObjectByName("MenuUI"));
+    ASSERT_NE(menu, nullptr);
+    menu->GetComponent<ComponentManagers::UI_C>()->HideUI();
+  }
+};
 
 TEST_F(LevelSystem, TheStartingLevelIsTheConfiguredOneOrElseTheMainMenu) {
   struct Case {
@@ -170,6 +179,7 @@ TEST_F(LevelSystem, SeveralPointerMovesInOneFrameAreHandledOnceWithTheLast) {
   Start();
   ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
   ListenToPointerEvents();
+  UncoverTheMenuMap();
   // The menu's map: 16 x 9 tiles of 30 world units around the origin; a world unit is a pixel.
   Message(WM_MOUSEMOVE, -0.3f, 0.0f);
   Message(WM_MOUSEMOVE, -0.2f, 0.1f);
@@ -187,6 +197,7 @@ TEST_F(LevelSystem, ButtonMessagesReachTheLevelWhileItLoadsAndWhileItFadesOut) {
   WriteLevel("Tutorial_01", PLAY_LEVEL);
   Start();
   ListenToPointerEvents();
+  UncoverTheMenuMap();
   ASSERT_EQ(Current().GetState(), LEVEL_LOADING);
   Message(WM_LBUTTONDOWN, 0.01f, 0.01f);
   Message(WM_LBUTTONUP, 0.01f, 0.01f);

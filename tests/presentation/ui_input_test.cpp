@@ -267,9 +267,16 @@ class UIWithCamera : public UIInput {
   int designHeight = 0;
 };
 
-TEST_F(UIWithCamera, PointOverTheInterfaceNeedsACameraAndAnElementWithCallbacks) {
+// Every element drawn covers the world behind it, with callbacks or without: a plain panel as much
+// as a button. What draws nothing (hidden, clear, or an image without a name) covers nothing.
+TEST_F(UIWithCamera, PointOverTheInterfaceNeedsACameraAndAnElementThatIsShown) {
   EXPECT_FALSE(ui->IsPointOverUI(0.0f, 0.0f)) << "no camera yet: no level, nothing to ask";
   MakeCamera();
+  ui->AddElement("Clear", "", {-0.6f, 0.6f}, {0.2f, 0.2f}, false, false);
+  Element(*ui, "Clear").SetAlpha(0.0f, false);
+  ui->AddElement("Nameless", "", {0.6f, 0.6f}, {0.2f, 0.2f}, true, false);
+  ui->AddElement("Label", "", {0.6f, -0.6f}, {0.2f, 0.2f}, true, false);
+  Element(*ui, "Label").SetText("Q");
   struct Case {
     const char* title;
     float x, y;
@@ -279,7 +286,10 @@ TEST_F(UIWithCamera, PointOverTheInterfaceNeedsACameraAndAnElementWithCallbacks)
   const Case cases[] = {
       {"button A", -40.0f, 0.0f, true},
       {"beside everything", 360.0f, 240.0f, false},
-      {"code-made element without callbacks", 0.0f, 180.0f, false},
+      {"a plain panel without callbacks", 0.0f, 180.0f, true},
+      {"a clear panel", -240.0f, 180.0f, false},
+      {"an image element without an image", 240.0f, 180.0f, false},
+      {"a text without a picture", 240.0f, -180.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -288,6 +298,8 @@ TEST_F(UIWithCamera, PointOverTheInterfaceNeedsACameraAndAnElementWithCallbacks)
   Element(*ui, "A").Hide(false);
   Element(*ui, "B").Hide(false);
   EXPECT_FALSE(ui->IsPointOverUI(-40.0f, 0.0f));
+  Element(*ui, "Plain").Hide(false);
+  EXPECT_FALSE(ui->IsPointOverUI(0.0f, 180.0f));
 }
 
 TEST_F(UIWithCamera, GameSpaceInterfacesMapThePointerAsTheyAreDrawn) {
