@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,44 @@ std::string OggOfSilence(const TempFolder& folder, int seconds) {
   return ReadWholeFile(path);
 }
 
+// Channel `channel`'s test signal at `seconds`, `level` times its usual height: a different sine
+// on each side, so that a swap, a sign or a level shows. Both are at zero every 0.05 s.
+double TestSignal(int channel, double seconds, double level) {
+  constexpr double PI = 3.14159265358979323846;
+  return channel == 0 ? level * 0.5 * std::sin(2 * PI * 110 * seconds) : level * -0.8 * std::sin(2 * PI * 70 * seconds);
+}
+
+// A file of `frames` frames of the test signal (its left channel alone when mono), written by the
+// decoder's own library in `format`.
+std::string WriteSignal(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
+                        sf_count_t frames, double level = 1.0) {
+  const std::string path = (folder.path / name).string();
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)), frame / rate, level);
+  }
+  sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  return path;
+}
+
+// The FLAC file with the sample count its STREAMINFO tells (the low 36 bits of the 8 bytes that
+// follow "fLaC", the block's header and the block and frame sizes) set to `frames`.
+std::string WithFlacLength(std::string flac, std::uint64_t frames) {
+  constexpr std::size_t AT = 18;
+  std::uint64_t field = 0;
+  for (std::size_t i = 0; i < 8; ++i) field = (field << 8) | static_cast<unsigned char>(flac[AT + i]);
+  field = (field & ~((std::uint64_t{1} << 36) - 1)) | frames;
+  return flac.replace(AT, 8, Big(field, 8));
+}
+
 // A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 std::int64_t StatusBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
@@ -382,7 +421,8 @@ std::int64_t OutputBytes(std::int64_t frames, std::int64_t rate) {
 }
 
 // A load holds the sound's samples as the output plays them and, beside them, only its working
-// buffers: at its peak and after, whatever the file's rate, channels and coding.
+// buffers: at its peak and after, whatever the file's rate, channels and coding, and whatever
+// length its header claims.
 TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   TempFolder folder;
   int outputRate = 0;
@@ -391,6 +431,8 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   Mix_QuerySpec(&outputRate, &format, &outputChannels);
   const std::uint32_t rate = static_cast<std::uint32_t>(outputRate);
   const std::uint16_t channels = static_cast<std::uint16_t>(outputChannels);
+  const std::string shortFlac =
+      WriteSignal(folder, "short.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, outputRate, outputChannels, outputRate / 20);
   struct Case {
     const char* name;
     std::string path;
@@ -404,6 +446,9 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
        rate, std::int64_t{rate} * 20},
       {"Ogg Vorbis of 30 s at 8 kHz, mono", folder.Write("slow.ogg", OggOfSilence(folder, 30)), 8000, 8000 * 30},
       {"WAV of 10 s at 4 kHz, 8 channels", folder.Write("both.wav", Wav(4000, 8, 4000 * 16 * 10)), 4000, 4000 * 10},
+      {"FLAC of 0.05 s whose header claims 590 s",
+       folder.Write("lying.flac", WithFlacLength(ReadWholeFile(shortFlac), std::uint64_t{rate} * 590)), rate,
+       rate / 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
