@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +54,17 @@ class MixerSoundLibraryTest : public ::testing::Test {
     const SoundId sound = library.Load(Shipped(relative), error);
     EXPECT_NE(sound, NO_SOUND) << relative << ": " << error;
     return sound;
+  }
+
+  // The samples of the chunk the mixer plays for the sound, interleaved as the output takes them.
+  std::vector<std::int16_t> PlayedSamples(SoundId sound) {
+    const ChannelId channel = library.Play(sound, false, -1, 0.0f, error);
+    const Mix_Chunk* chunk = channel.IsNone() ? nullptr : Mix_GetChunk(channel.index);
+    if (chunk == nullptr) return {};
+    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    library.Stop(channel);
+    return samples;
   }
 
   MixerSoundLibrary library;
@@ -463,6 +476,65 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
     EXPECT_LE(load.after, samples + 8192);
     const MemoryUse release = MeasureMemory([&] { library.Release(sound); });
     EXPECT_LE(load.after + release.after, 4096) << "the release gives back what the load took";
+  }
+}
+
+// The samples the mixer plays are the file's signal, each channel on its side, at its level and
+// sign (clamped to the output's range), whatever the file's coding, rate and channels: within a
+// step or two of the output's 16-bit samples, or within what the coding keeps of the signal.
+TEST_F(MixerSoundLibraryTest, ThePlayedSamplesAreTheFilesSignal) {
+  TempFolder folder;
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  ASSERT_EQ(outputChannels, 2);
+  const int half = outputRate / 2;
+  struct Case {
+    const char* name;
+    int coding;
+    int rate;
+    int channels;
+    // Beyond 1, the signal passes full scale and is clamped.
+    double level;
+    // The greatest difference allowed from the signal, in steps of the output's 16-bit samples.
+    int tolerance;
+    // The length the header claims instead of the written one, when not 0.
+    std::uint64_t claimedSeconds = 0;
+  };
+  const Case cases[] = {
+      {"16-bit, as the output plays it", SF_FORMAT_WAV | SF_FORMAT_PCM_16, outputRate, 2, 1.0, 1},
+      {"8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, outputRate, 2, 1.0, 512},
+      {"24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, outputRate, 2, 1.0, 1},
+      {"32-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_32, outputRate, 2, 1.0, 1},
+      {"floats beyond full scale", SF_FORMAT_WAV | SF_FORMAT_FLOAT, outputRate, 2, 2.5, 1},
+      {"doubles", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, outputRate, 2, 1.0, 1},
+      {"16-bit at half the rate", SF_FORMAT_WAV | SF_FORMAT_PCM_16, half, 2, 1.0, 256},
+      {"floats beyond full scale at half the rate", SF_FORMAT_WAV | SF_FORMAT_FLOAT, half, 2, 2.5, 256},
+      {"16-bit mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, outputRate, 1, 1.0, 2},
+      {"Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, outputRate, 2, 1.0, 2048},
+      {"FLAC whose header claims 590 s", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, outputRate, 2, 1.0, 1, 590},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 0.2 s: both sines end at zero, where the converter's filter meets the silence after them.
+    std::string path = WriteSignal(folder, "signal", c.coding, c.rate, c.channels, c.rate / 5, c.level);
+    if (c.claimedSeconds > 0) {
+      path = folder.Write("signal", WithFlacLength(ReadWholeFile(path), c.claimedSeconds * c.rate));
+    }
+    const SoundId sound = library.Load(path, error);
+    ASSERT_NE(sound, NO_SOUND) << error;
+    const std::vector<std::int16_t> played = PlayedSamples(sound);
+    ASSERT_EQ(std::ssize(played), std::int64_t{c.rate} / 5 * outputRate / c.rate * 2);
+    int worst = 0;
+    for (std::size_t i = 0; i < played.size(); ++i) {
+      const double seconds = static_cast<double>(i / 2) / outputRate;
+      const int channel = c.channels == 1 ? 0 : static_cast<int>(i % 2);
+      const long expected = std::clamp(std::lround(TestSignal(channel, seconds, c.level) * 32768), -32768L, 32767L);
+      worst = std::max(worst, static_cast<int>(std::abs(played[i] - expected)));
+    }
+    EXPECT_LE(worst, c.tolerance);
+    library.Release(sound);
   }
 }
 
