@@ -315,12 +315,9 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
     }
   }
   // A length not told, told falsely or beyond trust is counted first, so that the samples are held
-  // once, in a buffer of their size; the file is then decoded again from its start.
+  // once, in a buffer of their size; the file is then decoded again from its start, and refused
+  // there when it holds no frame.
   if (!CountRest(file.get(), conversion.whole, header.channels, maxFrames, frames, error)) return false;
-  if (frames == 0) {
-    error = "it holds no audio";
-    return false;
-  }
   SF_INFO again{};
   file = OpenSound(path, again, error);
   if (!file) return false;

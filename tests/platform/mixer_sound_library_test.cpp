@@ -310,6 +310,19 @@ std::string WithFlacLength(std::string flac, std::uint64_t frames) {
   return flac.replace(AT, 8, Big(field, 8));
 }
 
+// The FLAC file's metadata blocks alone, up to the one flagged as the last: its header, which
+// tells the length of the frames it no longer holds.
+std::string FlacHeaders(const std::string& flac) {
+  std::size_t end = 4;
+  for (bool last = false; !last && end + 4 <= flac.size();) {
+    last = (static_cast<unsigned char>(flac[end]) & 0x80) != 0;
+    std::size_t length = 0;
+    for (std::size_t i = 1; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(flac[end + i]);
+    end += 4 + length;
+  }
+  return flac.substr(0, end);
+}
+
 // A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 std::int64_t StatusBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
@@ -538,14 +551,17 @@ TEST_F(MixerSoundLibraryTest, ThePlayedSamplesAreTheFilesSignal) {
   }
 }
 
-// A file that opens and holds no sample frame is refused at its load, with the reason.
+// A file that opens and holds no sample frame is refused at its load, with the reason: whether its
+// header tells a length of 0 or one it does not hold.
 TEST_F(MixerSoundLibraryTest, ASoundWithNoAudioIsRefusedAtLoad) {
   TempFolder folder;
   const std::string headers = OggHeaderPages(ReadWholeFile(Shipped("Sounds/Refused.ogg")));
   ASSERT_GT(headers.size(), 1000u);
+  const std::string flac = WriteSignal(folder, "signal.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 4410);
   const std::string cases[] = {
       folder.Write("headers.ogg", headers),
       folder.Write("empty.wav", Wav(44100, 2, 0)),
+      folder.Write("headers.flac", FlacHeaders(ReadWholeFile(flac))),
   };
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
