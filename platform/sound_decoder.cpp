@@ -22,6 +22,10 @@ constexpr std::int64_t OUTPUT_SAMPLE_BYTES = 2;
 constexpr std::int64_t CONVERTER_SLACK_FRAMES = 256;
 // Blocks of silence, at most, that push the end of a sound out of the converter's filter.
 constexpr int CONVERTER_TAIL_BLOCKS = 8;
+// Converted bytes of a told length that are reserved on trust. A longer length may be a lie (a
+// FLAC header may claim anything) that would reserve its size: its frames are counted before the
+// samples' block is sized. With the block and the converter, within LOAD_WORKING_BYTES.
+constexpr std::int64_t TRUSTED_OUTPUT_BYTES = LOAD_WORKING_BYTES / 2;
 
 struct FileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -169,6 +173,10 @@ struct Conversion {
   }
   // Output frames of `frames` of the file's.
   std::int64_t OutputFrames(std::int64_t frames) const { return frames * rate / fileRate; }
+  // The file's frames that convert to `bytes` of output, at most.
+  std::int64_t FileFrames(std::int64_t bytes) const {
+    return bytes / (channels * OUTPUT_SAMPLE_BYTES) * fileRate / rate;
+  }
 };
 
 // Moves what the converter holds ready into the buffer, up to `limit` frames in all; what lies
@@ -296,7 +304,8 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
 
   std::int64_t frames = 0;
   if (lengthKnown) {
-    switch (DecodeInto(file.get(), conversion, header.frames, frames, sound, error)) {
+    const std::int64_t trusted = std::min(header.frames, conversion.FileFrames(TRUSTED_OUTPUT_BYTES));
+    switch (DecodeInto(file.get(), conversion, trusted, frames, sound, error)) {
       case Pass::Done:
         return true;
       case Pass::Failed:
@@ -305,13 +314,10 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
         break;
     }
   }
-  // A length not told, or told falsely, is counted first, so that the samples are held once, in
-  // a buffer of their size; the file is then decoded again from its start.
+  // A length not told, told falsely or beyond trust is counted first, so that the samples are held
+  // once, in a buffer of their size; the file is then decoded again from its start, and refused
+  // there when it holds no frame.
   if (!CountRest(file.get(), conversion.whole, header.channels, maxFrames, frames, error)) return false;
-  if (frames == 0) {
-    error = "it holds no audio";
-    return false;
-  }
   SF_INFO again{};
   file = OpenSound(path, again, error);
   if (!file) return false;

@@ -25,9 +25,10 @@ struct OutputSound {
 // the load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels
 // and 16-bit samples is read straight into its place. The rate, channels and (where the file
 // tells it) length are checked by the decoder's own reading of the header before anything is
-// decoded; the decoding stops as soon as it passes the bounds, so a length the file does not
-// tell, or tells falsely, costs no more than the bounds. A file without a sample frame is
-// refused. False with why in `error`.
+// decoded, and the decoding stops as soon as it passes the bounds. A told length reserves the
+// samples' block only up to a small size, as the file may tell it falsely: the frames of a sound
+// that passes it, or does not tell its length, are counted before the block is sized, and the
+// sound decoded again. A file without a sample frame is refused. False with why in `error`.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 

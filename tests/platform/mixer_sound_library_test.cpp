@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,6 +54,17 @@ class MixerSoundLibraryTest : public ::testing::Test {
     const SoundId sound = library.Load(Shipped(relative), error);
     EXPECT_NE(sound, NO_SOUND) << relative << ": " << error;
     return sound;
+  }
+
+  // The samples of the chunk the mixer plays for the sound, interleaved as the output takes them.
+  std::vector<std::int16_t> PlayedSamples(SoundId sound) {
+    const ChannelId channel = library.Play(sound, false, -1, 0.0f, error);
+    const Mix_Chunk* chunk = channel.IsNone() ? nullptr : Mix_GetChunk(channel.index);
+    if (chunk == nullptr) return {};
+    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    library.Stop(channel);
+    return samples;
   }
 
   MixerSoundLibrary library;
@@ -258,6 +272,57 @@ std::string OggOfSilence(const TempFolder& folder, int seconds) {
   return ReadWholeFile(path);
 }
 
+// Channel `channel`'s test signal at `seconds`, `level` times its usual height: a different sine
+// on each side, so that a swap, a sign or a level shows. Both are at zero every 0.05 s.
+double TestSignal(int channel, double seconds, double level) {
+  constexpr double PI = 3.14159265358979323846;
+  return channel == 0 ? level * 0.5 * std::sin(2 * PI * 110 * seconds) : level * -0.8 * std::sin(2 * PI * 70 * seconds);
+}
+
+// A file of `frames` frames of the test signal (its left channel alone when mono), written by the
+// decoder's own library in `format`.
+std::string WriteSignal(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
+                        sf_count_t frames, double level = 1.0) {
+  const std::string path = (folder.path / name).string();
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)), frame / rate, level);
+  }
+  sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  return path;
+}
+
+// The FLAC file with the sample count its STREAMINFO tells (the low 36 bits of the 8 bytes that
+// follow "fLaC", the block's header and the block and frame sizes) set to `frames`.
+std::string WithFlacLength(std::string flac, std::uint64_t frames) {
+  constexpr std::size_t AT = 18;
+  std::uint64_t field = 0;
+  for (std::size_t i = 0; i < 8; ++i) field = (field << 8) | static_cast<unsigned char>(flac[AT + i]);
+  field = (field & ~((std::uint64_t{1} << 36) - 1)) | frames;
+  return flac.replace(AT, 8, Big(field, 8));
+}
+
+// The FLAC file's metadata blocks alone, up to the one flagged as the last: its header, which
+// tells the length of the frames it no longer holds.
+std::string FlacHeaders(const std::string& flac) {
+  std::size_t end = 4;
+  for (bool last = false; !last && end + 4 <= flac.size();) {
+    last = (static_cast<unsigned char>(flac[end]) & 0x80) != 0;
+    std::size_t length = 0;
+    for (std::size_t i = 1; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(flac[end + i]);
+    end += 4 + length;
+  }
+  return flac.substr(0, end);
+}
+
 // A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 std::int64_t StatusBytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
@@ -382,7 +447,8 @@ std::int64_t OutputBytes(std::int64_t frames, std::int64_t rate) {
 }
 
 // A load holds the sound's samples as the output plays them and, beside them, only its working
-// buffers: at its peak and after, whatever the file's rate, channels and coding.
+// buffers: at its peak and after, whatever the file's rate, channels and coding, and whatever
+// length its header claims.
 TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   TempFolder folder;
   int outputRate = 0;
@@ -391,6 +457,8 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   Mix_QuerySpec(&outputRate, &format, &outputChannels);
   const std::uint32_t rate = static_cast<std::uint32_t>(outputRate);
   const std::uint16_t channels = static_cast<std::uint16_t>(outputChannels);
+  const std::string shortFlac =
+      WriteSignal(folder, "short.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, outputRate, outputChannels, outputRate / 20);
   struct Case {
     const char* name;
     std::string path;
@@ -404,6 +472,9 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
        rate, std::int64_t{rate} * 20},
       {"Ogg Vorbis of 30 s at 8 kHz, mono", folder.Write("slow.ogg", OggOfSilence(folder, 30)), 8000, 8000 * 30},
       {"WAV of 10 s at 4 kHz, 8 channels", folder.Write("both.wav", Wav(4000, 8, 4000 * 16 * 10)), 4000, 4000 * 10},
+      {"FLAC of 0.05 s whose header claims 590 s",
+       folder.Write("lying.flac", WithFlacLength(ReadWholeFile(shortFlac), std::uint64_t{rate} * 590)), rate,
+       rate / 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -421,14 +492,76 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   }
 }
 
-// A file that opens and holds no sample frame is refused at its load, with the reason.
+// The samples the mixer plays are the file's signal, each channel on its side, at its level and
+// sign (clamped to the output's range), whatever the file's coding, rate and channels: within a
+// step or two of the output's 16-bit samples, or within what the coding keeps of the signal.
+TEST_F(MixerSoundLibraryTest, ThePlayedSamplesAreTheFilesSignal) {
+  TempFolder folder;
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  ASSERT_EQ(outputChannels, 2);
+  const int half = outputRate / 2;
+  struct Case {
+    const char* name;
+    int coding;
+    int rate;
+    int channels;
+    // Beyond 1, the signal passes full scale and is clamped.
+    double level;
+    // The greatest difference allowed from the signal, in steps of the output's 16-bit samples.
+    int tolerance;
+    // The length the header claims instead of the written one, when not 0.
+    std::uint64_t claimedSeconds = 0;
+  };
+  const Case cases[] = {
+      {"16-bit, as the output plays it", SF_FORMAT_WAV | SF_FORMAT_PCM_16, outputRate, 2, 1.0, 1},
+      {"8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, outputRate, 2, 1.0, 512},
+      {"24-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_24, outputRate, 2, 1.0, 1},
+      {"32-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_32, outputRate, 2, 1.0, 1},
+      {"floats beyond full scale", SF_FORMAT_WAV | SF_FORMAT_FLOAT, outputRate, 2, 2.5, 1},
+      {"doubles", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, outputRate, 2, 1.0, 1},
+      {"16-bit at half the rate", SF_FORMAT_WAV | SF_FORMAT_PCM_16, half, 2, 1.0, 256},
+      {"floats beyond full scale at half the rate", SF_FORMAT_WAV | SF_FORMAT_FLOAT, half, 2, 2.5, 256},
+      {"16-bit mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, outputRate, 1, 1.0, 2},
+      {"Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, outputRate, 2, 1.0, 2048},
+      {"FLAC whose header claims 590 s", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, outputRate, 2, 1.0, 1, 590},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 0.2 s: both sines end at zero, where the converter's filter meets the silence after them.
+    std::string path = WriteSignal(folder, "signal", c.coding, c.rate, c.channels, c.rate / 5, c.level);
+    if (c.claimedSeconds > 0) {
+      path = folder.Write("signal", WithFlacLength(ReadWholeFile(path), c.claimedSeconds * c.rate));
+    }
+    const SoundId sound = library.Load(path, error);
+    ASSERT_NE(sound, NO_SOUND) << error;
+    const std::vector<std::int16_t> played = PlayedSamples(sound);
+    ASSERT_EQ(std::ssize(played), std::int64_t{c.rate} / 5 * outputRate / c.rate * 2);
+    int worst = 0;
+    for (std::size_t i = 0; i < played.size(); ++i) {
+      const double seconds = static_cast<double>(i / 2) / outputRate;
+      const int channel = c.channels == 1 ? 0 : static_cast<int>(i % 2);
+      const long expected = std::clamp(std::lround(TestSignal(channel, seconds, c.level) * 32768), -32768L, 32767L);
+      worst = std::max(worst, static_cast<int>(std::abs(played[i] - expected)));
+    }
+    EXPECT_LE(worst, c.tolerance);
+    library.Release(sound);
+  }
+}
+
+// A file that opens and holds no sample frame is refused at its load, with the reason: whether its
+// header tells a length of 0 or one it does not hold.
 TEST_F(MixerSoundLibraryTest, ASoundWithNoAudioIsRefusedAtLoad) {
   TempFolder folder;
   const std::string headers = OggHeaderPages(ReadWholeFile(Shipped("Sounds/Refused.ogg")));
   ASSERT_GT(headers.size(), 1000u);
+  const std::string flac = WriteSignal(folder, "signal.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 4410);
   const std::string cases[] = {
       folder.Write("headers.ogg", headers),
       folder.Write("empty.wav", Wav(44100, 2, 0)),
+      folder.Write("headers.flac", FlacHeaders(ReadWholeFile(flac))),
   };
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
