@@ -90,14 +90,6 @@ T ReadNumberSetting(const std::string& key, T fallback) {
   return value;
 }
 
-int LimitNumberSetting(const std::string& key, int value, int limit, const std::string& limitName) {
-  if (value <= limit) return value;
-  Diagnostics::Error("Config.xml") << "ERROR: setting " << key << " is \"" << value << "\", above " << limitName << " "
-                                   << limit << "; using " << limit;
-  GlobalAttribManager::Instance().SetAttribute<int>(key, limit, CONFIG_TABLE);
-  return limit;
-}
-
 void ReadEveryNumberSetting() {
   const GlobalAttribManager& attributes = GlobalAttribManager::Instance();
   for (const char* key : NUMBER_SETTINGS) {

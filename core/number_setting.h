@@ -22,8 +22,8 @@ inline constexpr float VOLUME_MAX = 1.0f;
 inline constexpr float PAN_SPEED_MIN = 0.6f;
 inline constexpr float PAN_SPEED_MAX = 1.5f;
 inline constexpr float NO_UPPER_BOUND = std::numeric_limits<float>::max();
-// The smallest window the game's screens still fit in, in pixels; the largest is the display's
-// (LimitNumberSetting, once the window system is up).
+// The smallest window the game's screens still fit in, in pixels. There is no fixed largest: each
+// start fits the window to its display without changing the setting (FitWindowToDisplay).
 inline constexpr float WINDOW_WIDTH_MIN = 320.0f;
 inline constexpr float WINDOW_HEIGHT_MIN = 240.0f;
 inline constexpr SettingRange SETTING_RANGES[] = {
@@ -54,11 +54,6 @@ inline constexpr SettingRange SETTING_RANGES[] = {
 // that the next save writes it back and the next read prints nothing.
 template <typename T>
 T ReadNumberSetting(const std::string& key, T fallback);
-
-// A number setting's value, already read, bounded above by a limit known only while the game
-// runs (a window size by what the display can show): above it, one line as for SETTING_RANGES,
-// and the limit is stored and answered.
-int LimitNumberSetting(const std::string& key, int value, int limit, const std::string& limitName);
 
 // Reads every key of NUMBER_SETTINGS that the tables hold, so that all that are no number are
 // printed, and replaced for the next save, at once: at start-up rather than in the middle of a

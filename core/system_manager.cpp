@@ -4,9 +4,9 @@
 #include "core/diagnostics.h"
 #include "core/event_manager.h"
 #include "core/input_manager.h"
-#include "core/number_setting.h"
 #include "core/resource_manager.h"
 #include "core/time_manager.h"
+#include "core/window_size.h"
 #include "platform/message_box.h"
 
 #include <SDL.h>
@@ -67,11 +67,17 @@ int SystemManager::InitWindow(int windowWidth, int windowHeight, int rate) {
 }
 
 void SystemManager::FitToDisplay() {
-  int displayWidth = 0;
-  int displayHeight = 0;
-  if (!Platform::DisplayUsableSize(displayWidth, displayHeight)) return;
-  width = LimitNumberSetting("WIN_SIZE_WIDTH", width, displayWidth, "the display's");
-  height = LimitNumberSetting("WIN_SIZE_HEIGHT", height, displayHeight, "the display's");
+  WindowSize display;
+  if (!Platform::DisplayUsableSize(display.width, display.height)) return;
+  const WindowSize fitted = FitWindowToDisplay(WindowSize{width, height}, display);
+  if (fitted == WindowSize{width, height}) return;
+  // Not printed: a player whose saved size is for a larger display would get the line at every
+  // start on this one, and the window itself shows what was done.
+  Diagnostics::Debug("Start-up") << "Window " << width << " x " << height << " fitted to the display's "
+                                 << display.width << " x " << display.height << ": " << fitted.width << " x "
+                                 << fitted.height << " for this start";
+  width = fitted.width;
+  height = fitted.height;
 }
 
 bool SystemManager::StartUpWindow() {

@@ -48,7 +48,7 @@ class SystemManager final : public ICoreManager {
   int ShutDown() override;
 
   // Brings up the window system and calls StartUp(); 0 on success, 1 on failure (a message box
-  // has told the user why). A size larger than the display can show is taken down to it.
+  // has told the user why). The size is fitted to the display (FitToDisplay).
   int InitWindow(int windowWidth, int windowHeight, int frameRate);
   // The window, then the core managers in their fixed order. False when the window or the
   // graphics device could not be made.
@@ -68,7 +68,8 @@ class SystemManager final : public ICoreManager {
   static void WindowProc(const Message& message);
 
   Platform::DesktopWindow window;
-  // The configured outer size of the window, also the game's notion of the screen size.
+  // The window's outer size in use, also the game's notion of the screen size: the configured
+  // size fitted to the display for this run; the configured one stays in "Config".
   int width = 0;
   int height = 0;
   // DEFAULT_FPS, kept but not used: frames follow each other without waiting.
@@ -87,8 +88,8 @@ class SystemManager final : public ICoreManager {
   // Shrinks the window so that, with the frame the desktop gives it, its outer size is the
   // configured one; nothing when the desktop reports no frame.
   void FitOuterSize();
-  // Bounds the configured size by what the display can show: the window system refuses a larger
-  // window, and the game could not be seen whole in it anyway.
+  // Fits the size in use to what the display can show (FitWindowToDisplay), for this run only:
+  // the saved size is the player's, and the next start may have a larger display.
   void FitToDisplay();
 
   bool classRegistered = false;

@@ -25,8 +25,8 @@ int EngineStartUp() {
   resources.StartUp();
 
   const int frameRate = EngineManagers::ReadNumberSetting<int>("DEFAULT_FPS", 0);
-  // Without a size the window takes the smallest the game fits in; the system manager takes a
-  // larger one than the display can show down to it.
+  // Without a size the window takes the smallest the game fits in; the system manager fits the
+  // size to the display for this run, leaving the saved one as it is.
   const int windowHeight =
       EngineManagers::ReadNumberSetting<int>("WIN_SIZE_HEIGHT", static_cast<int>(EngineManagers::WINDOW_HEIGHT_MIN));
   const int windowWidth =

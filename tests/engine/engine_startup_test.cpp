@@ -1,10 +1,12 @@
 #include "engine/engine_startup.h"
 
 #include "core/game_state.h"
+#include "core/attribute_file.h"
 #include "core/global_attrib_manager.h"
 #include "core/system_manager.h"
 #include "engine_test_support.h"
 #include "game/game_callbacks.h"
+#include "game/settings_panel.h"
 #include "platform/desktop_window.h"
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,16 @@ struct BeforeStartUp {
   ScopedEnvironment homeVariable{"HOME", home.path.string()};
   ScopedEnvironment configHome{"XDG_CONFIG_HOME", std::nullopt};
 };
+
+// The printed lines that name a window size key.
+std::vector<std::string> SizeLines(const std::string& printed) {
+  std::vector<std::string> lines;
+  std::istringstream in(printed);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("WIN_SIZE") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
 
 TEST(EngineStartUp, OnlyTheExactWordTrueStartsInFullScreen) {
   struct Case {
@@ -70,9 +83,9 @@ TEST(EngineStartUp, OnlyTheExactWordTrueStartsInFullScreen) {
   }
 }
 
-// A window size in the per-user file the window system cannot make, or one too small to show the
-// game, is printed and the nearer end of its range used and stored: the game starts whatever the
-// file says.
+// A window size in the per-user file too small to show the game is printed and the smallest used
+// and stored; one larger than the display is taken down to it for this start only, unprinted and
+// kept in the table: the game starts whatever the file says.
 TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
   // What the display can show is known once the window system is up. The reference taken here is
   // kept until the process ends, as the game windows of the tests keep theirs.
@@ -80,8 +93,6 @@ TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
   int displayWidth = 0;
   int displayHeight = 0;
   ASSERT_TRUE(Platform::DisplayUsableSize(displayWidth, displayHeight));
-  const std::string wide = std::to_string(displayWidth);
-  const std::string high = std::to_string(displayHeight);
   struct Case {
     const char* name;
     // The texts in the file; null: no such key.
@@ -89,19 +100,21 @@ TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
     const char* height;
     int expectedWidth;
     int expectedHeight;
-    // Printed, in order; empty: nothing about the window's size.
+    // What the table holds after the start-up, for the next save.
+    const char* storedWidth;
+    const char* storedHeight;
+    // The lines printed about the window's size, in order.
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"within the range", "400", "300", 400, 300, {}},
-      {"wider than the display, no height", "100000", "0", displayWidth, 240,
-       {"ERROR: setting WIN_SIZE_HEIGHT is \"0\", below 240; using 240",
-        "ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's " + wide + "; using " + wide}},
-      {"negative width, higher than the display", "-400", "100000", 320, displayHeight,
-       {"ERROR: setting WIN_SIZE_WIDTH is \"-400\", below 320; using 320",
-        "ERROR: setting WIN_SIZE_HEIGHT is \"100000\", above the display's " + high + "; using " + high}},
-      {"no keys", nullptr, nullptr, 320, 240,
-       {"no attribute WIN_SIZE_HEIGHT in table Config", "no attribute WIN_SIZE_WIDTH in table Config"}},
+      {"within the range", "400", "300", 400, 300, "400", "300", {}},
+      {"wider than the display, no height", "100000", "0", displayWidth, 240, "100000", "240",
+       {"ERROR: setting WIN_SIZE_HEIGHT is \"0\", below 240; using 240"}},
+      {"negative width, higher than the display", "-400", "100000", 320, displayHeight, "320", "100000",
+       {"ERROR: setting WIN_SIZE_WIDTH is \"-400\", below 320; using 320"}},
+      {"no keys", nullptr, nullptr, 320, 240, nullptr, nullptr,
+       {"ERROR: no attribute WIN_SIZE_HEIGHT in table Config; using an empty value",
+        "ERROR: no attribute WIN_SIZE_WIDTH in table Config; using an empty value"}},
   };
   EngineManagers::GlobalAttribManager& attributes = EngineManagers::GlobalAttribManager::Instance();
   for (const Case& c : cases) {
@@ -123,20 +136,49 @@ TEST(EngineStartUp, AWindowSizeOutsideItsRangeIsPrintedAndTheNearerEndUsed) {
     EXPECT_GT(clientHeight, 0);
     EXPECT_LE(clientWidth, c.expectedWidth);
     EXPECT_LE(clientHeight, c.expectedHeight);
-    std::size_t at = 0;
-    for (const std::string& line : c.lines) {
-      at = printed.find(line, at);
-      EXPECT_NE(at, std::string::npos) << line << "\n" << printed;
-    }
-    if (c.lines.empty()) {
-      EXPECT_EQ(printed.find("WIN_SIZE"), std::string::npos) << printed;
-    }
+    EXPECT_EQ(SizeLines(printed), c.lines) << printed;
     if (c.width != nullptr) {
-      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_WIDTH"), std::to_string(c.expectedWidth))
-          << "the next save writes the size used";
-      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_HEIGHT"), std::to_string(c.expectedHeight));
+      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_WIDTH"), c.storedWidth)
+          << "the next save writes the size the player set, or the range's end";
+      EXPECT_EQ(attributes.GetAttribute<std::string>("WIN_SIZE_HEIGHT"), c.storedHeight);
     }
     system.ShutDown();
+  }
+}
+
+// A saved size larger than the display is the player's: this start's window takes what the
+// display can show, unprinted, and the table keeps the saved size, so that the settings panel's
+// save after a window-mode change (or any later save of the whole table) writes it back as it was.
+// The next start does the same, and prints nothing either.
+TEST(EngineStartUp, ASavedSizeLargerThanTheDisplayIsFittedForEachStartAndKept) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  int displayWidth = 0;
+  int displayHeight = 0;
+  ASSERT_TRUE(Platform::DisplayUsableSize(displayWidth, displayHeight));
+  const std::string savedWidth = std::to_string(displayWidth + 200);
+  const std::string savedHeight = std::to_string(displayHeight + 100);
+  const BeforeStartUp before("<AUTO_SAVE>true</AUTO_SAVE><WIN_SIZE_WIDTH>" + savedWidth +
+                             "</WIN_SIZE_WIDTH><WIN_SIZE_HEIGHT>" + savedHeight + "</WIN_SIZE_HEIGHT>");
+  const std::string userFile = (before.home.path / "Documents" / "Quorvane" / "Config.xml").string();
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    CollectLines();
+    ASSERT_EQ(EngineStartUp(), 0);
+    SystemManager& system = SystemManager::Instance();
+    // The window-mode buttons, there and back; each change saves the settings.
+    system.ToggleFullScreen();
+    GameManagers::SaveSettings();
+    system.ToggleFullScreen();
+    GameManagers::SaveSettings();
+    EXPECT_EQ(SizeLines(CollectedLines()), std::vector<std::string>{});
+    EXPECT_EQ(system.width, displayWidth);
+    EXPECT_EQ(system.height, displayHeight);
+    system.ShutDown();
+
+    std::optional<AttributeTables> saved = ReadAttributeFile(userFile).value;
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["Config"]["WIN_SIZE_WIDTH"], savedWidth);
+    EXPECT_EQ((*saved)["Config"]["WIN_SIZE_HEIGHT"], savedHeight);
   }
 }
 

@@ -145,7 +145,10 @@ class XConnection {
  public:
   // A game that ends while its window is looked at must fail the test, not end it: Xlib's own
   // handler exits on the error about the vanished window.
-  XConnection() : display(XOpenDisplay(nullptr)) { XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; }); }
+  // The server named (":1"), by default the one of DISPLAY.
+  explicit XConnection(const char* name = nullptr) : display(XOpenDisplay(name)) {
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  }
   ~XConnection() {
     if (display != nullptr) XCloseDisplay(display);
   }

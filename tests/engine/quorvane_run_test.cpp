@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane_run_test {
 
@@ -137,8 +139,8 @@ TEST(QuorvaneProgram, AConfigurationNumberThatIsNoNumberIsPrintedAndItsDefaultUs
   EXPECT_NE(out.find("ERROR: setting WIN_SIZE_WIDTH is \"wide\", not a number; using 1280"), std::string::npos) << out;
 }
 
-// A window wider than the display and one of no height: each is printed and the nearer end of its
-// range used; the game starts, draws and quits as ever.
+// A window wider than the display and one of no height: the height is printed and the range's
+// smallest used, the width fitted to the display unprinted; the game starts, draws and quits as ever.
 TEST(QuorvaneProgram, AWindowSizeOutsideItsRangeIsPrintedAndTheGameStartsAndDraws) {
   XConnection x;
   GameProcess game;
@@ -155,18 +157,88 @@ TEST(QuorvaneProgram, AWindowSizeOutsideItsRangeIsPrintedAndTheGameStartsAndDraw
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();
   EXPECT_NE(out.find("ERROR: setting WIN_SIZE_HEIGHT is \"0\", below 240; using 240\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("WIN_SIZE_WIDTH"), std::string::npos) << out;
   EXPECT_EQ(height, 240);
-  // What the display can show, as the game found it.
-  const std::string wide = "ERROR: setting WIN_SIZE_WIDTH is \"100000\", above the display's ";
-  const std::size_t at = out.find(wide);
-  ASSERT_NE(at, std::string::npos) << out;
-  const int displayWidth = std::atoi(out.c_str() + at + wide.size());
-  EXPECT_NE(out.find(wide + std::to_string(displayWidth) + "; using " + std::to_string(displayWidth) + "\n"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(width, displayWidth);
-  EXPECT_LE(displayWidth, DisplayWidth(x.display, DefaultScreen(x.display)));
-  EXPECT_GE(displayWidth, 320);
+  EXPECT_LE(width, DisplayWidth(x.display, DefaultScreen(x.display)));
+  EXPECT_GE(width, 320);
+}
+
+// An X server of the test's own, with one screen of the given size ("300x200x24").
+class OwnXServer {
+ public:
+  explicit OwnXServer(const std::string& screen) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    // The server writes its display number on this pipe once it takes connections.
+    std::string fd = std::to_string(ready[1]);
+    std::vector<std::string> words = {"Xvfb", "-screen", "0", screen, "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    // A server that cannot start ends, and the pipe with it: the read then finds no number.
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (!number.empty()) name = ":" + number;
+  }
+  ~OwnXServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  // Empty when the server did not start.
+  std::string name;
+
+ private:
+  pid_t pid = 0;
+};
+
+// On a display smaller than the smallest window the game fits in, the window takes that smallest
+// size; the saved size is the player's and is neither printed nor changed, at this start or the next.
+TEST(QuorvaneProgram, OnADisplaySmallerThanTheSmallestWindowTheWindowIsTheSmallestAndNothingIsPrinted) {
+  const OwnXServer server("300x200x24");
+  ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
+  XConnection x(server.name.c_str());
+  ASSERT_NE(x.display, nullptr) << server.name;
+  GameProcess game({{"DISPLAY", server.name}});
+  const std::string config =
+      "<GlobalAttribTable><Config>"
+      "<RELATIVE_RESOURCE_PATH>/../Holbrax/Resources/</RELATIVE_RESOURCE_PATH>"
+      "<DEFAULT_FPS>60</DEFAULT_FPS><WIN_SIZE_HEIGHT>720</WIN_SIZE_HEIGHT><WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH>"
+      "</Config></GlobalAttribTable>";
+  game.WriteUserConfig(config);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    int width = 0;
+    int height = 0;
+    x.Size(window, width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    // The logo's first picture, in the middle of the screen, is enough to see it draw.
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::optional<std::array<int, 3>> middle = x.Pixel(window, 150, 100);
+      return middle && *middle != std::array<int, 3>{0, 0, 0};
+    })) << "nothing is drawn";
+    x.Close(window);
+    EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
+    EXPECT_EQ(game.Out().find("WIN_SIZE"), std::string::npos) << game.Out();
+    EXPECT_EQ(game.UserConfig(), config);
+  }
 }
 
 TEST(QuorvaneProgram, StartUpFailuresTellTheUserAndEndTheProgram) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/global_attrib_manager.h"
+#include "core/system_manager.h"
 #include "render/frame_readback.h"
 #include "render/renderer_manager.h"
 
@@ -15,9 +15,10 @@ namespace engine_test {
 // Draws the current frame, reads it back and writes it to file as an opaque PNG (the window's
 // alpha is not the picture's). False, with the reason on standard error, when it cannot be written.
 inline bool WriteWindowPicture(const std::string& file) {
-  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  const int width = attributes.GetAttribute<int>("WIN_SIZE_WIDTH");
-  const int height = attributes.GetAttribute<int>("WIN_SIZE_HEIGHT");
+  // The size in use: the saved one may be larger than the display.
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const int width = system.width;
+  const int height = system.height;
   ComponentManagers::RendererManager& renderers = ComponentManagers::RendererManager::Get();
   renderers.DrawFrame();
   const L_Shader::FramePixels frame = L_Shader::ReadBackFrame(width, height);
