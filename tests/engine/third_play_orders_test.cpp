@@ -118,10 +118,12 @@ bool Done(GameObject& target, const std::vector<ComponentManagers::Tile*>& puddl
 }
 
 // An order whose target's own cell has no walk (a drawbridge over a gap, a puddle in a floor), its
-// play before ending with the skill armed; and the object the pointer comes from onto the target
-// (none: from below it).
+// play before ending with the skill armed; the object the pointer comes from onto the target
+// (none: from below it); and the cell the order is carried out from, the nearest in reach.
 struct ReachedOrder : PlayedOrder {
   const char* pointerFrom;
+  int fromColumn;
+  int fromRow;
 };
 
 void PrintTo(const ReachedOrder& c, std::ostream* out) { *out << c.name; }
@@ -153,27 +155,34 @@ TEST_P(ThirdPlayReached, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCe
     done = Done(*target, puddleFloor);
   }
   EXPECT_TRUE(done) << player.Describe();
+  const ComponentManagers::Tile* stop = CellOf(*character);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->x, c.fromColumn) << "carried out from the nearest cell in reach, on it";
+  EXPECT_EQ(stop->y, c.fromRow);
 }
 
 // Windy on her ledge, the drawbridge up beyond her reach; Firey in the cell block with the oil
 // spilt into the floor beyond the barrel; Windy in the top corridor, the bridge below and to the
-// east, out of reach or in reach left of its middle, from where wind leaves it as it is; Firey on
-// the guest floor, the pointer coming onto the oil from the laser above it.
+// east, out of reach or in reach left of its middle, from where wind leaves it as it is: she
+// stops on the middle column, 17; Firey on the guest floor, the pointer coming onto the oil from
+// the laser above it.
 INSTANTIATE_TEST_SUITE_P(
     ThirdPlay, ThirdPlayReached,
     ::testing::Values(
-        ReachedOrder{"Tutorial_03_WindyOnTheLedge", "Tutorial_03", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr},
+        ReachedOrder{"Tutorial_03_WindyOnTheLedge", "Tutorial_03", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr,
+                     7, 5},
         ReachedOrder{"Prison_03_FireyInTheCellBlock", "Prison_03",
                      "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
                      "key Q\nlclick object Barrel\nframes 420\nkey 1\nkey Q\n",
-                     "Firey", "Puddle", nullptr},
-        ReachedOrder{"Prison_06_WindyInTheTopCorridor", "Prison_06", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr},
+                     "Firey", "Puddle", nullptr, 8, 4},
+        ReachedOrder{"Prison_06_WindyInTheTopCorridor", "Prison_06", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr,
+                     17, 4},
         ReachedOrder{"Prison_06_WindyInReachOnTheSideTheBridgeIgnores", "Prison_06",
-                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", nullptr},
+                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", nullptr, 17, 4},
         ReachedOrder{"Mansion_06_FireyOnTheGuestFloor", "Mansion_06",
                      "key 1\nkey Q\nlclick object LockedDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
                      "key Q\nlclick object Cask\nframes 420\nkey 1\nkey Q\n",
-                     "Firey", "Puddle", "Laser1"}),
+                     "Firey", "Puddle", "Laser1", 8, 4}),
     [](const ::testing::TestParamInfo<ReachedOrder>& param) { return std::string(param.param.name); });
 
 // Prison_06's left drawbridge, lowered by wind from above on its middle column (17) or right of
@@ -229,6 +238,7 @@ TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
       lowered = bridge->GetComponent<ComponentManagers::Item_C>()->GetObjectState() == ITEM_STATE_ACTIVATED;
     }
     EXPECT_TRUE(lowered) << player.Describe();
+    EXPECT_EQ(CellOf(*windy)->x, 17) << "lowered from where she stands, with no step";
   }
 }
 
