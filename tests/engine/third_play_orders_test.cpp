@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
+#include "world/tile_grid.h"
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
@@ -306,6 +308,54 @@ TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
     game.Frame();
   }
   EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
+}
+
+// Mansion_04: Firey stands on the exit's cell, the interact command armed and the pointer still on
+// the exit, which is off: "cannot". Sparky's spark on the generator lights it, and no cell of the
+// map changes: the cursor says "can" without a move of the pointer.
+TEST(ThirdPlay, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPointer) {
+  RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  // Sparky waits at the scullery's east end: his walk into the generator's reach leaves the time to
+  // arm Firey's command over the exit.
+  Play(game,
+       "key 1\nkey Q\nlclick object BedroomDoor\nframes 420\nkey 2\nrclick tile 16 4\nframes 600\nkey Q\n"
+       "lclick object PantryDoor\nframes 420\nrclick tile 15 16\nframes 60\nkey 3\nrclick tile 13 16\nframes 60\n"
+       "key 1\nrclick tile 12 16\nframes 1500\nkey 1\nkey Q\nlclick object Gate\nframes 420\nrclick tile 3 16\n"
+       "key 3\nrclick tile 24 16\nframes 400\n");
+  GameObject* firey = Named(game, "Firey");
+  GameObject* exit = Named(game, "Exit");
+  GameObject* generator = Named(game, "Gen1");
+  ASSERT_NE(firey, nullptr);
+  ASSERT_NE(exit, nullptr);
+  ASSERT_NE(generator, nullptr);
+  ASSERT_EQ(CellOf(*firey), CellOf(*exit));
+  auto* exitItem = exit->GetComponent<ComponentManagers::Item_C>();
+  const ComponentManagers::TileGrid& grid = *game.Current()->GetTilemap()->grid;
+  // The exit and the generator in one view: Sparky is sent with a click, the pointer comes back.
+  SolutionPlayer player(game);
+  Pointed at;
+  ASSERT_TRUE(player.BringIntoView(PositionOf(*exit).x, PositionOf(*exit).y, at.x, at.y));
+  Pointed spark;
+  ASSERT_TRUE(player.WorldToPixel(PositionOf(*generator).x, PositionOf(*generator).y, spark.x, spark.y));
+  player.Key("3");
+  player.Key("Q");
+  player.Click(spark.x, spark.y, false);
+  player.Key("1");
+  player.Key("E");
+  BringThePointer(player, at.x, at.y + POINTER_APPROACH, at.x, at.y);
+  ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Interact);
+  ASSERT_NE(exitItem->GetObjectState(), ITEM_STATE_ACTIVATED) << "lit too soon";
+  EXPECT_TRUE(LookOf(game).Cannot()) << LookOf(game) << "; " << player.Describe();
+  const std::uint64_t mapChanges = grid.changes;
+  for (int frame = 0; frame < FRAMES_TO_CARRY_OUT && exitItem->GetObjectState() != ITEM_STATE_ACTIVATED; ++frame) {
+    game.Frame();
+  }
+  ASSERT_EQ(exitItem->GetObjectState(), ITEM_STATE_ACTIVATED) << "lit";
+  player.Frames(2);
+  ASSERT_EQ(grid.changes, mapChanges) << "the exit's state alone changed";
+  EXPECT_TRUE(LookOf(game).Can()) << LookOf(game) << "; " << player.Describe();
 }
 
 // Prison_03: Firey's skill armed, the pointer still on the exit's locked door below; the keypad
