@@ -78,7 +78,7 @@ void Tile::UpdateStatuses(double dt) {
       ImageID = baseImageID;
     }
   }
-  grid->NotifyTileChanged(this, TILE_LAYER_TILES);
+  grid->RedrawTile(this, TILE_LAYER_TILES);
 }
 
 void Tile::LinkNeighbours() {

@@ -100,6 +100,10 @@ const Tile* TileGrid::TileAt(std::int64_t column, std::int64_t row) const {
 
 void TileGrid::NotifyTileChanged(Tile* tile, int layer) {
   ++changes;
+  RedrawTile(tile, layer);
+}
+
+void TileGrid::RedrawTile(Tile* tile, int layer) {
   if (onTileChanged != nullptr) onTileChanged(owner, tile, layer);
 }
 

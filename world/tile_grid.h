@@ -39,7 +39,10 @@ class TileGrid {
   // Null off the grid. Every lookup of a cell by position goes through here.
   Tile* TileAt(std::int64_t column, std::int64_t row);
   const Tile* TileAt(std::int64_t column, std::int64_t row) const;
+  // The cell's collision or event code changed: counted in changes, and the cell drawn again.
   void NotifyTileChanged(Tile* tile, int layer);
+  // Only the cell's looks changed (its image under a status): drawn again, not counted.
+  void RedrawTile(Tile* tile, int layer);
   // One frame of every cell with statuses.
   void UpdateStatuses(double dt);
 
@@ -77,7 +80,8 @@ class TileGrid {
   ChangeListener onTileChanged = nullptr;
   RebuildListener onRebuilt = nullptr;
   // Counts the changes told (NotifyTileChanged) and the rebuilds: a reader that keeps an answer
-  // worked out from the cells knows when to work it out again.
+  // worked out from what walks and orders read of the cells knows when to work it out again.
+  // Statuses are not read there, so their timers, starts and ends do not count.
   std::uint64_t changes = 0;
 
  private:

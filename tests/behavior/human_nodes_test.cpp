@@ -134,6 +134,18 @@ const std::vector<std::string> FAR_FLOORS = {
     "######################",
 };
 
+// The two floors with a wall standing on the upper one at column 5.
+const std::vector<std::string> WALLED_UPPER_FLOOR = {
+    "######################",  //
+    "#....................#",  //
+    "#....#...............#",  //
+    "######################",  //
+    "#....................#",  //
+    "#....................#",  //
+    "######################",  //
+    "######################",
+};
+
 // A low room whose stairs (column 2) lead up to a long hall; the hall's east end is out of reach
 // from the room.
 const std::vector<std::string> STAIRS_UP = {
@@ -165,6 +177,8 @@ TEST_F(HumanNodes, AnOrderIsCarriedOutInReachOrAfterAWalkIntoReach) {
        0, true},
       {"on a floor no walk leads to, out of reach from every cell of this one", &FAR_FLOORS, "Firey", 2, 2, 15, 10, 0,
        false},
+      {"on a floor no walk leads to, in reach only from the cell beside a wall: the walk ends on that cell",
+       &WALLED_UPPER_FLOOR, "Firey", 16, 2, 1, 5, 0, true},
       {"in reach on the walk before a shut door", &TWO_FLOORS, "Firey", 16, 2, 4, 2, 8, true},
       {"a shut door on the walk before any cell in reach", &TWO_FLOORS, "Firey", 16, 2, 2, 2, 8, false},
       {"Sparky pushes a shut regular door open on the walk", &TWO_FLOORS, "Sparky", 16, 2, 2, 2, 8, true},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
+#include "world/tile_grid.h"
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
@@ -118,10 +120,12 @@ bool Done(GameObject& target, const std::vector<ComponentManagers::Tile*>& puddl
 }
 
 // An order whose target's own cell has no walk (a drawbridge over a gap, a puddle in a floor), its
-// play before ending with the skill armed; and the object the pointer comes from onto the target
-// (none: from below it).
+// play before ending with the skill armed; the object the pointer comes from onto the target
+// (none: from below it); and the cell the order is carried out from, the nearest in reach.
 struct ReachedOrder : PlayedOrder {
   const char* pointerFrom;
+  int fromColumn;
+  int fromRow;
 };
 
 void PrintTo(const ReachedOrder& c, std::ostream* out) { *out << c.name; }
@@ -153,27 +157,34 @@ TEST_P(ThirdPlayReached, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCe
     done = Done(*target, puddleFloor);
   }
   EXPECT_TRUE(done) << player.Describe();
+  const ComponentManagers::Tile* stop = CellOf(*character);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->x, c.fromColumn) << "carried out from the nearest cell in reach, on it";
+  EXPECT_EQ(stop->y, c.fromRow);
 }
 
 // Windy on her ledge, the drawbridge up beyond her reach; Firey in the cell block with the oil
 // spilt into the floor beyond the barrel; Windy in the top corridor, the bridge below and to the
-// east, out of reach or in reach left of its middle, from where wind leaves it as it is; Firey on
-// the guest floor, the pointer coming onto the oil from the laser above it.
+// east, out of reach or in reach left of its middle, from where wind leaves it as it is: she
+// stops on the middle column, 17; Firey on the guest floor, the pointer coming onto the oil from
+// the laser above it.
 INSTANTIATE_TEST_SUITE_P(
     ThirdPlay, ThirdPlayReached,
     ::testing::Values(
-        ReachedOrder{"Tutorial_03_WindyOnTheLedge", "Tutorial_03", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr},
+        ReachedOrder{"Tutorial_03_WindyOnTheLedge", "Tutorial_03", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr,
+                     7, 5},
         ReachedOrder{"Prison_03_FireyInTheCellBlock", "Prison_03",
                      "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
                      "key Q\nlclick object Barrel\nframes 420\nkey 1\nkey Q\n",
-                     "Firey", "Puddle", nullptr},
-        ReachedOrder{"Prison_06_WindyInTheTopCorridor", "Prison_06", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr},
+                     "Firey", "Puddle", nullptr, 8, 4},
+        ReachedOrder{"Prison_06_WindyInTheTopCorridor", "Prison_06", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr,
+                     17, 4},
         ReachedOrder{"Prison_06_WindyInReachOnTheSideTheBridgeIgnores", "Prison_06",
-                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", nullptr},
+                     "key 2\nrclick tile 14 4\nframes 300\nkey Q\n", "Windy", "Bridge1", nullptr, 17, 4},
         ReachedOrder{"Mansion_06_FireyOnTheGuestFloor", "Mansion_06",
                      "key 1\nkey Q\nlclick object LockedDoor\nframes 420\nkey 2\nrclick tile 10 4\nframes 420\n"
                      "key Q\nlclick object Cask\nframes 420\nkey 1\nkey Q\n",
-                     "Firey", "Puddle", "Laser1"}),
+                     "Firey", "Puddle", "Laser1", 8, 4}),
     [](const ::testing::TestParamInfo<ReachedOrder>& param) { return std::string(param.param.name); });
 
 // Prison_06's left drawbridge, lowered by wind from above on its middle column (17) or right of
@@ -229,6 +240,7 @@ TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
       lowered = bridge->GetComponent<ComponentManagers::Item_C>()->GetObjectState() == ITEM_STATE_ACTIVATED;
     }
     EXPECT_TRUE(lowered) << player.Describe();
+    EXPECT_EQ(CellOf(*windy)->x, 17) << "lowered from where she stands, with no step";
   }
 }
 
@@ -296,6 +308,54 @@ TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
     game.Frame();
   }
   EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON) << player.Describe();
+}
+
+// Mansion_04: Firey stands on the exit's cell, the interact command armed and the pointer still on
+// the exit, which is off: "cannot". Sparky's spark on the generator lights it, and no cell of the
+// map changes: the cursor says "can" without a move of the pointer.
+TEST(ThirdPlay, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPointer) {
+  RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  // Sparky waits at the scullery's east end: his walk into the generator's reach leaves the time to
+  // arm Firey's command over the exit.
+  Play(game,
+       "key 1\nkey Q\nlclick object BedroomDoor\nframes 420\nkey 2\nrclick tile 16 4\nframes 600\nkey Q\n"
+       "lclick object PantryDoor\nframes 420\nrclick tile 15 16\nframes 60\nkey 3\nrclick tile 13 16\nframes 60\n"
+       "key 1\nrclick tile 12 16\nframes 1500\nkey 1\nkey Q\nlclick object Gate\nframes 420\nrclick tile 3 16\n"
+       "key 3\nrclick tile 24 16\nframes 400\n");
+  GameObject* firey = Named(game, "Firey");
+  GameObject* exit = Named(game, "Exit");
+  GameObject* generator = Named(game, "Gen1");
+  ASSERT_NE(firey, nullptr);
+  ASSERT_NE(exit, nullptr);
+  ASSERT_NE(generator, nullptr);
+  ASSERT_EQ(CellOf(*firey), CellOf(*exit));
+  auto* exitItem = exit->GetComponent<ComponentManagers::Item_C>();
+  const ComponentManagers::TileGrid& grid = *game.Current()->GetTilemap()->grid;
+  // The exit and the generator in one view: Sparky is sent with a click, the pointer comes back.
+  SolutionPlayer player(game);
+  Pointed at;
+  ASSERT_TRUE(player.BringIntoView(PositionOf(*exit).x, PositionOf(*exit).y, at.x, at.y));
+  Pointed spark;
+  ASSERT_TRUE(player.WorldToPixel(PositionOf(*generator).x, PositionOf(*generator).y, spark.x, spark.y));
+  player.Key("3");
+  player.Key("Q");
+  player.Click(spark.x, spark.y, false);
+  player.Key("1");
+  player.Key("E");
+  BringThePointer(player, at.x, at.y + POINTER_APPROACH, at.x, at.y);
+  ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Interact);
+  ASSERT_NE(exitItem->GetObjectState(), ITEM_STATE_ACTIVATED) << "lit too soon";
+  EXPECT_TRUE(LookOf(game).Cannot()) << LookOf(game) << "; " << player.Describe();
+  const std::uint64_t mapChanges = grid.changes;
+  for (int frame = 0; frame < FRAMES_TO_CARRY_OUT && exitItem->GetObjectState() != ITEM_STATE_ACTIVATED; ++frame) {
+    game.Frame();
+  }
+  ASSERT_EQ(exitItem->GetObjectState(), ITEM_STATE_ACTIVATED) << "lit";
+  player.Frames(2);
+  ASSERT_EQ(grid.changes, mapChanges) << "the exit's state alone changed";
+  EXPECT_TRUE(LookOf(game).Can()) << LookOf(game) << "; " << player.Describe();
 }
 
 // Prison_03: Firey's skill armed, the pointer still on the exit's locked door below; the keypad

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +174,48 @@ TEST_F(TileGridTest, SetEventIdNotifiesTilesThenPropsOnlyOnChange) {
   Heard::calls.clear();
   At(2, 1).SetEventID(21);
   EXPECT_TRUE(Heard::calls.empty());
+}
+
+// The change count moves for what a walk or an order reads of the cells (collision and event
+// codes, the cells themselves), never for statuses, which neither reads: a cell under a status is
+// drawn again each frame without its readers working their answers out again.
+TEST_F(TileGridTest, OnlyWhatAWalkOrAnOrderReadsCountsAsAChange) {
+  struct Case {
+    const char* name;
+    void (*step)(TileGrid& cells, Tile& cell);
+    bool counted;
+  };
+  const Case cases[] = {
+      {"a status's timers ticking for ten seconds",
+       [](TileGrid& cells, Tile&) {
+         for (int frame = 0; frame < 600; ++frame) cells.UpdateStatuses(1.0 / 60.0);
+       },
+       false},
+      {"a status starting", [](TileGrid&, Tile& cell) { cell.AddStatus(Entry(TILE_STATUS_FIRE, 3), false); }, false},
+      {"a status ending", [](TileGrid& cells, Tile&) { cells.UpdateStatuses(2.5); }, false},
+      {"a status taken off", [](TileGrid&, Tile& cell) { cell.RemoveStatus(TILE_STATUS_OIL); }, false},
+      {"every status cleared", [](TileGrid&, Tile& cell) { cell.ClearStatuses(); }, false},
+      {"the cell drawn again", [](TileGrid& cells, Tile& cell) { cells.RedrawTile(&cell, 0); }, false},
+      {"a new event code", [](TileGrid&, Tile& cell) { cell.SetEventID(21); }, true},
+      {"the same event code", [](TileGrid&, Tile& cell) { cell.SetEventID(0); }, false},
+      {"a collision change told",
+       [](TileGrid& cells, Tile& cell) {
+         cell.CollisionID = 1;
+         cells.NotifyTileChanged(&cell, 0);
+       },
+       true},
+      {"the cells rebuilt", [](TileGrid& cells, Tile&) { cells.Rebuild(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.Rebuild();
+    Tile& cell = At(2, 2);
+    cell.AddStatus(Entry(TILE_STATUS_OIL, 100), false);
+    cell.AddStatus(Entry(TILE_STATUS_WATER, 2), false);
+    const std::uint64_t before = grid.changes;
+    c.step(grid, cell);
+    EXPECT_EQ(grid.changes != before, c.counted);
+  }
 }
 
 TEST_F(TileGridTest, TilesAroundWalksColumnByColumnAndClipsToTheGrid) {
