@@ -1,17 +1,21 @@
 // What a fourth play met about the keys, played through the window system's own key and mouse
 // events on a copy of the shipped tree, on the fixed clock: a key for a character who is not in
-// the level. Each test runs in a program of its own (one game a program).
+// the level, and Home after the view was moved and zoomed. Each test runs in a program of its own
+// (one game a program).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "components/game_object.h"
+#include "core/system_manager.h"
 #include "game/level.h"
 #include "game/play_stage_state.h"
 #include "game/play_support.h"
 #include "presentation/ui_elem.h"
+#include "render/camera.h"
 #include "tests/engine/played_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
@@ -27,8 +31,9 @@ using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
 
-// Frames at most for a short walk.
+// Frames at most for a short walk, and for the pan Home starts (a tenth of a second).
 constexpr int FRAMES_TO_WALK = 600;
+constexpr int FRAMES_TO_PAN = 30;
 
 // What the selection shows: the character, its pop-up and its bar button, and the armed command.
 struct Selection {
@@ -78,5 +83,53 @@ TEST(FourthPlay, AKeyForACharacterNotInTheLevelDoesNothing) {
   EXPECT_EQ(occupant->_curr.x, toX) << player.Describe();
   EXPECT_EQ(occupant->_curr.y, row);
 }
+
+struct View {
+  L_Math::Vector2D position;
+  float zoom = 0.0f;
+};
+
+std::ostream& operator<<(std::ostream& out, const View& v) {
+  return out << "(" << v.position.x << ", " << v.position.y << ") at zoom " << v.zoom;
+}
+
+View ViewOf(const ComponentManagers::Camera_C& camera) { return {camera.GetPosition(), camera._zoom}; }
+
+class FourthPlayHome : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FourthPlayHome, HomeAfterAPanAndAZoomGivesTheStartView) {
+  RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  const ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
+  SolutionPlayer player(game);
+  // The pointer in the middle of the window, clear of the edges that pan.
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  player.MovePointer(system.width / 2, system.height / 2);
+  const View start = ViewOf(camera);
+  player.Key("PageUp");
+  player.Wheel(2);
+  for (const char* arrow : {"Right", "Up"}) {
+    player.PushKey(arrow, true);
+    player.Frames(30);
+    player.PushKey(arrow, false);
+  }
+  player.Frames(2);
+  const View moved = ViewOf(camera);
+  ASSERT_GT(moved.zoom, start.zoom);
+  ASSERT_GT(std::fabs(moved.position.x - start.position.x) + std::fabs(moved.position.y - start.position.y), 50.0f)
+      << "from " << start << " to " << moved;
+  player.Key("Home");
+  player.Frames(FRAMES_TO_PAN);
+  ASSERT_FALSE(camera.panning);
+  const View home = ViewOf(camera);
+  EXPECT_EQ(home.zoom, start.zoom);
+  EXPECT_EQ(home.position.x, start.position.x) << "start " << start << ", Home " << home;
+  EXPECT_EQ(home.position.y, start.position.y) << "start " << start << ", Home " << home;
+}
+
+INSTANTIATE_TEST_SUITE_P(FourthPlay, FourthPlayHome,
+                         ::testing::Values("Mansion_01", "Mansion_07", "Prison_02"),
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 }  // namespace
