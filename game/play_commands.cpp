@@ -300,7 +300,8 @@ void HandlePlayKeys() {
                                                      {KEY_SELECT_SPARKY, slots[SLOT_SPARKY].character}};
   for (const auto& [key, character] : selections) {
     if (!Pressed(key)) continue;
-    if (!(level->selectedCharacter == character)) UpdateCharacterBar(character, false);
+    // A key whose character is not in the level does nothing (rather than deselect).
+    if (play::IsLive(character) && !(level->selectedCharacter == character)) UpdateCharacterBar(character, false);
     break;
   }
   if (play::IsLive(level->selectedCharacter)) HandleCommandKeys();

@@ -201,7 +201,10 @@ void Camera_C::UpdatePan() {
     return;
   }
   const double elapsed = EngineManagers::TimeManager::Instance().GetTimeSinceStart() - panStartTime;
-  if (elapsed > panDuration) {
+  // The frame that passes the end puts the camera on the target: frames seldom fall on the end
+  // itself, and stopping where the last one left it would fall short by up to a frame's share.
+  if (elapsed >= panDuration) {
+    SetPosition(panTarget);
     panning = false;
     return;
   }

@@ -40,7 +40,8 @@ class Camera_C : public EngineManagers::ReflectedComponent<Camera_C> {
   // The object's screen point, or that of the nearest point of the view when it lies outside.
   L_Math::Vector2D WorldToScreenClamped(EngineManagers::ObjectHandle object) const;
 
-  // Pans linearly from the current position; the target is kept inside the level unless unbounded.
+  // Pans linearly from the current position and ends on the target; the target is kept inside the
+  // level unless unbounded.
   void PanTo(double duration, float x, float y);
   void PanToObject(double duration, EngineManagers::ObjectHandle object);
   void SnapToObject(EngineManagers::ObjectHandle object);

@@ -330,9 +330,9 @@ TEST(PlayInput, HomeResetsTheViewToTheLevelsStart) {
   player.Key("Home");
   player.Frames(30);
   EXPECT_NEAR(camera._zoom, startZoom, 1e-4f);
-  // The pan of a tenth of a second stops short of its end by at most a frame's share.
-  EXPECT_NEAR(camera.GetPosition().x, start.x, 40.0f);
-  EXPECT_NEAR(camera.GetPosition().y, start.y, 40.0f);
+  // The pan of a tenth of a second ends on the start.
+  EXPECT_EQ(camera.GetPosition().x, start.x);
+  EXPECT_EQ(camera.GetPosition().y, start.y);
   game.ShutDown();
 }
 

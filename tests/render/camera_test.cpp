@@ -138,7 +138,7 @@ TEST_F(CameraTest, ScreenToViewSpaceIsTheOffsetFromTheCentre) {
   ExpectNear(cameras.ScreenToViewSpace(0.5f, 0), {400, 0});
 }
 
-TEST_F(CameraTest, PanIsLinearInTimeAndEndsWhereTheLastFramePutIt) {
+TEST_F(CameraTest, PanIsLinearInTimeAndEndsOnItsTarget) {
   Camera_C& camera = MakeCamera(0, 0);
   camera.PanTo(1.0, 100, 40);
   AdvanceTo(0.25);
@@ -147,9 +147,10 @@ TEST_F(CameraTest, PanIsLinearInTimeAndEndsWhereTheLastFramePutIt) {
   AdvanceTo(0.75);
   camera.Update();
   ExpectNear(camera.GetPosition(), {75, 30});
+  // The frame past the end, not on it, still arrives.
   AdvanceTo(1.02);
   camera.Update();
-  ExpectNear(camera.GetPosition(), {75, 30});
+  EXPECT_EQ(camera.GetPosition(), (Vector2D{100, 40}));
   EXPECT_FALSE(camera.panning);
 }
 
