@@ -5,6 +5,7 @@
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/date_time.h"
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "game/cutscene_manager.h"
@@ -199,9 +200,9 @@ void CreateLevelNumber(UI_Elem& button, const std::string& number) {
   label->textStyle.fontName = "agency";
 }
 
+// In the win screen's form of a play time; a negative saved time reads 0:00.
 std::string BestTimeText(std::int32_t seconds) {
-  const std::int32_t rest = seconds % 60;
-  return "Best Time : " + std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+  return "Best Time : " + DateTime::FromSeconds(static_cast<float>(seconds)).ToMinutesText();
 }
 
 // Returns the level buttons.
@@ -245,7 +246,7 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
       ShowElement(mark, true);
       SetSheetImage(&button, "Btn_StageSel_Played");
       const std::int32_t score = cheat ? CHEAT_RESULT : SavedScoreOf(level);
-      const std::int32_t seconds = cheat ? CHEAT_RESULT : std::max(0, SavedSecondsOf(level));
+      const std::int32_t seconds = cheat ? CHEAT_RESULT : SavedSecondsOf(level);
       if (topTime != nullptr) topTime->SetText(BestTimeText(seconds));
       if (topScore != nullptr) topScore->SetText("Best Score: " + std::to_string(score));
       ShowElement(scoreMark, true);
