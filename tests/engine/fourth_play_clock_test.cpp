@@ -1,15 +1,17 @@
-// What a fourth play met about the screens that show a play time, played through the window
-// system's own key and mouse events on a copy of the shipped tree, on the fixed clock. Each test
-// runs in a program of its own (one game a program).
+// What a fourth play met about the screens that show a play time and the stage select's pop-up,
+// played through the window system's own key and mouse events on a copy of the shipped tree, on the
+// fixed clock. Each test runs in a program of its own (one game a program).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "core/global_attrib_manager.h"
 #include "core/system_manager.h"
 #include "game/level_scores.h"
 #include "game/level_state.h"
@@ -18,12 +20,16 @@
 #include "presentation/user_interface.h"
 #include "tests/core/window_input.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
 namespace {
 
 using ComponentManagers::UI_Elem;
+using engine_test::Box;
+using engine_test::DrawnFrame;
+using engine_test::ElementBox;
 using engine_test::Named;
 using engine_test::Play;
 using engine_test::PLAYED_FROM_THE_START;
@@ -134,6 +140,106 @@ TEST(FourthPlay, TheWinScreenAndTheStageSelectShowTheSameTimeInMinutesAndSeconds
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(best->GetText(), "Best Time : " + won);
   EXPECT_EQ(GameManagers::SavedSecondsOf("Tutorial_07"), saved);
+}
+
+// WCAG's relative luminance of an sRGB colour (0..255 a channel).
+double Luminance(const std::uint8_t* rgb) {
+  double sum = 0.0;
+  const double weights[] = {0.2126, 0.7152, 0.0722};
+  for (int channel = 0; channel < 3; ++channel) {
+    const double c = rgb[channel] / 255.0;
+    sum += weights[channel] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double ContrastRatio(const std::uint8_t* a, const std::uint8_t* b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast ratio asked of body text for it to be read at ease (WCAG's AA level).
+constexpr double LEGIBLE_CONTRAST = 4.5;
+// Channel steps within which a drawn pixel is the text's own colour: a glyph's solid middle.
+constexpr int SOLID_TOLERANCE = 12;
+
+// Each solid pixel of the pop-up's title against the pixel the pop-up shows there without the
+// title (what the glyph stands on): the lowest contrast ratio, and how many solid pixels there were.
+struct TitleContrast {
+  double lowest = 1e9;
+  int solidPixels = 0;
+};
+
+TitleContrast ContrastOfTheTitle(UI_Elem& panel, UI_Elem& title) {
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const L_Shader::FramePixels with = DrawnFrame();
+  const std::string text = title.GetText();
+  title.SetText("");
+  const L_Shader::FramePixels without = DrawnFrame();
+  title.SetText(text);
+  std::uint8_t colour[3];
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    colour[channel] = static_cast<std::uint8_t>(std::lround(title.textStyle.colour[channel] * 255.0f));
+  }
+  // The whole pop-up: a title may run past its own box.
+  const Box box = ElementBox(panel);
+  const auto column = [&](float x) { return std::clamp(static_cast<int>((x + 1.0f) * 0.5f * system.width), 0, system.width); };
+  const auto row = [&](float y) { return std::clamp(static_cast<int>((1.0f - y) * 0.5f * system.height), 0, system.height); };
+  TitleContrast found;
+  for (int y = row(box.top); y < row(box.bottom); ++y) {
+    for (int x = column(box.left); x < column(box.right); ++x) {
+      const std::uint8_t* drawn = with.At(x, y);
+      const std::uint8_t* under = without.At(x, y);
+      if (std::equal(drawn, drawn + 3, under)) continue;
+      bool solid = true;
+      for (int channel = 0; channel < 3; ++channel) solid = solid && std::abs(drawn[channel] - colour[channel]) <= SOLID_TOLERANCE;
+      if (!solid) continue;
+      ++found.solidPixels;
+      found.lowest = std::min(found.lowest, ContrastRatio(colour, under));
+    }
+  }
+  return found;
+}
+
+TEST(FourthPlay, TheStagePopUpsTitleStandsOutOnAWonAndAnUnwonStage) {
+  RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  ToTheMainMenu(game, player);
+  // The first tutorial won before: the stage select shows it won and the second as the next.
+  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
+  attributes.SetAttribute<int>("Tutorial_01_SCORE", 2000, "Levels");
+  attributes.SetAttribute<int>("Tutorial_01_TIME", 40, "Levels");
+  const UI_Elem* start = ElementOf(game, "MenuUI", "BtnStart");
+  ASSERT_NE(start, nullptr);
+  const Pixel at = PixelOf(*start);
+  player.Click(at.x, at.y, false);
+  ASSERT_TRUE(FramesUntilPlaying(game, "Stage_StageSelect"));
+  player.Frames(PAGE_FRAMES);
+
+  struct Case {
+    const char* level;
+    const char* panelImage;
+  };
+  const Case cases[] = {{"Tutorial_01", "StageSelect_Popup_Played"}, {"Tutorial_02", "StageSelect_Popup_Unplayed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    UI_Elem* button = ElementOf(game, "StageSelectMission1UI", c.level);
+    ASSERT_NE(button, nullptr);
+    Hover(player, *button);
+    UI_Elem* panel = ChildOf(*button, "HoverPanel");
+    UI_Elem* title = ChildOf(*button, "Title");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(panel->visible);
+    EXPECT_EQ(panel->GetImageName(), c.panelImage);
+    const TitleContrast contrast = ContrastOfTheTitle(*panel, *title);
+    // "Stage 1" at its size has about a hundred solid pixels.
+    EXPECT_GT(contrast.solidPixels, 40);
+    EXPECT_GE(contrast.lowest, LEGIBLE_CONTRAST) << contrast.solidPixels << " solid pixels";
+  }
 }
 
 }  // namespace
