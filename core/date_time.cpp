@@ -58,11 +58,8 @@ DateTime DateTime::FromSeconds(float x) {
 }
 
 std::string DateTime::ToMinutesText() const {
-  std::string minutes = std::to_string(static_cast<std::uint64_t>(hour) * 60 + minute);
-  if (minutes.size() < 2) minutes.insert(0, 2 - minutes.size(), '0');
-  std::string hundredths = std::to_string(static_cast<std::uint64_t>(std::floor(second / 60.0 * 100.0)));
-  if (hundredths.size() < 2) hundredths.insert(0, 2 - hundredths.size(), '0');
-  return minutes + ":" + hundredths;
+  const std::string seconds = std::to_string(second);
+  return std::to_string(static_cast<std::uint64_t>(hour) * 60 + minute) + ":" + (second < 10 ? "0" : "") + seconds;
 }
 
 std::uint64_t DateTime::TotalMilliseconds() const {

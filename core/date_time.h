@@ -22,8 +22,8 @@ struct DateTime {
   // Hours, minutes, seconds and milliseconds of x seconds; the date fields stay 0. A negative or
   // non-finite x gives zero.
   static DateTime FromSeconds(float x);
-  // "MM:CC": whole minutes (hours included), at least two digits, then hundredths of a minute
-  // from the seconds: 90 s gives "01:50".
+  // "M:SS", minutes (hours included) and seconds as a clock reads: 100 s gives "1:40". The
+  // milliseconds are dropped, as the saved whole seconds drop them: the one text of a play time.
   std::string ToMinutesText() const;
   // The time of day in milliseconds, computed in 64 bits so long durations never wrap.
   std::uint64_t TotalMilliseconds() const;

@@ -224,7 +224,7 @@ void FillWinScreen(ObjectHandle screen) {
   SetText(screen, "StageBonus", std::to_string(base));
   SetText(screen, "StageName", level->GetGameName());
   SetText(screen, "TimeBonus", std::to_string(timeBonus));
-  SetText(screen, "Timing", DateTime::FromSeconds(level->GetPlayTime()).ToMinutesText() + " min");
+  SetText(screen, "Timing", DateTime::FromSeconds(level->GetPlayTime()).ToMinutesText());
   play::ShowElement(play::NamedElement(screen, "TimeNew"), IsNewBestTime(level->GetPlayTime()));
 
   for (std::size_t slot = 0; slot < SLOT_COUNT; ++slot) {

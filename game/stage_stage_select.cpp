@@ -5,6 +5,7 @@
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "core/date_time.h"
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
 #include "game/cutscene_manager.h"
@@ -150,6 +151,11 @@ UI_Elem* Create(UI_Elem& parent, const std::string& name, const std::string& ima
 // left part, the grade and START side by side in its right part, each wholly inside it.
 constexpr L_Math::Vector2D PANEL_SIZE = {0.34375f, 0.11667f};
 constexpr float PANEL_TEXT_X = -0.209f;
+// The three lines of text stand below the panel's header bar (its top fifth), on the panel's dark
+// body: the bar is gold once the stage is won, and the title's warm yellow is lost on it.
+constexpr float PANEL_TITLE_Y = 0.16f;
+constexpr float PANEL_TIME_Y = -0.09f;
+constexpr float PANEL_SCORE_Y = -0.32f;
 constexpr L_Math::Vector2D PANEL_TEXT_SIZE = {0.1875f, 0.03f};
 constexpr L_Math::Vector2D PANEL_GRADE_PLACE = {0.132f, -0.1f};
 constexpr L_Math::Vector2D PANEL_START_PLACE = {0.352f, -0.1f};
@@ -199,9 +205,9 @@ void CreateLevelNumber(UI_Elem& button, const std::string& number) {
   label->textStyle.fontName = "agency";
 }
 
+// In the win screen's form of a play time; a negative saved time reads 0:00.
 std::string BestTimeText(std::int32_t seconds) {
-  const std::int32_t rest = seconds % 60;
-  return "Best Time : " + std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+  return "Best Time : " + DateTime::FromSeconds(static_cast<float>(seconds)).ToMinutesText();
 }
 
 // Returns the level buttons.
@@ -227,9 +233,9 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
     UI_Elem* panel = Create(button, HOVER_PANEL, "StageSelect_Popup_Played", {0.0f, 0.0f}, PANEL_SIZE);
     if (panel == nullptr) continue;
     panel->EnableEvents(true);
-    CreateText(*panel, "Title", 0.3f, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
-    UI_Elem* topTime = CreateText(*panel, "TopTime", 0.0f, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
-    UI_Elem* topScore = CreateText(*panel, "TopScore", -0.3f, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    CreateText(*panel, "Title", PANEL_TITLE_Y, "Stage " + (number.empty() ? std::to_string(i + 1) : number), {1.0f, 0.85f, 0.45f, 1.0f}, 36);
+    UI_Elem* topTime = CreateText(*panel, "TopTime", PANEL_TIME_Y, "Best Time : --:--", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
+    UI_Elem* topScore = CreateText(*panel, "TopScore", PANEL_SCORE_Y, "Best Score: -----", {0.95f, 0.92f, 0.85f, 1.0f}, 28);
     UI_Elem* scoreMark = Create(*panel, "ScoreMark", "Scoring_A", PANEL_GRADE_PLACE, {0.04f, 0.06f});
     if (scoreMark != nullptr) {
       scoreMark->SetColour(1.0f, 1.0f, 1.0f, 1.0f, false);
@@ -245,7 +251,7 @@ std::vector<UI_Elem*> SetUpLevelButtons(UI_Elem& levels) {
       ShowElement(mark, true);
       SetSheetImage(&button, "Btn_StageSel_Played");
       const std::int32_t score = cheat ? CHEAT_RESULT : SavedScoreOf(level);
-      const std::int32_t seconds = cheat ? CHEAT_RESULT : std::max(0, SavedSecondsOf(level));
+      const std::int32_t seconds = cheat ? CHEAT_RESULT : SavedSecondsOf(level);
       if (topTime != nullptr) topTime->SetText(BestTimeText(seconds));
       if (topScore != nullptr) topScore->SetText("Best Score: " + std::to_string(score));
       ShowElement(scoreMark, true);

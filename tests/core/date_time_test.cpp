@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -71,9 +72,23 @@ TEST(DateTime, FromSecondsSplitsThePlayTime) {
   }
 }
 
-TEST(DateTime, MinutesTextShowsHundredthsOfAMinute) {
+// The one text of a play time, on the win screen and the stage select: minutes and seconds, the
+// seconds' fraction dropped as the saved whole seconds drop it.
+TEST(DateTime, MinutesTextShowsMinutesAndSeconds) {
   struct Case { float seconds; const char* text; };
-  const Case cases[] = {{90.5f, "01:50"}, {45.0f, "00:75"}, {0.0f, "00:00"}, {6000.0f, "100:00"}, {59.0f, "00:98"}};
+  const Case cases[] = {{0.0f, "0:00"},
+                        {36.0f, "0:36"},
+                        {59.99f, "0:59"},
+                        {60.0f, "1:00"},
+                        {90.5f, "1:30"},
+                        {99.9f, "1:39"},
+                        {100.0f, "1:40"},
+                        {3600.0f, "60:00"},
+                        {3725.25f, "62:05"},
+                        {99999.0f, "1666:39"},
+                        {-3.0f, "0:00"},
+                        {std::numeric_limits<float>::quiet_NaN(), "0:00"},
+                        {std::numeric_limits<float>::infinity(), "0:00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(DateTime::FromSeconds(c.seconds).ToMinutesText(), c.text);

@@ -5,8 +5,8 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/screen_screenshots <folder>
 //
 // main_menu, main_menu_hover, credits, how_to_play, options, reset_confirmation, stage_select,
-// stage_select_popup, play_hud, planning_view, pause_menu, pause_settings, pause_how_to, win, lose,
-// hint_Prison_01 to hint_Prison_04 and three moments of the ending.
+// stage_select_popup, play_hud, planning_view, pause_menu, pause_settings, pause_how_to, win,
+// stage_select_popup_won, lose, hint_Prison_01 to hint_Prison_04 and three moments of the ending.
 
 #include <SDL.h>
 
@@ -173,6 +173,12 @@ bool Tour(ScreenTour& tour) {
   if (!tour.PlaySolution("Tutorial_01")) return false;
   player.Frames(240);
   tour.Shoot("win");
+  // The stage select again, through the win screen: the won level's pop-up.
+  if (!tour.Press("WinLevelUI", "BtnReturnToStageSelect", 240) || !tour.Until("Stage_StageSelect")) return false;
+  player.Frames(PAGE_FRAMES);
+  if (!tour.At("StageSelectMission1UI", "Tutorial_01", button)) return false;
+  tour.Hover(button);
+  tour.Shoot("stage_select_popup_won");
 
   if (!tour.Open("Tutorial_02")) return false;
   auto& system = EngineManagers::ComponentSystemManager::Instance();

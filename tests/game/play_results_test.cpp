@@ -120,7 +120,10 @@ TEST_F(PlayResults, AWinShowsItsTotalAndTheFileKeepsTheBestAcrossRestartsAndAFai
   EXPECT_EQ(first, 500 + std::stoi(Win("TimeBonus").GetText()) + 300);
   EXPECT_GT(std::stoi(Win("TimeBonus").GetText()), 850);
   EXPECT_EQ(Win("ScoreGrade").GetImageName(), GradeImageOf(first, 3000, 2000));
-  EXPECT_NE(Win("Timing").GetText().find(" min"), std::string::npos);
+  // The play time in minutes and seconds, as the saved whole seconds.
+  const std::int32_t shown = SavedSecondsOf("Test_Play");
+  EXPECT_EQ(Win("Timing").GetText(),
+            std::to_string(shown / 60) + ":" + (shown % 60 < 10 ? "0" : "") + std::to_string(shown % 60));
   EXPECT_TRUE(Win("TotalScoreNew").visible) << "a first win is a record";
   EXPECT_TRUE(Win("TimeNew").visible);
   EXPECT_EQ(SavedText("Test_Play_SCORE"), std::to_string(first));
