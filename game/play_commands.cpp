@@ -173,11 +173,7 @@ void StartCommands(float panSpeed) {
   commands.panSpeed = panSpeed;
   commands.zoom = 1.0f;
   commands.selectedButton = {};
-}
-
-void SetStartView(float zoom, L_Math::Vector2D position) {
-  commands.startZoom = zoom;
-  commands.startPosition = position;
+  commands.startViewTaken = false;
 }
 
 void SetPlayZoom(float zoom) { commands.zoom = zoom; }
@@ -337,6 +333,12 @@ void UpdateCameraAndCursor() {
   if (level == nullptr) return;
   ComponentManagers::Camera_C* camera = level->GetCamera();
   if (camera == nullptr) return;
+  // The view play begins with, where any start cutscene left it: Home returns to it.
+  if (!commands.startViewTaken) {
+    commands.startZoom = camera->_zoom;
+    commands.startPosition = camera->GetPosition();
+    commands.startViewTaken = true;
+  }
   if ((Down(VK_LBUTTON) && commands.mode == CommandMode::None) || Down(VK_MBUTTON)) {
     Drag(*level, *camera);
   } else {

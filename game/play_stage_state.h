@@ -100,14 +100,15 @@ struct CommandState {
   // the level): 1 at the start, up to MAX_PLAY_ZOOM.
   float zoom = 1.0f;
   float startZoom = 1.0f;
-  // Where the view stood at the start; Home brings it back there.
+  // Where the view stood when play began; Home brings it back there.
   L_Math::Vector2D startPosition;
+  // The start view is taken at the first frame of play.
+  bool startViewTaken = false;
 };
 const CommandState& Commands();
-// A level's start: the pan speed read, the zoom back at 1, no button selected.
+// A level's start: the pan speed read, the zoom back at 1, no button selected, the start view
+// to be taken when play begins.
 void StartCommands(float panSpeed);
-// The view at the level's start, to which Home returns.
-void SetStartView(float zoom, L_Math::Vector2D position);
 void SetPlayZoom(float zoom);
 
 // Owned by play_world.cpp: the planning view, the pop-up picture's base and the right press.

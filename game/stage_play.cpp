@@ -218,7 +218,6 @@ void PlaceCameraAtStart(Level& level) {
   camera->FitZoom();
   camera->ClampToLevel();
   camera->edgePanDelay = EDGE_PAN_DELAY;
-  SetStartView(camera->_zoom, camera->GetPosition());
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ View ViewOf(const ComponentManagers::Camera_C& camera) { return {camera.GetPosit
 
 class FourthPlayHome : public ::testing::TestWithParam<const char*> {};
 
+// Mansion_09's start cutscene moves the view before play begins: its start is where it left it.
 TEST_P(FourthPlayHome, HomeAfterAPanAndAZoomGivesTheStartView) {
   RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
@@ -129,7 +130,7 @@ TEST_P(FourthPlayHome, HomeAfterAPanAndAZoomGivesTheStartView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourthPlay, FourthPlayHome,
-                         ::testing::Values("Mansion_01", "Mansion_07", "Prison_02"),
+                         ::testing::Values("Mansion_01", "Mansion_07", "Prison_02", "Mansion_09"),
                          [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 }  // namespace
