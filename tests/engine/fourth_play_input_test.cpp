@@ -39,6 +39,7 @@ using EngineManagers::GameObject;
 using EngineManagers::NONE_OBJECT;
 using engine_test::Box;
 using engine_test::ElementBox;
+using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
 using engine_test::PLAYED_GAME;
@@ -48,8 +49,6 @@ using engine_test::SolutionPlayer;
 
 // Frames watched after a press for a walk, an order or a change of selection it must not start.
 constexpr int FRAMES_WATCHED = 90;
-// Frames at most for a walk of a few cells.
-constexpr int FRAMES_TO_WALK = 600;
 
 const Tile* CellOf(GameObject& object) { return object.GetComponent<ComponentManagers::TileOccupant_C>()->GetTile(); }
 

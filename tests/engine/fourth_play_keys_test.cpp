@@ -24,6 +24,7 @@
 namespace {
 
 using EngineManagers::GameObject;
+using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
 using engine_test::PLAYED_GAME;
@@ -31,8 +32,7 @@ using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
 
-// Frames at most for a short walk, and for the pan Home starts (a tenth of a second).
-constexpr int FRAMES_TO_WALK = 600;
+// Frames at most for the pan Home starts (a tenth of a second).
 constexpr int FRAMES_TO_PAN = 30;
 
 // What the selection shows: the character, its pop-up and its bar button, and the armed command.

@@ -21,6 +21,9 @@
 
 namespace engine_test {
 
+// Frames at most for a walk of a few cells.
+constexpr int FRAMES_TO_WALK = 600;
+
 inline const GameSetup PLAYED_GAME = {.ownTree = true, .fixedSteps = true, .draws = false};
 // The same game as its program starts it: the logo, then the main menu.
 inline const GameSetup PLAYED_FROM_THE_START = {.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false};
