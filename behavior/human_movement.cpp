@@ -219,6 +219,9 @@ NodeStatus Movement_HasPath_Base::Tick(void* context) {
   if (owner == nullptr || unit == nullptr || PartOf<TileOccupant_C>(context) == nullptr) return NodeStatus::Failure;
   if (!unit->path.empty()) return NodeStatus::Success;
   PathRequest request = WalkRequest(*owner, unit->finalAction.targetTile);
+  // A walk the player sends to a free cell ends on that cell, a wall or a shut door beside it or
+  // not: the figure fits in it. The clearance is for the walks of orders, onto a target's cell.
+  if (unit->GetTeam() == TEAM_PLAYER && unit->finalAction.target == EngineManagers::NONE_OBJECT) request.standOff = 0;
   if (FindPath(request) != PATH_FOUND) {
     unit->ClearDestination();
     return NodeStatus::Failure;
