@@ -284,6 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Windy", "Exit"}),
     [](const ::testing::TestParamInfo<UnkeptOrder>& param) { return std::string(param.param.name); });
 
+// Mansion_04's play up to Firey sent to the exit's cell while it is off (the bedroom and pantry
+// doors and the gate burnt, Sparky and Windy by the pantry).
+constexpr const char* MANSION_04_FIREY_TO_THE_EXIT =
+    "key 1\nkey Q\nlclick object BedroomDoor\nframes 420\nkey 2\nrclick tile 16 4\nframes 600\nkey Q\n"
+    "lclick object PantryDoor\nframes 420\nrclick tile 15 16\nframes 60\nkey 3\nrclick tile 13 16\nframes 60\n"
+    "key 1\nrclick tile 12 16\nframes 1500\nkey 1\nkey Q\nlclick object Gate\nframes 420\nrclick tile 3 16\n";
+
 // Mansion_04: Firey walks onto the exit's cell while it is off; once Sparky lights it, a right
 // click on the exit, where Firey stands in front of it, uses it.
 TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
@@ -291,10 +298,7 @@ TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   Play(game,
-       "key 1\nkey Q\nlclick object BedroomDoor\nframes 420\nkey 2\nrclick tile 16 4\nframes 600\nkey Q\n"
-       "lclick object PantryDoor\nframes 420\nrclick tile 15 16\nframes 60\nkey 3\nrclick tile 13 16\nframes 60\n"
-       "key 1\nrclick tile 12 16\nframes 1500\nkey 1\nkey Q\nlclick object Gate\nframes 420\nrclick tile 3 16\n"
-       "frames 400\nkey 3\nkey Q\nlclick object Gen1\nframes 400\nkey 1\n");
+       std::string(MANSION_04_FIREY_TO_THE_EXIT) + "frames 400\nkey 3\nkey Q\nlclick object Gen1\nframes 400\nkey 1\n");
   GameObject* firey = Named(game, "Firey");
   GameObject* exit = Named(game, "Exit");
   ASSERT_NE(firey, nullptr);
@@ -319,11 +323,7 @@ TEST(ThirdPlay, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPoint
   ASSERT_TRUE(game.ok);
   // Sparky waits at the scullery's east end: his walk into the generator's reach leaves the time to
   // arm Firey's command over the exit.
-  Play(game,
-       "key 1\nkey Q\nlclick object BedroomDoor\nframes 420\nkey 2\nrclick tile 16 4\nframes 600\nkey Q\n"
-       "lclick object PantryDoor\nframes 420\nrclick tile 15 16\nframes 60\nkey 3\nrclick tile 13 16\nframes 60\n"
-       "key 1\nrclick tile 12 16\nframes 1500\nkey 1\nkey Q\nlclick object Gate\nframes 420\nrclick tile 3 16\n"
-       "key 3\nrclick tile 24 16\nframes 400\n");
+  Play(game, std::string(MANSION_04_FIREY_TO_THE_EXIT) + "key 3\nrclick tile 24 16\nframes 400\n");
   GameObject* firey = Named(game, "Firey");
   GameObject* exit = Named(game, "Exit");
   GameObject* generator = Named(game, "Gen1");
