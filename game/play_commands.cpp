@@ -44,6 +44,11 @@ constexpr float KEY_ZOOM_STEP = 0.5f;
 constexpr double HOME_PAN_SECONDS = 0.1;
 
 bool Pressed(int key) { return EngineManagers::InputManager::Instance().Key(key).state == KEY_PRESSED; }
+// A button that went down this frame, as a first press or a double click.
+bool WentDown(int key) {
+  const std::uint8_t state = EngineManagers::InputManager::Instance().Key(key).state;
+  return state == KEY_PRESSED || state == KEY_DOUBLE_CLICKED;
+}
 bool Down(int key) { return EngineManagers::InputManager::Instance().Key(key).IsDown(); }
 
 CommandState commands;
@@ -174,6 +179,7 @@ void StartCommands(float panSpeed) {
   commands.zoom = 1.0f;
   commands.selectedButton = {};
   commands.startViewTaken = false;
+  commands.pressOnWorld = true;
 }
 
 void SetPlayZoom(float zoom) { commands.zoom = zoom; }
@@ -339,7 +345,14 @@ void UpdateCameraAndCursor() {
     commands.startPosition = camera->GetPosition();
     commands.startViewTaken = true;
   }
-  if ((Down(VK_LBUTTON) && commands.mode == CommandMode::None) || Down(VK_MBUTTON)) {
+  // A press on the interface is the interface's: held and moved, it does not drag the view.
+  if (WentDown(VK_LBUTTON) || WentDown(VK_MBUTTON)) {
+    const auto& input = EngineManagers::InputManager::Instance();
+    commands.pressOnWorld =
+        level->FindUIObjectAt(camera->ScreenToViewSpace(input.mouseX, input.mouseY)) == NONE_OBJECT;
+  }
+  const bool dragging = (Down(VK_LBUTTON) && commands.mode == CommandMode::None) || Down(VK_MBUTTON);
+  if (dragging && commands.pressOnWorld) {
     Drag(*level, *camera);
   } else {
     CursorFollowsCommand(*level);

@@ -104,6 +104,8 @@ struct CommandState {
   L_Math::Vector2D startPosition;
   // The start view is taken at the first frame of play.
   bool startViewTaken = false;
+  // The left or middle button now down went down over the world, not the interface: it may drag.
+  bool pressOnWorld = true;
 };
 const CommandState& Commands();
 // A level's start: the pan speed read, the zoom back at 1, no button selected, the start view

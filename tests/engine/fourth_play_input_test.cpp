@@ -20,6 +20,7 @@
 #include "game/play_stage_state.h"
 #include "game/play_support.h"
 #include "presentation/ui_elem.h"
+#include "presentation/user_interface.h"
 #include "render/camera.h"
 #include "tests/engine/played_game.h"
 #include "tests/engine/played_orders.h"
@@ -137,6 +138,44 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
       ExpectUntouched(game, *windy);
       if (::testing::Test::HasFatalFailure()) return;
     }
+  }
+}
+
+// Tutorial_03, Windy selected, the view zoomed in: a left press held and moved drags the view over
+// the world, and over the pop-up's bar it does not.
+TEST(FourthPlay, APressHeldOnTheInterfaceDoesNotDragTheView) {
+  RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  // Zoomed in, the view has room to move every way.
+  Play(game, "key 2\nkey PageUp\nkey PageUp\n");
+  GameObject* gameUI = Named(game, "GameUI");
+  ASSERT_NE(gameUI, nullptr);
+  auto* interface = gameUI->GetComponent<ComponentManagers::UI_C>();
+  const UI_Elem* bar = interface->ElementFromHandle(interface->GetElement("PopupArea"));
+  ASSERT_NE(bar, nullptr);
+  const Box box = ElementBox(*bar);
+  int barX = 0;
+  int barY = 0;
+  PixelOf(box.left + (box.right - box.left) * 0.43f, box.bottom + (box.top - box.bottom) * 0.64f, barX, barY);
+  const struct {
+    const char* name;
+    int x;
+    int y;
+    bool drags;
+  } presses[] = {{"over the world", 640, 300, true}, {"over the pop-up's bar", barX, barY, false}};
+  ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
+  SolutionPlayer player(game);
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.name);
+    player.MovePointer(press.x, press.y);
+    const L_Math::Vector2D before = camera.GetPosition();
+    WindowInput::Push({WindowInput::ButtonEvent(press.x, press.y, true), WindowInput::Motion(press.x + 40, press.y),
+                       WindowInput::Motion(press.x + 80, press.y), WindowInput::Motion(press.x + 120, press.y),
+                       WindowInput::ButtonEvent(press.x + 120, press.y, false)});
+    player.Frames(8);
+    const L_Math::Vector2D after = camera.GetPosition();
+    EXPECT_EQ(after.x != before.x || after.y != before.y, press.drags) << before.x << " -> " << after.x;
   }
 }
 
