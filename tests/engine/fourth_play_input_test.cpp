@@ -60,6 +60,18 @@ void PixelOf(float x, float y, int& pixelX, int& pixelY) {
   pixelY = static_cast<int>((1.0f - y) * 0.5f * static_cast<float>(system.height));
 }
 
+// The window pixel of a point of a shown element of the play interface, as a fraction of its box
+// from the bottom left; false when the element is missing or hidden.
+bool PixelInElement(RunningGame& game, const char* name, float across, float up, int& pixelX, int& pixelY) {
+  GameObject* gameUI = Named(game, "GameUI");
+  auto* interface = gameUI == nullptr ? nullptr : gameUI->GetComponent<ComponentManagers::UI_C>();
+  const UI_Elem* element = interface == nullptr ? nullptr : interface->ElementFromHandle(interface->GetElement(name));
+  if (element == nullptr || !element->visible) return false;
+  const Box box = ElementBox(*element);
+  PixelOf(box.left + (box.right - box.left) * across, box.bottom + (box.top - box.bottom) * up, pixelX, pixelY);
+  return true;
+}
+
 // The character stays where it is, with no walk, no order and the selection as it was, for the
 // frames watched.
 void ExpectUntouched(RunningGame& game, GameObject& character) {
@@ -78,7 +90,7 @@ void ExpectUntouched(RunningGame& game, GameObject& character) {
   }
 }
 
-// A point of a shown element of the play interface, as a fraction of its box from the bottom left.
+// A point of a shown element of the play interface, as in PixelInElement.
 struct ElementPoint {
   const char* name;
   const char* element;
@@ -121,17 +133,10 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
       first = false;
       Play(game, "key 2\n");
       GameObject* windy = Named(game, "Windy");
-      GameObject* gameUI = Named(game, "GameUI");
       ASSERT_NE(windy, nullptr);
-      ASSERT_NE(gameUI, nullptr);
-      auto* interface = gameUI->GetComponent<ComponentManagers::UI_C>();
-      const UI_Elem* element = interface->ElementFromHandle(interface->GetElement(point.element));
-      ASSERT_NE(element, nullptr);
-      ASSERT_TRUE(element->visible) << "shown";
-      const Box box = ElementBox(*element);
       int x = 0;
       int y = 0;
-      PixelOf(box.left + (box.right - box.left) * point.across, box.bottom + (box.top - box.bottom) * point.up, x, y);
+      ASSERT_TRUE(PixelInElement(game, point.element, point.across, point.up, x, y)) << "shown";
       SolutionPlayer player(game);
       player.MovePointer(x, y);
       player.ClickWith(x, y, button.button);
@@ -149,15 +154,9 @@ TEST(FourthPlay, APressHeldOnTheInterfaceDoesNotDragTheView) {
   ASSERT_TRUE(game.ok);
   // Zoomed in, the view has room to move every way.
   Play(game, "key 2\nkey PageUp\nkey PageUp\n");
-  GameObject* gameUI = Named(game, "GameUI");
-  ASSERT_NE(gameUI, nullptr);
-  auto* interface = gameUI->GetComponent<ComponentManagers::UI_C>();
-  const UI_Elem* bar = interface->ElementFromHandle(interface->GetElement("PopupArea"));
-  ASSERT_NE(bar, nullptr);
-  const Box box = ElementBox(*bar);
   int barX = 0;
   int barY = 0;
-  PixelOf(box.left + (box.right - box.left) * 0.43f, box.bottom + (box.top - box.bottom) * 0.64f, barX, barY);
+  ASSERT_TRUE(PixelInElement(game, "PopupArea", 0.43f, 0.64f, barX, barY));
   const struct {
     const char* name;
     int x;
