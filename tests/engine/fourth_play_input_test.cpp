@@ -126,9 +126,7 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
     for (const auto& button : buttons) {
       SCOPED_TRACE(std::string(point.name) + ", " + button.name + " button");
       if (!first) {
-        game.ReleaseLevel();
-        game.LoadLevel();
-        ASSERT_TRUE(game.PlayUntilPlaying());
+        ASSERT_TRUE(game.RestartLevel());
       }
       first = false;
       Play(game, "key 2\n");

@@ -47,9 +47,7 @@ TEST(FourthPlay, ARightClickOnAFreeCellBesideAWallOrAShutDoorWalksThere) {
   for (const Walk& walk : walks) {
     SCOPED_TRACE(walk.name);
     if (!first) {
-      game.ReleaseLevel();
-      game.LoadLevel();
-      ASSERT_TRUE(game.PlayUntilPlaying());
+      ASSERT_TRUE(game.RestartLevel());
     }
     first = false;
     Play(game, walk.steps);

@@ -104,6 +104,13 @@ class RunningGame {
     GameStateMachine::Instance().callbacks.init();
     ComponentSystemManager::Instance().CallManagersInit();
   }
+  // The level started afresh, as a restart starts it, and played until it plays; false when it
+  // does not come to play.
+  bool RestartLevel() {
+    ReleaseLevel();
+    LoadLevel();
+    return PlayUntilPlaying();
+  }
 
   // The game's own end: the window goes before the program's static objects do.
   void ShutDown() {

@@ -209,9 +209,7 @@ TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
   for (const Arrival& arrival : arrivals) {
     SCOPED_TRACE(arrival.name);
     if (!first) {
-      game.ReleaseLevel();
-      game.LoadLevel();
-      ASSERT_TRUE(game.PlayUntilPlaying());
+      ASSERT_TRUE(game.RestartLevel());
     }
     first = false;
     Play(game, std::string("key 2\n") + arrival.walk);
