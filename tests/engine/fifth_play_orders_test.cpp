@@ -1,0 +1,1 @@
+// What a fifth play met: orders and presses that earlier tests would not have noticed going wrong.

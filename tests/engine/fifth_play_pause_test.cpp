@@ -1,0 +1,1 @@
+// What a fifth play met: presses behind the pause menu.
