@@ -161,7 +161,7 @@ def how_to_1():
     return page("THE CONTROLS", "1 / 2", [
         (pick, ["Pick a hero: click a portrait,", "or press 1 (Firey), 2 (Windy), 3 (Sparky)."]),
         (walk, ["Right-click the floor to walk there.", "Right-click a door or lift to use it."]),
-        (skill, ["Q: use the hero's element, then click a target.", "E: use or open a thing.   S: stop."]),
+        (skill, ["Q: use the hero's element, E: use a thing,", "then click a target, or a hero's portrait (any range).   S: stop."]),
         (look, ["Drag to look around.", "Z: plan in slow motion.   Esc: pause."]),
         (exit_, ["Bring any hero to the lit exit", "to clear the stage."]),
     ])
