@@ -224,6 +224,10 @@ void PausedElementDown(EngineManagers::ComponentHandle element) {
   const PlayInterfaces& interfaces = Interfaces();
   const ComponentManagers::UI_Elem* pressed = play::ElementOf(element);
   const std::string name = pressed == nullptr ? std::string() : pressed->GetName();
+  const bool menuShown = IsShown(interfaces.pauseUI);
+  // The menu greys the play interface out: "?" and RESTART, left in view beside it, must not
+  // resume the level under it.
+  if (menuShown && pressed != nullptr && pressed->owner == play::InterfaceOf(interfaces.gameUI)) return;
   if (name == "HintBtn" || name == "HintScreen") {
     HideHintScreen();
   } else if (name == "RetryBtn") {
@@ -233,10 +237,8 @@ void PausedElementDown(EngineManagers::ComponentHandle element) {
   if (IsShown(interfaces.confirmationUI)) {
     if (name != "BtnYes" && name != "BtnNo") return;
     StartTransition("ConfirmationOutTransition");
-    if (auto* renderer = play::LiveComponent<ComponentManagers::Renderer_C>(interfaces.pauseUI);
-        renderer == nullptr || !renderer->IsLayerVisible("UI")) {
-      ResetRetryButton();
-    }
+    // Without the menu the question came from RESTART, which paused the level.
+    if (!menuShown) ResetRetryButton();
     if (name == "BtnYes") ConfirmYes(pauseMenu.confirmation);
     return;
   }

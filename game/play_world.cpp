@@ -144,7 +144,8 @@ void ResetWorldView() {
 
 void OnRightButtonDown(WindowEvent) {
   Level* level = play::PlayLevel();
-  if (level == nullptr) return;
+  // Paused, the press is behind the overlay: the command armed waits for the level to resume.
+  if (level == nullptr || level->GetState() == LEVEL_PAUSED) return;
   // A right press while a command is armed only disarms it: the world's handlers pass it by.
   worldView.rightPressDisarmed = Commands().mode != CommandMode::None;
   SetCommandMode(level->selectedCharacter, CommandMode::None, false);

@@ -1,1 +1,280 @@
-// What a fifth play met: presses behind the pause menu.
+// What a fifth play met: presses behind the pause menu, played through the window system's events
+// on a copy of the shipped tree on the fixed clock. The menu greys the play interface out and
+// leaves it in view beside it, with the world: a press there with any button must leave the world
+// still and the menu's own buttons answering.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/unit.h"
+#include "components/game_object.h"
+#include "components/transform.h"
+#include "core/enum_types.h"
+#include "core/system_manager.h"
+#include "game/cutscene_manager.h"
+#include "game/level_state.h"
+#include "game/level_system_manager.h"
+#include "game/play_stage_state.h"
+#include "presentation/ui_elem.h"
+#include "presentation/user_interface.h"
+#include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
+#include "tests/engine/running_game.h"
+#include "tests/engine/solution_player.h"
+#include "world/tile.h"
+#include "world/tile_occupant.h"
+#include "world/tilemap.h"
+
+// A namespace of its own: the program's files are compiled as one.
+namespace fifth_play_pause {
+
+using ComponentManagers::UI_C;
+using ComponentManagers::UI_Elem;
+using EngineManagers::GameObject;
+using EngineManagers::ObjectHandle;
+using engine_test::Named;
+using engine_test::Play;
+using engine_test::RunningGame;
+using engine_test::SolutionPlayer;
+
+// Frames the world is watched after a press behind the menu.
+constexpr int FRAMES_WATCHED = 30;
+// Frames at most for a transition of the menu's pages.
+constexpr int FRAMES_TO_SETTLE = 120;
+
+UI_C* Interface(RunningGame& game, const char* name) {
+  GameObject* object = Named(game, name);
+  return object == nullptr ? nullptr : object->GetComponent<UI_C>();
+}
+
+bool Shown(RunningGame& game, const char* name) {
+  const UI_C* ui = Interface(game, name);
+  return ui != nullptr && ui->IsLayerVisible();
+}
+
+// The window pixel of a point of a shown element, as a fraction of its box from the bottom left;
+// false when the element is missing or hidden.
+bool ElementPixel(RunningGame& game, const char* ui, const char* name, float across, float up, int& x, int& y) {
+  UI_C* in = Interface(game, ui);
+  const UI_Elem* element = in == nullptr ? nullptr : in->ElementFromHandle(in->GetElement(name));
+  if (element == nullptr || !element->visible) return false;
+  const engine_test::Box box = engine_test::ElementBox(*element);
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const float screenX = box.left + (box.right - box.left) * across;
+  const float screenY = box.bottom + (box.top - box.bottom) * up;
+  x = static_cast<int>((screenX + 1.0f) * 0.5f * static_cast<float>(system.width));
+  y = static_cast<int>((1.0f - screenY) * 0.5f * static_cast<float>(system.height));
+  return true;
+}
+
+// Whether the pixel lies on one of the pause menu's shown buttons: a press there is the menu's.
+bool OnAPauseButton(RunningGame& game, int x, int y) {
+  UI_C* pause = Interface(game, "PauseUI");
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const float screenX = static_cast<float>(x) / static_cast<float>(system.width) * 2.0f - 1.0f;
+  const float screenY = 1.0f - static_cast<float>(y) / static_cast<float>(system.height) * 2.0f;
+  for (const EngineManagers::ComponentHandle handle : pause->elements) {
+    const UI_Elem* element = pause->ElementFromHandle(handle);
+    if (element == nullptr || handle == pause->GetRootElement() || !element->visible || !element->receivesEvents) continue;
+    const engine_test::Box box = engine_test::ElementBox(*element);
+    if (screenX > box.left && screenX < box.right && screenY > box.bottom && screenY < box.top) return true;
+  }
+  return false;
+}
+
+// Where every figure of the level (characters, guards, prisoners) stands, by object.
+using Places = std::vector<std::pair<ObjectHandle, L_Math::Vector2D>>;
+
+Places FigurePlaces() {
+  Places places;
+  for (const EnumValue& team : {TEAM_PLAYER, TEAM_ENEMY, TEAM_PRISONER}) {
+    for (const ObjectHandle handle : ComponentManagers::UnitManager::Get().GetUnitsOfTeam(team)) {
+      GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
+      places.emplace_back(handle, object->GetComponent<ComponentManagers::Transform_C>()->_position);
+    }
+  }
+  return places;
+}
+
+void ExpectStill(const Places& places) {
+  for (const auto& [handle, at] : places) {
+    GameObject* object = EngineManagers::ComponentSystemManager::Instance().GetLiveObject(handle);
+    ASSERT_NE(object, nullptr) << "a figure went";
+    const L_Math::Vector2D now = object->GetComponent<ComponentManagers::Transform_C>()->_position;
+    ASSERT_TRUE(now.x == at.x && now.y == at.y)
+        << object->name << " moved from " << at.x << "," << at.y << " to " << now.x << "," << now.y;
+  }
+}
+
+void Settle(RunningGame& game) {
+  for (int frame = 0; frame < FRAMES_TO_SETTLE && GameManagers::CutsceneManager::Instance().IsAnyCutscenePlaying(); ++frame) {
+    game.Frame();
+  }
+}
+
+// A left click on a shown element of an interface, and the frames its transition takes.
+void Press(RunningGame& game, const char* ui, const char* name) {
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(ElementPixel(game, ui, name, 0.5f, 0.5f, x, y)) << name << " of " << ui << " shown";
+  SolutionPlayer(game).ClickWith(x, y, SDL_BUTTON_LEFT);
+  Settle(game);
+}
+
+// The pixel of a map cell's centre, in the view as it is.
+bool CellPixel(RunningGame& game, int column, int row, int& x, int& y) {
+  const L_Math::Vector2D centre = game.Current()->GetTilemap()->TileToWorld(column, row);
+  return SolutionPlayer(game).WorldToPixel(centre.x, centre.y, x, y);
+}
+
+bool ObjectPixel(RunningGame& game, const char* name, int& x, int& y) {
+  GameObject* object = Named(game, name);
+  if (object == nullptr) return false;
+  const L_Math::Vector2D at = object->GetComponent<ComponentManagers::Transform_C>()->_position;
+  return SolutionPlayer(game).WorldToPixel(at.x, at.y, x, y);
+}
+
+// Something the pause menu leaves in view: a point of an element of the play interface (as a
+// fraction of its box), a map cell or a level object.
+struct BehindTheMenu {
+  const char* name;
+  const char* element;
+  float across;
+  float up;
+  int column;
+  int row;
+  const char* object;
+};
+
+// Prison_01, Firey selected in the cell (so the pop-up and its Q, E and S show), the "?" of the
+// level's hint and RESTART beside the menu. The hint's card is not among them: the menu puts it
+// away. Behind the menu on the left lie the cell and the three characters.
+const BehindTheMenu IN_VIEW[] = {
+    {"the selected character's button", "FireyBtn", 0.5f, 0.5f, 0, 0, nullptr},
+    {"another character's button", "SparkyBtn", 0.5f, 0.5f, 0, 0, nullptr},
+    {"the character bar below the buttons", "MenuArea", 0.5f, 0.05f, 0, 0, nullptr},
+    {"the pop-up's bar beside its buttons", "PopupArea", 0.97f, 0.05f, 0, 0, nullptr},
+    {"the pop-up's picture", "PopupImage", 0.5f, 0.5f, 0, 0, nullptr},
+    {"Q", "SkillImage", 0.5f, 0.5f, 0, 0, nullptr},
+    {"E", "InteractImage", 0.5f, 0.5f, 0, 0, nullptr},
+    {"S", "CancelImage", 0.5f, 0.5f, 0, 0, nullptr},
+    {"RESTART", "RetryBtn", 0.5f, 0.5f, 0, 0, nullptr},
+    {"the hint's \"?\"", "HintBtn", 0.5f, 0.5f, 0, 0, nullptr},
+    {"the floor of the cell", nullptr, 0.0f, 0.0f, 5, 5, nullptr},
+    {"a free cell", nullptr, 0.0f, 0.0f, 6, 4, nullptr},
+    {"another character", nullptr, 0.0f, 0.0f, 0, 0, "Sparky"},
+    {"the cell's door", nullptr, 0.0f, 0.0f, 0, 0, "CellDoor"},
+};
+
+// The pause menu's buttons that ask a question first, one a case in turn.
+const struct {
+  const char* button;
+  GameManagers::Confirmation kind;
+} QUESTIONS[] = {{"BtnRestart", GameManagers::Confirmation::Restart},
+                 {"BtnReturnToStageSelect", GameManagers::Confirmation::StageSelect},
+                 {"BtnReturnToTitle", GameManagers::Confirmation::Title}};
+
+// Each case: Firey sent across the cell and his skill armed, then Escape. While the menu is up, a
+// press behind it with one button: the level stays paused, every figure where it stood, the walk
+// where it was, the skill armed. SETTINGS and HOW TO PLAY open their pages, a question opens and
+// is answered no; still nothing has moved. RESUME: the walk goes on to its end, the skill still
+// armed.
+TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
+  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  // As a player comes to it: past the logo to the main menu, then the level as the stage select
+  // starts it.
+  SolutionPlayer(game).Frames(60);
+  SolutionPlayer(game).Click(640, 360, false);
+  SolutionPlayer(game).Frames(240);
+  ASSERT_TRUE(GameManagers::LevelSystemManager::Instance().GoToStage("Prison_01"));
+  for (int frame = 0; frame < RunningGame::FRAMES_TO_PLAY; ++frame) {
+    if (game.Current()->GetName() == "Prison_01" && game.Current()->GetState() == GameManagers::LEVEL_PLAYING) break;
+    game.Frame();
+  }
+  ASSERT_EQ(game.Current()->GetName(), "Prison_01");
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+  const struct {
+    const char* name;
+    int button;
+  } buttons[] = {{"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT}};
+  GameObject* firey = Named(game, "Firey");
+  ASSERT_NE(firey, nullptr);
+  auto* unit = firey->GetComponent<ComponentManagers::Unit_C>();
+  auto* occupant = firey->GetComponent<ComponentManagers::TileOccupant_C>();
+  const ComponentManagers::Tilemap_C& map = *game.Current()->GetTilemap();
+  Play(game, "key 1\n");
+  int round = 0;
+  for (const BehindTheMenu& place : IN_VIEW) {
+    for (const auto& button : buttons) {
+      SCOPED_TRACE(std::string(place.name) + ", " + button.name + " button");
+      const int destination = round % 2 == 0 ? 6 : 2;
+      const auto& question = QUESTIONS[round % std::size(QUESTIONS)];
+      ++round;
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(CellPixel(game, destination, 4, x, y));
+      Play(game, "key S\n");
+      SolutionPlayer(game).ClickWith(x, y, SDL_BUTTON_RIGHT);
+      Play(game, "key Q\nkey Escape\n");
+      Settle(game);
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+      ASSERT_TRUE(Shown(game, "PauseUI"));
+      const ComponentManagers::Tile* target = unit->finalAction.targetTile;
+      ASSERT_EQ(target, map.grid->TileAt(destination, 4)) << "a walk under way";
+      ASSERT_NE(occupant->GetTile(), target) << "a walk under way";
+      ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
+      const Places places = FigurePlaces();
+
+      if (place.element != nullptr) {
+        ASSERT_TRUE(ElementPixel(game, "GameUI", place.element, place.across, place.up, x, y)) << "in view";
+      } else if (place.object != nullptr) {
+        ASSERT_TRUE(ObjectPixel(game, place.object, x, y)) << "in view";
+      } else {
+        ASSERT_TRUE(CellPixel(game, place.column, place.row, x, y)) << "in view";
+      }
+      ASSERT_FALSE(OnAPauseButton(game, x, y)) << "beside the menu's buttons";
+      SolutionPlayer player(game);
+      player.ClickWith(x, y, button.button);
+      player.Frames(FRAMES_WATCHED);
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+      ExpectStill(places);
+      if (::testing::Test::HasFatalFailure()) return;
+      ASSERT_EQ(unit->finalAction.targetTile, target) << "the walk kept";
+      ASSERT_EQ(game.Current()->selectedCharacter, firey->handle);
+      ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill) << "still armed";
+
+      Press(game, "PauseUI", "BtnSettings");
+      ASSERT_TRUE(Shown(game, "PauseOptionsUI")) << "SETTINGS";
+      Press(game, "PauseOptionsUI", "BtnBack");
+      ASSERT_FALSE(Shown(game, "PauseOptionsUI"));
+      Press(game, "PauseUI", "BtnHowTo");
+      ASSERT_TRUE(Shown(game, "HowToPages")) << "HOW TO PLAY";
+      Press(game, "PauseHowToPlayUI", "BtnBack");
+      ASSERT_FALSE(Shown(game, "HowToPages"));
+      Press(game, "PauseUI", question.button);
+      ASSERT_TRUE(Shown(game, "ConfirmationUI")) << question.button;
+      ASSERT_EQ(GameManagers::PauseMenu().confirmation, question.kind);
+      Press(game, "ConfirmationUI", "BtnNo");
+      ASSERT_FALSE(Shown(game, "ConfirmationUI"));
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+      ExpectStill(places);
+      if (::testing::Test::HasFatalFailure()) return;
+
+      Press(game, "PauseUI", "BtnResume");
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING) << "RESUME";
+      ASSERT_FALSE(Shown(game, "PauseUI"));
+      for (int frame = 0; frame < engine_test::FRAMES_TO_WALK && occupant->GetTile() != target; ++frame) game.Frame();
+      ASSERT_EQ(occupant->GetTile(), target) << "the walk went on; " << player.Describe();
+      ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill) << "still armed";
+    }
+  }
+}
+
+}  // namespace fifth_play_pause
