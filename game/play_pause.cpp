@@ -225,13 +225,12 @@ void PausedElementDown(EngineManagers::ComponentHandle element) {
   const ComponentManagers::UI_Elem* pressed = play::ElementOf(element);
   const std::string name = pressed == nullptr ? std::string() : pressed->GetName();
   const bool menuShown = IsShown(interfaces.pauseUI);
-  // The menu greys the play interface out: "?" and RESTART, left in view beside it, must not
-  // resume the level under it.
-  if (menuShown && pressed != nullptr && pressed->owner == play::InterfaceOf(interfaces.gameUI)) return;
-  if (name == "HintBtn" || name == "HintScreen") {
-    HideHintScreen();
-  } else if (name == "RetryBtn") {
-    ResetRetryButton();
+  // Paused, the play interface answers only to put the hint card away. "?" and RESTART, left in
+  // view beside the menu, the card or RESTART's question, must not resume the level under them.
+  if (pressed != nullptr && pressed->owner == play::InterfaceOf(interfaces.gameUI)) {
+    const ComponentManagers::UI_Elem* hint = play::NamedElement(interfaces.gameUI, "HintScreen");
+    if ((name == "HintBtn" || name == "HintScreen") && hint != nullptr && hint->visible) HideHintScreen();
+    return;
   }
 
   if (IsShown(interfaces.confirmationUI)) {

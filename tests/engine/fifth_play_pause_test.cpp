@@ -184,12 +184,9 @@ const struct {
 // where it was, the skill armed. SETTINGS and HOW TO PLAY open their pages, a question opens and
 // is answered no; still nothing has moved. RESUME: the walk goes on to its end, the skill still
 // armed.
-TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
-  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
-  engine_test::ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  // As a player comes to it: past the logo to the main menu, then the level as the stage select
-  // starts it.
+// Prison_01 as a player comes to it: past the logo to the main menu, then the level as the stage
+// select starts it, played until it plays.
+void StartPrison01(RunningGame& game) {
   SolutionPlayer(game).Frames(60);
   SolutionPlayer(game).Click(640, 360, false);
   SolutionPlayer(game).Frames(240);
@@ -200,10 +197,19 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
   }
   ASSERT_EQ(game.Current()->GetName(), "Prison_01");
   ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
-  const struct {
-    const char* name;
-    int button;
-  } buttons[] = {{"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT}};
+}
+
+const struct {
+  const char* name;
+  int button;
+} MOUSE_BUTTONS[] = {{"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT}};
+
+TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
+  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  StartPrison01(game);
+  if (::testing::Test::HasFatalFailure()) return;
   GameObject* firey = Named(game, "Firey");
   ASSERT_NE(firey, nullptr);
   auto* unit = firey->GetComponent<ComponentManagers::Unit_C>();
@@ -212,7 +218,7 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
   Play(game, "key 1\n");
   int round = 0;
   for (const BehindTheMenu& place : IN_VIEW) {
-    for (const auto& button : buttons) {
+    for (const auto& button : MOUSE_BUTTONS) {
       SCOPED_TRACE(std::string(place.name) + ", " + button.name + " button");
       const int destination = round % 2 == 0 ? 6 : 2;
       const auto& question = QUESTIONS[round % std::size(QUESTIONS)];
@@ -273,6 +279,76 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
       for (int frame = 0; frame < engine_test::FRAMES_TO_WALK && occupant->GetTile() != target; ++frame) game.Frame();
       ASSERT_EQ(occupant->GetTile(), target) << "the walk went on; " << player.Describe();
       ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill) << "still armed";
+    }
+  }
+}
+
+// The hint card and RESTART's question pause the level without the menu. While either is up, a
+// press on the other's button ("?" or RESTART, beside it) with any button leaves the world still
+// and the overlay up; the card's own press and the question's NO then resume the level.
+TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDoesNotResume) {
+  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  StartPrison01(game);
+  if (::testing::Test::HasFatalFailure()) return;
+  GameObject* firey = Named(game, "Firey");
+  ASSERT_NE(firey, nullptr);
+  auto* occupant = firey->GetComponent<ComponentManagers::TileOccupant_C>();
+  const ComponentManagers::Tilemap_C& map = *game.Current()->GetTilemap();
+  Play(game, "key 1\n");
+  const struct {
+    const char* overlay;
+    const char* opener;
+    const char* shown;
+    const char* other;
+  } overlays[] = {{"the hint card", "HintBtn", "HintScreen", "RetryBtn"},
+                  {"RESTART's question", "RetryBtn", "ConfirmationUI", "HintBtn"}};
+  int round = 0;
+  for (const auto& overlay : overlays) {
+    for (const auto& button : MOUSE_BUTTONS) {
+      SCOPED_TRACE(std::string(overlay.overlay) + ", " + overlay.other + ", " + button.name + " button");
+      const ComponentManagers::Tile* target = map.grid->TileAt(round++ % 2 == 0 ? 6 : 2, 4);
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(CellPixel(game, target->x, target->y, x, y));
+      SolutionPlayer(game).ClickWith(x, y, SDL_BUTTON_RIGHT);
+      Press(game, "GameUI", overlay.opener);
+      const UI_Elem* card = Interface(game, "GameUI")->ElementFromHandle(Interface(game, "GameUI")->GetElement("HintScreen"));
+      const auto overlayShown = [&] {
+        return std::string(overlay.shown) == "HintScreen" ? card->visible : Shown(game, overlay.shown);
+      };
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+      ASSERT_TRUE(overlayShown()) << overlay.overlay;
+      ASSERT_NE(occupant->GetTile(), target) << "a walk under way";
+      const Places places = FigurePlaces();
+
+      ASSERT_TRUE(ElementPixel(game, "GameUI", overlay.other, 0.5f, 0.5f, x, y)) << "in view";
+      const engine_test::Box cardBox = engine_test::ElementBox(*card);
+      const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+      const float screenX = static_cast<float>(x) / static_cast<float>(system.width) * 2.0f - 1.0f;
+      const float screenY = 1.0f - static_cast<float>(y) / static_cast<float>(system.height) * 2.0f;
+      ASSERT_FALSE(card->visible && screenX > cardBox.left && screenX < cardBox.right && screenY > cardBox.bottom &&
+                   screenY < cardBox.top)
+          << "beside the card";
+      SolutionPlayer player(game);
+      player.ClickWith(x, y, button.button);
+      player.Frames(FRAMES_WATCHED);
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+      ASSERT_TRUE(overlayShown()) << overlay.overlay << " still up";
+      ASSERT_FALSE(card->visible && Shown(game, "ConfirmationUI")) << "one overlay at a time";
+      ExpectStill(places);
+      if (::testing::Test::HasFatalFailure()) return;
+
+      if (std::string(overlay.shown) == "HintScreen") {
+        Press(game, "GameUI", "HintScreen");
+      } else {
+        Press(game, "ConfirmationUI", "BtnNo");
+      }
+      ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+      ASSERT_FALSE(overlayShown());
+      for (int frame = 0; frame < engine_test::FRAMES_TO_WALK && occupant->GetTile() != target; ++frame) game.Frame();
+      ASSERT_EQ(occupant->GetTile(), target) << "the walk went on; " << player.Describe();
     }
   }
 }
