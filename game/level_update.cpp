@@ -2,8 +2,10 @@
 // the running states and the fade-out that ends in the switch to the next level.
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
@@ -88,8 +90,11 @@ void Level::PlayStartCutscene() {
 
 void Level::UpdateStartCutscene() {
   CutsceneManager& cutscenes = CutsceneManager::Instance();
+  // Play waits until the start cutscene has run, also behind a cutscene queued before it (the
+  // logo queued at start-up, when the game starts on this level): else it would run during play.
+  const std::deque<std::string>& queue = cutscenes.GetQueue();
   if (!startCutscene.empty() && cutscenes.HasCutscene(startCutscene) &&
-      cutscenes.GetPlayingCutsceneName() == startCutscene) {
+      std::find(queue.begin(), queue.end(), startCutscene) != queue.end()) {
     cutscenes.Update();
     MoveCursorToPointer();
     return;

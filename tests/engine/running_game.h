@@ -38,8 +38,9 @@ struct GameSetup {
   // Every frame lasts exactly 1/60 s of the game's clock, whatever the machine does: the same
   // inputs on the same frames give the same game.
   bool fixedSteps = false;
-  // The game as its program starts it: the logo, then the main menu; the frames also run the
-  // state changes (level switches, quit) as the main loop does.
+  // The game as its program starts it: the logo, then the main menu, or the level given to Get
+  // when there is one (the player's STARTING_LEVEL, on a tree of the game's own); the frames also
+  // run the state changes (level switches, quit) as the main loop does.
   bool fromStart = false;
   // A home of the test's own (a restart on the same player's folder); its settings already point
   // the game at its tree.
@@ -57,7 +58,8 @@ class RunningGame {
   // Frames a level may take to be played after a load (fade-in, start cutscene).
   static constexpr int FRAMES_TO_PLAY = 3000;
 
-  // The game started on that level the first time; later calls get the same game.
+  // The game started the first time, on that level (see GameSetup::fromStart); later calls get
+  // the same game.
   static RunningGame& Get(const std::string& level, GameSetup setup = {}) {
     static RunningGame game(level, setup);
     return game;
@@ -162,7 +164,7 @@ class RunningGame {
     setenv("HOME", homeFolder.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (setup.ownTree && setup.home.empty()) CopyTree();
+    if (setup.ownTree && setup.home.empty()) CopyTree(fromStart ? level : std::string());
 #ifdef __SANITIZE_ADDRESS__
     // The leak check at exit cannot see into a graphics driver that was unloaded before it.
     Platform::KeepWindowSystemUntilExit();
@@ -194,8 +196,9 @@ class RunningGame {
     if (GameStateMachine::Instance().current != GAME_STATE_QUIT) EnterGameState();
   }
 
-  // The shipped tree copied into the home, and the player's settings pointing the game at it.
-  void CopyTree() {
+  // The shipped tree copied into the home, and the player's settings pointing the game at it and,
+  // when one is named, starting it on that level.
+  void CopyTree(const std::string& startingLevel) {
     namespace fs = std::filesystem;
     const fs::path exeFolder = GetExeFolder();
     const fs::path shipped = exeFolder / ".." / "Holbrax" / "Resources";
@@ -203,16 +206,23 @@ class RunningGame {
     // The packed atlases come along: packing them again would cost more than the level's play.
     fs::copy(shipped, copy, fs::copy_options::recursive);
     std::string config = ReadWholeFile((shipped / "Config.xml").string());
-    const std::string opening = "<RELATIVE_RESOURCE_PATH>";
-    const std::size_t from = config.find(opening);
-    const std::size_t to = config.find("</RELATIVE_RESOURCE_PATH>");
-    if (from == std::string::npos || to == std::string::npos || to < from) return;
     // Built in steps: "/" + a temporary string trips a false warning of g++ 12.
     std::string relative = "/";
     relative += fs::relative(copy, exeFolder).generic_string();
     relative += "/";
-    home.Write("Documents/Quorvane/Config.xml",
-               config.substr(0, from) + opening + relative + config.substr(to));
+    if (!SetSetting(config, "RELATIVE_RESOURCE_PATH", relative)) return;
+    if (!startingLevel.empty() && !SetSetting(config, "STARTING_LEVEL", startingLevel)) return;
+    home.Write("Documents/Quorvane/Config.xml", config);
+  }
+
+  // The text of the attribute file's key replaced; false when the file has no such key.
+  static bool SetSetting(std::string& config, const std::string& key, const std::string& value) {
+    const std::string opening = "<" + key + ">";
+    const std::size_t from = config.find(opening);
+    const std::size_t to = config.find("</" + key + ">");
+    if (from == std::string::npos || to == std::string::npos || to < from) return false;
+    config.replace(from + opening.size(), to - from - opening.size(), value);
+    return true;
   }
 
   static std::int64_t& Ticks() {

@@ -165,6 +165,27 @@ TEST_F(LevelStates, TheStartCutscenePlaysWhileItLeadsTheQueueThenTheLevelPlays) 
   EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
 }
 
+// The game started on a play level: the logo queued at start-up leads the queue, the start
+// cutscene waits behind it, and play begins only once the start cutscene has run too.
+TEST_F(LevelStates, AStartCutsceneQueuedBehindTheLogoRunsBeforeTheLevelPlays) {
+  Write("Cutscenes/LogoCutscene.xml", R"(<C><Step Type="Wait" Time="0.2"/></C>)");
+  Write("Cutscenes/Intro.xml", R"(<C><Step Type="Wait" Time="0.2"/></C>)");
+  WriteLevel("Tutorial_01", R"({"Level": {"LevelName": "Tutorial_01", "StartCutscene": "Intro"}})");
+  SetConfig("STARTING_LEVEL", "Tutorial_01");
+  Start();
+  CutsceneManager& cutscenes = CutsceneManager::Instance();
+  ASSERT_EQ(cutscenes.GetPlayingCutsceneName(), LOGO_CUTSCENE);
+  std::vector<std::string> heads;
+  for (int frame = 0; frame < 100 && Current().GetState() != LEVEL_PLAYING; ++frame) {
+    const std::string head = cutscenes.GetPlayingCutsceneName();
+    if (heads.empty() || heads.back() != head) heads.push_back(head);
+    Frame();
+  }
+  ASSERT_EQ(Current().GetState(), LEVEL_PLAYING);
+  EXPECT_EQ(heads, (std::vector<std::string>{LOGO_CUTSCENE, "Intro", ""}));
+  EXPECT_FALSE(cutscenes.IsAnyCutscenePlaying()) << "the start cutscene would run during play";
+}
+
 TEST_F(LevelStates, ThePlayClockRunsOnlyWhilePlaying) {
   WriteLevel("Tutorial_01", TUTORIAL_LEVEL);
   SetConfig("STARTING_LEVEL", "Tutorial_01");
