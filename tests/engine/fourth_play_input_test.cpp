@@ -38,8 +38,11 @@ using ComponentManagers::Tile;
 using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
 using EngineManagers::NONE_OBJECT;
+using engine_test::Before;
+using engine_test::BeforeThePress;
 using engine_test::Box;
 using engine_test::ElementBox;
+using engine_test::ExpectUntouched;
 using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
@@ -47,9 +50,6 @@ using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
-
-// Frames watched after a press for a walk, an order or a change of selection it must not start.
-constexpr int FRAMES_WATCHED = 90;
 
 const Tile* CellOf(GameObject& object) { return object.GetComponent<ComponentManagers::TileOccupant_C>()->GetTile(); }
 
@@ -70,24 +70,6 @@ bool PixelInElement(RunningGame& game, const char* name, float across, float up,
   const Box box = ElementBox(*element);
   PixelOf(box.left + (box.right - box.left) * across, box.bottom + (box.top - box.bottom) * up, pixelX, pixelY);
   return true;
-}
-
-// The character stays where it is, with no walk, no order and the selection as it was, for the
-// frames watched.
-void ExpectUntouched(RunningGame& game, GameObject& character) {
-  auto* unit = character.GetComponent<ComponentManagers::Unit_C>();
-  const Tile* from = CellOf(character);
-  const EngineManagers::ObjectHandle owner = GameManagers::Hud().popupOwner;
-  for (int frame = 0; frame < FRAMES_WATCHED; ++frame) {
-    ASSERT_EQ(unit->currentAction.targetTile, nullptr) << "a walk, frame " << frame;
-    ASSERT_EQ(unit->finalAction.targetTile, nullptr) << "a walk, frame " << frame;
-    ASSERT_EQ(unit->currentAction.target, NONE_OBJECT) << "an order, frame " << frame;
-    ASSERT_EQ(unit->finalAction.target, NONE_OBJECT) << "an order, frame " << frame;
-    ASSERT_EQ(CellOf(character), from) << "frame " << frame;
-    ASSERT_EQ(game.Current()->selectedCharacter, character.handle) << "the selection, frame " << frame;
-    ASSERT_EQ(GameManagers::Hud().popupOwner, owner) << "the pop-up's owner, frame " << frame;
-    game.Frame();
-  }
 }
 
 // A point of a shown element of the play interface, as in PixelInElement.
@@ -136,9 +118,10 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
       int y = 0;
       ASSERT_TRUE(PixelInElement(game, point.element, point.across, point.up, x, y)) << "shown";
       SolutionPlayer player(game);
+      const BeforeThePress before = Before(game, *windy);
       player.MovePointer(x, y);
       player.ClickWith(x, y, button.button);
-      ExpectUntouched(game, *windy);
+      ExpectUntouched(game, before);
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
@@ -185,9 +168,10 @@ TEST(FourthPlay, ARightClickWhileACommandIsArmedOnlyDisarmsIt) {
   ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
   GameObject* firey = Named(game, "Firey");
   ASSERT_NE(firey, nullptr);
+  const BeforeThePress before = Before(game, *firey);
   Play(game, "rclick tile 6 3\n");
   EXPECT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::None) << "disarmed";
-  ExpectUntouched(game, *firey);
+  ExpectUntouched(game, before);
 }
 
 // Prison_01, Firey selected in the holding cell: the floor band under Sparky, two cells on, takes
@@ -201,8 +185,9 @@ TEST(FourthPlay, ARightClickOnTheFloorBandWalksToTheCellAboveIt) {
   ASSERT_NE(firey, nullptr);
   const ComponentManagers::Tilemap_C* map = game.Current()->GetTilemap();
   ASSERT_TRUE((map->grid->TileAt(6, 7)->CollisionID & 1) != 0 && (map->grid->TileAt(6, 6)->CollisionID & 1) != 0);
+  const BeforeThePress before = Before(game, *firey);
   Play(game, "rclick tile 6 7\n");
-  ExpectUntouched(game, *firey);
+  ExpectUntouched(game, before);
 
   ASSERT_TRUE((map->grid->TileAt(4, 5)->CollisionID & 1) != 0) << "the floor band";
   ASSERT_TRUE((map->grid->TileAt(4, 4)->CollisionID & 1) == 0);
