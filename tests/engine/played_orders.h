@@ -1,7 +1,8 @@
 #pragma once
 
 // What the played tests of a player's orders share: a test of an order from a table of cases (its
-// level's game played up to the order), and the sign and sound of an order that came to nothing.
+// level's game played up to the order), the sign and sound of an order that came to nothing, and
+// the check that a press gave no order at all.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,16 @@
 #include <string>
 
 #include "actors/interactable.h"
+#include "actors/unit.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
+#include "game/play_stage_state.h"
 #include "presentation/audio.h"
 #include "tests/engine/played_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
+#include "world/tile.h"
+#include "world/tile_occupant.h"
 
 namespace engine_test {
 
@@ -83,6 +88,41 @@ inline bool AskedForSound(EngineManagers::GameObject& object, const std::string&
     if (record.path.find("/" + name + ".") != std::string::npos) return true;
   }
   return false;
+}
+
+// Frames watched after a press for a walk, an order or a change of selection it must not start.
+constexpr int FRAMES_WATCHED = 90;
+
+// What a press must leave as it found it, taken before the press: the character's cell, the
+// selection and the pop-up's owner.
+struct BeforeThePress {
+  EngineManagers::GameObject* character;
+  const ComponentManagers::Tile* cell;
+  EngineManagers::ObjectHandle selected;
+  EngineManagers::ObjectHandle popupOwner;
+};
+
+inline BeforeThePress Before(RunningGame& game, EngineManagers::GameObject& character) {
+  return {&character, character.GetComponent<ComponentManagers::TileOccupant_C>()->GetTile(),
+          game.Current()->selectedCharacter, GameManagers::Hud().popupOwner};
+}
+
+// For the frames watched after the press: the character takes no walk and no order and stays on
+// its cell, and the selection and the pop-up's owner are as the press found them.
+inline void ExpectUntouched(RunningGame& game, const BeforeThePress& before) {
+  EngineManagers::GameObject& character = *before.character;
+  auto* unit = character.GetComponent<ComponentManagers::Unit_C>();
+  auto* occupant = character.GetComponent<ComponentManagers::TileOccupant_C>();
+  for (int frame = 0; frame < FRAMES_WATCHED; ++frame) {
+    ASSERT_EQ(unit->currentAction.targetTile, nullptr) << "a walk, frame " << frame;
+    ASSERT_EQ(unit->finalAction.targetTile, nullptr) << "a walk, frame " << frame;
+    ASSERT_EQ(unit->currentAction.target, EngineManagers::NONE_OBJECT) << "an order, frame " << frame;
+    ASSERT_EQ(unit->finalAction.target, EngineManagers::NONE_OBJECT) << "an order, frame " << frame;
+    ASSERT_EQ(occupant->GetTile(), before.cell) << "frame " << frame;
+    ASSERT_EQ(game.Current()->selectedCharacter, before.selected) << "the selection, frame " << frame;
+    ASSERT_EQ(GameManagers::Hud().popupOwner, before.popupOwner) << "the pop-up's owner, frame " << frame;
+    game.Frame();
+  }
 }
 
 }  // namespace engine_test
