@@ -1,12 +1,16 @@
 #include "platform/sound_decoder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/riff_chunks.h"
 #include "platform/sound_header.h"
 
 namespace Platform {
@@ -63,11 +67,23 @@ bool HasWholeSamples(int format) {
   }
 }
 
+// The file opened by the decoder's library, once its chunks are known not to set it looping.
 SoundFile OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    error = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  error = RiffChunksProblem(file);
+  if (!error.empty()) {
+    close(file);
+    return nullptr;
+  }
   info = SF_INFO{};
-  SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) error = sf_strerror(nullptr);
-  return file;
+  // The library closes the file with the sound, or at once when it cannot open it.
+  SoundFile sound(sf_open_fd(file, SFM_READ, &info, SF_TRUE));
+  if (!sound) error = sf_strerror(nullptr);
+  return sound;
 }
 
 std::string PassedBoundsError() {

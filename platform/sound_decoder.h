@@ -28,7 +28,8 @@ struct OutputSound {
 // decoded, and the decoding stops as soon as it passes the bounds. A told length reserves the
 // samples' block only up to a small size, as the file may tell it falsely: the frames of a sound
 // that passes it, or does not tell its length, are counted before the block is sized, and the
-// sound decoded again. A file without a sample frame is refused. False with why in `error`.
+// sound decoded again. A RIFF file whose chunks would set the decoder's library looping, and a
+// file without a sample frame, are refused. False with why in `error`.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 

@@ -665,4 +665,73 @@ TEST(MixerSoundLibrary, NothingPlaysBeforeItIsOpen) {
   library.Close();
 }
 
+// A copy of a test file of the source tree.
+std::string TestData(const std::string& name) {
+  return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;
+}
+
+// The file written by the decoder's own library with a title, which it keeps in a LIST chunk's
+// "INAM" chunk; with `breakList` that chunk is renamed and its size set to 8 bytes short of
+// 2^32, which runs past the LIST's end and would set the library looping.
+std::string WavWithList(const TempFolder& folder, const std::string& name, int format, bool breakList) {
+  const std::string path = (folder.path / name).string();
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  sf_set_string(file, SF_STR_TITLE, "title");
+  const std::vector<short> silence(2205);
+  sf_writef_short(file, silence.data(), static_cast<sf_count_t>(silence.size()));
+  sf_close(file);
+  std::string bytes = ReadWholeFile(path);
+  const std::size_t at = bytes.find("INAM");
+  if (at == std::string::npos) return {};
+  if (breakList) {
+    const bool bigEndian = bytes.starts_with("RIFX");
+    bytes.replace(at, 4, "abcd");
+    bytes.replace(at + 4, 4, bigEndian ? Big(0xFFFFFFF8u, 4) : Little(0xFFFFFFF8u, 4));
+  }
+  return folder.Write(name, bytes);
+}
+
+// The decoder's library (libsndfile) may loop for ever in a RIFF file's LIST chunk: a file that
+// would set it looping is refused.
+using FifthPlay = MixerSoundLibraryTest;
+
+// A RIFF file (WAV, RIFX, RF64) whose LIST chunk holds a chunk that runs past the LIST's end sets
+// the library looping in its opening, without reading further: refused with why, before the
+// library sees it. Files with a sound LIST chunk load.
+TEST_F(FifthPlay, ARiffFileWhoseListChunkWouldLoopTheLibraryIsRefused) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"257-byte WAV of a LIST chunk and chunks after it that do not fit", TestData("wav_info_chunk_hangs_open.wav"),
+       true},
+      {"WAV", WavWithList(folder, "broken.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true), true},
+      {"RIFX", WavWithList(folder, "broken.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, true), true},
+      {"RF64", WavWithList(folder, "broken.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, true), true},
+      {"sound WAV", WavWithList(folder, "sound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false), false},
+      {"sound RIFX", WavWithList(folder, "sound.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, false),
+       false},
+      {"sound RF64", WavWithList(folder, "sound.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    error.clear();
+    const SoundId sound = library.Load(c.path, error);
+    EXPECT_EQ(sound == NO_SOUND, c.refused) << error;
+    if (c.refused) {
+      EXPECT_NE(error.find("holds a chunk that runs past the LIST's end"), std::string::npos) << error;
+    }
+    library.Release(sound);
+  }
+}
+
 }  // namespace
