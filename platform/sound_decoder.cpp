@@ -1,12 +1,16 @@
 #include "platform/sound_decoder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/riff_chunks.h"
 #include "platform/sound_header.h"
 
 namespace Platform {
@@ -22,10 +26,6 @@ constexpr std::int64_t OUTPUT_SAMPLE_BYTES = 2;
 constexpr std::int64_t CONVERTER_SLACK_FRAMES = 256;
 // Blocks of silence, at most, that push the end of a sound out of the converter's filter.
 constexpr int CONVERTER_TAIL_BLOCKS = 8;
-// Converted bytes of a told length that are reserved on trust. A longer length may be a lie (a
-// FLAC header may claim anything) that would reserve its size: its frames are counted before the
-// samples' block is sized. With the block and the converter, within LOAD_WORKING_BYTES.
-constexpr std::int64_t TRUSTED_OUTPUT_BYTES = LOAD_WORKING_BYTES / 2;
 
 struct FileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -63,11 +63,23 @@ bool HasWholeSamples(int format) {
   }
 }
 
+// The file opened by the decoder's library, once its chunks are known not to set it looping.
 SoundFile OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    error = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  error = RiffChunksProblem(file);
+  if (!error.empty()) {
+    close(file);
+    return nullptr;
+  }
   info = SF_INFO{};
-  SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) error = sf_strerror(nullptr);
-  return file;
+  // The library closes the file with the sound, or at once when it cannot open it.
+  SoundFile sound(sf_open_fd(file, SFM_READ, &info, SF_TRUE));
+  if (!sound) error = sf_strerror(nullptr);
+  return sound;
 }
 
 std::string PassedBoundsError() {
@@ -78,7 +90,7 @@ std::string PassedBoundsError() {
 // One block of decoded samples, whole or floats as the file's coding gives them.
 class Block {
  public:
-  Block(bool wholeSamplesRead, std::int64_t channels, sf_count_t blockFrames = BLOCK_FRAMES)
+  Block(bool wholeSamplesRead, std::int64_t channels, sf_count_t blockFrames)
       : whole(wholeSamplesRead), frames(blockFrames), samples(static_cast<std::size_t>(blockFrames * channels)) {
     if (whole) {
       wholeSamples.resize(samples);
@@ -114,6 +126,9 @@ class Block {
 };
 
 // The converted samples, in one block of SDL's allocator sized once and cut to them at the end.
+// The block is sized by the length the file tells, which may be false (a FLAC header may claim
+// anything): the allocator takes a block that large from the system as address space, of which
+// only the pages written are held.
 class OutputBuffer {
  public:
   explicit OutputBuffer(std::int64_t channelCount) : channels(channelCount) {}
@@ -134,8 +149,8 @@ class OutputBuffer {
   void Commit(std::int64_t frames) { used += frames; }
   std::int64_t Frames() const { return used; }
 
-  // Hands the block over with its first `frames` frames. The block is cut to them when the file
-  // told more than it held; the converter's few spare frames stay, as cutting may move the block.
+  // Hands the block over with its first `frames` frames. The block is cut to them, giving back the
+  // room of a length told falsely; the converter's few spare frames stay, as cutting may move it.
   void Finish(std::int64_t frames, OutputSound& sound) {
     used = std::min(used, frames);
     const std::size_t bytes = static_cast<std::size_t>(used * channels * OUTPUT_SAMPLE_BYTES);
@@ -173,10 +188,6 @@ struct Conversion {
   }
   // Output frames of `frames` of the file's.
   std::int64_t OutputFrames(std::int64_t frames) const { return frames * rate / fileRate; }
-  // The file's frames that convert to `bytes` of output, at most.
-  std::int64_t FileFrames(std::int64_t bytes) const {
-    return bytes / (channels * OUTPUT_SAMPLE_BYTES) * fileRate / rate;
-  }
 };
 
 // Moves what the converter holds ready into the buffer, up to `limit` frames in all; what lies
@@ -197,11 +208,10 @@ bool Drain(SDL_AudioStream* converter, const Conversion& conversion, std::int64_
   return true;
 }
 
-enum class Pass { Done, LengthPassed, Failed };
-
-// Decodes the file from its start into samples for the output, for a file of `length` frames:
-// LengthPassed, with the frames read in `frames`, as soon as it holds more.
-Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length, std::int64_t& frames,
+// Decodes the file from its start into samples for the output, for a file whose header tells
+// `length` frames, or tells none and may hold up to `maxFrames`. Refused as soon as it passes
+// either.
+bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length, std::int64_t maxFrames,
                 OutputSound& sound, std::string& error) {
   std::unique_ptr<SDL_AudioStream, StreamFree> converter;
   if (conversion.Needed()) {
@@ -211,16 +221,16 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
         static_cast<int>(conversion.rate)));
     if (!converter) {
       error = SDL_GetError();
-      return Pass::Failed;
+      return false;
     }
   }
   OutputBuffer output(conversion.channels);
   const std::int64_t capacity =
       converter ? conversion.OutputFrames(length) + CONVERTER_SLACK_FRAMES : conversion.OutputFrames(length);
-  if (!output.Allocate(capacity, error)) return Pass::Failed;
+  if (!output.Allocate(capacity, error)) return false;
 
   Block block(conversion.whole, conversion.fileChannels, conversion.BlockFrames());
-  frames = 0;
+  std::int64_t frames = 0;
   for (;;) {
     // Samples already as the output plays them go straight into their place.
     const bool direct = conversion.whole && !converter && output.Room() > 0;
@@ -228,16 +238,24 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
         direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), output.Room()), 0) : block.Read(file);
     if (read == 0) break;
     frames += read;
-    if (frames > length) return Pass::LengthPassed;
+    if (frames > maxFrames) {
+      error = PassedBoundsError();
+      return false;
+    }
+    // The library gives no more frames than the header tells, which the block is sized for.
+    if (frames > length) {
+      error = "it gave more frames than its header tells";
+      return false;
+    }
     if (direct) {
       output.Commit(read);
     } else if (converter) {
       const std::size_t bytes = static_cast<std::size_t>(read * conversion.fileChannels) * block.SampleBytes();
       if (SDL_AudioStreamPut(converter.get(), block.Data(), static_cast<int>(bytes)) < 0) {
         error = SDL_GetError();
-        return Pass::Failed;
+        return false;
       }
-      if (!Drain(converter.get(), conversion, capacity, output, error)) return Pass::Failed;
+      if (!Drain(converter.get(), conversion, capacity, output, error)) return false;
     } else {
       const auto floats = block.Floats().begin();
       const auto samples = static_cast<std::ptrdiff_t>(read * conversion.fileChannels);
@@ -256,30 +274,16 @@ Pass DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
     for (int i = 0; i < CONVERTER_TAIL_BLOCKS && output.Frames() < outputFrames; ++i) {
       if (SDL_AudioStreamPut(converter.get(), block.Data(), silence) < 0) {
         error = SDL_GetError();
-        return Pass::Failed;
+        return false;
       }
-      if (!Drain(converter.get(), conversion, outputFrames, output, error)) return Pass::Failed;
+      if (!Drain(converter.get(), conversion, outputFrames, output, error)) return false;
     }
   }
   if (output.Frames() == 0) {
     error = "it holds no audio";
-    return Pass::Failed;
+    return false;
   }
   output.Finish(outputFrames, sound);
-  return Pass::Done;
-}
-
-// Reads on to the end of the file, adding its frames to `frames`; false when they pass `maxFrames`.
-bool CountRest(SNDFILE* file, bool whole, std::int64_t channels, std::int64_t maxFrames, std::int64_t& frames,
-               std::string& error) {
-  Block block(whole, channels);
-  for (sf_count_t read; (read = block.Read(file)) > 0;) {
-    frames += read;
-    if (frames > maxFrames) {
-      error = PassedBoundsError();
-      return false;
-    }
-  }
   return true;
 }
 
@@ -301,33 +305,9 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
   }
   const std::int64_t maxFrames = MaxSoundFrames(header, outputRate, outputChannels);
   const Conversion conversion{outputRate, outputChannels, header.rate, header.channels, HasWholeSamples(info.format)};
-
-  std::int64_t frames = 0;
-  if (lengthKnown) {
-    const std::int64_t trusted = std::min(header.frames, conversion.FileFrames(TRUSTED_OUTPUT_BYTES));
-    switch (DecodeInto(file.get(), conversion, trusted, frames, sound, error)) {
-      case Pass::Done:
-        return true;
-      case Pass::Failed:
-        return false;
-      case Pass::LengthPassed:
-        break;
-    }
-  }
-  // A length not told, told falsely or beyond trust is counted first, so that the samples are held
-  // once, in a buffer of their size; the file is then decoded again from its start, and refused
-  // there when it holds no frame.
-  if (!CountRest(file.get(), conversion.whole, header.channels, maxFrames, frames, error)) return false;
-  SF_INFO again{};
-  file = OpenSound(path, again, error);
-  if (!file) return false;
-  std::int64_t decoded = 0;
-  if (again.samplerate != info.samplerate || again.channels != info.channels ||
-      DecodeInto(file.get(), conversion, frames, decoded, sound, error) == Pass::LengthPassed) {
-    error = "it changed while it was read";
-    return false;
-  }
-  return sound.samples != nullptr;
+  // Within the bounds, the length told is trusted with the samples' block as address space: once
+  // decoded, the block is cut to the frames the file held. A length not told takes the bounds'.
+  return DecodeInto(file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, sound, error);
 }
 
 }  // namespace Platform

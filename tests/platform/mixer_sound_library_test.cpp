@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ class MixerSoundLibraryTest : public ::testing::Test {
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
     library.Stop(channel);
     return samples;
+  }
+
+  // The bytes of the chunk the mixer plays for the sound.
+  std::int64_t PlayedBytes(SoundId sound) {
+    const ChannelId channel = library.Play(sound, false, -1, 0.0f, error);
+    const Mix_Chunk* chunk = channel.IsNone() ? nullptr : Mix_GetChunk(channel.index);
+    library.Stop(channel);
+    return chunk == nullptr ? -1 : chunk->alen;
   }
 
   MixerSoundLibrary library;
@@ -295,7 +304,33 @@ std::string WriteSignal(const TempFolder& folder, const std::string& name, int f
     const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
     samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)), frame / rate, level);
   }
-  sf_writef_double(file, samples.data(), frames);
+  // In pieces: the Vorbis encoder takes a piece at a time on its stack.
+  constexpr sf_count_t PIECE_FRAMES = 65536;
+  for (sf_count_t at = 0; at < frames; at += PIECE_FRAMES) {
+    sf_writef_double(file, samples.data() + at * channels, std::min(PIECE_FRAMES, frames - at));
+  }
+  sf_close(file);
+  return path;
+}
+
+// A file of `seconds` of noise, which no coder makes much smaller than it is, written by the
+// decoder's own library in `format`.
+std::string WriteNoise(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
+                       int seconds) {
+  const std::string path = (folder.path / name).string();
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  std::minstd_rand random;
+  std::uniform_real_distribution<float> level(-0.5f, 0.5f);
+  std::vector<float> second(static_cast<std::size_t>(rate * channels));
+  for (int i = 0; i < seconds; ++i) {
+    for (float& sample : second) sample = level(random);
+    sf_writef_float(file, second.data(), rate);
+  }
   sf_close(file);
   return path;
 }
@@ -385,8 +420,18 @@ TEST_F(MixerSoundLibraryTest, ASoundBeyondTheBoundsIsRefusedBeforeItIsDecoded) {
   library.Release(fine);
 }
 
+// The bytes of `frames` sample frames at `rate` Hz converted to the output's rate and channels.
+std::int64_t OutputBytes(std::int64_t frames, std::int64_t rate) {
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  return frames * outputRate / rate * outputChannels * 2;
+}
+
 // Files made to slip past a check of their header: each is refused by the decoder's own reading
-// of it, or stopped as its decoding passes the bounds, with little memory.
+// of it, with little memory, or stopped as its decoding passes the bounds, holding no more than
+// the samples the bounds allow besides.
 TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory) {
   TempFolder folder;
   const std::string silence = Chunk("data", std::string(20000, '\0'));
@@ -407,6 +452,8 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
     const char* name;
     std::string path;
     const char* reason;
+    // The samples decoded before the decoding is seen to pass the bounds.
+    std::int64_t decoded = 0;
   };
   const Case cases[] = {
       {"WAV at 1 Hz whose fmt chunk follows 64 KB of other chunks",
@@ -421,7 +468,8 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
                                     Chunk("data", std::string(std::size_t{blocks} * 256, '\0')))),
        "its 650 seconds are more than 600"},
       {"Ogg of 610 s whose trailing bytes claim 1 s", folder.Write("tail.ogg", ogg + falseTail),
-       "its decoding passed 600 seconds or 256 MB and was stopped"},
+       "its decoding passed 600 seconds or 256 MB and was stopped",
+       OutputBytes(Platform::MAX_SOUND_SECONDS * 8000, 8000)},
       {"FLAC whose header the decoders take but cannot open", folder.Write("broken.flac", flac),
        "flac decoder"},
   };
@@ -433,22 +481,46 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
     EXPECT_EQ(sound, NO_SOUND);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
-    EXPECT_LT(*growth, std::int64_t{64} << 20);
+    EXPECT_LT(*growth, c.decoded + (std::int64_t{64} << 20));
   }
 }
 
-// The bytes of `frames` sample frames at `rate` Hz converted to the output's rate and channels.
-std::int64_t OutputBytes(std::int64_t frames, std::int64_t rate) {
-  int outputRate = 0;
-  Uint16 format = 0;
-  int outputChannels = 0;
-  Mix_QuerySpec(&outputRate, &format, &outputChannels);
-  return frames * outputRate / rate * outputChannels * 2;
+// What a piece of code adds to the memory the program holds: the blocks it counts (operator new
+// and SDL's allocator, each by its size, which a large block takes as address space) and the peak
+// of its resident memory.
+struct HeldMemory {
+  MemoryUse heap;
+  std::optional<std::int64_t> residentPeak;
+};
+
+HeldMemory MeasureHeld(const std::function<void()>& run) {
+  HeldMemory held;
+  held.residentPeak = PeakGrowth([&] { held.heap = MeasureMemory(run); });
+  return held;
+}
+
+// Resident pages a load may touch besides its samples and working buffers: the decoders' code
+// read in on first use and the allocator's own records.
+constexpr std::int64_t RESIDENT_SLACK_BYTES = std::int64_t{1} << 20;
+
+// The resident memory a load of `samples` bytes of samples may reach: the samples, the working
+// buffers and the slack. The address sanitizer adds the shadow of every block taken (an eighth of
+// its size, written however little of the block is) and the copy its realloc always makes when
+// the block is cut.
+std::int64_t ResidentAllowance(std::int64_t samples, const HeldMemory& load) {
+  std::int64_t allowed = samples + Platform::LOAD_WORKING_BYTES + RESIDENT_SLACK_BYTES;
+#ifdef __SANITIZE_ADDRESS__
+  allowed += load.heap.peak / 8 + samples;
+#else
+  static_cast<void>(load);
+#endif
+  return allowed;
 }
 
 // A load holds the sound's samples as the output plays them and, beside them, only its working
 // buffers: at its peak and after, whatever the file's rate, channels and coding, and whatever
-// length its header claims.
+// length its header claims. The room for a length told falsely is address space, of which only the
+// pages written are held: at its peak, such a load is measured by its resident memory.
 TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   TempFolder folder;
   int outputRate = 0;
@@ -459,11 +531,16 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
   const std::uint16_t channels = static_cast<std::uint16_t>(outputChannels);
   const std::string shortFlac =
       WriteSignal(folder, "short.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, outputRate, outputChannels, outputRate / 20);
+  const std::string ogg = OggOfSilence(folder, 5);
+  // A page header after the end that claims the sound ends after one second.
+  const std::string falseTail = Patched(ogg.substr(ogg.rfind("OggS"), 27), 6, 8000, 8);
   struct Case {
     const char* name;
     std::string path;
     std::int64_t rate;
     std::int64_t frames;
+    // The header tells the length the file holds.
+    bool toldTruly = true;
   };
   const Case cases[] = {
       {"WAV of 1 s at 192 kHz, 8 channels", folder.Write("wide.wav", Wav(192000, 8, 192000 * 16)), 192000, 192000},
@@ -474,21 +551,27 @@ TEST_F(MixerSoundLibraryTest, ALoadHoldsTheConvertedSamplesAndLittleBeside) {
       {"WAV of 10 s at 4 kHz, 8 channels", folder.Write("both.wav", Wav(4000, 8, 4000 * 16 * 10)), 4000, 4000 * 10},
       {"FLAC of 0.05 s whose header claims 590 s",
        folder.Write("lying.flac", WithFlacLength(ReadWholeFile(shortFlac), std::uint64_t{rate} * 590)), rate,
-       rate / 20},
+       rate / 20, false},
+      {"Ogg Vorbis of 5 s at 8 kHz whose trailing bytes claim 1 s", folder.Write("short.ogg", ogg + falseTail), 8000,
+       8000 * 5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::int64_t samples = OutputBytes(c.frames, c.rate);
     SoundId sound = NO_SOUND;
-    const MemoryUse load = MeasureMemory([&] { sound = library.Load(c.path, error); });
+    const HeldMemory load = MeasureHeld([&] { sound = library.Load(c.path, error); });
     ASSERT_NE(sound, NO_SOUND) << error;
-    EXPECT_LE(load.peak, samples + Platform::LOAD_WORKING_BYTES);
+    if (c.toldTruly) {
+      EXPECT_LE(load.heap.peak, samples + Platform::LOAD_WORKING_BYTES);
+    }
+    ASSERT_TRUE(load.residentPeak.has_value()) << "the peak of resident memory cannot be set back";
+    EXPECT_LE(*load.residentPeak, ResidentAllowance(samples, load));
     // The whole sound to its last frame; beyond it only the chunk's record, a few spare frames of
     // the converter and the allocator's rounding to a page.
-    EXPECT_GE(load.after, samples);
-    EXPECT_LE(load.after, samples + 8192);
+    EXPECT_GE(load.heap.after, samples);
+    EXPECT_LE(load.heap.after, samples + 8192);
     const MemoryUse release = MeasureMemory([&] { library.Release(sound); });
-    EXPECT_LE(load.after + release.after, 4096) << "the release gives back what the load took";
+    EXPECT_LE(load.heap.after + release.after, 4096) << "the release gives back what the load took";
   }
 }
 
@@ -663,6 +746,180 @@ TEST(MixerSoundLibrary, NothingPlaysBeforeItIsOpen) {
   EXPECT_FALSE(library.IsPlaying({0, 1}));
   library.Stop({0, 1});
   library.Close();
+}
+
+// Bytes this process has read through read calls (/proc/self/io); -1 when that cannot be read.
+std::int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  for (std::string line; std::getline(io, line);) {
+    if (line.starts_with("rchar:")) return std::stoll(line.substr(6));
+  }
+  return -1;
+}
+
+// A copy of a test file of the source tree.
+std::string TestData(const std::string& name) {
+  return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;
+}
+
+// The file written by the decoder's own library with a title, which it keeps in a LIST chunk's
+// "INAM" chunk; with `breakList` that chunk is renamed and its size set to 8 bytes short of
+// 2^32, which runs past the LIST's end and would set the library looping.
+std::string WavWithList(const TempFolder& folder, const std::string& name, int format, bool breakList) {
+  const std::string path = (folder.path / name).string();
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return {};
+  sf_set_string(file, SF_STR_TITLE, "title");
+  const std::vector<short> silence(2205);
+  sf_writef_short(file, silence.data(), static_cast<sf_count_t>(silence.size()));
+  sf_close(file);
+  std::string bytes = ReadWholeFile(path);
+  const std::size_t at = bytes.find("INAM");
+  if (at == std::string::npos) return {};
+  if (breakList) {
+    const bool bigEndian = bytes.starts_with("RIFX");
+    bytes.replace(at, 4, "abcd");
+    bytes.replace(at + 4, 4, bigEndian ? Big(0xFFFFFFF8u, 4) : Little(0xFFFFFFF8u, 4));
+  }
+  return folder.Write(name, bytes);
+}
+
+// The decoder's library (libsndfile) takes a sound's length from its header and gives a damaged
+// file's frames by the size of each read, and may loop for ever in a RIFF file's LIST chunk: each
+// sound is decoded once, whatever it tells, and a file that would set the library looping is
+// refused.
+using FifthPlay = MixerSoundLibraryTest;
+
+// A length the file tells falsely (a FLAC header may claim anything) costs nothing beyond the
+// frames the file holds, at a rate other than the output's too: the load holds the frames
+// converted and its working buffers.
+TEST_F(FifthPlay, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    int rate;
+    sf_count_t frames;
+  };
+  const Case cases[] = {
+      {"0.05 s at 8 kHz", 8000, 400},
+      {"30 s at 8 kHz", 8000, 8000 * 30},
+      {"0.05 s at 96 kHz", 96000, 4800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string written =
+        WriteSignal(folder, "signal.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, c.rate, 1, c.frames);
+    const std::string path =
+        folder.Write("lying.flac", WithFlacLength(ReadWholeFile(written), std::uint64_t{590} * c.rate));
+    const std::int64_t samples = OutputBytes(c.frames, c.rate);
+    SoundId sound = NO_SOUND;
+    const HeldMemory load = MeasureHeld([&] { sound = library.Load(path, error); });
+    ASSERT_NE(sound, NO_SOUND) << error;
+    EXPECT_EQ(PlayedBytes(sound), samples);
+    ASSERT_TRUE(load.residentPeak.has_value()) << "the peak of resident memory cannot be set back";
+    EXPECT_LE(*load.residentPeak, ResidentAllowance(samples, load));
+    EXPECT_LE(load.heap.peak, Platform::MAX_DECODED_SOUND_BYTES) << "the address space taken is within the bounds";
+    library.Release(sound);
+  }
+}
+
+// Each sound is decoded once, whatever its length and coding: a second decoding would read its
+// file twice. (The library's opening of an Ogg file reads up to 64 KB at its end besides.)
+TEST_F(FifthPlay, ASoundIsDecodedOnce) {
+  TempFolder folder;
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  const auto rate = static_cast<std::uint32_t>(outputRate);
+  const auto channels = static_cast<std::uint16_t>(outputChannels);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"WAV of 20 s as the output plays it", folder.Write("output.wav", Wav(rate, channels, rate * channels * 2 * 20))},
+      {"FLAC at 22.05 kHz", WriteNoise(folder, "noise.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 2, 10)},
+      {"Ogg Vorbis", WriteNoise(folder, "noise.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 20)},
+      {"MP3 at 22.05 kHz", WriteNoise(folder, "noise.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 2, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(c.path));
+    const std::int64_t before = BytesRead();
+    ASSERT_GE(before, 0) << "the bytes read cannot be counted";
+    const SoundId sound = library.Load(c.path, error);
+    const std::int64_t read = BytesRead() - before;
+    ASSERT_NE(sound, NO_SOUND) << error;
+    EXPECT_LT(read, size + size / 2 + 65536);
+    library.Release(sound);
+  }
+}
+
+// Damaged files whose frames the library gives by the size of each read play, about as long as
+// they are: the FLAC file 7 s, the MP3 file 8.2 to 8.9 s by the size of the library's reads (8.6 s
+// by SDL2_mixer's own loader).
+TEST_F(FifthPlay, DamagedFlacAndMp3FilesPlay) {
+  struct Case {
+    const char* file;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"flac_damaged_past_1mb_refused.flac", 7.0},
+      {"mp3_damaged_refused.mp3", 8.6},
+  };
+  int outputRate = 0;
+  Uint16 format = 0;
+  int outputChannels = 0;
+  Mix_QuerySpec(&outputRate, &format, &outputChannels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const SoundId sound = library.Load(TestData(c.file), error);
+    EXPECT_NE(sound, NO_SOUND) << error;
+    if (sound == NO_SOUND) continue;
+    const double seconds = static_cast<double>(PlayedBytes(sound)) / (2.0 * outputChannels * outputRate);
+    EXPECT_NEAR(seconds, c.seconds, 0.6);
+    EXPECT_TRUE(library.IsPlaying(library.Play(sound, false, -1, 1.0f, error)));
+    library.Release(sound);
+  }
+}
+
+// A RIFF file (WAV, RIFX, RF64) whose LIST chunk holds a chunk that runs past the LIST's end sets
+// the library looping in its opening, without reading further: refused with why, before the
+// library sees it. Files with a sound LIST chunk load.
+TEST_F(FifthPlay, ARiffFileWhoseListChunkWouldLoopTheLibraryIsRefused) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"257-byte WAV of a LIST chunk and chunks after it that do not fit", TestData("wav_info_chunk_hangs_open.wav"),
+       true},
+      {"WAV", WavWithList(folder, "broken.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true), true},
+      {"RIFX", WavWithList(folder, "broken.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, true), true},
+      {"RF64", WavWithList(folder, "broken.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, true), true},
+      {"sound WAV", WavWithList(folder, "sound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false), false},
+      {"sound RIFX", WavWithList(folder, "sound.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, false),
+       false},
+      {"sound RF64", WavWithList(folder, "sound.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    error.clear();
+    const SoundId sound = library.Load(c.path, error);
+    EXPECT_EQ(sound == NO_SOUND, c.refused) << error;
+    if (c.refused) {
+      EXPECT_NE(error.find("holds a chunk that runs past the LIST's end"), std::string::npos) << error;
+    }
+    library.Release(sound);
+  }
 }
 
 }  // namespace
