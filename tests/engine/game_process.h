@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ inline int Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+// What LeakSanitizer prints when its tracer crashes, and when it finds leaks.
+constexpr const char* TRACER_CRASH = "Tracer caught signal";
+constexpr const char* LEAKS_FOUND = "ERROR: LeakSanitizer: detected memory leaks";
+
 // The game program in a temporary home, its output kept in files there.
 class GameProcess {
  public:
@@ -86,7 +91,6 @@ class GameProcess {
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = QUORVANE_EXECUTABLE;
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -97,13 +101,37 @@ class GameProcess {
     return result == 0;
   }
 
-  // The exit status, or nullopt when the program neither ended nor crashed in time.
+  // The exit status, or nullopt when the program neither ended nor crashed in time. A game that
+  // failed only because the leak checker crashed at its exit ends this test program here (see
+  // EndIfOnlyTheLeakCheckerCrashed).
   std::optional<int> Wait() {
+    const std::optional<int> status = WaitForExit();
+    EndIfOnlyTheLeakCheckerCrashed(status);
+    return status;
+  }
+  // Wait without that check, for a caller with something to undo first.
+  std::optional<int> WaitForExit() {
     int status = 0;
     if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; })) return std::nullopt;
     pid = 0;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 1000 + WTERMSIG(status);
+  }
+  // When LeakSanitizer's tracer crashed as the game ended ("Tracer caught signal") and reported no
+  // leak, the game's status is the checker's, and no leak check was made: the run tells nothing.
+  // Unless the test has already failed, this test program then ends at once, unfinished, with the
+  // crash in its output and no failed test case: the sanitizer run (scripts/run_ctest.py) runs such
+  // a program once more and names it in the log.
+  void EndIfOnlyTheLeakCheckerCrashed(std::optional<int> status) {
+    if (status.value_or(0) == 0 || testing::Test::HasFailure()) return;
+    const std::string err = Err();
+    if (err.find(TRACER_CRASH) == std::string::npos || err.find(LEAKS_FOUND) != std::string::npos) return;
+    std::cout << "The game ended with status " << *status << " only because its leak checker crashed (\""
+              << TRACER_CRASH << "\"); this test program stops here. The game's errors:\n"
+              << err << std::endl;
+    std::error_code error;
+    std::filesystem::remove_all(home.path, error);
+    std::_Exit(EXIT_FAILURE);
   }
 
   std::string Out() const { return ReadWholeFile(OutPath()); }
@@ -131,6 +159,8 @@ class GameProcess {
   std::string UserConfig() const { return ReadWholeFile((home.path / "Documents" / "Quorvane" / "Config.xml").string()); }
 
   pid_t pid = 0;
+  // The program started: the game, or a stand-in of a test of this helper.
+  std::string program = QUORVANE_EXECUTABLE;
 
  private:
   std::string OutPath() const { return (home.path / "out.txt").string(); }
@@ -274,8 +304,9 @@ inline std::optional<int> QuitWithEscapeAndDelete(GameProcess& game, Window wind
   const std::string id = std::to_string(window);
   EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Escape keydown Delete"), 0)
       << "xdotool is missing: run scripts/install-deps";
-  const std::optional<int> status = game.Wait();
+  const std::optional<int> status = game.WaitForExit();
   Shell("xdotool keyup Delete keyup Escape");
+  game.EndIfOnlyTheLeakCheckerCrashed(status);
   return status;
 }
 

@@ -179,13 +179,18 @@ class OwnXServer {
     if (pipe(ready) != 0) return;
     // The server writes its display number on this pipe once it takes connections.
     std::string fd = std::to_string(ready[1]);
-    std::vector<std::string> words = {"Xvfb", "-screen", "0", screen, "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
+    // It ends when its last client leaves, so it never outlives the test program, which may end
+    // early (see GameProcess::EndIfOnlyTheLeakCheckerCrashed); the test's own connection is open
+    // for as long as the server is used.
+    std::vector<std::string> words = {"Xvfb", "-screen", "0", screen, "-displayfd", fd, "-nolisten", "tcp", "-terminate"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
+    // Nor does it hold the test's output open: CTest waits for that to close.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);

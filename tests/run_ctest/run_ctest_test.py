@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """scripts/run_ctest.py on a scratch CTest project of test programs, each of whose first run prints
 a chosen text and fails: a failure fails the run, and only LeakSanitizer's tracer crash, in the
-sanitizer run, gets one more try that the log names.
+sanitizer run, gets one more try that the log names. The same for a test of the game program whose
+game (a stand-in here) ends so, through the helper that starts the game (tests/engine/game_process.h).
 
-    run_ctest_test.py PATH-TO-run_ctest.py
+    run_ctest_test.py PATH-TO-run_ctest.py PATH-TO-game_process_probe
 """
 
 import os
@@ -13,6 +14,7 @@ import tempfile
 import unittest
 
 RUNNER = None
+PROBE = None
 
 # The scratch program: counts its runs in a file; the first run (or, with "always", every run)
 # prints the text and fails, a later run passes.
@@ -27,9 +29,50 @@ if runs == 1 or when == "always":
 print("passed")
 """
 
+# The stand-in for the game: counts its runs in a file; the first run (or, with "always", every
+# run) prints the text on its error output, as LeakSanitizer does, and fails; a later run ends cleanly.
+GAME = """#!{python}
+import sys
+counter, text, when = {counter!r}, {text!r}, {when!r}
+runs = int(open(counter).read()) + 1 if __import__("os").path.exists(counter) else 1
+open(counter, "w").write(str(runs))
+if runs == 1 or when == "always":
+    sys.stderr.write(text + "\\n")
+    sys.exit(1)
+"""
+
 TRACER_CRASH = ("Tracer caught signal 11: addr=0x7f0000000000 pc=0x55d0 sp=0x7f00\n"
                 "==4242==LeakSanitizer has encountered a fatal error.")
 TEST_CASE_FAILED = "[  FAILED  ] Scratch.Case (3 ms)"
+LEAKS = ("==4242==ERROR: LeakSanitizer: detected memory leaks\n\n"
+         "Direct leak of 24 byte(s) in 1 object(s) allocated from:\n"
+         "SUMMARY: AddressSanitizer: 24 byte(s) leaked in 1 allocation(s).")
+
+
+def cmake_text(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def run_ctest(sanitizer_run, folder, tests):
+    """The runner on a CTest project in the folder of the tests given as (name, command,
+    environment): its status and its log."""
+    # A CTest project as ctest reads it: a file of tests in the test folder.
+    with open(os.path.join(folder, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
+        for name, command, environment in tests:
+            file.write(f"add_test({name} {' '.join(cmake_text(word) for word in command)})\n")
+            if environment:
+                file.write(f"set_tests_properties({name} PROPERTIES ENVIRONMENT "
+                           f"{cmake_text(';'.join(environment))})\n")
+    arguments = ["--rerun-tracer-crashes"] if sanitizer_run else []
+    arguments += ["--test-dir", folder, "--output-on-failure", "-j2"]
+    result = subprocess.run([sys.executable, RUNNER, *arguments], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    return result.returncode, result.stdout
+
+
+def read_runs(counter):
+    with open(counter, encoding="utf-8") as file:
+        return int(file.read())
 
 
 def run_scratch_project(sanitizer_run, programs):
@@ -40,21 +83,26 @@ def run_scratch_project(sanitizer_run, programs):
         with open(program, "w", encoding="utf-8") as file:
             file.write(PROGRAM)
         counters = [os.path.join(folder, f"runs{i}.txt") for i in range(len(programs))]
-        # A CTest project as ctest reads it: a file of tests in the test folder.
-        with open(os.path.join(folder, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
-            for i, ((text, when), counter) in enumerate(zip(programs, counters)):
-                quoted = text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
-                name = "scratch.program" if len(programs) == 1 else f"scratch.program{i}"
-                file.write(f'add_test({name} "{sys.executable}" "{program}" "{counter}" "{quoted}" "{when}")\n')
-        arguments = ["--rerun-tracer-crashes"] if sanitizer_run else []
-        arguments += ["--test-dir", folder, "--output-on-failure", "-j2"]
-        result = subprocess.run([sys.executable, RUNNER, *arguments], stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True)
-        runs = []
-        for counter in counters:
-            with open(counter, encoding="utf-8") as file:
-                runs.append(int(file.read()))
-        return result.returncode, result.stdout, runs
+        tests = []
+        for i, ((text, when), counter) in enumerate(zip(programs, counters)):
+            name = "scratch.program" if len(programs) == 1 else f"scratch.program{i}"
+            tests.append((name, [sys.executable, program, counter, text, when], []))
+        status, log = run_ctest(sanitizer_run, folder, tests)
+        return status, log, [read_runs(counter) for counter in counters]
+
+
+def run_game_test(text, when, test_failed_first=False):
+    """The sanitizer run's runner on a fresh project of one test of the game program, whose game is
+    a stand-in printing the text when it fails: the status, the log and how often the game ran."""
+    with tempfile.TemporaryDirectory() as folder:
+        counter = os.path.join(folder, "runs.txt")
+        game = os.path.join(folder, "game.py")
+        with open(game, "w", encoding="utf-8") as file:
+            file.write(GAME.format(python=sys.executable, counter=counter, text=text, when=when))
+        os.chmod(game, 0o755)
+        environment = [f"STAND_IN_GAME={game}"] + (["STAND_IN_TEST_FAILED=1"] if test_failed_first else [])
+        status, log = run_ctest(True, folder, [("scratch.game", [PROBE], environment)])
+        return status, log, read_runs(counter)
 
 
 class RunCtest(unittest.TestCase):
@@ -91,7 +139,31 @@ class RunCtest(unittest.TestCase):
         self.assertIn("wrong answer", log)
         self.assertNotIn("Rerunning", log)
 
+    def test_a_game_that_ended_on_the_tracer_crash_is_tried_again(self):
+        cases = [
+            # what, the game's text when it fails, fails when, the test failed first, status, runs
+            ("the tracer crash, tried again", TRACER_CRASH, "first", False, 0, 2),
+            ("a tracer crash on both tries", TRACER_CRASH, "always", False, 1, 2),
+            ("a game that failed", "Quorvane stopped: wrong answer", "first", False, 1, 1),
+            ("a game that leaked", LEAKS, "first", False, 1, 1),
+            ("a leak and a tracer crash", LEAKS + "\n" + TRACER_CRASH, "first", False, 1, 1),
+            ("a tracer crash after the test had failed", TRACER_CRASH, "first", True, 1, 1),
+        ]
+        for what, text, when, test_failed_first, status, runs in cases:
+            with self.subTest(what):
+                seen_status, log, seen_runs = run_game_test(text, when, test_failed_first)
+                self.assertEqual(seen_status, status, log)
+                self.assertEqual(seen_runs, runs, log)
+                # The game's errors are in the log, whatever follows.
+                self.assertIn(text.splitlines()[0], log)
+                if runs == 2:
+                    self.assertIn("Rerunning scratch.game: its output holds LeakSanitizer's tracer crash", log)
+                else:
+                    self.assertIn("[  FAILED  ] StandInGame.EndsCleanly", log)
+                    self.assertNotIn("Rerunning", log)
+
 
 if __name__ == "__main__":
     RUNNER = sys.argv.pop(1)
+    PROBE = sys.argv.pop(1)
     unittest.main()
