@@ -205,7 +205,7 @@ const struct {
 } MOUSE_BUTTONS[] = {{"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT}};
 
 TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
-  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   StartPrison01(game);
@@ -287,7 +287,7 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
 // press on the other's button ("?" or RESTART, beside it) with any button leaves the world still
 // and the overlay up; the card's own press and the question's NO then resume the level.
 TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDoesNotResume) {
-  RunningGame& game = RunningGame::Get("Prison_01", engine_test::PLAYED_FROM_THE_START);
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   StartPrison01(game);
