@@ -6,8 +6,8 @@
 With --rerun-tracer-crashes (the sanitizer run), a test program whose only fault is that
 LeakSanitizer's tracer crashed while it stopped the threads at exit ("Tracer caught signal") is
 run once more, and the log says which program and why. A test whose game ended only so stops its
-program with the crash in the output (tests/engine/game_process.h), and is run once more too. Every other failure stands: a test that
-fails now and then is a fault to find, not to retry.
+program with the crash in the output (tests/engine/game_process.h), and is run once more too.
+Every other failure stands: a test that fails now and then is a fault to find, not to retry.
 """
 
 import os

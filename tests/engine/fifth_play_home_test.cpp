@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 
 #include "core/system_manager.h"
@@ -16,30 +15,22 @@
 #include "render/camera.h"
 #include "tests/core/window_input.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
 namespace fifth_play_home_test {
 
+using engine_test::FRAMES_TO_PAN;
 using engine_test::PLAYED_FROM_THE_START;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
+using engine_test::View;
+using engine_test::ViewOf;
 
 // Frames a player waits for the view to rest once the level plays (ten seconds: longer than the
-// logo and any start cutscene), and at most for the pan Home starts (a tenth of a second).
+// logo and any start cutscene).
 constexpr int FRAMES_TO_REST = 600;
-constexpr int FRAMES_TO_PAN = 30;
-
-struct View {
-  L_Math::Vector2D position;
-  float zoom = 0.0f;
-};
-
-std::ostream& operator<<(std::ostream& out, const View& v) {
-  return out << "(" << v.position.x << ", " << v.position.y << ") at zoom " << v.zoom;
-}
-
-View ViewOf(const ComponentManagers::Camera_C& camera) { return {camera.GetPosition(), camera._zoom}; }
 
 // Exactly the same view: Home ends its pan on its target.
 void ExpectSameView(const View& seen, const View& expected, const std::string& what) {

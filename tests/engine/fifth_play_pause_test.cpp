@@ -15,7 +15,6 @@
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
-#include "core/system_manager.h"
 #include "game/cutscene_manager.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
@@ -38,6 +37,7 @@ using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
 using EngineManagers::ObjectHandle;
 using engine_test::Named;
+using engine_test::PixelInElement;
 using engine_test::Play;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
@@ -57,32 +57,14 @@ bool Shown(RunningGame& game, const char* name) {
   return ui != nullptr && ui->IsLayerVisible();
 }
 
-// The window pixel of a point of a shown element, as a fraction of its box from the bottom left;
-// false when the element is missing or hidden.
-bool ElementPixel(RunningGame& game, const char* ui, const char* name, float across, float up, int& x, int& y) {
-  UI_C* in = Interface(game, ui);
-  const UI_Elem* element = in == nullptr ? nullptr : in->ElementFromHandle(in->GetElement(name));
-  if (element == nullptr || !element->visible) return false;
-  const engine_test::Box box = engine_test::ElementBox(*element);
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  const float screenX = box.left + (box.right - box.left) * across;
-  const float screenY = box.bottom + (box.top - box.bottom) * up;
-  x = static_cast<int>((screenX + 1.0f) * 0.5f * static_cast<float>(system.width));
-  y = static_cast<int>((1.0f - screenY) * 0.5f * static_cast<float>(system.height));
-  return true;
-}
-
 // Whether the pixel lies on one of the pause menu's shown buttons: a press there is the menu's.
 bool OnAPauseButton(RunningGame& game, int x, int y) {
   UI_C* pause = Interface(game, "PauseUI");
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  const float screenX = static_cast<float>(x) / static_cast<float>(system.width) * 2.0f - 1.0f;
-  const float screenY = 1.0f - static_cast<float>(y) / static_cast<float>(system.height) * 2.0f;
+  const L_Math::Vector2D screen = engine_test::ScreenOfPixel(x, y);
   for (const EngineManagers::ComponentHandle handle : pause->elements) {
     const UI_Elem* element = pause->ElementFromHandle(handle);
     if (element == nullptr || handle == pause->GetRootElement() || !element->visible || !element->receivesEvents) continue;
-    const engine_test::Box box = engine_test::ElementBox(*element);
-    if (screenX > box.left && screenX < box.right && screenY > box.bottom && screenY < box.top) return true;
+    if (engine_test::ElementBox(*element).Contains(screen)) return true;
   }
   return false;
 }
@@ -121,7 +103,7 @@ void Settle(RunningGame& game) {
 void Press(RunningGame& game, const char* ui, const char* name) {
   int x = 0;
   int y = 0;
-  ASSERT_TRUE(ElementPixel(game, ui, name, 0.5f, 0.5f, x, y)) << name << " of " << ui << " shown";
+  ASSERT_TRUE(PixelInElement(game, ui, name, 0.5f, 0.5f, x, y)) << name << " of " << ui << " shown";
   SolutionPlayer(game).ClickWith(x, y, SDL_BUTTON_LEFT);
   Settle(game);
 }
@@ -239,7 +221,7 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
       const Places places = FigurePlaces();
 
       if (place.element != nullptr) {
-        ASSERT_TRUE(ElementPixel(game, "GameUI", place.element, place.across, place.up, x, y)) << "in view";
+        ASSERT_TRUE(PixelInElement(game, "GameUI", place.element, place.across, place.up, x, y)) << "in view";
       } else if (place.object != nullptr) {
         ASSERT_TRUE(ObjectPixel(game, place.object, x, y)) << "in view";
       } else {
@@ -323,13 +305,8 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
       ASSERT_NE(occupant->GetTile(), target) << "a walk under way";
       const Places places = FigurePlaces();
 
-      ASSERT_TRUE(ElementPixel(game, "GameUI", overlay.other, 0.5f, 0.5f, x, y)) << "in view";
-      const engine_test::Box cardBox = engine_test::ElementBox(*card);
-      const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-      const float screenX = static_cast<float>(x) / static_cast<float>(system.width) * 2.0f - 1.0f;
-      const float screenY = 1.0f - static_cast<float>(y) / static_cast<float>(system.height) * 2.0f;
-      ASSERT_FALSE(card->visible && screenX > cardBox.left && screenX < cardBox.right && screenY > cardBox.bottom &&
-                   screenY < cardBox.top)
+      ASSERT_TRUE(PixelInElement(game, "GameUI", overlay.other, 0.5f, 0.5f, x, y)) << "in view";
+      ASSERT_FALSE(card->visible && engine_test::ElementBox(*card).Contains(engine_test::ScreenOfPixel(x, y)))
           << "beside the card";
       SolutionPlayer player(game);
       player.ClickWith(x, y, button.button);

@@ -49,6 +49,7 @@ using engine_test::ExpectUntouched;
 using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
+using engine_test::PixelInElement;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
@@ -56,31 +57,10 @@ using engine_test::SolutionPlayer;
 
 const Tile* CellOf(GameObject& object) { return object.GetComponent<ComponentManagers::TileOccupant_C>()->GetTile(); }
 
-// The window pixel of a point in screen units (-1..1 across the view, y upward).
-void PixelOf(float x, float y, int& pixelX, int& pixelY) {
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  pixelX = static_cast<int>((x + 1.0f) * 0.5f * static_cast<float>(system.width));
-  pixelY = static_cast<int>((1.0f - y) * 0.5f * static_cast<float>(system.height));
-}
-
-// The window pixel of a point of a shown element of the play interface, as a fraction of its box
-// from the bottom left; false when the element is missing or hidden.
-bool PixelInElement(RunningGame& game, const char* name, float across, float up, int& pixelX, int& pixelY) {
-  GameObject* gameUI = Named(game, "GameUI");
-  auto* interface = gameUI == nullptr ? nullptr : gameUI->GetComponent<ComponentManagers::UI_C>();
-  const UI_Elem* element = interface == nullptr ? nullptr : interface->ElementFromHandle(interface->GetElement(name));
-  if (element == nullptr || !element->visible) return false;
-  const Box box = ElementBox(*element);
-  PixelOf(box.left + (box.right - box.left) * across, box.bottom + (box.top - box.bottom) * up, pixelX, pixelY);
-  return true;
-}
-
 // The world point the window pixel shows through the level's camera as it is now.
 L_Math::Vector2D WorldAtPixel(RunningGame& game, int pixelX, int pixelY) {
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  const float x = static_cast<float>(pixelX) / static_cast<float>(system.width) * 2.0f - 1.0f;
-  const float y = 1.0f - static_cast<float>(pixelY) / static_cast<float>(system.height) * 2.0f;
-  return game.Current()->GetCamera()->ScreenToWorld(x, y);
+  const L_Math::Vector2D screen = engine_test::ScreenOfPixel(pixelX, pixelY);
+  return game.Current()->GetCamera()->ScreenToWorld(screen.x, screen.y);
 }
 
 // Pans the view with the arrow keys, as a player does, until one of the named objects lies under
@@ -129,7 +109,7 @@ std::string BringAnObjectUnder(RunningGame& game, std::vector<std::string> names
   return {};
 }
 
-// A point of a shown element of the play interface, as in PixelInElement.
+// A point of a shown element of the play interface, as PixelInElement takes it.
 struct ElementPoint {
   const char* name;
   const char* element;
@@ -181,7 +161,7 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
       if (held) Play(game, "key PageUp\nkey PageUp\n");
       int x = 0;
       int y = 0;
-      ASSERT_TRUE(PixelInElement(game, point.element, point.across, point.up, x, y)) << "shown";
+      ASSERT_TRUE(PixelInElement(game, "GameUI", point.element, point.across, point.up, x, y)) << "shown";
       const std::string beneath = held ? BringAnObjectUnder(game, items, x, y) : std::string();
       ASSERT_TRUE(!held || !beneath.empty()) << "an item under the point";
       SCOPED_TRACE(held ? beneath + " beneath" : std::string("a click"));
@@ -220,7 +200,7 @@ TEST(FourthPlay, APressHeldOnTheInterfaceDoesNotDragTheView) {
   Play(game, "key 2\nkey PageUp\nkey PageUp\n");
   int barX = 0;
   int barY = 0;
-  ASSERT_TRUE(PixelInElement(game, "PopupArea", 0.43f, 0.64f, barX, barY));
+  ASSERT_TRUE(PixelInElement(game, "GameUI", "PopupArea", 0.43f, 0.64f, barX, barY));
   const struct {
     const char* name;
     Uint8 button;

@@ -17,6 +17,7 @@
 #include "presentation/ui_elem.h"
 #include "render/camera.h"
 #include "tests/engine/played_game.h"
+#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile_occupant.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using EngineManagers::GameObject;
+using engine_test::FRAMES_TO_PAN;
 using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
@@ -31,9 +33,8 @@ using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
-
-// Frames at most for the pan Home starts (a tenth of a second).
-constexpr int FRAMES_TO_PAN = 30;
+using engine_test::View;
+using engine_test::ViewOf;
 
 // What the selection shows: the character, its pop-up and its bar button, and the armed command.
 struct Selection {
@@ -83,17 +84,6 @@ TEST(FourthPlay, AKeyForACharacterNotInTheLevelDoesNothing) {
   EXPECT_EQ(occupant->_curr.x, toX) << player.Describe();
   EXPECT_EQ(occupant->_curr.y, row);
 }
-
-struct View {
-  L_Math::Vector2D position;
-  float zoom = 0.0f;
-};
-
-std::ostream& operator<<(std::ostream& out, const View& v) {
-  return out << "(" << v.position.x << ", " << v.position.y << ") at zoom " << v.zoom;
-}
-
-View ViewOf(const ComponentManagers::Camera_C& camera) { return {camera.GetPosition(), camera._zoom}; }
 
 class FourthPlayHome : public ::testing::TestWithParam<const char*> {};
 

@@ -288,16 +288,21 @@ double TestSignal(int channel, double seconds, double level) {
   return channel == 0 ? level * 0.5 * std::sin(2 * PI * 110 * seconds) : level * -0.8 * std::sin(2 * PI * 70 * seconds);
 }
 
+// A sound file opened for writing by the decoder's own library; null when it cannot be.
+SNDFILE* OpenToWrite(const std::string& path, int format, int rate, int channels) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  return sf_open(path.c_str(), SFM_WRITE, &info);
+}
+
 // A file of `frames` frames of the test signal (its left channel alone when mono), written by the
 // decoder's own library in `format`.
 std::string WriteSignal(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
                         sf_count_t frames, double level = 1.0) {
   const std::string path = (folder.path / name).string();
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = OpenToWrite(path, format, rate, channels);
   if (file == nullptr) return {};
   std::vector<double> samples(static_cast<std::size_t>(frames * channels));
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -318,11 +323,7 @@ std::string WriteSignal(const TempFolder& folder, const std::string& name, int f
 std::string WriteNoise(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
                        int seconds) {
   const std::string path = (folder.path / name).string();
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = OpenToWrite(path, format, rate, channels);
   if (file == nullptr) return {};
   std::minstd_rand random;
   std::uniform_real_distribution<float> level(-0.5f, 0.5f);
@@ -767,11 +768,7 @@ std::string TestData(const std::string& name) {
 // 2^32, which runs past the LIST's end and would set the library looping.
 std::string WavWithList(const TempFolder& folder, const std::string& name, int format, bool breakList) {
   const std::string path = (folder.path / name).string();
-  SF_INFO info{};
-  info.samplerate = 22050;
-  info.channels = 1;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = OpenToWrite(path, format, 22050, 1);
   if (file == nullptr) return {};
   sf_set_string(file, SF_STR_TITLE, "title");
   const std::vector<short> silence(2205);
