@@ -1,16 +1,12 @@
 #include "platform/sound_decoder.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include "platform/riff_chunks.h"
+#include "platform/sound_file_view.h"
 #include "platform/sound_header.h"
 
 namespace Platform {
@@ -63,22 +59,32 @@ bool HasWholeSamples(int format) {
   }
 }
 
-// The file opened by the decoder's library, once its chunks are known not to set it looping.
-SoundFile OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) {
-    error = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-    return nullptr;
-  }
-  error = RiffChunksProblem(file);
-  if (!error.empty()) {
-    close(file);
-    return nullptr;
-  }
+SoundFileView& View(void* view) { return *static_cast<SoundFileView*>(view); }
+
+// The decoder's library reads the file through its view.
+SF_VIRTUAL_IO VIEW_IO = {
+    [](void* view) -> sf_count_t { return View(view).Length(); },
+    [](sf_count_t offset, int whence, void* view) -> sf_count_t { return View(view).Seek(offset, whence); },
+    [](void* into, sf_count_t bytes, void* view) -> sf_count_t {
+      return std::max<sf_count_t>(View(view).Read(into, bytes), 0);
+    },
+    nullptr,
+    [](void* view) -> sf_count_t { return View(view).Tell(); },
+};
+
+// A sound opened by the decoder's library on the view of its file, which outlives it.
+struct OpenedSound {
+  std::unique_ptr<SoundFileView> view;
+  SoundFile file;
+};
+
+OpenedSound OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
+  OpenedSound sound;
+  sound.view = SoundFileView::Open(path, error);
+  if (!sound.view) return sound;
   info = SF_INFO{};
-  // The library closes the file with the sound, or at once when it cannot open it.
-  SoundFile sound(sf_open_fd(file, SFM_READ, &info, SF_TRUE));
-  if (!sound) error = sf_strerror(nullptr);
+  sound.file.reset(sf_open_virtual(&VIEW_IO, SFM_READ, &info, sound.view.get()));
+  if (!sound.file) error = sf_strerror(nullptr);
   return sound;
 }
 
@@ -232,10 +238,13 @@ bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
   Block block(conversion.whole, conversion.fileChannels, conversion.BlockFrames());
   std::int64_t frames = 0;
   for (;;) {
-    // Samples already as the output plays them go straight into their place.
+    // Samples already as the output plays them go straight into their place, a block at a time
+    // like the others: the library clears all it is asked for past the end of the sound, and the
+    // room of a length not told is the bounds'.
     const bool direct = conversion.whole && !converter && output.Room() > 0;
     const sf_count_t read =
-        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), output.Room()), 0) : block.Read(file);
+        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), std::min(output.Room(), block.Frames())), 0)
+               : block.Read(file);
     if (read == 0) break;
     frames += read;
     if (frames > maxFrames) {
@@ -292,8 +301,8 @@ bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
   SF_INFO info{};
-  SoundFile file = OpenSound(path, info, error);
-  if (!file) return false;
+  const OpenedSound opened = OpenSound(path, info, error);
+  if (!opened.file) return false;
   // The decoder gives an unknown length as the largest count.
   const bool lengthKnown = info.frames > 0 && info.frames != SF_COUNT_MAX;
   const SoundHeader header{info.samplerate, info.channels, lengthKnown ? info.frames : 0};
@@ -307,7 +316,7 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
   const Conversion conversion{outputRate, outputChannels, header.rate, header.channels, HasWholeSamples(info.format)};
   // Within the bounds, the length told is trusted with the samples' block as address space: once
   // decoded, the block is cut to the frames the file held. A length not told takes the bounds'.
-  return DecodeInto(file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, sound, error);
+  return DecodeInto(opened.file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, sound, error);
 }
 
 }  // namespace Platform

@@ -19,16 +19,16 @@ struct OutputSound {
   std::size_t bytes = 0;
 };
 
-// Decodes a sound file (WAV, Ogg Vorbis, MP3, FLAC, AIFF and the other formats of libsndfile)
-// within the bounds of sound_header.h, once, converted to signed 16-bit samples at `outputRate` Hz
-// in `outputChannels` channels as it is decoded, a block at a time: besides the converted samples
-// the load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels
-// and 16-bit samples is read straight into its place. The rate, channels and (where the file
-// tells it) length are checked by the decoder's own reading of the header before anything is
-// decoded, and the decoding stops as soon as it passes the bounds. The samples' block is sized by
-// the length told, which may be false: a length beyond the sound takes address space only, given
-// back when the block is cut to the sound. A RIFF file whose chunks would set the decoder's
-// library looping, and a file without a sample frame, are refused. False with why in `error`.
+// Decodes a sound file (WAV, AIFF, Ogg, FLAC or MP3, as sound_container.h reads it) within the
+// bounds of sound_header.h, once, converted to signed 16-bit samples at `outputRate` Hz in
+// `outputChannels` channels as it is decoded, a block at a time: besides the converted samples the
+// load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels and
+// 16-bit samples is read straight into its place, a block at a time too. The rate, channels and
+// (where the file tells it) length are checked by the decoder's own reading of the header before
+// anything is decoded, and the decoding stops as soon as it passes the bounds. The samples' block
+// is sized by the length told, which may be false: a length beyond the sound takes address space
+// only, given back when the block is cut to the sound. A file without a sample frame is refused.
+// False with why in `error`.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 

@@ -72,7 +72,8 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   tree.Write("Resources/Levels/Cut.level", R"({"Level": {"LevelName": "Cut", "Limits": {"Left": -)");
   tree.Write("Resources/Levels/Deep.level", R"({"Level": )" + deep + "}");
   tree.Write("Resources/Levels/Wrong.level", R"({"Level": {"LevelName": 7}, "a": 5})");
-  // The menu's music: a WAV file whose LIST chunk would set the sound decoder's library looping.
+  // The menu's music: a WAV file whose LIST chunk would set the sound decoder's library looping,
+  // and which holds no fmt chunk after it.
   const std::filesystem::path menuMusic = resources / "Music" / "MenuBGM.wav";
   std::filesystem::copy_file(exeFolder / ".." / "tests" / "platform" / "data" / "wav_info_chunk_hangs_open.wav",
                              menuMusic, std::filesystem::copy_options::overwrite_existing);
@@ -99,7 +100,7 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   ASSERT_NE(window, 0u) << game.Out() << game.Err();
   EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   // The track is refused with one line as the menu starts it, and the game goes on.
-  const std::string refused = "Music/MenuBGM.wav cannot be played (its LIST chunk";
+  const std::string refused = "Music/MenuBGM.wav cannot be played (it holds no fmt chunk)";
   EXPECT_TRUE(WaitUntil([&] { return game.Out().find(refused) != std::string::npos; })) << game.Out();
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();

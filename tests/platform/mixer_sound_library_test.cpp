@@ -19,6 +19,7 @@
 #include "platform/sound_header.h"
 #include "tests/platform/counted_memory.h"
 #include "tests/platform/ogg_pages.h"
+#include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -186,35 +187,6 @@ TEST_F(MixerSoundLibraryTest, AFileMissingCutShortOrNotASoundLoadsNothing) {
   }
 }
 
-// A WAV file of 16-bit silence (8-bit when `bits` is 8) with the header's numbers as given.
-std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t dataBytes, std::uint16_t bits = 16) {
-  std::string bytes;
-  const auto put = [&](std::uint64_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  bytes += "RIFF";
-  put(36 + dataBytes, 4);
-  bytes += "WAVEfmt ";
-  put(16, 4);
-  put(1, 2);
-  put(channels, 2);
-  put(rate, 4);
-  put(std::uint64_t{rate} * blockAlign, 4);
-  put(blockAlign, 2);
-  put(bits, 2);
-  bytes += "data";
-  put(dataBytes, 4);
-  bytes += std::string(dataBytes, bits == 8 ? '\x80' : '\0');
-  return bytes;
-}
-
-// The bytes with a little-endian number written over `count` bytes at `at`.
-std::string Patched(std::string bytes, std::size_t at, std::uint64_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
 // The Ogg file with the checksum of its page at `page` computed anew after an edit, so that a
 // decoder takes the page rather than skipping it.
 std::string WithPageChecksum(std::string bytes, std::size_t page) {
@@ -228,41 +200,6 @@ std::string WithPageChecksum(std::string bytes, std::size_t page) {
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
   }
   return Patched(std::move(bytes), page + 22, crc, 4);
-}
-
-// A RIFF chunk: its tag, little-endian size, body and the pad byte of an odd size.
-std::string Chunk(const char* tag, const std::string& body) {
-  std::string bytes = Patched(std::string(tag) + "0000", 4, body.size(), 4) + body;
-  if (body.size() % 2 != 0) bytes += '\0';
-  return bytes;
-}
-
-std::string Little(std::uint64_t value, int count) { return Patched(std::string(count, '\0'), 0, value, count); }
-
-std::string FmtChunk(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
-                     std::uint16_t bits, const std::string& extra = "") {
-  return Chunk("fmt ", Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(rate * blockAlign, 4) +
-                           Little(blockAlign, 2) + Little(bits, 2) + extra);
-}
-
-std::string Riff(const std::string& chunks) { return Patched("RIFF0000WAVE", 4, 4 + chunks.size(), 4) + chunks; }
-
-// Big-endian bytes, as AIFF writes its numbers.
-std::string Big(std::uint64_t value, int count) {
-  std::string bytes(count, '\0');
-  for (int i = 0; i < count; ++i) bytes[count - 1 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return bytes;
-}
-
-// An AIFF file of 16-bit mono silence at a whole number of Hz.
-std::string Aiff(std::uint32_t rate, std::uint32_t frames) {
-  int exponent = 0;
-  while ((rate >> (exponent + 1)) != 0) ++exponent;
-  // The rate as an 80-bit float: exponent biased by 16383, then the mantissa with its leading 1.
-  const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
-  const std::string comm = "COMM" + Big(18, 4) + Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
-  const std::string ssnd = "SSND" + Big(8 + 2 * std::uint64_t{frames}, 4) + Big(0, 8) + std::string(2 * frames, '\0');
-  return "FORM" + Big(4 + comm.size() + ssnd.size(), 4) + "AIFF" + comm + ssnd;
 }
 
 // An Ogg Vorbis file of `seconds` of silence at 8000 Hz, one channel, written by the decoder's
@@ -279,43 +216,6 @@ std::string OggOfSilence(const TempFolder& folder, int seconds) {
   for (int i = 0; i < seconds; ++i) sf_writef_short(file, second.data(), 8000);
   sf_close(file);
   return ReadWholeFile(path);
-}
-
-// Channel `channel`'s test signal at `seconds`, `level` times its usual height: a different sine
-// on each side, so that a swap, a sign or a level shows. Both are at zero every 0.05 s.
-double TestSignal(int channel, double seconds, double level) {
-  constexpr double PI = 3.14159265358979323846;
-  return channel == 0 ? level * 0.5 * std::sin(2 * PI * 110 * seconds) : level * -0.8 * std::sin(2 * PI * 70 * seconds);
-}
-
-// A sound file opened for writing by the decoder's own library; null when it cannot be.
-SNDFILE* OpenToWrite(const std::string& path, int format, int rate, int channels) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  return sf_open(path.c_str(), SFM_WRITE, &info);
-}
-
-// A file of `frames` frames of the test signal (its left channel alone when mono), written by the
-// decoder's own library in `format`.
-std::string WriteSignal(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
-                        sf_count_t frames, double level = 1.0) {
-  const std::string path = (folder.path / name).string();
-  SNDFILE* file = OpenToWrite(path, format, rate, channels);
-  if (file == nullptr) return {};
-  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
-    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)), frame / rate, level);
-  }
-  // In pieces: the Vorbis encoder takes a piece at a time on its stack.
-  constexpr sf_count_t PIECE_FRAMES = 65536;
-  for (sf_count_t at = 0; at < frames; at += PIECE_FRAMES) {
-    sf_writef_double(file, samples.data() + at * channels, std::min(PIECE_FRAMES, frames - at));
-  }
-  sf_close(file);
-  return path;
 }
 
 // A file of `seconds` of noise, which no coder makes much smaller than it is, written by the
@@ -357,32 +257,6 @@ std::string FlacHeaders(const std::string& flac) {
     end += 4 + length;
   }
   return flac.substr(0, end);
-}
-
-// A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-std::int64_t StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
-  }
-  return -1;
-}
-
-// How far the resident memory rose above its size at the start while `run` ran: the kernel's
-// peak is set back to the current size first. None when the peak cannot be set back.
-std::optional<std::int64_t> PeakGrowth(const std::function<void()>& run) {
-  std::ofstream reset("/proc/self/clear_refs");
-  reset << "5" << std::flush;
-  if (!reset) return std::nullopt;
-  const std::int64_t before = StatusBytes("VmRSS:");
-  run();
-  return StatusBytes("VmHWM:") - before;
-}
-
-std::size_t OpenFileCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
 }
 
 // A sound beyond what a game sound can be is refused from its header, before it is decoded, with
@@ -462,7 +336,7 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
        "its sample rate 1 Hz is outside 4000 to 192000 Hz"},
       {"WAV with two fmt chunks, 1 Hz first",
        folder.Write("twice.wav", Riff(FmtChunk(1, 1, 1, 2, 16) + FmtChunk(1, 1, 22050, 2, 16) + silence)),
-       "Error in WAV file"},
+       "its sample rate 1 Hz is outside 4000 to 192000 Hz"},
       {"AIFF at 3 Hz", folder.Write("slow.aiff", Aiff(3, 200000)), "its sample rate 3 Hz is outside"},
       {"IMA ADPCM WAV of 650 s",
        folder.Write("ima.wav", Riff(ima + Chunk("fact", Little(blocks * 505, 4)) +
@@ -758,11 +632,6 @@ std::int64_t BytesRead() {
   return -1;
 }
 
-// A copy of a test file of the source tree.
-std::string TestData(const std::string& name) {
-  return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;
-}
-
 // The file written by the decoder's own library with a title, which it keeps in a LIST chunk's
 // "INAM" chunk; with `breakList` that chunk is renamed and its size set to 8 bytes short of
 // 2^32, which runs past the LIST's end and would set the library looping.
@@ -787,14 +656,13 @@ std::string WavWithList(const TempFolder& folder, const std::string& name, int f
 
 // The decoder's library (libsndfile) takes a sound's length from its header and gives a damaged
 // file's frames by the size of each read, and may loop for ever in a RIFF file's LIST chunk: each
-// sound is decoded once, whatever it tells, and a file that would set the library looping is
-// refused.
-using FifthPlay = MixerSoundLibraryTest;
+// sound is decoded once, whatever it tells, and the library never reads the LIST.
+using SoundLoad = MixerSoundLibraryTest;
 
 // A length the file tells falsely (a FLAC header may claim anything) costs nothing beyond the
 // frames the file holds, at a rate other than the output's too: the load holds the frames
 // converted and its working buffers.
-TEST_F(FifthPlay, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
+TEST_F(SoundLoad, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
   TempFolder folder;
   struct Case {
     const char* name;
@@ -826,7 +694,7 @@ TEST_F(FifthPlay, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
 
 // Each sound is decoded once, whatever its length and coding: a second decoding would read its
 // file twice. (The library's opening of an Ogg file reads up to 64 KB at its end besides.)
-TEST_F(FifthPlay, ASoundIsDecodedOnce) {
+TEST_F(SoundLoad, ASoundIsDecodedOnce) {
   TempFolder folder;
   int outputRate = 0;
   Uint16 format = 0;
@@ -860,7 +728,7 @@ TEST_F(FifthPlay, ASoundIsDecodedOnce) {
 // Damaged files whose frames the library gives by the size of each read play, about as long as
 // they are: the FLAC file 7 s, the MP3 file 8.2 to 8.9 s by the size of the library's reads (8.6 s
 // by SDL2_mixer's own loader).
-TEST_F(FifthPlay, DamagedFlacAndMp3FilesPlay) {
+TEST_F(SoundLoad, DamagedFlacAndMp3FilesPlay) {
   struct Case {
     const char* file;
     double seconds;
@@ -885,37 +753,32 @@ TEST_F(FifthPlay, DamagedFlacAndMp3FilesPlay) {
   }
 }
 
-// A RIFF file (WAV, RIFX, RF64) whose LIST chunk holds a chunk that runs past the LIST's end sets
-// the library looping in its opening, without reading further: refused with why, before the
-// library sees it. Files with a sound LIST chunk load.
-TEST_F(FifthPlay, ARiffFileWhoseListChunkWouldLoopTheLibraryIsRefused) {
+// A RIFF file (WAV, RIFX, RF64) whose LIST chunk holds a chunk that runs past the LIST's end
+// would set the library looping in its opening, without reading further: the library never sees
+// the LIST, and the sound plays as it does with a sound LIST chunk.
+TEST_F(SoundLoad, ARiffFileWhoseListChunkWouldLoopTheLibraryPlays) {
   TempFolder folder;
   struct Case {
     const char* name;
-    std::string path;
-    bool refused;
+    int format;
   };
   const Case cases[] = {
-      {"257-byte WAV of a LIST chunk and chunks after it that do not fit", TestData("wav_info_chunk_hangs_open.wav"),
-       true},
-      {"WAV", WavWithList(folder, "broken.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true), true},
-      {"RIFX", WavWithList(folder, "broken.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, true), true},
-      {"RF64", WavWithList(folder, "broken.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, true), true},
-      {"sound WAV", WavWithList(folder, "sound.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false), false},
-      {"sound RIFX", WavWithList(folder, "sound.rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, false),
-       false},
-      {"sound RF64", WavWithList(folder, "sound.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, false), false},
+      {"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"RIFX", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
+      {"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_FALSE(c.path.empty());
-    error.clear();
-    const SoundId sound = library.Load(c.path, error);
-    EXPECT_EQ(sound == NO_SOUND, c.refused) << error;
-    if (c.refused) {
-      EXPECT_NE(error.find("holds a chunk that runs past the LIST's end"), std::string::npos) << error;
-    }
-    library.Release(sound);
+    const std::string sound = WavWithList(folder, "sound.wav", c.format, false);
+    const std::string broken = WavWithList(folder, "broken.wav", c.format, true);
+    ASSERT_FALSE(sound.empty() || broken.empty());
+    const SoundId played = library.Load(sound, error);
+    const SoundId brokenPlayed = library.Load(broken, error);
+    ASSERT_NE(played, NO_SOUND) << error;
+    ASSERT_NE(brokenPlayed, NO_SOUND) << error;
+    EXPECT_EQ(PlayedSamples(brokenPlayed), PlayedSamples(played));
+    library.Release(played);
+    library.Release(brokenPlayed);
   }
 }
 

@@ -1,0 +1,437 @@
+// The sound decoder on files of every container it reads, and on files made to set its library
+// looping, to cost memory for nothing, to hide their length or to keep their file open.
+
+#include "platform/sound_decoder.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/mixer_sound_library.h"
+#include "platform/sound_header.h"
+#include "tests/platform/sound_files.h"
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+// The mixer opened on SDL's dummy output, whose rate and channels the sounds are decoded for.
+class SoundDecoder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(library.Open(error), Platform::OpenResult::Ready) << error;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    // The mixer's own loader reads MP3 only once its decoder is started (the game never does).
+    Mix_Init(MIX_INIT_MP3);
+  }
+
+  // The file decoded for the output (or for the given rate and channels); empty, with the reason
+  // in `error`, when it is refused.
+  std::vector<std::int16_t> Decoded(const std::string& path) { return Decoded(path, rate, channels); }
+  std::vector<std::int16_t> Decoded(const std::string& path, int outputRate, int outputChannels) {
+    Platform::OutputSound sound;
+    error.clear();
+    if (!Platform::DecodeSound(path, outputRate, outputChannels, sound, error)) return {};
+    const std::int16_t* samples = sound.samples.get();
+    return {samples, samples + sound.bytes / sizeof(std::int16_t)};
+  }
+  std::int64_t DecodedFrames(const std::string& path) {
+    return static_cast<std::int64_t>(Decoded(path).size()) / channels;
+  }
+  // The frames SDL2_mixer's own loader gives the file, converted to the same output; -1 when it
+  // cannot load it.
+  std::int64_t MixersFrames(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (chunk == nullptr) return -1;
+    const std::int64_t frames = chunk->alen / (2 * channels);
+    Mix_FreeChunk(chunk);
+    return frames;
+  }
+  // Output frames of `frames` frames at `fileRate` Hz.
+  std::int64_t OutputFrames(std::int64_t frames, std::int64_t fileRate) const { return frames * rate / fileRate; }
+
+  Platform::MixerSoundLibrary library;
+  std::string error;
+  int rate = 0;
+  int channels = 0;
+};
+
+// The sound of the made files: 0.1 s of a 440 Hz sine at 8 kHz, one channel, as 16-bit samples.
+constexpr std::uint32_t SOUND_RATE = 8000;
+constexpr std::uint32_t SOUND_FRAMES = 800;
+
+std::string SineSamples(bool bigEndian) {
+  std::string bytes;
+  for (std::uint32_t i = 0; i < SOUND_FRAMES; ++i) {
+    const auto sample = static_cast<std::uint16_t>(std::lround(12000 * std::sin(i * 2 * 3.14159265358979 * 440 / SOUND_RATE)));
+    bytes += bigEndian ? Big(sample, 2) : Little(sample, 2);
+  }
+  return bytes;
+}
+
+// A chunk as RIFX (big-endian) writes it: its tag, size, body and the pad byte of an odd size.
+std::string BigChunk(const char* tag, const std::string& body) {
+  std::string bytes = std::string(tag) + Big(body.size(), 4) + body;
+  if (body.size() % 2 != 0) bytes += '\0';
+  return bytes;
+}
+
+std::string Fmt(bool bigEndian) {
+  const auto number = [&](std::uint64_t value, int count) { return bigEndian ? Big(value, count) : Little(value, count); };
+  const std::string body = number(1, 2) + number(1, 2) + number(SOUND_RATE, 4) + number(SOUND_RATE * 2, 4) +
+                           number(2, 2) + number(16, 2);
+  return bigEndian ? BigChunk("fmt ", body) : Chunk("fmt ", body);
+}
+
+std::string SineData(bool bigEndian) {
+  return bigEndian ? BigChunk("data", SineSamples(true)) : Chunk("data", SineSamples(false));
+}
+
+std::string Rifx(const std::string& chunks) { return "RIFX" + Big(4 + chunks.size(), 4) + "WAVE" + chunks; }
+
+// An RF64 file: its RIFF and data sizes 2^32 - 1, the true ones in ds64 (which the data follows
+// at once, then `after`).
+std::string Rf64(const std::string& before, const std::string& after) {
+  const std::string samples = SineSamples(false);
+  const std::string dataAndAfter = "data" + Little(0xFFFFFFFF, 4) + samples + after;
+  const std::string ds64Body = Little(0, 8) + Little(samples.size(), 8) + Little(SOUND_FRAMES, 8) + Little(0, 4);
+  const std::string chunks = Chunk("ds64", ds64Body) + before + Fmt(false) + dataAndAfter;
+  std::string bytes = "RF64" + Little(0xFFFFFFFF, 4) + "WAVE" + chunks;
+  // The RIFF size in ds64.
+  return Patched(bytes, 20, bytes.size() - 8, 8);
+}
+
+// An ID3v2.3 tag of `padding` bytes of padding; with `footer`, an ID3v2.4 tag with its footer.
+std::string Id3(std::uint32_t padding, bool footer = false) {
+  std::string size;
+  for (int shift = 21; shift >= 0; shift -= 7) size += static_cast<char>((padding >> shift) & 0x7F);
+  const std::string header = std::string("ID3") + (footer ? "\x04" : "\x03") + '\0' + (footer ? '\x10' : '\0') + size;
+  return header + std::string(padding, '\0') + (footer ? "3DI" + header.substr(3) : "");
+}
+
+// An AIFF file of the sound with `before` between FORM's header and its COMM chunk.
+std::string AiffOfSine(const std::string& before) {
+  // 8000 as an 80-bit float: exponent 12 biased by 16383, then the mantissa with its leading 1.
+  const std::string rate80 = Big(16383 + 12, 2) + Big(std::uint64_t{8000} << (63 - 12), 8);
+  const std::string comm = BigChunk("COMM", Big(1, 2) + Big(SOUND_FRAMES, 4) + Big(16, 2) + rate80);
+  const std::string ssnd = BigChunk("SSND", Big(0, 8) + SineSamples(true));
+  return "FORM" + Big(4 + before.size() + comm.size() + ssnd.size(), 4) + "AIFF" + before + comm + ssnd;
+}
+
+// The size that sets libsndfile's reading of a LIST or INFO chunk looping: its 32-bit count of
+// the bytes read wraps back by 8.
+constexpr std::uint32_t WRAPPING_SIZE = 0xFFFFFFF8;
+
+// A chunk container's chunks are read by the decoder itself: its library, whose reading of a LIST
+// or INFO chunk loops for ever on a size that wraps its count, reads a header of the decoder's own
+// with the format and the samples alone. Each shape, of every way the library reaches that reading
+// (a top-level INFO chunk, a LIST of another type, an ID3v2 tag before the file, RF64 with its LIST
+// after the data, big-endian RIFX, a LIST holding the data chunk) plays the file's sound whole,
+// sample for sample, or is refused with why, at once.
+TEST_F(SoundDecoder, AContainersChunksAreNeverWalkedByTheLibrary) {
+  TempFolder folder;
+  const std::string plain = folder.Write("plain.wav", Riff(Fmt(false) + SineData(false)));
+  const std::vector<std::int16_t> sound = Decoded(plain);
+  ASSERT_EQ(std::ssize(sound), OutputFrames(SOUND_FRAMES, SOUND_RATE) * channels) << error;
+  const std::string wrappingInfo = Chunk("INFO", "abcd" + Little(WRAPPING_SIZE, 4));
+  const std::string wrappingList = Chunk("LIST", "INFOISFT" + Little(WRAPPING_SIZE, 4));
+  const std::string bigWrappingInfo = BigChunk("INFO", "abcd" + Big(WRAPPING_SIZE, 4));
+  const std::string bigWrappingList = BigChunk("LIST", "INFOISFT" + Big(WRAPPING_SIZE, 4));
+  struct Case {
+    const char* name;
+    std::string path;
+    // Empty when the sound plays.
+    const char* refusal = "";
+  };
+  // The shared files hold a sound of their own, of the same length.
+  const auto playsItsOwn = [&](const std::string& path) {
+    EXPECT_EQ(DecodedFrames(path), OutputFrames(SOUND_FRAMES, SOUND_RATE)) << error;
+  };
+  const Case cases[] = {
+      {"257-byte WAV whose LIST runs past the file, and no fmt chunk after it", TestData("wav_info_chunk_hangs_open.wav"),
+       "it holds no fmt chunk"},
+      {"the same behind an ID3v2 tag", TestData("wav_behind_id3_hangs_open.wav"), "it holds no fmt chunk"},
+      {"WAV: INFO before fmt", folder.Write("a.wav", Riff(wrappingInfo + Fmt(false) + SineData(false)))},
+      {"WAV: LIST between fmt and data", folder.Write("b.wav", Riff(Fmt(false) + wrappingList + SineData(false)))},
+      {"WAV: LIST after data", folder.Write("c.wav", Riff(Fmt(false) + SineData(false) + wrappingList))},
+      {"WAV: LIST holding the data chunk",
+       folder.Write("d.wav", Riff(Fmt(false) + Chunk("LIST", "adtl" + SineData(false)))), "it holds no data chunk"},
+      {"WAV behind two ID3v2 tags, one with a footer",
+       folder.Write("e.wav", Id3(10) + Id3(30, true) + Riff(Fmt(false) + wrappingList + SineData(false)))},
+      {"RIFX: INFO before fmt", folder.Write("f.wav", Rifx(bigWrappingInfo + Fmt(true) + SineData(true)))},
+      {"RIFX: LIST between fmt and data", folder.Write("g.wav", Rifx(Fmt(true) + bigWrappingList + SineData(true)))},
+      {"RIFX behind an ID3v2 tag: LIST of type abcd",
+       folder.Write("h.wav", Id3(20) + Rifx(Fmt(true) + BigChunk("LIST", "abcd" + Big(WRAPPING_SIZE, 4)) + SineData(true)))},
+      {"RF64: INFO before fmt", folder.Write("i.wav", Rf64(wrappingInfo, ""))},
+      {"RF64: LIST after data", folder.Write("j.wav", Rf64("", wrappingList))},
+      {"RF64 behind an ID3v2 tag: LIST after data", folder.Write("k.wav", Id3(40) + Rf64("", wrappingList))},
+      {"AIFF: a chunk of a wrapping size before COMM", folder.Write("l.aiff", AiffOfSine("NAME" + Big(WRAPPING_SIZE, 4))),
+       "it holds no COMM chunk"},
+      {"AIFF: COMT and ANNO before COMM", folder.Write("m.aiff", AiffOfSine(BigChunk("COMT", Big(WRAPPING_SIZE, 4)) + BigChunk("ANNO", "x")))},
+  };
+  for (const char* shared : {"wav_top_level_info_hangs_open.wav", "wav_list_type_not_info_hangs_open.wav",
+                             "rf64_list_after_data_hangs_open.wav"}) {
+    SCOPED_TRACE(shared);
+    playsItsOwn(TestData(shared));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::int16_t> decoded = Decoded(c.path);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(decoded, sound) << error;
+    } else {
+      EXPECT_TRUE(decoded.empty());
+      EXPECT_EQ(error, c.refusal);
+    }
+  }
+}
+
+}  // namespace
+
+// The sound in each container the decoder reads as chunks, with a LIST/INFO chunk (in AIFF, a NAME
+// and an ANNO chunk) between its format chunk and its samples, holding a chunk of a size that
+// wraps libsndfile's count; and whether its numbers are big-endian.
+struct ChunkedFile {
+  const char* name;
+  std::string bytes;
+  bool bigEndian;
+};
+
+std::vector<ChunkedFile> ChunkedFiles() {
+  const std::string list = Chunk("LIST", "INFOabcd" + Little(WRAPPING_SIZE, 4) + Chunk("INAM", "a song"));
+  const std::string bigList = BigChunk("LIST", "INFOabcd" + Big(WRAPPING_SIZE, 4) + BigChunk("INAM", "a song"));
+  return {
+      {"WAV", Riff(Fmt(false) + list + SineData(false)), false},
+      {"RIFX", Rifx(Fmt(true) + bigList + SineData(true)), true},
+      {"RF64", Rf64(list, list), false},
+      {"AIFF", AiffOfSine(BigChunk("NAME", "sine") + BigChunk("ANNO", "made for a test")), true},
+  };
+}
+
+// A file in memory, written over and over without touching a disk.
+class MemoryFile {
+ public:
+  MemoryFile() : file(memfd_create("sound", MFD_CLOEXEC)) {}
+  ~MemoryFile() { close(file); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  // Its path, holding the bytes.
+  std::string Holding(const std::string& bytes) const {
+    if (ftruncate(file, 0) != 0 || pwrite(file, bytes.data(), bytes.size(), 0) != std::ssize(bytes)) return {};
+    return "/proc/self/fd/" + std::to_string(file);
+  }
+
+ private:
+  int file;
+};
+
+// Whatever four bytes stand anywhere in a container's chunks, the decoder returns: the sound
+// plays or the file is refused with why. Each file's first 120 bytes (its headers and chunks, into
+// its samples) and its last 60 are set in turn to numbers that wrap, end or overflow a count of
+// bytes read, and to the tags that lead libsndfile into its reading of a LIST: a top-level INFO
+// chunk, or a LIST of another type. (Decoded as they are: a conversion would only cost time.)
+TEST_F(SoundDecoder, NoFourBytesInAContainersChunksHoldTheDecoder) {
+  const MemoryFile memory;
+  const std::uint32_t numbers[] = {0, 1, 3, 0x7FFFFFFF, 0x80000000, WRAPPING_SIZE, 0xFFFFFFFF};
+  const std::size_t filesOpen = OpenFileCount();
+  for (const ChunkedFile& file : ChunkedFiles()) {
+    SCOPED_TRACE(file.name);
+    std::vector<std::string> replacements = {"INFO", "LIST", "abcd"};
+    for (const std::uint32_t number : numbers) replacements.push_back(file.bigEndian ? Big(number, 4) : Little(number, 4));
+    const std::string path = memory.Holding(file.bytes);
+    ASSERT_EQ(DecodedFrames(path), OutputFrames(SOUND_FRAMES, SOUND_RATE)) << error;
+    int played = 0;
+    int refused = 0;
+    std::vector<std::size_t> places(120);
+    std::iota(places.begin(), places.end(), 0);
+    for (std::size_t at = file.bytes.size() - 60; at + 4 <= file.bytes.size(); ++at) places.push_back(at);
+    for (const std::size_t at : places) {
+      for (const std::string& replacement : replacements) {
+        std::string bytes = file.bytes;
+        bytes.replace(at, 4, replacement);
+        const std::vector<std::int16_t> decoded = Decoded(memory.Holding(bytes), SOUND_RATE, 1);
+        if (decoded.empty()) {
+          ++refused;
+          EXPECT_FALSE(error.empty()) << "at byte " << at;
+        } else {
+          ++played;
+        }
+      }
+    }
+    // Both ways are taken: the sweep reaches the headers the decoder reads and the chunks it skips.
+    EXPECT_GT(played, 0);
+    EXPECT_GT(refused, 0);
+  }
+  EXPECT_EQ(OpenFileCount(), filesOpen);
+}
+
+// Files that libsndfile decodes and SDL2_mixer's own loader plays are not refused, with the
+// mixer's frames: INFO strings of odd size without their pad byte, a file cut short inside the
+// last string of its LIST, an odd-sized chunk before the format with its pad byte, and a data
+// chunk that tells more than the file holds.
+TEST_F(SoundDecoder, SaneWavFilesPlayWithTheMixersFrames) {
+  TempFolder folder;
+  const std::string info = Chunk("LIST", "INFO" + Chunk("ISFT", "Lavf58") + Chunk("INAM", "a longer title"));
+  const std::string cut = Riff(Fmt(false) + SineData(false) + info);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"INFO strings of odd size without pad bytes", TestData("wav_unpadded_info_strings_plays.wav")},
+      {"cut short inside its LIST's last string", folder.Write("cut.wav", cut.substr(0, cut.size() - 5))},
+      {"an odd-sized chunk before fmt, padded", folder.Write("odd.wav", Riff(Chunk("junk", "seven!!") + Fmt(false) + SineData(false)))},
+      {"odd-sized chunks between fmt and data, padded",
+       folder.Write("odds.wav", Riff(Fmt(false) + Chunk("junk", "x") + Chunk("PAD ", "abc") + SineData(false)))},
+      {"a data chunk that tells more than the file holds",
+       folder.Write("long.wav", Patched(Riff(Fmt(false) + SineData(false)), 40, 1u << 20, 4))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t mixers = MixersFrames(c.path);
+    ASSERT_GT(mixers, 0) << Mix_GetError();
+    EXPECT_EQ(DecodedFrames(c.path), mixers) << error;
+  }
+}
+
+// The bytes of the MPEG layer III frame whose header is at `at`.
+std::size_t Layer3FrameBytes(const std::string& mp3, std::size_t at) {
+  const unsigned version = static_cast<unsigned char>(mp3[at + 1]);
+  const unsigned rates = static_cast<unsigned char>(mp3[at + 2]);
+  const bool mpeg1 = (version & 0x08) != 0;
+  static const int MPEG1_KBPS[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+  static const int MPEG2_KBPS[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+  static const int MPEG1_RATES[4] = {44100, 48000, 32000, 44100};
+  const int kbps = (mpeg1 ? MPEG1_KBPS : MPEG2_KBPS)[rates >> 4];
+  const int rateDivisor = mpeg1 ? 1 : (version & 0x10) != 0 ? 2 : 4;
+  const int frameRate = MPEG1_RATES[(rates >> 2) & 3] / rateDivisor;
+  return static_cast<std::size_t>((mpeg1 ? 144000 : 72000) * kbps / frameRate + ((rates >> 1) & 1));
+}
+
+// The MP3 file without its first frame, the one that holds its Xing or Info header: a stream that
+// tells its length nowhere.
+std::string WithoutLengthHeader(const std::string& mp3) {
+  const std::size_t header = mp3.find_first_of('\xFF');
+  return mp3.substr(0, header) + mp3.substr(header + Layer3FrameBytes(mp3, header));
+}
+
+// An MP3 plays whole, however its length is told: by a Xing or Info header (to the written frame,
+// the encoder's delay and padding taken off), or nowhere, constant or variable in its bit rate,
+// with an ID3v1 tag at its end or not: then with SDL2_mixer's frames, as its own decoder gives
+// them. Its length estimated from its size and first frame would cut a VBR file short.
+TEST_F(SoundDecoder, AnMp3PlaysWholeWhereverItsLengthIsTold) {
+  TempFolder folder;
+  const sf_count_t written = rate * 3;
+  const std::string told =
+      WriteSignal(folder, "told.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, rate, 2, written);
+  const std::string bytes = ReadWholeFile(told);
+  ASSERT_TRUE(bytes.find("Info") != std::string::npos || bytes.find("Xing") != std::string::npos);
+  const std::string untold = WithoutLengthHeader(bytes);
+  const std::string id3v1 = "TAG" + std::string(125, 'x');
+  EXPECT_EQ(DecodedFrames(told), written) << error;
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"VBR, 3 s, without a Xing header", TestData("mp3_vbr_without_xing_header_plays_whole.mp3")},
+      {"without its Info frame", folder.Write("untold.mp3", untold)},
+      {"without its Info frame, with an ID3v1 tag", folder.Write("tagged.mp3", untold + id3v1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t mixers = MixersFrames(c.path);
+    ASSERT_GT(mixers, written / 2) << Mix_GetError();
+    EXPECT_EQ(DecodedFrames(c.path), mixers) << error;
+  }
+}
+
+// A sound that holds no frame is refused and costs nothing beyond the load's working buffers,
+// though its length is not told and the room kept for it is the bounds': the library is never
+// asked to fill more than a block of that room.
+TEST_F(SoundDecoder, ASoundHoldingNoFrameCostsOnlyTheWorkingBuffers) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"44-byte WAV as the output plays it", TestData("wav_no_frames_costs_100mb.wav")},
+      {"RIFX at 8 kHz", folder.Write("empty.rifx", Rifx(Fmt(true) + BigChunk("data", "")))},
+      {"AIFF at 8 kHz", folder.Write("empty.aiff", Aiff(8000, 0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::int16_t> decoded;
+    const std::optional<std::int64_t> growth = PeakGrowth([&] { decoded = Decoded(c.path); });
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(error, "it holds no audio");
+    ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
+    EXPECT_LE(*growth, std::int64_t{16} << 20);
+  }
+}
+
+// A refused file is named with why, in the decoder's words: the system's reason for a file that
+// cannot be opened, the containers it reads, the chunk that a WAV or AIFF file lacks.
+TEST_F(SoundDecoder, ARefusedFileSaysWhy) {
+  TempFolder folder;
+  const std::string notGameSound = "it is not a WAV, AIFF, Ogg, FLAC or MP3 file";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", (folder.path / "none.wav").string(), "it cannot be opened (No such file or directory)"},
+      {"empty", folder.Write("empty.wav", ""), notGameSound},
+      {"text", folder.Write("text.wav", "a sound file, it says"), notGameSound},
+      {"Sun AU", WriteSignal(folder, "sound.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 8000, 1, 800), notGameSound},
+      {"Sony Wave64", WriteSignal(folder, "sound.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 8000, 1, 800), notGameSound},
+      {"Apple CAF", WriteSignal(folder, "sound.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 8000, 1, 800), notGameSound},
+      {"a RIFF file of another form", folder.Write("avi.wav", Patched(Riff(Fmt(false) + SineData(false)), 8, 0x20495641, 4)),
+       notGameSound},
+      {"only a tag", folder.Write("tag.mp3", Id3(100)), notGameSound},
+      {"WAV without fmt", folder.Write("nofmt.wav", Riff(SineData(false))), "it holds no fmt chunk"},
+      {"WAV without data", folder.Write("nodata.wav", Riff(Fmt(false))), "it holds no data chunk"},
+      {"WAV whose fmt runs past its end", folder.Write("cut.wav", Riff(Fmt(false) + SineData(false)).substr(0, 30)),
+       "its fmt chunk runs past the end of the file"},
+      {"AIFF without COMM", folder.Write("nocomm.aiff", "FORM" + Big(4, 4) + "AIFF"), "it holds no COMM chunk"},
+      {"AIFF without SSND", folder.Write("nossnd.aiff", Aiff(8000, 10).substr(0, 38)), "it holds no SSND chunk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    EXPECT_TRUE(Decoded(c.path).empty());
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
+// Every decoding gives its file back, whatever its end: refused before the library sees the file,
+// by the library, by the bounds or for holding nothing, or played.
+TEST_F(SoundDecoder, EveryDecodingClosesItsFile) {
+  TempFolder folder;
+  const std::string cases[] = {
+      folder.Write("text.wav", "a sound file, it says"),
+      folder.Write("nofmt.wav", Riff(SineData(false))),
+      folder.Write("short.wav", Riff(Chunk("fmt ", "abcd") + SineData(false))),
+      folder.Write("slow.wav", Wav(1, 1, 2000)),
+      folder.Write("empty.wav", Wav(8000, 1, 0)),
+      folder.Write("plays.wav", Riff(Fmt(false) + SineData(false))),
+      WriteSignal(folder, "plays.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, 800),
+  };
+  const std::size_t before = OpenFileCount();
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    for (int i = 0; i < 4; ++i) Decoded(path);
+    EXPECT_EQ(OpenFileCount(), before) << error;
+  }
+}

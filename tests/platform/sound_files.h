@@ -1,0 +1,149 @@
+#pragma once
+
+// Sound files made by the tests: RIFF and AIFF files written byte by byte, files written by the
+// decoder's own library, and what a load leaves behind (open files, resident memory).
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/temp_folder.h"
+
+// A WAV file of 16-bit silence (8-bit when `bits` is 8) with the header's numbers as given.
+inline std::string Wav(std::uint32_t rate, std::uint16_t channels, std::uint32_t dataBytes, std::uint16_t bits = 16) {
+  std::string bytes;
+  const auto put = [&](std::uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+  bytes += "RIFF";
+  put(36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(channels, 2);
+  put(rate, 4);
+  put(std::uint64_t{rate} * blockAlign, 4);
+  put(blockAlign, 2);
+  put(bits, 2);
+  bytes += "data";
+  put(dataBytes, 4);
+  bytes += std::string(dataBytes, bits == 8 ? '\x80' : '\0');
+  return bytes;
+}
+
+// The bytes with a little-endian number written over `count` bytes at `at`.
+inline std::string Patched(std::string bytes, std::size_t at, std::uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// A RIFF chunk: its tag, little-endian size, body and the pad byte of an odd size.
+inline std::string Chunk(const char* tag, const std::string& body) {
+  std::string bytes = Patched(std::string(tag) + "0000", 4, body.size(), 4) + body;
+  if (body.size() % 2 != 0) bytes += '\0';
+  return bytes;
+}
+
+inline std::string Little(std::uint64_t value, int count) { return Patched(std::string(count, '\0'), 0, value, count); }
+
+inline std::string FmtChunk(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
+                     std::uint16_t bits, const std::string& extra = "") {
+  return Chunk("fmt ", Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(rate * blockAlign, 4) +
+                           Little(blockAlign, 2) + Little(bits, 2) + extra);
+}
+
+inline std::string Riff(const std::string& chunks) { return Patched("RIFF0000WAVE", 4, 4 + chunks.size(), 4) + chunks; }
+
+// Big-endian bytes, as AIFF writes its numbers.
+inline std::string Big(std::uint64_t value, int count) {
+  std::string bytes(count, '\0');
+  for (int i = 0; i < count; ++i) bytes[count - 1 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// An AIFF file of 16-bit mono silence at a whole number of Hz.
+inline std::string Aiff(std::uint32_t rate, std::uint32_t frames) {
+  int exponent = 0;
+  while ((rate >> (exponent + 1)) != 0) ++exponent;
+  // The rate as an 80-bit float: exponent biased by 16383, then the mantissa with its leading 1.
+  const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
+  const std::string comm = "COMM" + Big(18, 4) + Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
+  const std::string ssnd = "SSND" + Big(8 + 2 * std::uint64_t{frames}, 4) + Big(0, 8) + std::string(2 * frames, '\0');
+  return "FORM" + Big(4 + comm.size() + ssnd.size(), 4) + "AIFF" + comm + ssnd;
+}
+
+// A sound file opened for writing by the decoder's own library; null when it cannot be.
+inline SNDFILE* OpenToWrite(const std::string& path, int format, int rate, int channels) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  return sf_open(path.c_str(), SFM_WRITE, &info);
+}
+
+// A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline std::int64_t StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
+  }
+  return -1;
+}
+
+// How far the resident memory rose above its size at the start while `run` ran: the kernel's
+// peak is set back to the current size first. None when the peak cannot be set back.
+inline std::optional<std::int64_t> PeakGrowth(const std::function<void()>& run) {
+  std::ofstream reset("/proc/self/clear_refs");
+  reset << "5" << std::flush;
+  if (!reset) return std::nullopt;
+  const std::int64_t before = StatusBytes("VmRSS:");
+  run();
+  return StatusBytes("VmHWM:") - before;
+}
+
+inline std::size_t OpenFileCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// A copy of a test file of the source tree.
+inline std::string TestData(const std::string& name) {
+  return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;
+}
+
+// Channel `channel`'s test signal at `seconds`, `level` times its usual height: a different sine
+// on each side, so that a swap, a sign or a level shows. Both are at zero every 0.05 s.
+inline double TestSignal(int channel, double seconds, double level) {
+  constexpr double PI = 3.14159265358979323846;
+  return channel == 0 ? level * 0.5 * std::sin(2 * PI * 110 * seconds) : level * -0.8 * std::sin(2 * PI * 70 * seconds);
+}
+
+// A file of `frames` frames of the test signal (its left channel alone when mono), written by the
+// decoder's own library in `format`.
+inline std::string WriteSignal(const TempFolder& folder, const std::string& name, int format, int rate, int channels,
+                        sf_count_t frames, double level = 1.0) {
+  const std::string path = (folder.path / name).string();
+  SNDFILE* file = OpenToWrite(path, format, rate, channels);
+  if (file == nullptr) return {};
+  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)), frame / rate, level);
+  }
+  // In pieces: the Vorbis encoder takes a piece at a time on its stack.
+  constexpr sf_count_t PIECE_FRAMES = 65536;
+  for (sf_count_t at = 0; at < frames; at += PIECE_FRAMES) {
+    sf_writef_double(file, samples.data() + at * channels, std::min(PIECE_FRAMES, frames - at));
+  }
+  sf_close(file);
+  return path;
+}
