@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,14 +55,37 @@ TEST_F(QuorvaneWindow, QuitsWhenItsWindowIsClosed) {
   EXPECT_EQ(game.Wait(), 0) << game.Out() << game.Err();
 }
 
-// The shipped resources copied to a temporary folder with hostile files added; the game is
-// pointed at the copy through the per-user configuration, so the shipped tree stays as it is.
-TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeWithDelete) {
-  const std::filesystem::path exeFolder = std::filesystem::path(QUORVANE_EXECUTABLE).parent_path();
-  const std::filesystem::path shipped = exeFolder / ".." / "Holbrax" / "Resources";
-  TempFolder tree;
+const std::filesystem::path EXE_FOLDER = std::filesystem::path(QUORVANE_EXECUTABLE).parent_path();
+const std::filesystem::path SHIPPED_RESOURCES = EXE_FOLDER / ".." / "Holbrax" / "Resources";
+
+std::string SoundTestData(const std::string& name) {
+  return (EXE_FOLDER / ".." / "tests" / "platform" / "data" / name).string();
+}
+
+// The shipped resources copied into `tree` ("Resources"); the shipped configuration pointing the
+// game at the copy, or empty when it names no resource folder. A test changes the copy and
+// leaves the shipped tree as it is.
+std::string CopyShippedResources(const TempFolder& tree) {
   const std::filesystem::path resources = tree.path / "Resources";
-  std::filesystem::copy(shipped, resources, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(SHIPPED_RESOURCES, resources, std::filesystem::copy_options::recursive);
+  std::string config = ReadWholeFile((SHIPPED_RESOURCES / "Config.xml").string());
+  const std::string key = "<RELATIVE_RESOURCE_PATH>";
+  const std::size_t from = config.find(key);
+  const std::size_t to = config.find("</RELATIVE_RESOURCE_PATH>", from);
+  if (from == std::string::npos || to == std::string::npos) return {};
+  // Appended, not built with operator+: g++ 12 warns falsely about that form (-Wrestrict).
+  std::string relative = "/";
+  relative += std::filesystem::relative(resources, EXE_FOLDER).string();
+  relative += "/";
+  return config.replace(from + key.size(), to - from - key.size(), relative);
+}
+
+// The shipped resources copied to a temporary folder with hostile files added; the game is
+// pointed at the copy through the per-user configuration.
+TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeWithDelete) {
+  TempFolder tree;
+  const std::string config = CopyShippedResources(tree);
+  ASSERT_FALSE(config.empty());
   const std::string deep = std::string(1200, '[') + std::string(1200, ']');
   tree.Write("Resources/Objects/Deep.object",
              R"({"ObjectName": "Deep", "Components": {"Transform_C": {"_position": )" + deep + "}}}");
@@ -74,22 +99,7 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   tree.Write("Resources/Levels/Wrong.level", R"({"Level": {"LevelName": 7}, "a": 5})");
   // The menu's music: a WAV file whose LIST chunk would set the sound decoder's library looping,
   // and which holds no fmt chunk after it.
-  const std::filesystem::path menuMusic = resources / "Music" / "MenuBGM.wav";
-  std::filesystem::copy_file(exeFolder / ".." / "tests" / "platform" / "data" / "wav_info_chunk_hangs_open.wav",
-                             menuMusic, std::filesystem::copy_options::overwrite_existing);
-
-  // The shipped configuration with only the resource folder changed.
-  std::string config = ReadWholeFile((shipped / "Config.xml").string());
-  const std::string key = "<RELATIVE_RESOURCE_PATH>";
-  const std::size_t from = config.find(key);
-  ASSERT_NE(from, std::string::npos);
-  const std::size_t to = config.find("</RELATIVE_RESOURCE_PATH>", from);
-  ASSERT_NE(to, std::string::npos);
-  // Appended, not built with operator+: g++ 12 warns falsely about that form (-Wrestrict).
-  std::string relative = "/";
-  relative += std::filesystem::relative(resources, exeFolder).string();
-  relative += "/";
-  config.replace(from + key.size(), to - from - key.size(), relative);
+  tree.Write("Resources/Music/MenuBGM.wav", ReadWholeFile(SoundTestData("wav_info_chunk_hangs_open.wav")));
 
   XConnection x;
   ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
@@ -110,6 +120,70 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   EXPECT_NE(out.find("Deep.level does not hold a JSON object"), std::string::npos) << out;
   EXPECT_NE(out.find("Wrong.level \"Level\": \"LevelName\" is not a text"), std::string::npos) << out;
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
+}
+
+// True when the last of the output that SDL's disk driver writes (16-bit samples, about the last
+// second) holds a sample that is heard.
+bool Heard(const std::string& written) {
+  constexpr std::streamoff LAST_BYTES = 256 * 1024;
+  std::ifstream file(written, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+  std::string bytes(static_cast<std::size_t>(std::min(size, LAST_BYTES)) & ~std::size_t{1}, '\0');
+  file.seekg(size - static_cast<std::streamoff>(bytes.size()));
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                  (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    if (sample > 256 || sample < -256) return true;
+  }
+  return false;
+}
+
+// A menu track made to set the sound decoder's library looping, in any of the ways it gets there
+// (a top-level INFO chunk, a LIST of another type, big-endian RIFX, RF64 with its LIST after the
+// data, an ID3v2 tag before the file), neither holds nor stops the game: it is heard from SDL's
+// disk output, or refused with one line; the game quits on Escape+Delete with status 0.
+TEST(QuorvaneProgram, AMenuTrackThatWouldSetTheDecodersLibraryLoopingPlaysOrIsRefusedInOneLine) {
+  struct Case {
+    const char* file;
+    // Empty when the track plays.
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"wav_top_level_info_hangs_open.wav", ""},
+      {"wav_list_type_not_info_hangs_open.wav", ""},
+      {"rifx_list_type_not_info_hangs_open.wav", ""},
+      {"rf64_list_after_data_hangs_open.wav", ""},
+      {"wav_behind_id3_hangs_open.wav", "Music/MenuBGM.wav cannot be played (it holds no fmt chunk)"},
+  };
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempFolder tree;
+    const std::string config = CopyShippedResources(tree);
+    ASSERT_FALSE(config.empty());
+    tree.Write("Resources/Music/MenuBGM.wav", ReadWholeFile(SoundTestData(c.file)));
+    const std::string written = (tree.path / "output.raw").string();
+    GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
+    game.WriteUserConfig(config);
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    // Space skips the logo.
+    Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(WaitUntil([&] { return Heard(written); }, 100ms)) << game.Out();
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return game.Out().find(c.refusal) != std::string::npos; })) << game.Out();
+      // The menu makes no other sound: what the other rows hear is the track.
+      std::this_thread::sleep_for(1s);
+      EXPECT_FALSE(Heard(written));
+    }
+    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+    EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), *c.refusal == '\0' ? 0 : 1) << game.Out();
+  }
 }
 
 // The game started with the per-user settings giving the window's height and width as these
