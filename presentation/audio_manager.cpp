@@ -125,6 +125,9 @@ void AudioManager::OnLoad() {
     if (bgmMuted) musicVolume = 0.0f;
     volumesChanged = true;
   }
+  // Before the state's init callback: the stage it enters first asks for its track by path, and
+  // a track not yet preloaded would never play.
+  PreloadMusic();
 }
 
 void AudioManager::OnInit() {

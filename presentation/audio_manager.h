@@ -35,9 +35,11 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   // The registered manager.
   static AudioManager& Get();
 
-  // Volumes and mutes from the configuration.
+  // Volumes and mutes from the configuration, then the preloaded tracks: a game state starts
+  // with this pass, and its init callback, which enters the first stage (and asks for that
+  // stage's track), runs before the init pass.
   void OnLoad() override;
-  // The same, then the preloaded tracks.
+  // Volumes and mutes from the configuration, then the preloaded tracks (none added twice).
   void OnInit() override;
   // Starts pending effects, steps every track, then clears the volumes-changed flag.
   void OnUpdate() override;
