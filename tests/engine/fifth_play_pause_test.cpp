@@ -267,7 +267,7 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
 
 // The hint card and RESTART's question pause the level without the menu. While either is up, a
 // press on the other's button ("?" or RESTART, beside it) with any button leaves the world still
-// and the overlay up; the card's own press and the question's NO then resume the level.
+// and the overlay up; a press on the card or on "?", and the question's NO, then resume the level.
 TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDoesNotResume) {
   RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
@@ -284,8 +284,12 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
     const char* opener;
     const char* shown;
     const char* other;
-  } overlays[] = {{"the hint card", "HintBtn", "HintScreen", "RetryBtn"},
-                  {"RESTART's question", "RetryBtn", "ConfirmationUI", "HintBtn"}};
+    // The interface and element whose press puts the overlay away.
+    const char* closerUI;
+    const char* closer;
+  } overlays[] = {{"the hint card, put away by a press on it", "HintBtn", "HintScreen", "RetryBtn", "GameUI", "HintScreen"},
+                  {"the hint card, put away by \"?\"", "HintBtn", "HintScreen", "RetryBtn", "GameUI", "HintBtn"},
+                  {"RESTART's question", "RetryBtn", "ConfirmationUI", "HintBtn", "ConfirmationUI", "BtnNo"}};
   int round = 0;
   for (const auto& overlay : overlays) {
     for (const auto& button : MOUSE_BUTTONS) {
@@ -317,11 +321,7 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
       ExpectStill(places);
       if (::testing::Test::HasFatalFailure()) return;
 
-      if (std::string(overlay.shown) == "HintScreen") {
-        Press(game, "GameUI", "HintScreen");
-      } else {
-        Press(game, "ConfirmationUI", "BtnNo");
-      }
+      Press(game, overlay.closerUI, overlay.closer);
       ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
       ASSERT_FALSE(overlayShown());
       for (int frame = 0; frame < engine_test::FRAMES_TO_WALK && occupant->GetTile() != target; ++frame) game.Frame();
