@@ -1,6 +1,7 @@
-// A test of the game program's kind run on a stand-in for the game (the program named by
-// STAND_IN_GAME): tests/run_ctest/run_ctest_test.py runs it to see what the sanitizer run makes of
-// a game that ends on its leak checker's crash, on a failure or on a leak.
+// Tests of the game program's kind run on a stand-in for the game (the program named by
+// STAND_IN_GAME): tests/run_ctest/run_ctest_test.py runs one of them at a time to see what the
+// sanitizer run makes of a game that ends on its leak checker's crash, on a failure or on a leak,
+// whether the test waits for the game's end or quits it with Escape and Delete.
 
 #include "tests/engine/game_process.h"
 
@@ -8,13 +9,42 @@
 
 #include <cstdlib>
 
-TEST(StandInGame, EndsCleanly) {
+namespace {
+
+// The stand-in started; a check of the test failed first when STAND_IN_TEST_FAILED is set.
+void StartStandIn(game_process::GameProcess& game) {
   const char* standIn = std::getenv("STAND_IN_GAME");
   ASSERT_NE(standIn, nullptr) << "run by tests/run_ctest/run_ctest_test.py";
   // A failure of the test before the game ends stands, whatever the game's end.
   if (std::getenv("STAND_IN_TEST_FAILED") != nullptr) ADD_FAILURE() << "a check before the game ended failed";
-  game_process::GameProcess game;
   game.program = standIn;
   ASSERT_TRUE(game.Start());
+}
+
+}  // namespace
+
+TEST(StandInGame, EndsCleanly) {
+  game_process::GameProcess game;
+  StartStandIn(game);
+  if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(game.Wait(), 0) << game.Err();
+}
+
+// Needs an X server: the stand-in opens no window, so the keys are held on one of the test's own.
+TEST(StandInGame, QuitsCleanlyWithEscapeAndDelete) {
+  game_process::XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server";
+  const Window own = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 64, 64, 0, 0, 0);
+  // Marked as this process's, so that the helper's own search waits until it is shown.
+  const unsigned long pid = static_cast<unsigned long>(getpid());
+  XChangeProperty(x.display, own, XInternAtom(x.display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XMapWindow(x.display, own);
+  XFlush(x.display);
+  const Window window = x.FindWindowOf(getpid());
+  ASSERT_EQ(window, own);
+  game_process::GameProcess game;
+  StartStandIn(game);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(game_process::QuitWithEscapeAndDelete(game, window), 0) << game.Err();
 }

@@ -2,8 +2,8 @@
 
 // What the tests of faults met in play share: the game they play (a copy of the shipped tree on
 // the fixed clock, stepped without drawing unless a test draws its own frames), playing steps of
-// the recorded solutions' form, finding a level's object by name, and going from the main menu to
-// each level in turn.
+// the recorded solutions' form, finding a level's object and an element of its play interface by
+// name, and going from the main menu to each level in turn.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "components/game_object.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
+#include "presentation/ui_elem.h"
+#include "presentation/user_interface.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
@@ -46,6 +48,13 @@ inline void Play(RunningGame& game, const std::string& text) {
 inline EngineManagers::GameObject* Named(RunningGame& game, const std::string& name) {
   return EngineManagers::ComponentSystemManager::Instance().GetLiveObject(
       game.Current()->FindObjectByName(name));
+}
+
+// An element of the play interface (the level's object GameUI) by name; null when there is none.
+inline ComponentManagers::UI_Elem* GameElement(RunningGame& game, const std::string& name) {
+  EngineManagers::GameObject* ui = Named(game, "GameUI");
+  auto* interface = ui == nullptr ? nullptr : ui->GetComponent<ComponentManagers::UI_C>();
+  return interface == nullptr ? nullptr : interface->ElementFromHandle(interface->GetElement(name));
 }
 
 // The shipped levels a player plays (not the menus' and cutscenes' stages), by name.

@@ -4,7 +4,9 @@ a chosen text and fails: a failure fails the run, and only LeakSanitizer's trace
 sanitizer run, gets one more try that the log names. The same for a test of the game program whose
 game (a stand-in here) ends so, through the helper that starts the game (tests/engine/game_process.h).
 
-    run_ctest_test.py PATH-TO-run_ctest.py PATH-TO-game_process_probe
+    run_ctest_test.py PATH-TO-run_ctest.py PATH-TO-game_process_probe [TEST-CLASS...]
+
+RunCtest needs no X server; QuitWithKeys holds keys on a window, and so needs one.
 """
 
 import os
@@ -91,9 +93,10 @@ def run_scratch_project(sanitizer_run, programs):
         return status, log, [read_runs(counter) for counter in counters]
 
 
-def run_game_test(text, when, test_failed_first=False):
-    """The sanitizer run's runner on a fresh project of one test of the game program, whose game is
-    a stand-in printing the text when it fails: the status, the log and how often the game ran."""
+def run_game_test(probe_test, text, when, test_failed_first=False):
+    """The sanitizer run's runner on a fresh project of one test of the game program (the probe's
+    test of that name), whose game is a stand-in printing the text when it fails: the status, the
+    log and how often the game ran."""
     with tempfile.TemporaryDirectory() as folder:
         counter = os.path.join(folder, "runs.txt")
         game = os.path.join(folder, "game.py")
@@ -101,7 +104,8 @@ def run_game_test(text, when, test_failed_first=False):
             file.write(GAME.format(python=sys.executable, counter=counter, text=text, when=when))
         os.chmod(game, 0o755)
         environment = [f"STAND_IN_GAME={game}"] + (["STAND_IN_TEST_FAILED=1"] if test_failed_first else [])
-        status, log = run_ctest(True, folder, [("scratch.game", [PROBE], environment)])
+        command = [PROBE, f"--gtest_filter=StandInGame.{probe_test}"]
+        status, log = run_ctest(True, folder, [("scratch.game", command, environment)])
         return status, log, read_runs(counter)
 
 
@@ -140,27 +144,38 @@ class RunCtest(unittest.TestCase):
         self.assertNotIn("Rerunning", log)
 
     def test_a_game_that_ended_on_the_tracer_crash_is_tried_again(self):
-        cases = [
-            # what, the game's text when it fails, fails when, the test failed first, status, runs
-            ("the tracer crash, tried again", TRACER_CRASH, "first", False, 0, 2),
-            ("a tracer crash on both tries", TRACER_CRASH, "always", False, 1, 2),
-            ("a game that failed", "Quorvane stopped: wrong answer", "first", False, 1, 1),
-            ("a game that leaked", LEAKS, "first", False, 1, 1),
-            ("a leak and a tracer crash", LEAKS + "\n" + TRACER_CRASH, "first", False, 1, 1),
-            ("a tracer crash after the test had failed", TRACER_CRASH, "first", True, 1, 1),
-        ]
-        for what, text, when, test_failed_first, status, runs in cases:
-            with self.subTest(what):
-                seen_status, log, seen_runs = run_game_test(text, when, test_failed_first)
-                self.assertEqual(seen_status, status, log)
-                self.assertEqual(seen_runs, runs, log)
-                # The game's errors are in the log, whatever follows.
-                self.assertIn(text.splitlines()[0], log)
-                if runs == 2:
-                    self.assertIn("Rerunning scratch.game: its output holds LeakSanitizer's tracer crash", log)
-                else:
-                    self.assertIn("[  FAILED  ] StandInGame.EndsCleanly", log)
-                    self.assertNotIn("Rerunning", log)
+        check_game_ends(self, "EndsCleanly")
+
+
+class QuitWithKeys(unittest.TestCase):
+    def test_a_game_quit_with_keys_that_ended_on_the_tracer_crash_is_tried_again(self):
+        check_game_ends(self, "QuitsCleanlyWithEscapeAndDelete")
+
+
+def check_game_ends(test, probe_test):
+    """The game's ends, through the probe's test of that name: only the tracer crash alone is tried
+    again."""
+    cases = [
+        # what, the game's text when it fails, fails when, the test failed first, status, runs
+        ("the tracer crash, tried again", TRACER_CRASH, "first", False, 0, 2),
+        ("a tracer crash on both tries", TRACER_CRASH, "always", False, 1, 2),
+        ("a game that failed", "Quorvane stopped: wrong answer", "first", False, 1, 1),
+        ("a game that leaked", LEAKS, "first", False, 1, 1),
+        ("a leak and a tracer crash", LEAKS + "\n" + TRACER_CRASH, "first", False, 1, 1),
+        ("a tracer crash after the test had failed", TRACER_CRASH, "first", True, 1, 1),
+    ]
+    for what, text, when, test_failed_first, status, runs in cases:
+        with test.subTest(what):
+            seen_status, log, seen_runs = run_game_test(probe_test, text, when, test_failed_first)
+            test.assertEqual(seen_status, status, log)
+            test.assertEqual(seen_runs, runs, log)
+            # The game's errors are in the log, whatever follows.
+            test.assertIn(text.splitlines()[0], log)
+            if runs == 2:
+                test.assertIn("Rerunning scratch.game: its output holds LeakSanitizer's tracer crash", log)
+            else:
+                test.assertIn(f"[  FAILED  ] StandInGame.{probe_test}", log)
+                test.assertNotIn("Rerunning", log)
 
 
 if __name__ == "__main__":

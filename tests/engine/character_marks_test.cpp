@@ -1,7 +1,7 @@
-// What a third play met about the marks the game shows at the characters (their pointer, health
-// bar and name) and the sign of an order that came to nothing, played through the window system's
-// own key and mouse events on a copy of the shipped tree, on the fixed clock. Each test runs in a
-// program of its own (one game a program).
+// The marks the game shows at the characters (their pointer, health bar and name) and the sign of
+// an order that came to nothing, played through the window system's own key and mouse events on a
+// copy of the shipped tree, on the fixed clock. Each test runs in a program of its own (one game a
+// program).
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace character_marks_test {
 
 using ComponentManagers::UI_C;
 using ComponentManagers::UI_Elem;
@@ -141,9 +142,9 @@ bool Hovered(GameObject& object) {
 
 // The selected character's bar and name while the pointer is on it, at two zooms: on its head,
 // together; once the pointer leaves, its pointer stays and neither of the two.
-class ThirdPlayMarks : public ::testing::TestWithParam<const char*> {};
+class CharacterMarks : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ThirdPlayMarks, TheSelectedCharactersBarAndNameStandOnItsHeadAndGoTogether) {
+TEST_P(CharacterMarks, TheSelectedCharactersBarAndNameStandOnItsHeadAndGoTogether) {
   RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -179,12 +180,12 @@ TEST_P(ThirdPlayMarks, TheSelectedCharactersBarAndNameStandOnItsHeadAndGoTogethe
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThirdPlay, ThirdPlayMarks, ::testing::Values("Mansion_01", "Mansion_02"),
+INSTANTIATE_TEST_SUITE_P(Levels, CharacterMarks, ::testing::Values("Mansion_01", "Mansion_02"),
                          [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 // At the start of every level, each member of the team, selected and with the pointer on it, shows
 // its pointer, bar and name on its head, and all of it clear of the interface's bars.
-TEST(ThirdPlay, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
+TEST(CharacterMarks, EveryLevelStartsWithEachCharactersMarksOnItAndClearOfTheBars) {
   RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -239,7 +240,7 @@ bool UntilTheSign(RunningGame& game, GameObject& windy, bool& crateGoneFirst) {
   return RefusalSign() != nullptr;
 }
 
-TEST(ThirdPlay, AnOrderWhoseTargetIsGoneOnTheWayIsShownOverTheCharacter) {
+TEST(DroppedOrderSign, AnOrderWhoseTargetIsGoneOnTheWayIsShownOverTheCharacter) {
   RunningGame& game = RunningGame::Get("Tutorial_07", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -268,7 +269,7 @@ TEST(ThirdPlay, AnOrderWhoseTargetIsGoneOnTheWayIsShownOverTheCharacter) {
   for (const Box& mark : marks) EXPECT_FALSE(mark.Overlaps(sign)) << "mark " << mark << " over the sign " << sign;
 }
 
-TEST(ThirdPlay, ADroppedOrdersSignLastsAndMarksTheButtonOfACharacterOffScreen) {
+TEST(DroppedOrderSign, ADroppedOrdersSignLastsAndMarksTheButtonOfACharacterOffScreen) {
   RunningGame& game = RunningGame::Get("Tutorial_07", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -323,4 +324,4 @@ TEST(ThirdPlay, ADroppedOrdersSignLastsAndMarksTheButtonOfACharacterOffScreen) {
   EXPECT_FALSE(mark->visible);
 }
 
-}  // namespace
+}  // namespace character_marks_test

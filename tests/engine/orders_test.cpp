@@ -1,12 +1,14 @@
-// Orders met in a third play of the levels, given through the window system's events on a copy of
-// the shipped tree on the fixed clock: an order whose target's own cell has no walk is carried out
-// from the nearest cell in reach; a drawbridge gives one answer for one cell; an order the
-// character could not keep, known at the click, is refused at the cursor and the click; the cursor
-// keeps its answer true while the world changes under a still pointer. Each level's cases run in a
-// program of their own (one game a program).
+// The orders a player gives, through the window system's events on a copy of the shipped tree on
+// the fixed clock: an order whose target's own cell has no walk is carried out from the nearest cell
+// in reach; a drawbridge gives one answer for one cell; an order the character could not keep,
+// known at the click, is refused at the cursor and the click; one the character would drop is
+// refused so, or shown at the character when it is dropped on the way; the cursor keeps its answer
+// true while the world changes under a still pointer. Each level's cases run in a program of their
+// own (one game a program).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -25,14 +27,17 @@
 #include "tests/engine/played_orders.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
+#include "world/physics.h"
 #include "world/tile.h"
 #include "world/tile_grid.h"
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace orders_test {
 
 using EngineManagers::GameObject;
+using engine_test::AskedForSound;
 using engine_test::BringThePointer;
 using engine_test::FRAMES_AFTER_REFUSAL;
 using engine_test::Named;
@@ -41,6 +46,7 @@ using engine_test::PLAYED_GAME;
 using engine_test::PlayedOrder;
 using engine_test::PlayedOrderTest;
 using engine_test::POINTER_APPROACH;
+using engine_test::RefusalSign;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
@@ -130,9 +136,9 @@ struct ReachedOrder : PlayedOrder {
 
 void PrintTo(const ReachedOrder& c, std::ostream* out) { *out << c.name; }
 
-class ThirdPlayReached : public PlayedOrderTest<ReachedOrder> {};
+class ReachedOrders : public PlayedOrderTest<ReachedOrder> {};
 
-TEST_P(ThirdPlayReached, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCellInReach) {
+TEST_P(ReachedOrders, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCellInReach) {
   const ReachedOrder& c = GetParam();
   ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
   std::vector<ComponentManagers::Tile*> puddleFloor;
@@ -169,7 +175,7 @@ TEST_P(ThirdPlayReached, AnOrderWhoseTargetHasNoWalkIsCarriedOutFromTheNearestCe
 // stops on the middle column, 17; Firey on the guest floor, the pointer coming onto the oil from
 // the laser above it.
 INSTANTIATE_TEST_SUITE_P(
-    ThirdPlay, ThirdPlayReached,
+    Levels, ReachedOrders,
     ::testing::Values(
         ReachedOrder{"Tutorial_03_WindyOnTheLedge", "Tutorial_03", "key 2\nkey Q\n", "Windy", "Bridge1", nullptr,
                      7, 5},
@@ -189,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Prison_06's left drawbridge, lowered by wind from above on its middle column (17) or right of
 // it: Windy on 17,4 however she got there and wherever in the cell she stands.
-TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
+TEST(Orders, OneCellGivesOneAnswerForTheDrawbridge) {
   RunningGame& game = RunningGame::Get("Prison_06", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -245,9 +251,9 @@ TEST(ThirdPlay, OneCellGivesOneAnswerForTheDrawbridge) {
 // An order the character could not keep, for a reason known at the click.
 using UnkeptOrder = PlayedOrder;
 
-class ThirdPlayUnkept : public PlayedOrderTest<UnkeptOrder> {};
+class UnkeptOrders : public PlayedOrderTest<UnkeptOrder> {};
 
-TEST_P(ThirdPlayUnkept, AnOrderTheCharacterCouldNotKeepIsRefusedAtTheCursorAndTheClick) {
+TEST_P(UnkeptOrders, AnOrderTheCharacterCouldNotKeepIsRefusedAtTheCursorAndTheClick) {
   const GameManagers::CommandMode armed = GameManagers::Commands().mode;
   ASSERT_NE(armed, GameManagers::CommandMode::None);
 
@@ -262,7 +268,7 @@ TEST_P(ThirdPlayUnkept, AnOrderTheCharacterCouldNotKeepIsRefusedAtTheCursorAndTh
 // shut ordinary door, the locked door in reach beyond it; Firey before the vault's shut keypad
 // gate; Windy stopped at the shut door, the exit beyond it.
 INSTANTIATE_TEST_SUITE_P(
-    ThirdPlay, ThirdPlayUnkept,
+    Levels, UnkeptOrders,
     ::testing::Values(
         UnkeptOrder{"Tutorial_04_FireyBelowTheStairs", "Tutorial_04",
                     "key 3\nrclick tile 25 4\nframes 900\nkey Q\nlclick object Gen1\nframes 300\nkey 1\nkey Q\n",
@@ -282,6 +288,89 @@ INSTANTIATE_TEST_SUITE_P(
                     "Windy", "Exit"}),
     [](const ::testing::TestParamInfo<UnkeptOrder>& param) { return std::string(param.param.name); });
 
+// Frames at most before an order dropped on the way shows.
+constexpr int FRAMES_TO_THE_DROP = 1200;
+
+// An order seen dropped, its target clicked; whether it is dropped only on the way (then the
+// character shows it) or at once (then the cursor and the click refuse it).
+struct DroppedOrder : PlayedOrder {
+  bool onTheWay;
+};
+
+void PrintTo(const DroppedOrder& c, std::ostream* out) { *out << c.name; }
+
+class DroppedOrders : public PlayedOrderTest<DroppedOrder> {};
+
+TEST_P(DroppedOrders, AnOrderTheCharacterWouldDropIsRefusedOrShown) {
+  const DroppedOrder& c = GetParam();
+  auto* unit = character->GetComponent<ComponentManagers::Unit_C>();
+  auto* occupant = character->GetComponent<ComponentManagers::TileOccupant_C>();
+  const GameManagers::CommandMode armed = GameManagers::Commands().mode;
+  ASSERT_NE(armed, GameManagers::CommandMode::None);
+
+  SolutionPlayer player(game);
+  const L_Math::Vector2D at = target->GetComponent<ComponentManagers::Transform_C>()->_position;
+  int pixelX = 0;
+  int pixelY = 0;
+  ASSERT_TRUE(player.BringIntoView(at.x, at.y, pixelX, pixelY));
+  // From beside the target onto it, as a hand brings the pointer there.
+  BringThePointer(player, pixelX, pixelY + POINTER_APPROACH, pixelX, pixelY);
+  const std::string described = player.Describe();
+
+  if (!c.onTheWay) {
+    ComponentManagers::UI_Elem* noInteract =
+        GameManagers::PlaySupport::NamedElement(game.Current()->GetCursorObject(), "NoInteract");
+    EXPECT_EQ(game.Current()->GetCursorStatus().GetName(), CURSOR_STATUS_INACTIVE.GetName()) << described;
+    ASSERT_NE(noInteract, nullptr);
+    EXPECT_TRUE(noInteract->visible);
+  }
+
+  const ComponentManagers::Tile* from = occupant->GetTile();
+  player.Click(pixelX, pixelY, false);
+  if (!c.onTheWay) {
+    // Taken nothing: no walk, no cast, no cooldown; the command stays armed as for any refused click.
+    EXPECT_EQ(static_cast<int>(GameManagers::Commands().mode), static_cast<int>(armed));
+    for (int frame = 0; frame < FRAMES_AFTER_REFUSAL; ++frame) {
+      ASSERT_EQ(unit->currentAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
+      ASSERT_EQ(unit->finalAction.target, EngineManagers::NONE_OBJECT) << "frame " << frame;
+      ASSERT_EQ(occupant->GetTile(), from) << "frame " << frame;
+      ASSERT_EQ(unit->cooldownTimer, 0.0f) << "frame " << frame;
+      ASSERT_FALSE(unit->GetActionState() == ACTION_TYPE_USE_SKILL) << "frame " << frame;
+      game.Frame();
+    }
+    EXPECT_EQ(RefusalSign(), nullptr);
+    return;
+  }
+  GameObject* sign = nullptr;
+  for (int frame = 0; frame < FRAMES_TO_THE_DROP && sign == nullptr; ++frame) {
+    game.Frame();
+    sign = RefusalSign();
+  }
+  ASSERT_NE(sign, nullptr) << "no sign: " << player.Describe();
+  // Over the character's head.
+  const L_Math::Vector2D head = character->GetComponent<ComponentManagers::Transform_C>()->_position;
+  const L_Math::Vector2D shown = sign->GetComponent<ComponentManagers::Transform_C>()->_position;
+  EXPECT_LT(std::fabs(shown.x - head.x), 16.0f);
+  EXPECT_GT(shown.y, head.y);
+  EXPECT_TRUE(AskedForSound(*character, "Refused"));
+  EXPECT_EQ(unit->GetFinalAction(), ACTION_TYPE_IDLE);
+}
+
+// Firey in the cellar with the locked door up the lift; Windy sent through the shut keypad door;
+// Firey sent down to the exit's door through the open keypad door, which his own crossing of the
+// armed laser on the way shuts.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, DroppedOrders,
+    ::testing::Values(
+        DroppedOrder{"Prison_06_FireyBelowTheLift", "Prison_06",
+                     "key 3\nrclick object Vent1\nframes 600\nkey Q\nlclick object Gen1\nframes 400\nkey 1\nkey Q\n",
+                     "Firey", "LockedDoor", false},
+        DroppedOrder{"Tutorial_09_WindyThroughTheShutKeypadDoor", "Tutorial_09", "key 2\nkey Q\n", "Windy", "Door1",
+                     false},
+        DroppedOrder{"Prison_03_FireyAcrossTheArmedLaser", "Prison_03",
+                     "key 1\nkey Q\nlclick object CellDoor\nframes 420\nkey Q\n", "Firey", "ExitDoor", true}),
+    [](const ::testing::TestParamInfo<DroppedOrder>& param) { return std::string(param.param.name); });
+
 // Mansion_04's play up to Firey sent to the exit's cell while it is off (the bedroom and pantry
 // doors and the gate burnt, Sparky and Windy by the pantry).
 constexpr const char* MANSION_04_FIREY_TO_THE_EXIT =
@@ -291,7 +380,7 @@ constexpr const char* MANSION_04_FIREY_TO_THE_EXIT =
 
 // Mansion_04: Firey walks onto the exit's cell while it is off; once Sparky lights it, a right
 // click on the exit, where Firey stands in front of it, uses it.
-TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
+TEST(Orders, ACharacterStandingOnItsTargetUsesIt) {
   RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -315,7 +404,7 @@ TEST(ThirdPlay, ACharacterStandingOnItsTargetUsesIt) {
 // Mansion_04: Firey stands on the exit's cell, the interact command armed and the pointer still on
 // the exit, which is off: "cannot". Sparky's spark on the generator lights it, and no cell of the
 // map changes: the cursor says "can" without a move of the pointer.
-TEST(ThirdPlay, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPointer) {
+TEST(Orders, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPointer) {
   RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -359,7 +448,7 @@ TEST(ThirdPlay, TheCursorIsAskedAgainWhenOnlyAnItemsStateChangesUnderAStillPoint
 // Prison_03: Firey's skill armed, the pointer still on the exit's locked door below; the keypad
 // door on the way shuts as Sparky crosses the laser. The cursor says so without a move of the
 // pointer, and the click takes nothing.
-TEST(ThirdPlay, TheCursorIsAskedAgainWhenTheWorldChangesUnderAStillPointer) {
+TEST(Orders, TheCursorIsAskedAgainWhenTheWorldChangesUnderAStillPointer) {
   RunningGame& game = RunningGame::Get("Prison_03", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -386,4 +475,4 @@ TEST(ThirdPlay, TheCursorIsAskedAgainWhenTheWorldChangesUnderAStillPointer) {
   ExpectNothingTaken(game, *firey, GameManagers::CommandMode::Skill);
 }
 
-}  // namespace
+}  // namespace orders_test

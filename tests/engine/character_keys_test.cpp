@@ -1,31 +1,26 @@
-// What a fourth play met about the keys, played through the window system's own key and mouse
-// events on a copy of the shipped tree, on the fixed clock: a key for a character who is not in
-// the level, and Home after the view was moved and zoomed. Each test runs in a program of its own
-// (one game a program).
+// The keys that select a character, played through the window system's own key and mouse events on
+// a copy of the shipped tree, on the fixed clock: a key for a character who is not in the level
+// does nothing. Each test runs in a program of its own (one game a program).
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "components/game_object.h"
-#include "core/system_manager.h"
 #include "game/level.h"
 #include "game/play_stage_state.h"
 #include "game/play_support.h"
 #include "presentation/ui_elem.h"
-#include "render/camera.h"
 #include "tests/engine/played_game.h"
-#include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile_occupant.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace character_keys_test {
 
 using EngineManagers::GameObject;
-using engine_test::FRAMES_TO_PAN;
 using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
@@ -33,8 +28,7 @@ using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
-using engine_test::View;
-using engine_test::ViewOf;
+
 
 // What the selection shows: the character, its pop-up and its bar button, and the armed command.
 struct Selection {
@@ -60,7 +54,7 @@ Selection SelectionOf(RunningGame& game) {
           GameManagers::Commands().selectedButton, GameManagers::Commands().mode};
 }
 
-TEST(FourthPlay, AKeyForACharacterNotInTheLevelDoesNothing) {
+TEST(CharacterKeys, AKeyForACharacterNotInTheLevelDoesNothing) {
   RunningGame& game = RunningGame::Get("Tutorial_04", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -85,42 +79,4 @@ TEST(FourthPlay, AKeyForACharacterNotInTheLevelDoesNothing) {
   EXPECT_EQ(occupant->_curr.y, row);
 }
 
-class FourthPlayHome : public ::testing::TestWithParam<const char*> {};
-
-// Mansion_09's start cutscene moves the view before play begins: its start is where it left it.
-TEST_P(FourthPlayHome, HomeAfterAPanAndAZoomGivesTheStartView) {
-  RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  const ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
-  SolutionPlayer player(game);
-  // The pointer in the middle of the window, clear of the edges that pan.
-  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
-  player.MovePointer(system.width / 2, system.height / 2);
-  const View start = ViewOf(camera);
-  player.Key("PageUp");
-  player.Wheel(2);
-  for (const char* arrow : {"Right", "Up"}) {
-    player.PushKey(arrow, true);
-    player.Frames(30);
-    player.PushKey(arrow, false);
-  }
-  player.Frames(2);
-  const View moved = ViewOf(camera);
-  ASSERT_GT(moved.zoom, start.zoom);
-  ASSERT_GT(std::fabs(moved.position.x - start.position.x) + std::fabs(moved.position.y - start.position.y), 50.0f)
-      << "from " << start << " to " << moved;
-  player.Key("Home");
-  player.Frames(FRAMES_TO_PAN);
-  ASSERT_FALSE(camera.panning);
-  const View home = ViewOf(camera);
-  EXPECT_EQ(home.zoom, start.zoom);
-  EXPECT_EQ(home.position.x, start.position.x) << "start " << start << ", Home " << home;
-  EXPECT_EQ(home.position.y, start.position.y) << "start " << start << ", Home " << home;
-}
-
-INSTANTIATE_TEST_SUITE_P(FourthPlay, FourthPlayHome,
-                         ::testing::Values("Mansion_01", "Mansion_07", "Prison_02", "Mansion_09"),
-                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
-
-}  // namespace
+}  // namespace character_keys_test

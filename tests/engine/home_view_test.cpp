@@ -1,7 +1,8 @@
-// What a fifth play met: Home on a level started as the game starts it (the player's
-// STARTING_LEVEL, in the shipped 1280 x 720 window, the logo queued at start-up ahead of the
-// level's start cutscene), played through the window system's own key and mouse events on the
-// fixed clock. Each test runs in a program of its own (one game a program).
+// Home gives the view play began with (its place and zoom, after any start cutscene): on a level
+// loaded directly, and on a level started as the game starts it (the player's STARTING_LEVEL, in
+// the shipped 1280 x 720 window, the logo queued at start-up ahead of the level's start cutscene).
+// Played through the window system's own key and mouse events on the fixed clock. Each test runs in
+// a program of its own (one game a program).
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,14 +20,55 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
-namespace fifth_play_home_test {
+// A namespace of its own: the program's files are compiled as one.
+namespace home_view_test {
 
 using engine_test::FRAMES_TO_PAN;
 using engine_test::PLAYED_FROM_THE_START;
+using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
+using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
 using engine_test::View;
 using engine_test::ViewOf;
+
+class HomeView : public ::testing::TestWithParam<const char*> {};
+
+// Mansion_09's start cutscene moves the view before play begins: its start is where it left it.
+TEST_P(HomeView, HomeAfterAPanAndAZoomGivesTheStartView) {
+  RunningGame& game = RunningGame::Get(GetParam(), PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  const ComponentManagers::Camera_C& camera = *game.Current()->GetCamera();
+  SolutionPlayer player(game);
+  // The pointer in the middle of the window, clear of the edges that pan.
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  player.MovePointer(system.width / 2, system.height / 2);
+  const View start = ViewOf(camera);
+  player.Key("PageUp");
+  player.Wheel(2);
+  for (const char* arrow : {"Right", "Up"}) {
+    player.PushKey(arrow, true);
+    player.Frames(30);
+    player.PushKey(arrow, false);
+  }
+  player.Frames(2);
+  const View moved = ViewOf(camera);
+  ASSERT_GT(moved.zoom, start.zoom);
+  ASSERT_GT(std::fabs(moved.position.x - start.position.x) + std::fabs(moved.position.y - start.position.y), 50.0f)
+      << "from " << start << " to " << moved;
+  player.Key("Home");
+  player.Frames(FRAMES_TO_PAN);
+  ASSERT_FALSE(camera.panning);
+  const View home = ViewOf(camera);
+  EXPECT_EQ(home.zoom, start.zoom);
+  EXPECT_EQ(home.position.x, start.position.x) << "start " << start << ", Home " << home;
+  EXPECT_EQ(home.position.y, start.position.y) << "start " << start << ", Home " << home;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HomeView,
+                         ::testing::Values("Mansion_01", "Mansion_07", "Prison_02", "Mansion_09"),
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 // Frames a player waits for the view to rest once the level plays (ten seconds: longer than the
 // logo and any start cutscene).
@@ -39,7 +81,7 @@ void ExpectSameView(const View& seen, const View& expected, const std::string& w
       << what << ": " << seen << ", expected " << expected;
 }
 
-class FifthPlayHome : public ::testing::TestWithParam<const char*> {
+class HomeViewOfTheStartingLevel : public ::testing::TestWithParam<const char*> {
  protected:
   // The game started on the level as the program starts it; the view on the first frame of play,
   // and the view the player sees once it rests (the one Home must give), which is the same.
@@ -79,10 +121,10 @@ class FifthPlayHome : public ::testing::TestWithParam<const char*> {
   View start;
 };
 
-TEST_P(FifthPlayHome, HomeWithoutAPanKeepsTheViewPlayBeganWith) { ExpectSameView(Home(), start, "Home"); }
+TEST_P(HomeViewOfTheStartingLevel, HomeWithoutAPanKeepsTheViewPlayBeganWith) { ExpectSameView(Home(), start, "Home"); }
 
 // A zoom with its key and a pan by dragging the world with the middle button.
-TEST_P(FifthPlayHome, HomeAfterAZoomAndADragGivesTheViewPlayBeganWith) {
+TEST_P(HomeViewOfTheStartingLevel, HomeAfterAZoomAndADragGivesTheViewPlayBeganWith) {
   SolutionPlayer player(*game);
   player.Key("PageUp");
   WindowInput::Push({WindowInput::ButtonEvent(640, 360, true, SDL_BUTTON_MIDDLE), WindowInput::Motion(560, 420),
@@ -96,9 +138,9 @@ TEST_P(FifthPlayHome, HomeAfterAZoomAndADragGivesTheViewPlayBeganWith) {
   ExpectSameView(Home(), start, "Home");
 }
 
-INSTANTIATE_TEST_SUITE_P(FifthPlay, FifthPlayHome,
+INSTANTIATE_TEST_SUITE_P(Levels, HomeViewOfTheStartingLevel,
                          ::testing::Values("Mansion_09", "Mansion_01", "Mansion_07", "Prison_02", "Prison_06",
                                            "Prison_08", "Tutorial_04"),
                          [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
-}  // namespace fifth_play_home_test
+}  // namespace home_view_test

@@ -1,8 +1,7 @@
-// Faults met in a fourth play of the levels, played through the window system's events on a copy
-// of the shipped tree on the fixed clock: presses on the interface that reached the world beneath
-// it, a right-click that disarmed a command and walked as well, the floor band the characters stand
-// on that took no walk, and a cursor that kept its answer over a target that had gone. Each level's
-// cases run in a program of their own (one game a program).
+// Presses on the play interface, played through the window system's events on a copy of the
+// shipped tree on the fixed clock: a press on the interface never reaches the world beneath it, and
+// held and moved it does not drag the view. Each test runs in a program of its own (one game a
+// program).
 
 #include <gtest/gtest.h>
 
@@ -13,40 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "actors/unit.h"
 #include "components/game_object.h"
 #include "components/transform.h"
-#include "core/enum_types.h"
-#include "core/input_manager.h"
-#include "core/system_manager.h"
 #include "game/level_state.h"
-#include "game/play_stage_state.h"
-#include "game/play_support.h"
-#include "presentation/ui_elem.h"
-#include "presentation/user_interface.h"
 #include "render/camera.h"
+#include "tests/core/window_input.h"
 #include "tests/engine/played_game.h"
 #include "tests/engine/played_orders.h"
 #include "tests/engine/played_screen.h"
 #include "tests/engine/running_game.h"
-#include "tests/core/window_input.h"
 #include "tests/engine/solution_player.h"
-#include "world/tile.h"
-#include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace interface_presses_test {
 
-using ComponentManagers::Tile;
-using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
-using EngineManagers::NONE_OBJECT;
 using engine_test::Before;
 using engine_test::BeforeThePress;
-using engine_test::Box;
-using engine_test::ElementBox;
 using engine_test::ExpectUntouched;
-using engine_test::FRAMES_TO_WALK;
 using engine_test::Named;
 using engine_test::Play;
 using engine_test::PixelInElement;
@@ -54,8 +38,6 @@ using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ShutDownAtEnd;
 using engine_test::SolutionPlayer;
-
-const Tile* CellOf(GameObject& object) { return object.GetComponent<ComponentManagers::TileOccupant_C>()->GetTile(); }
 
 // The world point the window pixel shows through the level's camera as it is now.
 L_Math::Vector2D WorldAtPixel(RunningGame& game, int pixelX, int pixelY) {
@@ -126,7 +108,7 @@ struct ElementPoint {
 // neither walks nor takes an order, the selection and the pop-up's owner stay, the view stays.
 // (Only the bridge comes under the interact button, and Windy has no use for it; RESTART's
 // question pauses the level: there a left press that got through would find nothing to do.)
-TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
+TEST(InterfacePresses, PressesOnTheInterfaceNeverReachTheWorld) {
   RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -192,7 +174,7 @@ TEST(FourthPlay, PressesOnTheInterfaceNeverReachTheWorld) {
 // the view over the world, and over the pop-up's bar it does not. Each press on the bar comes after
 // one on the world: a press the bar let by would drag as the last one did. The two drags go
 // opposite ways, so neither meets the level's edge.
-TEST(FourthPlay, APressHeldOnTheInterfaceDoesNotDragTheView) {
+TEST(InterfacePresses, APressHeldOnTheInterfaceDoesNotDragTheView) {
   RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -230,97 +212,4 @@ TEST(FourthPlay, APressHeldOnTheInterfaceDoesNotDragTheView) {
   }
 }
 
-// Tutorial_09: Firey's skill armed, a right press on the air of his corridor, above its floor.
-TEST(FourthPlay, ARightClickWhileACommandIsArmedOnlyDisarmsIt) {
-  RunningGame& game = RunningGame::Get("Tutorial_09", PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, "key 1\nkey Q\n");
-  ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
-  GameObject* firey = Named(game, "Firey");
-  ASSERT_NE(firey, nullptr);
-  const BeforeThePress before = Before(game, *firey);
-  Play(game, "rclick tile 6 3\n");
-  EXPECT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::None) << "disarmed";
-  ExpectUntouched(game, before);
-}
-
-// Prison_01, Firey selected in the holding cell: the floor band under Sparky, two cells on, takes
-// a walk to the cell above it; a wall (a solid tile under another) takes nothing.
-TEST(FourthPlay, ARightClickOnTheFloorBandWalksToTheCellAboveIt) {
-  RunningGame& game = RunningGame::Get("Prison_01", PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, "key 1\n");
-  GameObject* firey = Named(game, "Firey");
-  ASSERT_NE(firey, nullptr);
-  const ComponentManagers::Tilemap_C* map = game.Current()->GetTilemap();
-  ASSERT_TRUE((map->grid->TileAt(6, 7)->CollisionID & 1) != 0 && (map->grid->TileAt(6, 6)->CollisionID & 1) != 0);
-  const BeforeThePress before = Before(game, *firey);
-  Play(game, "rclick tile 6 7\n");
-  ExpectUntouched(game, before);
-
-  ASSERT_TRUE((map->grid->TileAt(4, 5)->CollisionID & 1) != 0) << "the floor band";
-  ASSERT_TRUE((map->grid->TileAt(4, 4)->CollisionID & 1) == 0);
-  Play(game, "rclick tile 4 5\n");
-  for (int frame = 0; frame < FRAMES_TO_WALK && CellOf(*firey) != map->grid->TileAt(4, 4); ++frame) game.Frame();
-  EXPECT_EQ(CellOf(*firey), map->grid->TileAt(4, 4)) << SolutionPlayer(game).Describe();
-}
-
-// Tutorial_07: Windy above the crate in the lower hall, Firey lights it; Windy's skill armed with
-// the pointer resting on the crate, which she would take. The blast takes the crate: the pointer is
-// left on what lies under it now, here nothing.
-TEST(FourthPlay, WhenTheHoveredTargetIsDestroyedTheCursorLeavesIt) {
-  RunningGame& game = RunningGame::Get("Tutorial_07", PLAYED_GAME);
-  ShutDownAtEnd shutDown{game};
-  ASSERT_TRUE(game.ok);
-  Play(game, "key 2\nrclick tile 15 4\nframes 420\nkey 1\nkey Q\n");
-  GameObject* crate = Named(game, "TNT1");
-  ASSERT_NE(crate, nullptr);
-  const EngineManagers::ObjectHandle crateHandle = crate->handle;
-  SolutionPlayer player(game);
-  // A point of the crate that nothing else covers.
-  L_Math::Vector2D place = crate->GetComponent<ComponentManagers::Transform_C>()->_position;
-  const float cellWidth = game.Current()->GetTilemap()->TileWidth();
-  for (float step = -0.45f; step <= 0.45f; step += 0.05f) {
-    int area = -1;
-    const L_Math::Vector2D at{place.x + step * cellWidth, place.y};
-    if (game.Current()->FindTriggerOwnerAt(at, area) == crateHandle) {
-      place = at;
-      break;
-    }
-  }
-  int x = 0;
-  int y = 0;
-  ASSERT_TRUE(player.BringIntoView(place.x, place.y, x, y));
-  // Firey's click, then Windy and her skill at once, as a quick hand gives them: the crate burns
-  // for a few frames before it blows.
-  WindowInput::Push({WindowInput::Motion(x, y), WindowInput::ButtonEvent(x, y, true),
-                     WindowInput::ButtonEvent(x, y, false), WindowInput::KeyEvent(SDL_SCANCODE_2, true),
-                     WindowInput::KeyEvent(SDL_SCANCODE_2, false), WindowInput::KeyEvent(SDL_SCANCODE_Q, true),
-                     WindowInput::KeyEvent(SDL_SCANCODE_Q, false)});
-  player.Frames(7);
-  ASSERT_NE(Named(game, "TNT1"), nullptr) << "not blown yet";
-  ASSERT_EQ(game.Current()->selectedCharacter, Named(game, "Windy")->handle);
-  ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
-  ASSERT_EQ(game.Current()->HoveredObject(), crateHandle);
-  ASSERT_EQ(game.Current()->GetCursorStatus().GetName(), CURSOR_STATUS_ACTIVE.GetName()) << "can";
-  for (int frame = 0; frame < FRAMES_TO_WALK && Named(game, "TNT1") != nullptr; ++frame) game.Frame();
-  ASSERT_EQ(Named(game, "TNT1"), nullptr) << "the blast took the crate; " << player.Describe();
-  player.Frames(30);
-
-  // Nothing lies under the pointer now: the level hovers nothing and the cursor says so.
-  const auto& input = EngineManagers::InputManager::Instance();
-  const L_Math::Vector2D world = game.Current()->GetCamera()->ScreenToWorld(input.mouseX, input.mouseY);
-  int area = -1;
-  const EngineManagers::ObjectHandle under = game.Current()->FindTriggerOwnerAt(world, area);
-  ASSERT_EQ(under, NONE_OBJECT);
-  EXPECT_EQ(game.Current()->HoveredObject(), NONE_OBJECT);
-  const UI_Elem* mark = GameManagers::PlaySupport::NamedElement(game.Current()->GetCursorObject(), "NoInteract");
-  ASSERT_NE(mark, nullptr);
-  EXPECT_EQ(game.Current()->GetCursorStatus().GetName(), CURSOR_STATUS_INACTIVE.GetName()) << "nothing to take";
-  EXPECT_FALSE(mark->visible) << "nothing refuses";
-  EXPECT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill) << "still armed";
-}
-
-}  // namespace
+}  // namespace interface_presses_test

@@ -1,7 +1,8 @@
-// Characters, guards and prisoners drawn in front of the items they stand at or walk past, and a
-// click that goes to what is drawn on top, played through the window system's events on a copy of
-// the shipped tree on the fixed clock. The recorded solutions are stepped without drawing; only
-// the sampled frames are drawn and read back. One game a program: each level runs in its own.
+// Characters, guards and prisoners drawn in front of the items they stand at or walk past (freed
+// prisoners in front of their open cells), and a click that goes to what is drawn on top, played
+// through the window system's events on a copy of the shipped tree on the fixed clock. The recorded
+// solutions are stepped without drawing; only the sampled frames are drawn and read back. One game
+// a program: each level runs in its own.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,12 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/darkness.h"
+#include "world/tile.h"
 #include "world/tile_occupant.h"
 #include "world/trigger.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace drawn_in_front_test {
 
 namespace fs = std::filesystem;
 using EngineManagers::ComponentSystemManager;
@@ -46,6 +49,7 @@ using engine_test::Box;
 using engine_test::DrawnFrame;
 using engine_test::ElementBox;
 using engine_test::Named;
+using engine_test::Play;
 using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::ScreenBox;
@@ -195,11 +199,11 @@ std::vector<std::string> SolvedLevels() {
   return names;
 }
 
-class ThirdPlay : public ::testing::TestWithParam<std::string> {};
+class DrawnInFront : public ::testing::TestWithParam<std::string> {};
 
 // At the start and at the end of every wait of the level's recorded solution (where the team has
 // come to the places it was sent to), every unit in view shows.
-TEST_P(ThirdPlay, EveryCharacterGuardAndPrisonerInViewIsDrawnInFrontOfTheItems) {
+TEST_P(DrawnInFront, EveryCharacterGuardAndPrisonerInViewIsDrawnInFrontOfTheItems) {
   const std::string level = GetParam();
   std::vector<SolutionStep> steps;
   std::string error;
@@ -217,7 +221,7 @@ TEST_P(ThirdPlay, EveryCharacterGuardAndPrisonerInViewIsDrawnInFrontOfTheItems) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ThirdPlay, ::testing::ValuesIn(SolvedLevels()),
+INSTANTIATE_TEST_SUITE_P(Shipped, DrawnInFront, ::testing::ValuesIn(SolvedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 // The object's first active area in the world (no rotation), as left, bottom, right, top.
@@ -322,7 +326,7 @@ GameObject* ExpectTheClickGoesToWhatShows(RunningGame& game, GameObject& unit, G
 // Mansion_04 with Firey sent onto the generator's cell (14,16) instead of beside it: Sparky's spark
 // clicked where the two overlap goes to the one the player sees there, and does what it does to
 // that one: Firey is charged, or the generator starts and the exit lights.
-TEST(ThirdPlay, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
+TEST(DrawnInFront, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
   RunningGame& game = RunningGame::Get("Mansion_04", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -361,7 +365,7 @@ TEST(ThirdPlay, ASkillClickedOnAFigureStandingAtAnItemGoesToTheOneDrawnOnTop) {
 // Prison_09: Sparky cuts the mains and both cells open; a freed prisoner, made after its cell,
 // stands before it for a moment before it steps out. In the planning view, which slows the game
 // tenfold, Windy's wind is clicked where the two overlap.
-TEST(ThirdPlay, AClickOnAFreedPrisonerBeforeItsCellGoesToTheOneDrawnOnTop) {
+TEST(DrawnInFront, AClickOnAFreedPrisonerBeforeItsCellGoesToTheOneDrawnOnTop) {
   RunningGame& game = RunningGame::Get("Prison_09", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -394,4 +398,71 @@ TEST(ThirdPlay, AClickOnAFreedPrisonerBeforeItsCellGoesToTheOneDrawnOnTop) {
   EXPECT_EQ(windy->GetComponent<ComponentManagers::Unit_C>()->currentAction.target, shown->handle) << player.Describe();
 }
 
-}  // namespace
+std::vector<GameObject*> Prisoners() {
+  std::vector<GameObject*> found;
+  auto& units = ComponentManagers::UnitManager::Get();
+  for (const EngineManagers::ObjectHandle handle : units.GetUnitsOfTeam(TEAM_PRISONER)) {
+    if (GameObject* object = ComponentSystemManager::Instance().GetLiveObject(handle)) found.push_back(object);
+  }
+  return found;
+}
+
+TEST(DrawnInFront, FreedPrisonersAreDrawnInFrontOfTheirOpenCellsAndStepOutOfThem) {
+  RunningGame& game = RunningGame::Get("Prison_09", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  SolutionPlayer player(game);
+  // Sparky cuts the mains: both cells open.
+  Play(game, "key 3\nkey Q\nlclick object Mains1\n");
+  for (int frame = 0; frame < 600 && Prisoners().size() < 2; ++frame) game.Frame();
+  const std::vector<GameObject*> prisoners = Prisoners();
+  ASSERT_EQ(prisoners.size(), 2u);
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  for (const char* name : {"Cell1", "Cell2"}) {
+    SCOPED_TRACE(name);
+    GameObject* cell = Named(game, name);
+    ASSERT_NE(cell, nullptr);
+    const ComponentManagers::Tile* cellTile = cell->GetComponent<ComponentManagers::TileOccupant_C>()->GetTile();
+    GameObject* prisoner = nullptr;
+    for (GameObject* candidate : prisoners) {
+      if (candidate->GetComponent<ComponentManagers::TileOccupant_C>()->GetTile() == cellTile) prisoner = candidate;
+    }
+    ASSERT_NE(prisoner, nullptr) << "no prisoner on the open cell";
+    // The cell's pixels with the prisoner drawn and without: the prisoner shows over the cell.
+    const Box box = ScreenBox(game, *cell);
+    ASSERT_TRUE(box.InView());
+    const int left = static_cast<int>((box.left + 1.0f) * 0.5f * static_cast<float>(system.width));
+    const int right = static_cast<int>((box.right + 1.0f) * 0.5f * static_cast<float>(system.width));
+    const int top = static_cast<int>((1.0f - box.top) * 0.5f * static_cast<float>(system.height));
+    const int bottom = static_cast<int>((1.0f - box.bottom) * 0.5f * static_cast<float>(system.height));
+    const L_Shader::FramePixels with = DrawnFrame();
+    auto* renderer = prisoner->GetComponent<ComponentManagers::Renderer_C>();
+    renderer->HideLayer("Default");
+    const L_Shader::FramePixels without = DrawnFrame();
+    renderer->ShowLayer("Default");
+    int differing = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        if (!std::equal(with.At(x, y), with.At(x, y) + 3, without.At(x, y))) ++differing;
+      }
+    }
+    // A good part of the cell's picture: the prisoner is a person of about a cell's width.
+    EXPECT_GT(differing, (right - left) * (bottom - top) / 10);
+  }
+  // A few seconds on, each stands on the floor beside its cell, out of it.
+  player.Frames(240);
+  for (GameObject* prisoner : prisoners) {
+    const ComponentManagers::Tile* at = prisoner->GetComponent<ComponentManagers::TileOccupant_C>()->GetTile();
+    ASSERT_NE(at, nullptr);
+    SCOPED_TRACE(std::to_string(at->x) + "," + std::to_string(at->y));
+    EXPECT_EQ(at->y, 4);
+    int nearest = 99;
+    for (const char* name : {"Cell1", "Cell2"}) {
+      nearest = std::min(nearest, std::abs(Named(game, name)->GetComponent<ComponentManagers::TileOccupant_C>()->_curr.x - at->x));
+    }
+    EXPECT_GE(nearest, 1);
+    EXPECT_LE(nearest, 2);
+  }
+  game.ShutDown();
+}
+
+}  // namespace drawn_in_front_test

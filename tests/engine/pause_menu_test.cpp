@@ -1,12 +1,14 @@
-// What a fifth play met: presses behind the pause menu, played through the window system's events
-// on a copy of the shipped tree on the fixed clock. The menu greys the play interface out and
-// leaves it in view beside it, with the world: a press there with any button must leave the world
-// still and the menu's own buttons answering.
+// The pause menu and the hint card, played through the window system's events on a copy of the
+// shipped tree on the fixed clock. The menu greys the play interface out and leaves it in view
+// beside it, with the world: a press there with any button must leave the world still and the
+// menu's own buttons answering. The hint card pauses the level too, and Escape puts it away as a
+// press on it does. Each test runs in a program of its own (one game a program).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "components/game_object.h"
 #include "components/transform.h"
 #include "core/enum_types.h"
+#include "core/system_manager.h"
+#include "core/time_manager.h"
 #include "game/cutscene_manager.h"
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
@@ -30,15 +34,17 @@
 #include "world/tilemap.h"
 
 // A namespace of its own: the program's files are compiled as one.
-namespace fifth_play_pause {
+namespace pause_menu_test {
 
 using ComponentManagers::UI_C;
 using ComponentManagers::UI_Elem;
 using EngineManagers::GameObject;
 using EngineManagers::ObjectHandle;
+using engine_test::GameElement;
 using engine_test::Named;
 using engine_test::PixelInElement;
 using engine_test::Play;
+using engine_test::PLAYED_GAME;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 
@@ -186,7 +192,7 @@ const struct {
   int button;
 } MOUSE_BUTTONS[] = {{"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT}};
 
-TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
+TEST(PauseMenu, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) {
   RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -267,8 +273,8 @@ TEST(FifthPlay, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
 
 // The hint card and RESTART's question pause the level without the menu. While either is up, a
 // press on the other's button ("?" or RESTART, beside it) with any button leaves the world still
-// and the overlay up; the card's own press and the question's NO then resume the level.
-TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDoesNotResume) {
+// and the overlay up; a press on the card or on "?", and the question's NO, then resume the level.
+TEST(PauseMenu, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDoesNotResume) {
   RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -284,8 +290,12 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
     const char* opener;
     const char* shown;
     const char* other;
-  } overlays[] = {{"the hint card", "HintBtn", "HintScreen", "RetryBtn"},
-                  {"RESTART's question", "RetryBtn", "ConfirmationUI", "HintBtn"}};
+    // The interface and element whose press puts the overlay away.
+    const char* closerUI;
+    const char* closer;
+  } overlays[] = {{"the hint card, put away by a press on it", "HintBtn", "HintScreen", "RetryBtn", "GameUI", "HintScreen"},
+                  {"the hint card, put away by \"?\"", "HintBtn", "HintScreen", "RetryBtn", "GameUI", "HintBtn"},
+                  {"RESTART's question", "RetryBtn", "ConfirmationUI", "HintBtn", "ConfirmationUI", "BtnNo"}};
   int round = 0;
   for (const auto& overlay : overlays) {
     for (const auto& button : MOUSE_BUTTONS) {
@@ -317,11 +327,7 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
       ExpectStill(places);
       if (::testing::Test::HasFatalFailure()) return;
 
-      if (std::string(overlay.shown) == "HintScreen") {
-        Press(game, "GameUI", "HintScreen");
-      } else {
-        Press(game, "ConfirmationUI", "BtnNo");
-      }
+      Press(game, overlay.closerUI, overlay.closer);
       ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
       ASSERT_FALSE(overlayShown());
       for (int frame = 0; frame < engine_test::FRAMES_TO_WALK && occupant->GetTile() != target; ++frame) game.Frame();
@@ -330,4 +336,79 @@ TEST(FifthPlay, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
   }
 }
 
-}  // namespace fifth_play_pause
+TEST(HintCard, NoHintButtonOnALevelWithoutAHint) {
+  RunningGame& game = RunningGame::Get("Tutorial_04", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  ComponentManagers::UI_Elem* button = GameElement(game, "HintBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->visible);
+  // Where the button would be, a click does not bring up an empty card.
+  SolutionPlayer player(game);
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const L_Math::Vector2D at = button->GetPosition(false);
+  player.Click(static_cast<int>((at.x + 1.0f) * 0.5f * static_cast<float>(system.width)),
+               static_cast<int>((1.0f - at.y) * 0.5f * static_cast<float>(system.height)), false);
+  player.Frames(30);
+  EXPECT_FALSE(GameElement(game, "HintScreen")->visible);
+  EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+  game.ShutDown();
+}
+
+// What a closed hint card leaves: the level's state, the clock's scale, the card and the pause
+// menu's picture.
+struct AfterTheCard {
+  std::int32_t state;
+  double timeScale;
+  bool cardShown;
+  bool pauseMenuShown;
+};
+
+TEST(HintCard, EscapeClosesTheHintCardAsItsOwnButtonDoes) {
+  RunningGame& game = RunningGame::Get("Prison_01", PLAYED_GAME);
+  ASSERT_TRUE(game.ok);
+  ComponentManagers::UI_Elem* button = GameElement(game, "HintBtn");
+  ComponentManagers::UI_Elem* card = GameElement(game, "HintScreen");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(button->visible);
+  SolutionPlayer player(game);
+  const EngineManagers::SystemManager& system = EngineManagers::SystemManager::Instance();
+  const L_Math::Vector2D at = button->GetPosition(false);
+  const int buttonX = static_cast<int>((at.x + 1.0f) * 0.5f * static_cast<float>(system.width));
+  const int buttonY = static_cast<int>((1.0f - at.y) * 0.5f * static_cast<float>(system.height));
+  auto* pause = Named(game, "PauseUI")->GetComponent<ComponentManagers::UI_C>();
+  auto after = [&] {
+    return AfterTheCard{game.Current()->GetState(), EngineManagers::TimeManager::Instance().timeScale, card->visible,
+                        pause->IsLayerVisible()};
+  };
+  auto openCard = [&] {
+    player.Click(buttonX, buttonY, false);
+    player.Frames(30);
+    ASSERT_TRUE(card->visible);
+    ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+  };
+  // Closed by a click on the card itself.
+  openCard();
+  player.Click(system.width / 2, system.height / 2, false);
+  player.Frames(30);
+  const AfterTheCard byClick = after();
+  EXPECT_FALSE(byClick.cardShown);
+  EXPECT_EQ(byClick.state, GameManagers::LEVEL_PLAYING);
+  // Closed by Escape: the same.
+  openCard();
+  player.Key("Escape");
+  player.Frames(30);
+  const AfterTheCard byEscape = after();
+  EXPECT_FALSE(byEscape.cardShown);
+  EXPECT_EQ(byEscape.state, byClick.state);
+  EXPECT_EQ(byEscape.timeScale, byClick.timeScale);
+  EXPECT_EQ(byEscape.pauseMenuShown, byClick.pauseMenuShown);
+  // Escape again pauses, as from any play.
+  player.Key("Escape");
+  player.Frames(30);
+  EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+  EXPECT_FALSE(card->visible);
+  game.ShutDown();
+}
+
+}  // namespace pause_menu_test

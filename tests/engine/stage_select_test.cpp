@@ -1,6 +1,7 @@
-// What a fourth play met about the screens that show a play time and the stage select's pop-up,
-// played through the window system's own key and mouse events on a copy of the shipped tree, on the
-// fixed clock. Each test runs in a program of its own (one game a program).
+// The stage select's pop-up of a level, played through the window system's own key and mouse events
+// on a copy of the shipped tree, on the fixed clock: its best time as the win screen showed it, and
+// its title legible on a won and an unwon stage. Each test runs in a program of its own (one game a
+// program).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace stage_select_test {
 
 using ComponentManagers::UI_Elem;
 using engine_test::Box;
@@ -99,7 +101,7 @@ std::string MinutesAndSeconds(std::int32_t seconds) {
   return std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-TEST(FourthPlay, TheWinScreenAndTheStageSelectShowTheSameTimeInMinutesAndSeconds) {
+TEST(StageSelect, TheWinScreenAndTheStageSelectShowTheSameTimeInMinutesAndSeconds) {
   RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -202,7 +204,7 @@ TitleContrast ContrastOfTheTitle(UI_Elem& panel, UI_Elem& title) {
   return found;
 }
 
-TEST(FourthPlay, TheStagePopUpsTitleStandsOutOnAWonAndAnUnwonStage) {
+TEST(StageSelect, TheStagePopUpsTitleStandsOutOnAWonAndAnUnwonStage) {
   RunningGame& game = RunningGame::Get("", PLAYED_FROM_THE_START);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -242,4 +244,4 @@ TEST(FourthPlay, TheStagePopUpsTitleStandsOutOnAWonAndAnUnwonStage) {
   }
 }
 
-}  // namespace
+}  // namespace stage_select_test

@@ -1,8 +1,8 @@
-// What a fifth play met: orders and presses that earlier tests would not have noticed going wrong.
-// An armed right-click on an item or off the map only disarms, a guard keeps a cell of clearance
-// before a wall where a player's walk does not, and a right-click on a wall leaves a walk or an
-// order under way. Played through the window system's events on a copy of the shipped tree on the
-// fixed clock, one level a test.
+// Right-clicks, given through the window system's events on a copy of the shipped tree on the
+// fixed clock: with a command armed, a right-click on the air, an item or off the map only
+// disarms it; a right-click on a wall leaves a walk or an order under way. And a guard's walk,
+// which keeps a cell of clearance before a wall where a player's walk does not. Each test runs in a
+// program of its own (one game a program).
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
 
-namespace {
+// A namespace of its own: the program's files are compiled as one.
+namespace right_click_test {
 
 using EngineManagers::GameObject;
 using engine_test::Before;
@@ -59,10 +60,25 @@ bool PixelOffTheInterface(RunningGame& game, L_Math::Vector2D world, int& pixelX
   return SolutionPlayer(game).WorldToPixel(world.x, world.y, pixelX, pixelY);
 }
 
+// Tutorial_09: Firey's skill armed, a right press on the air of his corridor, above its floor.
+TEST(RightClick, ARightClickWhileACommandIsArmedOnlyDisarmsIt) {
+  RunningGame& game = RunningGame::Get("Tutorial_09", PLAYED_GAME);
+  ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  Play(game, "key 1\nkey Q\n");
+  ASSERT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::Skill);
+  GameObject* firey = Named(game, "Firey");
+  ASSERT_NE(firey, nullptr);
+  const BeforeThePress before = Before(game, *firey);
+  Play(game, "rclick tile 6 3\n");
+  EXPECT_EQ(GameManagers::Commands().mode, GameManagers::CommandMode::None) << "disarmed";
+  ExpectUntouched(game, before);
+}
+
 // Tutorial_03 at the start: Windy on the ledge two cells from the top of the stairs. Her skill
 // armed, a right click on the stairs only disarms it: she takes no order for them as well. The
 // same click unarmed sends her down them.
-TEST(FifthPlay, ARightClickOnAnItemWhileACommandIsArmedOnlyDisarmsIt) {
+TEST(RightClick, ARightClickOnAnItemWhileACommandIsArmedOnlyDisarmsIt) {
   RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -85,7 +101,7 @@ TEST(FifthPlay, ARightClickOnAnItemWhileACommandIsArmedOnlyDisarmsIt) {
 // Tutorial_03 at the start, Windy selected: the view shows rows of nothing above the map. Her
 // skill armed, a right click there only disarms it: she stays selected. The same click unarmed
 // takes the selection off her.
-TEST(FifthPlay, ARightClickOffTheMapWhileACommandIsArmedOnlyDisarmsIt) {
+TEST(RightClick, ARightClickOffTheMapWhileACommandIsArmedOnlyDisarmsIt) {
   RunningGame& game = RunningGame::Get("Tutorial_03", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -116,7 +132,7 @@ TEST(FifthPlay, ARightClickOffTheMapWhileACommandIsArmedOnlyDisarmsIt) {
 // sends a unit on one. He keeps a cell of clearance before a wall: to a free cell he walks onto it,
 // to the cell before the shut locked door (28,9) he stops a cell short of it. (A player's walk goes
 // right up to a wall or a shut door.)
-TEST(FifthPlay, AGuardsWalkStopsACellShortOfAShutDoor) {
+TEST(GuardWalk, AGuardsWalkStopsACellShortOfAShutDoor) {
   RunningGame& game = RunningGame::Get("Prison_02", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -149,7 +165,7 @@ TEST(FifthPlay, AGuardsWalkStopsACellShortOfAShutDoor) {
 // powered the keypad door open; Windy's skill on the ordinary door behind it). While either is
 // under way, a right click on the wall above the keypad door (a solid cell under another) is
 // nothing to walk to: the walk and the order go on to their end.
-TEST(FifthPlay, ARightClickOnAWallLeavesAWalkOrAnOrderUnderWay) {
+TEST(RightClick, ARightClickOnAWallLeavesAWalkOrAnOrderUnderWay) {
   RunningGame& game = RunningGame::Get("Tutorial_09", PLAYED_GAME);
   ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -200,4 +216,4 @@ TEST(FifthPlay, ARightClickOnAWallLeavesAWalkOrAnOrderUnderWay) {
   }
 }
 
-}  // namespace
+}  // namespace right_click_test
