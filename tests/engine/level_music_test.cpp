@@ -2,6 +2,7 @@
 // to a file: a level started directly (the player's STARTING_LEVEL) plays its music once play has
 // begun, as one reached through the main menu and the stage select does.
 
+#include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,12 @@ namespace level_music_test {
 using namespace game_process;
 using Colour = std::array<int, 3>;
 
-// The output the mixer asks for (platform/mixer_sound_library.cpp): 44100 frames a second of two
-// signed 16-bit samples, in the machine's byte order; the disk driver writes it as it is.
-constexpr std::int64_t FRAME_BYTES = 2 * 2;
-constexpr std::int64_t BYTES_PER_SECOND = 44100 * FRAME_BYTES;
+using disk_audio::BYTES_PER_SECOND;
+using disk_audio::FileBytes;
+using disk_audio::FRAME_BYTES;
+using disk_audio::HEARD_RMS;
+using disk_audio::Rms;
+
 constexpr std::int64_t HALF_SECOND = BYTES_PER_SECOND / 2;
 // The span listened to starts a second after play has begun and lasts two seconds, in halves. The
 // driver writes in real time from the first sound's start, so the span is heard at least a second
@@ -32,8 +35,6 @@ constexpr std::int64_t HALF_SECOND = BYTES_PER_SECOND / 2;
 // level's track, which starts as the level does, before its start cutscene.
 constexpr std::int64_t SPAN_DELAY = BYTES_PER_SECOND;
 constexpr int SPAN_HALVES = 4;
-// Silence is 0; the quietest half second of each track at the shipped music volume is far above.
-constexpr double HEARD_RMS = 200.0;
 
 // Where the layouts in Holbrax/Resources/UI put things in the 1280 x 720 window (as in
 // menus_run_test.cpp): the main menu's Start button and its fill, lit once the menu takes input;
@@ -50,29 +51,6 @@ constexpr Spot FIRST_LEVEL_FILL = {384, 280};
 constexpr Spot PANEL_START = {539, 390};
 constexpr Colour LIT = {242, 193, 75};
 constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
-
-std::int64_t FileBytes(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  return error ? -1 : static_cast<std::int64_t>(size);
-}
-
-// Root mean square of the samples in [from, from + length) of the file.
-double Rms(const std::filesystem::path& path, std::int64_t from, std::int64_t length) {
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(from);
-  std::vector<char> bytes(static_cast<std::size_t>(length));
-  in.read(bytes.data(), length);
-  const std::size_t count = static_cast<std::size_t>(in.gcount()) / sizeof(std::int16_t);
-  if (count == 0) return 0.0;
-  double sum = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::int16_t sample = 0;
-    std::memcpy(&sample, bytes.data() + i * sizeof(std::int16_t), sizeof(sample));
-    sum += static_cast<double>(sample) * sample;
-  }
-  return std::sqrt(sum / static_cast<double>(count));
-}
 
 // How the level is reached: started directly, or from the main menu through the stage select.
 enum class Route { Direct, Menus };

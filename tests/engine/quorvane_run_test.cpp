@@ -1,6 +1,7 @@
 // Runs the real game program under the test's X server: it opens its window, draws frames,
 // and quits through the keyboard or the window's close button.
 
+#include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
 
 #include <gtest/gtest.h>
@@ -122,23 +123,6 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 
-// True when the last of the output that SDL's disk driver writes (16-bit samples, about the last
-// second) holds a sample that is heard.
-bool Heard(const std::string& written) {
-  constexpr std::streamoff LAST_BYTES = 256 * 1024;
-  std::ifstream file(written, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
-  std::string bytes(static_cast<std::size_t>(std::min(size, LAST_BYTES)) & ~std::size_t{1}, '\0');
-  file.seekg(size - static_cast<std::streamoff>(bytes.size()));
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                                  (static_cast<unsigned char>(bytes[at + 1]) << 8));
-    if (sample > 256 || sample < -256) return true;
-  }
-  return false;
-}
-
 // A menu track made to set the sound decoder's library looping, in any of the ways it gets there
 // (a top-level INFO chunk, a LIST of another type, big-endian RIFX, RF64 with its LIST after the
 // data, an ID3v2 tag before the file), neither holds nor stops the game: it is heard from SDL's
@@ -174,12 +158,12 @@ TEST(QuorvaneProgram, AMenuTrackThatWouldSetTheDecodersLibraryLoopingPlaysOrIsRe
     Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
     EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
     if (*c.refusal == '\0') {
-      EXPECT_TRUE(WaitUntil([&] { return Heard(written); }, 100ms)) << game.Out();
+      EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
     } else {
       EXPECT_TRUE(WaitUntil([&] { return game.Out().find(c.refusal) != std::string::npos; })) << game.Out();
       // The menu makes no other sound: what the other rows hear is the track.
       std::this_thread::sleep_for(1s);
-      EXPECT_FALSE(Heard(written));
+      EXPECT_FALSE(disk_audio::HeardLast(written));
     }
     EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
     EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), *c.refusal == '\0' ? 0 : 1) << game.Out();
