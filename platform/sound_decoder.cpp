@@ -236,14 +236,15 @@ bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
   if (!output.Allocate(capacity, error)) return false;
 
   Block block(conversion.whole, conversion.fileChannels, conversion.BlockFrames());
+  const std::int64_t directFrames = LOAD_WORKING_BYTES / (conversion.channels * OUTPUT_SAMPLE_BYTES);
   std::int64_t frames = 0;
   for (;;) {
-    // Samples already as the output plays them go straight into their place, a block at a time
-    // like the others: the library clears all it is asked for past the end of the sound, and the
-    // room of a length not told is the bounds'.
+    // Samples already as the output plays them go straight into their place, at most the load's
+    // working bytes at a time: the library clears all it is asked for past the end of the sound,
+    // and the room of a length not told is the bounds'.
     const bool direct = conversion.whole && !converter && output.Room() > 0;
     const sf_count_t read =
-        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), std::min(output.Room(), block.Frames())), 0)
+        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), std::min(output.Room(), directFrames)), 0)
                : block.Read(file);
     if (read == 0) break;
     frames += read;
