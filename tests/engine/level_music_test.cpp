@@ -4,6 +4,7 @@
 
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
+#include "tests/engine/menu_spots.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace level_music_test {
 
 using namespace game_process;
-using Colour = std::array<int, 3>;
+using namespace menu_spots;
 
 using disk_audio::BYTES_PER_SECOND;
 using disk_audio::FileBytes;
@@ -36,21 +37,6 @@ constexpr std::int64_t HALF_SECOND = BYTES_PER_SECOND / 2;
 constexpr std::int64_t SPAN_DELAY = BYTES_PER_SECOND;
 constexpr int SPAN_HALVES = 4;
 
-// Where the layouts in Holbrax/Resources/UI put things in the 1280 x 720 window (as in
-// menus_run_test.cpp): the main menu's Start button and its fill, lit once the menu takes input;
-// the tutorial page's first level button, its fill while it is the next to play, and its hover
-// panel's start button.
-struct Spot {
-  int x;
-  int y;
-};
-constexpr Spot START = {640, 641};
-constexpr Spot START_FILL = {560, 650};
-constexpr Spot FIRST_LEVEL = {384, 250};
-constexpr Spot FIRST_LEVEL_FILL = {384, 280};
-constexpr Spot PANEL_START = {539, 390};
-constexpr Colour LIT = {242, 193, 75};
-constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
 
 // How the level is reached: started directly, or from the main menu through the stage select.
 enum class Route { Direct, Menus };

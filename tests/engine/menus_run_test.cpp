@@ -12,40 +12,26 @@
 
 #include "core/number_setting.h"
 #include "tests/engine/game_process.h"
+#include "tests/engine/menu_spots.h"
 
 namespace menus_run_test {
 
 using namespace game_process;
-using Colour = std::array<int, 3>;
+using namespace menu_spots;
 
-// Where the layouts in Holbrax/Resources/UI put things in the 1280 x 720 window.
-struct Spot {
-  int x;
-  int y;
-};
+// Other places of the menus in the 1280 x 720 window.
 constexpr Spot OPTIONS = {512, 540};
 constexpr Spot QUIT = {1024, 540};
-constexpr Spot START = {640, 641};
 constexpr Spot MUSIC_LOUDER = {864, 187};
 constexpr Spot FULL_SCREEN_ON = {544, 425};
 constexpr Spot OPTIONS_BACK = {909, 522};
 constexpr Spot YES = {499, 432};
 constexpr Spot NO = {781, 432};
-// The first level button of the tutorial page, and the start button of its hover panel.
-constexpr Spot FIRST_LEVEL = {384, 250};
-constexpr Spot PANEL_START = {539, 390};
-// Low inside the first level button, clear of the pointer.
-constexpr Spot FIRST_LEVEL_FILL = {384, 280};
 constexpr Spot SECOND_LEVEL_FILL = {512, 280};
 constexpr Spot SELECT_BACK = {640, 612};
-// Inside the main menu's start button, yellow once the menu is in and takes input.
-constexpr Spot START_FILL = {560, 650};
 // The music bar's sixth step, lit at volume 0.6 and dark at 0.5.
 constexpr Spot SIXTH_STEP = {683, 190};
-constexpr Colour LIT = {242, 193, 75};
 constexpr Colour DARK = {74, 78, 92};
-// The first level button: teal while it is the next to play, another colour once played.
-constexpr Colour NEXT_TO_PLAY = {35, 161, 147};
 
 // The first level's start cutscene: it has run to its end once the level plays.
 constexpr const char* FIRST_LEVEL_INTRO = "Tutorial_01_Intro";
