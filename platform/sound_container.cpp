@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace Platform {
 
@@ -88,9 +89,10 @@ void Keep(const Tag& tag, const Chunk& chunk, const char* wanted, Chunk& kept) {
   if (!kept.Found() && Is(tag, wanted)) kept = chunk;
 }
 
-// A chunk's body, cut at the end of the file.
-std::int64_t BytesHeld(const FileWindow& file, const Chunk& chunk, std::int64_t told) {
-  return std::min(told, file.length - chunk.body);
+// The bytes of a chunk's body that the file holds, of the `told` its size gives.
+std::int64_t BytesHeld(const FileWindow& file, const Chunk& chunk, std::uint64_t told) {
+  const std::int64_t held = file.length - chunk.body;
+  return told > static_cast<std::uint64_t>(held) ? held : static_cast<std::int64_t>(told);
 }
 
 // The file's container in the game's own header: `marker`, the size of what follows, `form`, the
@@ -139,10 +141,8 @@ std::string WavePieces(FileWindow& file, std::int64_t start, const Tag& marker, 
   if (rf64 && data.size == MAX_CHUNK_BYTES && sizes.Found() && sizes.size >= 16) {
     if (const unsigned char* size = file.At(sizes.body + 8, 8)) told = Number(size, 8, false);
   }
-  const std::int64_t dataBytes =
-      told > static_cast<std::uint64_t>(file.length - data.body) ? file.length - data.body : static_cast<std::int64_t>(told);
-  return ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ", format, "data", dataBytes, data.body,
-                         pieces);
+  return ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ", format, "data",
+                         BytesHeld(file, data, told), data.body, pieces);
 }
 
 // An AIFF or AIFC file (big-endian), given to the library with its COMM and SSND chunks alone.
@@ -158,7 +158,7 @@ std::string AiffPieces(FileWindow& file, std::int64_t start, const Tag& form, st
   if (common.body + common.size > file.length) return "its COMM chunk runs past the end of the file";
   if (!sound.Found()) return "it holds no SSND chunk";
   const std::string formName(form.data(), form.size());
-  return ContainerPieces("FORM", formName.c_str(), true, "COMM", common, "SSND", BytesHeld(file, sound, sound.size),
+  return ContainerPieces("FORM", formName.c_str(), true, "COMM", common, "SSND", BytesHeld(file, sound, static_cast<std::uint64_t>(sound.size)),
                          sound.body, pieces);
 }
 

@@ -145,7 +145,6 @@ void AudioManager::OnInit() {
     musicVolume = 0.0f;
     volumesChanged = true;
   }
-  PreloadMusic();
 }
 
 void AudioManager::OnFree() {

@@ -39,7 +39,8 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   // with this pass, and its init callback, which enters the first stage (and asks for that
   // stage's track), runs before the init pass.
   void OnLoad() override;
-  // Volumes and mutes from the configuration, then the preloaded tracks (none added twice).
+  // Volumes and mutes from the configuration. (The tracks are preloaded by the load pass, which
+  // every state start but a restart runs first; a restart keeps them.)
   void OnInit() override;
   // Starts pending effects, steps every track, then clears the volumes-changed flag.
   void OnUpdate() override;

@@ -118,13 +118,7 @@ std::string Id3(std::uint32_t padding, bool footer = false) {
 }
 
 // An AIFF file of the sound with `before` between FORM's header and its COMM chunk.
-std::string AiffOfSine(const std::string& before) {
-  // 8000 as an 80-bit float: exponent 12 biased by 16383, then the mantissa with its leading 1.
-  const std::string rate80 = Big(16383 + 12, 2) + Big(std::uint64_t{8000} << (63 - 12), 8);
-  const std::string comm = BigChunk("COMM", Big(1, 2) + Big(SOUND_FRAMES, 4) + Big(16, 2) + rate80);
-  const std::string ssnd = BigChunk("SSND", Big(0, 8) + SineSamples(true));
-  return "FORM" + Big(4 + before.size() + comm.size() + ssnd.size(), 4) + "AIFF" + before + comm + ssnd;
-}
+std::string AiffOfSine(const std::string& before) { return Aiff(SOUND_RATE, SOUND_FRAMES, SineSamples(true), before); }
 
 // The size that sets libsndfile's reading of a LIST or INFO chunk looping: its 32-bit count of
 // the bytes read wraps back by 8.

@@ -69,15 +69,18 @@ inline std::string Big(std::uint64_t value, int count) {
   return bytes;
 }
 
-// An AIFF file of 16-bit mono silence at a whole number of Hz.
-inline std::string Aiff(std::uint32_t rate, std::uint32_t frames) {
+// An AIFF file of `frames` 16-bit mono samples (big-endian; silence when none are given) at a
+// whole number of Hz, with the chunks `before` ahead of its COMM chunk.
+inline std::string Aiff(std::uint32_t rate, std::uint32_t frames, std::string samples = {},
+                        const std::string& before = {}) {
+  if (samples.empty()) samples.assign(2 * std::size_t{frames}, '\0');
   int exponent = 0;
   while ((rate >> (exponent + 1)) != 0) ++exponent;
   // The rate as an 80-bit float: exponent biased by 16383, then the mantissa with its leading 1.
   const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
   const std::string comm = "COMM" + Big(18, 4) + Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
-  const std::string ssnd = "SSND" + Big(8 + 2 * std::uint64_t{frames}, 4) + Big(0, 8) + std::string(2 * frames, '\0');
-  return "FORM" + Big(4 + comm.size() + ssnd.size(), 4) + "AIFF" + comm + ssnd;
+  const std::string ssnd = "SSND" + Big(8 + samples.size(), 4) + Big(0, 8) + samples;
+  return "FORM" + Big(4 + before.size() + comm.size() + ssnd.size(), 4) + "AIFF" + before + comm + ssnd;
 }
 
 // A sound file opened for writing by the decoder's own library; null when it cannot be.
