@@ -1,38 +1,25 @@
 #include "platform/sound_file_view.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/sound_header.h"
 
 namespace Platform {
 
 std::unique_ptr<SoundFileView> SoundFileView::Open(const std::string& path, std::string& error) {
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status {};
-  if (file < 0 || fstat(file, &status) != 0) {
-    error = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-    if (file >= 0) close(file);
-    return nullptr;
-  }
-  std::vector<SoundPiece> pieces;
-  error = SoundPieces(file, status.st_size, pieces);
-  if (!error.empty()) {
-    close(file);
-    return nullptr;
-  }
-  return std::unique_ptr<SoundFileView>(new SoundFileView(file, std::move(pieces)));
+  std::unique_ptr<SoundFileView> view(new SoundFileView(path, error));
+  if (!view->file.IsOpen()) return nullptr;
+  error = SoundPieces(view->file.Descriptor(), view->file.Bytes(), view->pieces);
+  if (!error.empty()) return nullptr;
+  for (const SoundPiece& piece : view->pieces) view->length += piece.Bytes();
+  return view;
 }
 
-SoundFileView::SoundFileView(int openFile, std::vector<SoundPiece> layout) : file(openFile), pieces(std::move(layout)) {
-  for (const SoundPiece& piece : pieces) length += piece.Bytes();
-}
-
-SoundFileView::~SoundFileView() { close(file); }
+SoundFileView::SoundFileView(const std::string& path, std::string& error) : file(path, MAX_SOUND_FILE_BYTES, error) {}
 
 std::int64_t SoundFileView::Read(void* into, std::int64_t bytes) {
   auto* out = static_cast<char*>(into);
@@ -45,7 +32,7 @@ std::int64_t SoundFileView::Read(void* into, std::int64_t bytes) {
       const std::int64_t count = std::min(bytes - copied, pieceEnd - position);
       std::int64_t got = count;
       if (piece.own.empty()) {
-        got = pread(file, out + copied, static_cast<std::size_t>(count), piece.fileOffset + offset);
+        got = pread(file.Descriptor(), out + copied, static_cast<std::size_t>(count), piece.fileOffset + offset);
         if (got < 0) return copied > 0 ? copied : -1;
       } else {
         std::memcpy(out + copied, piece.own.data() + offset, static_cast<std::size_t>(count));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_file.h"
 #include "platform/sound_container.h"
 
 namespace Platform {
@@ -13,9 +14,9 @@ namespace Platform {
 // reads, seeks and the position go by the pieces. It owns the open file and closes it.
 class SoundFileView {
  public:
-  // The view of the file at `path`; null with why in `error` when it cannot be opened or read.
+  // The view of the file at `path`; null with why in `error` when it is not a regular file of at
+  // most MAX_SOUND_FILE_BYTES, cannot be opened or is not a sound the decoder reads.
   static std::unique_ptr<SoundFileView> Open(const std::string& path, std::string& error);
-  ~SoundFileView();
   SoundFileView(const SoundFileView&) = delete;
   SoundFileView& operator=(const SoundFileView&) = delete;
 
@@ -29,9 +30,9 @@ class SoundFileView {
   std::int64_t Tell() const { return position; }
 
  private:
-  SoundFileView(int openFile, std::vector<SoundPiece> layout);
+  SoundFileView(const std::string& path, std::string& error);
 
-  int file;
+  const ContentFile file;
   std::vector<SoundPiece> pieces;
   std::int64_t length = 0;
   std::int64_t position = 0;

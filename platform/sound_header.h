@@ -22,6 +22,9 @@ inline constexpr std::int64_t MAX_SOUND_RATE = 192000;
 inline constexpr std::int64_t MAX_SOUND_CHANNELS = 8;
 inline constexpr std::int64_t MAX_SOUND_SECONDS = 600;
 inline constexpr std::int64_t MAX_DECODED_SOUND_BYTES = std::int64_t{256} << 20;
+// The largest sound file read: the decoded bound's samples in the widest coding read (8 bytes a
+// sample, four times the decoded 2). A file past it is refused before it is read.
+inline constexpr std::int64_t MAX_SOUND_FILE_BYTES = 4 * MAX_DECODED_SOUND_BYTES;
 // What a load holds beside the sound's converted samples, at most: a block of decoded samples and
 // the converter's own buffers. The samples and these stay within MAX_DECODED_SOUND_BYTES.
 inline constexpr std::int64_t LOAD_WORKING_BYTES = std::int64_t{2} << 20;
