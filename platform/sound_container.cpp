@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -17,6 +18,16 @@ constexpr std::int64_t ID3_HEADER_BYTES = 10;
 constexpr std::int64_t MAX_CHUNK_BYTES = 0xFFFFFFFF;
 // Bytes read at a time: the chunk headers of a walk mostly lie in one read.
 constexpr std::int64_t WINDOW_BYTES = 4096;
+// Chunks walked, at most, before the format and sample chunks are found: a real file has a few
+// dozen at most, and the bound keeps the walk's cost small whatever size the file has or tells
+// (a sparse file of zeros tells a chunk of size 0 every 8 bytes).
+constexpr int MAX_WALKED_CHUNKS = 256;
+// ID3v2 tags skipped, at most, before the sound: a file has one, seldom two.
+constexpr int MAX_ID3_TAGS = 16;
+// The COMM chunk's fields that the decoder's library reads: channels (2 bytes), frames (4), sample
+// size (2) and rate (10); an AIFC's compression type (4) follows them.
+constexpr std::int64_t AIFF_COMM_BYTES = 18;
+constexpr std::int64_t AIFC_COMM_BYTES = 22;
 
 using Tag = std::array<char, 4>;
 
@@ -67,21 +78,46 @@ struct Chunk {
   bool Found() const { return body >= 0; }
 };
 
-// Calls `visit(tag, chunk)` for each chunk from `from` to the end of the file, in order, until it
-// returns false. Each step moves on by a chunk's header and its told size at least, in 64-bit
-// numbers, so the walk ends by the end of the file whatever the sizes say. A chunk of odd size is
-// followed by a pad byte.
+// A chunk tag: four printable characters, as every writer makes them.
+bool IsTag(const unsigned char* bytes) {
+  return std::all_of(bytes, bytes + 4, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// Calls `visit(tag, chunk)` for each chunk from `from` on, in order, until it returns false. Each
+// step moves on by a chunk's header and its told size at least, in 64-bit numbers, and the walk
+// stops at the end of the file, at bytes that are no chunk tag, at a chunk that runs past the end
+// of the file and after MAX_WALKED_CHUNKS chunks: what it costs is bounded whatever the sizes say.
+// A chunk of odd size is followed by a pad byte. Returns where and why the walk stopped before
+// the end of the file, or nothing when it reached it or `visit` stopped it.
 template <typename Visit>
-void WalkChunks(FileWindow& file, std::int64_t from, bool bigEndian, Visit visit) {
-  for (std::int64_t at = from;;) {
+std::string WalkChunks(FileWindow& file, std::int64_t from, bool bigEndian, Visit visit) {
+  std::int64_t at = from;
+  for (int walked = 0; at + CHUNK_HEADER_BYTES <= file.length; ++walked) {
+    const std::string where = "its chunks were read to byte " + std::to_string(at);
+    if (walked == MAX_WALKED_CHUNKS) return where + ", after " + std::to_string(walked) + " chunks";
     const unsigned char* header = file.At(at, CHUNK_HEADER_BYTES);
-    if (header == nullptr) return;
+    if (header == nullptr) return where + ", where the file cannot be read";
+    if (!IsTag(header)) return where + ", where no chunk tag stands";
     Tag tag{};
     std::memcpy(tag.data(), header, tag.size());
     const auto size = static_cast<std::int64_t>(Number(header + 4, 4, bigEndian));
-    if (!visit(tag, Chunk{at + CHUNK_HEADER_BYTES, size})) return;
-    at += CHUNK_HEADER_BYTES + size + (size & 1);
+    if (!visit(tag, Chunk{at + CHUNK_HEADER_BYTES, size})) return {};
+    const std::int64_t next = at + CHUNK_HEADER_BYTES + size + (size & 1);
+    if (next > file.length + 1) {
+      return where + ", where a chunk \"" + std::string(tag.data(), tag.size()) + "\" of " + std::to_string(size) +
+             " bytes runs past the end of the file";
+    }
+    at = next;
   }
+  return {};
+}
+
+// Why a file lacks a chunk it needs: the chunk's name and, when the walk stopped before the
+// end of the file, where and why.
+std::string Lacks(const char* chunk, const std::string& walkStop) {
+  std::string why = std::string("it holds no ") + chunk + " chunk";
+  if (!walkStop.empty()) why += ": " + walkStop;
+  return why;
 }
 
 // The first chunk of the tag met, kept.
@@ -96,12 +132,14 @@ std::int64_t BytesHeld(const FileWindow& file, const Chunk& chunk, std::uint64_t
 }
 
 // The file's container in the game's own header: `marker`, the size of what follows, `form`, the
-// format chunk as the file holds it and the sample data chunk with the bytes the file holds.
+// format chunk's body (`format`: bytes of the file, or of the game's own making) and the sample
+// data chunk with the bytes the file holds.
 std::string ContainerPieces(const char* marker, const char* form, bool bigEndian, const char* formatTag,
-                            const Chunk& format, const char* dataTag, std::int64_t dataBytes, std::int64_t dataOffset,
+                            SoundPiece format, const char* dataTag, std::int64_t dataBytes, std::int64_t dataOffset,
                             std::vector<SoundPiece>& pieces) {
-  const std::int64_t pad = format.size & 1;
-  const std::int64_t total = CONTAINER_HEADER_BYTES + CHUNK_HEADER_BYTES + format.size + pad + CHUNK_HEADER_BYTES + dataBytes;
+  const std::int64_t formatBytes = format.Bytes();
+  const std::int64_t pad = formatBytes & 1;
+  const std::int64_t total = CONTAINER_HEADER_BYTES + CHUNK_HEADER_BYTES + formatBytes + pad + CHUNK_HEADER_BYTES + dataBytes;
   if (total - CHUNK_HEADER_BYTES > MAX_CHUNK_BYTES) {
     return "its " + std::string(dataTag) + " chunk of " + std::to_string(dataBytes >> 20) +
            " MB is more than a game sound can be";
@@ -110,11 +148,11 @@ std::string ContainerPieces(const char* marker, const char* form, bool bigEndian
   PutNumber(head, static_cast<std::uint64_t>(total - CHUNK_HEADER_BYTES), bigEndian);
   head += form;
   head += formatTag;
-  PutNumber(head, static_cast<std::uint64_t>(format.size), bigEndian);
+  PutNumber(head, static_cast<std::uint64_t>(formatBytes), bigEndian);
   std::string middle(static_cast<std::size_t>(pad), '\0');
   middle += dataTag;
   PutNumber(middle, static_cast<std::uint64_t>(dataBytes), bigEndian);
-  pieces = {SoundPiece{std::move(head)}, SoundPiece{{}, format.body, format.size}, SoundPiece{std::move(middle)},
+  pieces = {SoundPiece{std::move(head)}, std::move(format), SoundPiece{std::move(middle)},
             SoundPiece{{}, dataOffset, dataBytes}};
   return {};
 }
@@ -127,53 +165,154 @@ std::string WavePieces(FileWindow& file, std::int64_t start, const Tag& marker, 
   Chunk format;
   Chunk data;
   Chunk sizes;
-  WalkChunks(file, start + CONTAINER_HEADER_BYTES, bigEndian, [&](const Tag& tag, const Chunk& chunk) {
+  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, bigEndian, [&](const Tag& tag, const Chunk& chunk) {
     Keep(tag, chunk, "fmt ", format);
     Keep(tag, chunk, "data", data);
     if (rf64) Keep(tag, chunk, "ds64", sizes);
     return !format.Found() || !data.Found();
   });
-  if (!format.Found()) return "it holds no fmt chunk";
+  if (!format.Found()) return Lacks("fmt", stop);
   if (format.body + format.size > file.length) return "its fmt chunk runs past the end of the file";
-  if (!data.Found()) return "it holds no data chunk";
+  if (!data.Found()) return Lacks("data", stop);
   std::uint64_t told = static_cast<std::uint64_t>(data.size);
   // An RF64 file tells a data size of 2^32 - 1 and the true one in ds64, after its RIFF size.
   if (rf64 && data.size == MAX_CHUNK_BYTES && sizes.Found() && sizes.size >= 16) {
     if (const unsigned char* size = file.At(sizes.body + 8, 8)) told = Number(size, 8, false);
   }
-  return ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ", format, "data",
-                         BytesHeld(file, data, told), data.body, pieces);
+  return ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ",
+                         SoundPiece{{}, format.body, format.size}, "data", BytesHeld(file, data, told), data.body, pieces);
 }
 
-// An AIFF or AIFC file (big-endian), given to the library with its COMM and SSND chunks alone.
+// An AIFF or AIFC file (big-endian), given to the library with a COMM chunk of the game's own
+// making and the SSND chunk. The library reads no more than 8,192 bytes of a COMM body, and takes
+// some sizes as byte-swapped; either way it would read its next chunk header from inside the file's
+// COMM body. So it gets the file's fields alone, in a COMM of exactly the size it reads: an AIFF's
+// 18 bytes, or an AIFC's 22 and an empty compression name.
 std::string AiffPieces(FileWindow& file, std::int64_t start, const Tag& form, std::vector<SoundPiece>& pieces) {
   Chunk common;
   Chunk sound;
-  WalkChunks(file, start + CONTAINER_HEADER_BYTES, true, [&](const Tag& tag, const Chunk& chunk) {
+  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, true, [&](const Tag& tag, const Chunk& chunk) {
     Keep(tag, chunk, "COMM", common);
     Keep(tag, chunk, "SSND", sound);
     return !common.Found() || !sound.Found();
   });
-  if (!common.Found()) return "it holds no COMM chunk";
+  if (!common.Found()) return Lacks("COMM", stop);
   if (common.body + common.size > file.length) return "its COMM chunk runs past the end of the file";
-  if (!sound.Found()) return "it holds no SSND chunk";
+  const bool compressed = Is(form, "AIFC") && common.size >= AIFC_COMM_BYTES;
+  const std::int64_t fields = compressed ? AIFC_COMM_BYTES : AIFF_COMM_BYTES;
+  const unsigned char* body = file.At(common.body, fields);
+  if (common.size < AIFF_COMM_BYTES || body == nullptr) {
+    return "its COMM chunk of " + std::to_string(common.size) + " bytes is shorter than its fields";
+  }
+  std::string ownCommon(reinterpret_cast<const char*>(body), static_cast<std::size_t>(fields));
+  // The compression name, a Pascal string: empty, with its pad byte.
+  if (compressed) ownCommon += std::string(2, '\0');
+  if (!sound.Found()) return Lacks("SSND", stop);
   const std::string formName(form.data(), form.size());
-  return ContainerPieces("FORM", formName.c_str(), true, "COMM", common, "SSND", BytesHeld(file, sound, static_cast<std::uint64_t>(sound.size)),
-                         sound.body, pieces);
+  return ContainerPieces("FORM", formName.c_str(), true, "COMM", SoundPiece{std::move(ownCommon)}, "SSND",
+                         BytesHeld(file, sound, static_cast<std::uint64_t>(sound.size)), sound.body, pieces);
 }
 
-// Where the sound starts: after the ID3v2 tags before it, each a 10-byte header, its size as four
-// 7-bit bytes, and a 10-byte footer when its flags say so. Each step moves on by 10 bytes at least.
+// Where the sound starts: after the ID3v2 tags before it (MAX_ID3_TAGS at most), each a 10-byte
+// header, its size as four 7-bit bytes, and a 10-byte footer when its flags say so.
 std::int64_t AfterId3Tags(FileWindow& file) {
   std::int64_t start = 0;
-  for (const unsigned char* tag; (tag = file.At(start, ID3_HEADER_BYTES)) != nullptr &&
-                                 std::memcmp(tag, "ID3", 3) == 0 && tag[3] >= 2 && tag[3] <= 4;) {
+  for (int tags = 0; tags < MAX_ID3_TAGS; ++tags) {
+    const unsigned char* tag = file.At(start, ID3_HEADER_BYTES);
+    if (tag == nullptr || std::memcmp(tag, "ID3", 3) != 0 || tag[3] < 2 || tag[3] > 4) break;
     std::int64_t size = 0;
     for (int i = 6; i < 10; ++i) size = (size << 7) | (tag[i] & 0x7F);
     const bool footer = (tag[5] & 0x10) != 0;
     start += ID3_HEADER_BYTES + size + (footer ? ID3_HEADER_BYTES : 0);
   }
   return start;
+}
+
+// An Ogg page: "OggS", its version, flags, granule position (8 bytes), stream serial number (4),
+// page sequence number (4), CRC (4), segment count, then that many lacing values and the body.
+constexpr std::int64_t OGG_HEADER_BYTES = 27;
+constexpr std::int64_t OGG_MAX_PAGE_BYTES = OGG_HEADER_BYTES + 255 + 255 * 255;
+// Logical streams in one file, at most: a sound has one, a file of several media a few.
+constexpr std::size_t MAX_OGG_STREAMS = 16;
+// The granule position of a page on which no packet ends.
+constexpr std::uint64_t NO_GRANULE = ~std::uint64_t{0};
+
+// Ogg's CRC-32: polynomial 0x04C11DB7, not reflected, starting at 0.
+std::uint32_t OggCrc(const unsigned char* bytes, std::size_t count) {
+  static const std::array<std::uint32_t, 256> TABLE = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t value = i << 24;
+      for (int bit = 0; bit < 8; ++bit) value = (value & 0x80000000u) ? (value << 1) ^ 0x04C11DB7u : value << 1;
+      table[i] = value;
+    }
+    return table;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < count; ++i) crc = (crc << 8) ^ TABLE[((crc >> 24) ^ bytes[i]) & 0xFF];
+  return crc;
+}
+
+// What the walk knows of one logical stream: its next page's sequence number and the granule
+// position it has reached.
+struct OggStream {
+  std::uint32_t serial = 0;
+  std::uint32_t nextSequence = 0;
+  std::uint64_t granule = 0;
+};
+
+// An Ogg file, given to the library as its run of whole, sound pages from the start: it ends
+// before the first page that is cut short, damaged (its CRC does not match) or no page at all.
+// The file is refused when a stream's pages skip a sequence number or its granule positions run
+// back. The library's Opus reader takes a packet's length from the difference of two granule
+// positions in 32 bits and allocates by it: positions that only grow, with no page missing, keep
+// that length within what the page's packets decode to.
+std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start, std::vector<SoundPiece>& pieces) {
+  std::vector<unsigned char> page(static_cast<std::size_t>(OGG_MAX_PAGE_BYTES));
+  std::vector<OggStream> streams;
+  std::int64_t at = start;
+  for (;;) {
+    const std::int64_t headerBytes = std::min(OGG_HEADER_BYTES + 255, fileLength - at);
+    if (headerBytes < OGG_HEADER_BYTES || pread(openFile, page.data(), static_cast<std::size_t>(headerBytes), at) != headerBytes) break;
+    if (std::memcmp(page.data(), "OggS", 4) != 0 || page[4] != 0) break;
+    const std::int64_t segments = page[26];
+    if (OGG_HEADER_BYTES + segments > headerBytes) break;
+    std::int64_t bodyBytes = 0;
+    for (std::int64_t i = 0; i < segments; ++i) bodyBytes += page[static_cast<std::size_t>(OGG_HEADER_BYTES + i)];
+    const std::int64_t pageBytes = OGG_HEADER_BYTES + segments + bodyBytes;
+    if (at + pageBytes > fileLength) break;
+    const std::int64_t rest = pageBytes - headerBytes;
+    if (rest > 0 && pread(openFile, page.data() + headerBytes, static_cast<std::size_t>(rest), at + headerBytes) != rest) break;
+    const auto told = static_cast<std::uint32_t>(Number(page.data() + 22, 4, false));
+    std::memset(page.data() + 22, 0, 4);
+    if (OggCrc(page.data(), static_cast<std::size_t>(pageBytes)) != told) break;
+
+    const std::uint64_t granule = Number(page.data() + 6, 8, false);
+    const auto serial = static_cast<std::uint32_t>(Number(page.data() + 14, 4, false));
+    const auto sequence = static_cast<std::uint32_t>(Number(page.data() + 18, 4, false));
+    const std::string where = "its Ogg page at byte " + std::to_string(at);
+    auto stream = std::find_if(streams.begin(), streams.end(), [&](const OggStream& s) { return s.serial == serial; });
+    if (stream == streams.end()) {
+      if (streams.size() == MAX_OGG_STREAMS) return where + " starts a stream after " + std::to_string(MAX_OGG_STREAMS);
+      stream = streams.insert(streams.end(), OggStream{serial, sequence, 0});
+    }
+    if (sequence != stream->nextSequence) {
+      return where + " is page " + std::to_string(sequence) + " of its stream where page " +
+             std::to_string(stream->nextSequence) + " should be";
+    }
+    if (granule != NO_GRANULE) {
+      if (granule < stream->granule) {
+        return where + " runs its granule position back from " + std::to_string(stream->granule) + " to " +
+               std::to_string(granule);
+      }
+      stream->granule = granule;
+    }
+    ++stream->nextSequence;
+    at += pageBytes;
+  }
+  if (at == start) return "its first Ogg page is cut short or damaged";
+  pieces = {SoundPiece{{}, start, at - start}};
+  return {};
 }
 
 // An MPEG audio frame header: the frame sync and a valid version, layer, bit rate and sample rate.
@@ -197,7 +336,8 @@ std::string SoundPieces(int openFile, std::int64_t fileLength, std::vector<Sound
       return WavePieces(file, start, marker, pieces);
     }
     if (Is(marker, "FORM") && (Is(form, "AIFF") || Is(form, "AIFC"))) return AiffPieces(file, start, form, pieces);
-    if (Is(marker, "OggS") || Is(marker, "fLaC") || IsMpegFrame(head)) {
+    if (Is(marker, "OggS")) return OggPieces(openFile, fileLength, start, pieces);
+    if (Is(marker, "fLaC") || IsMpegFrame(head)) {
       pieces = {SoundPiece{{}, start, fileLength - start}};
       return {};
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/sound_file_view.h"
+#include "platform/opened_sound.h"
 #include "platform/sound_header.h"
 
 namespace Platform {
@@ -22,11 +22,6 @@ constexpr std::int64_t OUTPUT_SAMPLE_BYTES = 2;
 constexpr std::int64_t CONVERTER_SLACK_FRAMES = 256;
 // Blocks of silence, at most, that push the end of a sound out of the converter's filter.
 constexpr int CONVERTER_TAIL_BLOCKS = 8;
-
-struct FileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SoundFile = std::unique_ptr<SNDFILE, FileCloser>;
 
 struct StreamFree {
   void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
@@ -57,35 +52,6 @@ bool HasWholeSamples(int format) {
     default:
       return false;
   }
-}
-
-SoundFileView& View(void* view) { return *static_cast<SoundFileView*>(view); }
-
-// The decoder's library reads the file through its view.
-SF_VIRTUAL_IO VIEW_IO = {
-    [](void* view) -> sf_count_t { return View(view).Length(); },
-    [](sf_count_t offset, int whence, void* view) -> sf_count_t { return View(view).Seek(offset, whence); },
-    [](void* into, sf_count_t bytes, void* view) -> sf_count_t {
-      return std::max<sf_count_t>(View(view).Read(into, bytes), 0);
-    },
-    nullptr,
-    [](void* view) -> sf_count_t { return View(view).Tell(); },
-};
-
-// A sound opened by the decoder's library on the view of its file, which outlives it.
-struct OpenedSound {
-  std::unique_ptr<SoundFileView> view;
-  SoundFile file;
-};
-
-OpenedSound OpenSound(const std::string& path, SF_INFO& info, std::string& error) {
-  OpenedSound sound;
-  sound.view = SoundFileView::Open(path, error);
-  if (!sound.view) return sound;
-  info = SF_INFO{};
-  sound.file.reset(sf_open_virtual(&VIEW_IO, SFM_READ, &info, sound.view.get()));
-  if (!sound.file) error = sf_strerror(nullptr);
-  return sound;
 }
 
 std::string PassedBoundsError() {

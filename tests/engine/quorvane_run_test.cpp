@@ -111,7 +111,9 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   ASSERT_NE(window, 0u) << game.Out() << game.Err();
   EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   // The track is refused with one line as the menu starts it, and the game goes on.
-  const std::string refused = "Music/MenuBGM.wav cannot be played (it holds no fmt chunk)";
+  const std::string refused =
+      "Music/MenuBGM.wav cannot be played (it holds no fmt chunk: its chunks were read to byte 12, where a chunk "
+      "\"LIST\" of 16777232 bytes runs past the end of the file)";
   EXPECT_TRUE(WaitUntil([&] { return game.Out().find(refused) != std::string::npos; })) << game.Out();
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   const std::string out = game.Out();
@@ -138,7 +140,9 @@ TEST(QuorvaneProgram, AMenuTrackThatWouldSetTheDecodersLibraryLoopingPlaysOrIsRe
       {"wav_list_type_not_info_hangs_open.wav", ""},
       {"rifx_list_type_not_info_hangs_open.wav", ""},
       {"rf64_list_after_data_hangs_open.wav", ""},
-      {"wav_behind_id3_hangs_open.wav", "Music/MenuBGM.wav cannot be played (it holds no fmt chunk)"},
+      {"wav_behind_id3_hangs_open.wav",
+       "Music/MenuBGM.wav cannot be played (it holds no fmt chunk: its chunks were read to byte 32, where a chunk "
+       "\"LIST\" of 16777232 bytes runs past the end of the file)"},
   };
   XConnection x;
   ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";

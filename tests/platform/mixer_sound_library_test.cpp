@@ -266,6 +266,13 @@ TEST_F(MixerSoundLibraryTest, ASoundBeyondTheBoundsIsRefusedBeforeItIsDecoded) {
   const std::string ogg = ReadWholeFile(Shipped("Sounds/Explosion1.ogg"));
   // The identification packet follows the first page's header and its one-entry segment table.
   ASSERT_EQ(ogg.compare(29, 6, "vorbis"), 0);
+  // Silence of 610 s, its STREAMINFO's count of samples (the low 36 bits of the 8 bytes at 18) set
+  // to 0, which tells no length.
+  std::string untoldFlac = ReadWholeFile(
+      WriteSignal(folder, "long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 4000, 1, 610 * 4000, 0.0));
+  ASSERT_GT(untoldFlac.size(), 26u);
+  for (int i = 0; i < 4; ++i) untoldFlac[22 + i] = '\0';
+  untoldFlac[21] = static_cast<char>(untoldFlac[21] & 0xF0);
   const std::size_t lastPage = ogg.rfind("OggS");
   ASSERT_NE(lastPage, std::string::npos);
   struct Case {
@@ -315,6 +322,13 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
   const std::string ima = FmtChunk(0x11, 1, 8000, 256, 4, Little(2, 2) + Little(505, 2));
   const std::string ogg = OggOfSilence(folder, 610);
   ASSERT_FALSE(ogg.empty());
+  // Silence of 610 s, its STREAMINFO's count of samples (the low 36 bits of the 8 bytes at 18) set
+  // to 0, which tells no length.
+  std::string untoldFlac = ReadWholeFile(
+      WriteSignal(folder, "long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 4000, 1, 610 * 4000, 0.0));
+  ASSERT_GT(untoldFlac.size(), 26u);
+  for (int i = 0; i < 4; ++i) untoldFlac[22 + i] = '\0';
+  untoldFlac[21] = static_cast<char>(untoldFlac[21] & 0xF0);
   const std::size_t lastPage = ogg.rfind("OggS");
   // A page header after the end that claims the sound ends after one second.
   const std::string falseTail = Patched(ogg.substr(lastPage, 27), 6, 8000, 8);
@@ -342,9 +356,12 @@ TEST_F(MixerSoundLibraryTest, SoundsThatHideTheirSizeAreRefusedWithLittleMemory)
        folder.Write("ima.wav", Riff(ima + Chunk("fact", Little(blocks * 505, 4)) +
                                     Chunk("data", std::string(std::size_t{blocks} * 256, '\0')))),
        "its 650 seconds are more than 600"},
+      // The library is given the file's whole pages alone: it never sees the false one.
       {"Ogg of 610 s whose trailing bytes claim 1 s", folder.Write("tail.ogg", ogg + falseTail),
+       "its 610 seconds are more than 600"},
+      {"FLAC of 610 s whose header tells no length", folder.Write("untold.flac", untoldFlac),
        "its decoding passed 600 seconds or 256 MB and was stopped",
-       OutputBytes(Platform::MAX_SOUND_SECONDS * 8000, 8000)},
+       OutputBytes(Platform::MAX_SOUND_SECONDS * 4000, 4000)},
       {"FLAC whose header the decoders take but cannot open", folder.Write("broken.flac", flac),
        "flac decoder"},
   };
@@ -693,7 +710,8 @@ TEST_F(SoundLoad, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
 }
 
 // Each sound is decoded once, whatever its length and coding: a second decoding would read its
-// file twice. (The library's opening of an Ogg file reads up to 64 KB at its end besides.)
+// file twice. (An Ogg file's pages are read once more, to check them before the library reads
+// them, and the library's opening of it reads up to 64 KB at its end besides.)
 TEST_F(SoundLoad, ASoundIsDecodedOnce) {
   TempFolder folder;
   int outputRate = 0;
@@ -705,11 +723,13 @@ TEST_F(SoundLoad, ASoundIsDecodedOnce) {
   struct Case {
     const char* name;
     std::string path;
+    // Whole readings of the file a load makes.
+    int readings = 1;
   };
   const Case cases[] = {
       {"WAV of 20 s as the output plays it", folder.Write("output.wav", Wav(rate, channels, rate * channels * 2 * 20))},
       {"FLAC at 22.05 kHz", WriteNoise(folder, "noise.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 2, 10)},
-      {"Ogg Vorbis", WriteNoise(folder, "noise.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 20)},
+      {"Ogg Vorbis", WriteNoise(folder, "noise.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 20), 2},
       {"MP3 at 22.05 kHz", WriteNoise(folder, "noise.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 2, 30)},
   };
   for (const Case& c : cases) {
@@ -720,7 +740,7 @@ TEST_F(SoundLoad, ASoundIsDecodedOnce) {
     const SoundId sound = library.Load(c.path, error);
     const std::int64_t read = BytesRead() - before;
     ASSERT_NE(sound, NO_SOUND) << error;
-    EXPECT_LT(read, size + size / 2 + 65536);
+    EXPECT_LT(read, c.readings * size + size / 2 + 65536);
     library.Release(sound);
   }
 }

@@ -11,11 +11,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/mixer_sound_library.h"
+#include "platform/opened_sound.h"
 #include "platform/sound_header.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
@@ -124,12 +128,75 @@ std::string AiffOfSine(const std::string& before) { return Aiff(SOUND_RATE, SOUN
 // the bytes read wraps back by 8.
 constexpr std::uint32_t WRAPPING_SIZE = 0xFFFFFFF8;
 
+// An AIFF or AIFC file (`form`) of the sound whose COMM chunk has the body given.
+std::string AiffForm(const char* form, const std::string& commBody) {
+  const std::string chunks = BigChunk("COMM", commBody) + BigChunk("SSND", Big(0, 8) + SineSamples(true));
+  return "FORM" + Big(4 + chunks.size(), 4) + form + chunks;
+}
+
+// An AIFC COMM body of `bytes` bytes: the sound's fields, no compression and its name, then
+// `hidden` (a chunk header, say) at byte `hiddenAt` of the body.
+std::string AifcComm(std::size_t bytes, std::size_t hiddenAt, const std::string& hidden) {
+  std::string body = AiffFields(SOUND_RATE, SOUND_FRAMES) + "NONE" + "\x0Enot compressed" + '\0';
+  body.resize(bytes, 'x');
+  return body.replace(hiddenAt, hidden.size(), hidden);
+}
+
+// The chunks the decoder's library read as it opened the file, as "tag size" each, from the log it
+// keeps of its reading (a chunk it meets is logged as its tag and size, at the start of a line).
+std::vector<std::string> ChunksTheLibraryRead(const std::string& path) {
+  SF_INFO info{};
+  std::string error;
+  const Platform::OpenedSound opened = Platform::OpenSound(path, info, error);
+  if (!opened.file) return {"not opened: " + error};
+  std::string log(1 << 16, '\0');
+  sf_command(opened.file.get(), SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+  log.resize(std::strlen(log.c_str()));
+  const std::regex chunkLine(R"(^(?:\*\*\* )? ?([ -~]{4}) : (\d+))");
+  std::vector<std::string> chunks;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, chunkLine) && match[1] != "File") {
+      chunks.push_back(match[1].str() + " " + match[2].str());
+    } else if (line.find("chunk marker") != std::string::npos) {
+      chunks.push_back(line);
+    }
+  }
+  return chunks;
+}
+
+// The chunks of what the decoder gives its library to read, as "tag size" each: the container's
+// header and the chunks after it.
+std::vector<std::string> ChunksOfTheView(const std::string& path) {
+  std::string error;
+  const std::unique_ptr<Platform::SoundFileView> view = Platform::SoundFileView::Open(path, error);
+  if (!view) return {"no view: " + error};
+  std::string bytes(static_cast<std::size_t>(view->Length()), '\0');
+  bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(view->Read(bytes.data(), view->Length()), 0)));
+  const bool bigEndian = bytes.starts_with("RIFX") || bytes.starts_with("FORM");
+  const auto number = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + (bigEndian ? 3 - i : i)])} << (8 * i);
+    return value;
+  };
+  std::vector<std::string> chunks;
+  if (bytes.size() < 12) return {"a view of " + std::to_string(bytes.size()) + " bytes"};
+  chunks.push_back(bytes.substr(0, 4) + " " + std::to_string(number(4)));
+  for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + number(at + 4) + (number(at + 4) & 1)) {
+    chunks.push_back(bytes.substr(at, 4) + " " + std::to_string(number(at + 4)));
+  }
+  return chunks;
+}
+
 // A chunk container's chunks are read by the decoder itself: its library, whose reading of a LIST
 // or INFO chunk loops for ever on a size that wraps its count, reads a header of the decoder's own
 // with the format and the samples alone. Each shape, of every way the library reaches that reading
 // (a top-level INFO chunk, a LIST of another type, an ID3v2 tag before the file, RF64 with its LIST
-// after the data, big-endian RIFX, a LIST holding the data chunk) plays the file's sound whole,
-// sample for sample, or is refused with why, at once.
+// after the data, big-endian RIFX, a LIST holding the data chunk, an AIFF COMM body that the
+// library stops reading inside or takes the size of as byte-swapped) plays the file's sound whole,
+// sample for sample, or is refused with why, at once; and the chunks the library read, by its own
+// log, are the decoder's header's, not one of the file's.
 TEST_F(SoundDecoder, AContainersChunksAreNeverWalkedByTheLibrary) {
   TempFolder folder;
   const std::string plain = folder.Write("plain.wav", Riff(Fmt(false) + SineData(false)));
@@ -151,8 +218,11 @@ TEST_F(SoundDecoder, AContainersChunksAreNeverWalkedByTheLibrary) {
   };
   const Case cases[] = {
       {"257-byte WAV whose LIST runs past the file, and no fmt chunk after it", TestData("wav_info_chunk_hangs_open.wav"),
-       "it holds no fmt chunk"},
-      {"the same behind an ID3v2 tag", TestData("wav_behind_id3_hangs_open.wav"), "it holds no fmt chunk"},
+       "it holds no fmt chunk: its chunks were read to byte 12, where a chunk \"LIST\" of 16777232 bytes runs past "
+       "the end of the file"},
+      {"the same behind an ID3v2 tag", TestData("wav_behind_id3_hangs_open.wav"),
+       "it holds no fmt chunk: its chunks were read to byte 32, where a chunk \"LIST\" of 16777232 bytes runs past "
+       "the end of the file"},
       {"WAV: INFO before fmt", folder.Write("a.wav", Riff(wrappingInfo + Fmt(false) + SineData(false)))},
       {"WAV: LIST between fmt and data", folder.Write("b.wav", Riff(Fmt(false) + wrappingList + SineData(false)))},
       {"WAV: LIST after data", folder.Write("c.wav", Riff(Fmt(false) + SineData(false) + wrappingList))},
@@ -168,19 +238,35 @@ TEST_F(SoundDecoder, AContainersChunksAreNeverWalkedByTheLibrary) {
       {"RF64: LIST after data", folder.Write("j.wav", Rf64("", wrappingList))},
       {"RF64 behind an ID3v2 tag: LIST after data", folder.Write("k.wav", Id3(40) + Rf64("", wrappingList))},
       {"AIFF: a chunk of a wrapping size before COMM", folder.Write("l.aiff", AiffOfSine("NAME" + Big(WRAPPING_SIZE, 4))),
-       "it holds no COMM chunk"},
+       "it holds no COMM chunk: its chunks were read to byte 12, where a chunk \"NAME\" of 4294967288 bytes runs past "
+       "the end of the file"},
       {"AIFF: COMT and ANNO before COMM", folder.Write("m.aiff", AiffOfSine(BigChunk("COMT", Big(WRAPPING_SIZE, 4)) + BigChunk("ANNO", "x")))},
+      {"AIFC: a COMM body of 9,008 bytes with an SSND header at byte 8,192, where the library stops reading it",
+       folder.Write("n.aiff", AiffForm("AIFC", AifcComm(9008, 8192, "SSND" + Big(0x7FFFFFF0, 4))))},
+      {"AIFC: a COMM size the library takes as byte-swapped (0x20000 as 512), a MARK header at byte 512",
+       folder.Write("o.aiff", AiffForm("AIFC", AifcComm(0x20000, 512, "MARK" + Big(WRAPPING_SIZE, 4))))},
+      {"AIFF: a COMM of 40 bytes, an INST header after its fields",
+       folder.Write("p.aiff", AiffForm("AIFF", AiffFields(SOUND_RATE, SOUND_FRAMES) + "INST" + Big(WRAPPING_SIZE, 4) +
+                                                   std::string(14, 'x')))},
+      {"WAV behind an ID3v2 tag of 3,000 bytes, whose size needs all four of its 7-bit bytes",
+       folder.Write("q.wav", Id3(3000) + Riff(Fmt(false) + SineData(false)))},
+      {"WAV: an odd-sized fmt chunk and its pad byte",
+       folder.Write("r.wav", Riff(Chunk("fmt ", Fmt(false).substr(8) + "x") + SineData(false)))},
+      {"RF64 whose ds64 tells 4 GB of data: the samples the file holds",
+       folder.Write("s.wav", Patched(Rf64("", ""), 28, std::uint64_t{1} << 32, 8))},
   };
   for (const char* shared : {"wav_top_level_info_hangs_open.wav", "wav_list_type_not_info_hangs_open.wav",
-                             "rf64_list_after_data_hangs_open.wav"}) {
+                             "rf64_list_after_data_hangs_open.wav", "aifc_comm_body_holds_an_ssnd_plays_its_bytes.aiff"}) {
     SCOPED_TRACE(shared);
     playsItsOwn(TestData(shared));
+    EXPECT_EQ(ChunksTheLibraryRead(TestData(shared)), ChunksOfTheView(TestData(shared)));
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::int16_t> decoded = Decoded(c.path);
     if (*c.refusal == '\0') {
       EXPECT_EQ(decoded, sound) << error;
+      EXPECT_EQ(ChunksTheLibraryRead(c.path), ChunksOfTheView(c.path));
     } else {
       EXPECT_TRUE(decoded.empty());
       EXPECT_EQ(error, c.refusal);

@@ -69,16 +69,22 @@ inline std::string Big(std::uint64_t value, int count) {
   return bytes;
 }
 
+// An AIFF COMM chunk's fields for `frames` 16-bit mono samples at a whole number of Hz: channels,
+// frames, sample size and the rate as an 80-bit float.
+inline std::string AiffFields(std::uint32_t rate, std::uint32_t frames) {
+  int exponent = 0;
+  while ((rate >> (exponent + 1)) != 0) ++exponent;
+  // The rate's exponent biased by 16383, then its mantissa with the leading 1.
+  const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
+  return Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
+}
+
 // An AIFF file of `frames` 16-bit mono samples (big-endian; silence when none are given) at a
 // whole number of Hz, with the chunks `before` ahead of its COMM chunk.
 inline std::string Aiff(std::uint32_t rate, std::uint32_t frames, std::string samples = {},
                         const std::string& before = {}) {
   if (samples.empty()) samples.assign(2 * std::size_t{frames}, '\0');
-  int exponent = 0;
-  while ((rate >> (exponent + 1)) != 0) ++exponent;
-  // The rate as an 80-bit float: exponent biased by 16383, then the mantissa with its leading 1.
-  const std::string rate80 = Big(16383 + exponent, 2) + Big(std::uint64_t{rate} << (63 - exponent), 8);
-  const std::string comm = "COMM" + Big(18, 4) + Big(1, 2) + Big(frames, 4) + Big(16, 2) + rate80;
+  const std::string comm = "COMM" + Big(18, 4) + AiffFields(rate, frames);
   const std::string ssnd = "SSND" + Big(8 + samples.size(), 4) + Big(0, 8) + samples;
   return "FORM" + Big(4 + before.size() + comm.size() + ssnd.size(), 4) + "AIFF" + before + comm + ssnd;
 }
