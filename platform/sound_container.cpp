@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sound_header.h"
+
 namespace Platform {
 
 namespace {
@@ -131,19 +133,18 @@ std::int64_t BytesHeld(const FileWindow& file, const Chunk& chunk, std::uint64_t
   return told > static_cast<std::uint64_t>(held) ? held : static_cast<std::int64_t>(told);
 }
 
+// The view tells its sizes in 32 bits, which a file within the bound always fits.
+static_assert(MAX_SOUND_FILE_BYTES + 64 < MAX_CHUNK_BYTES);
+
 // The file's container in the game's own header: `marker`, the size of what follows, `form`, the
 // format chunk's body (`format`: bytes of the file, or of the game's own making) and the sample
 // data chunk with the bytes the file holds.
-std::string ContainerPieces(const char* marker, const char* form, bool bigEndian, const char* formatTag,
-                            SoundPiece format, const char* dataTag, std::int64_t dataBytes, std::int64_t dataOffset,
-                            std::vector<SoundPiece>& pieces) {
+std::vector<SoundPiece> ContainerPieces(const char* marker, const char* form, bool bigEndian, const char* formatTag,
+                                        SoundPiece format, const char* dataTag, std::int64_t dataBytes,
+                                        std::int64_t dataOffset) {
   const std::int64_t formatBytes = format.Bytes();
   const std::int64_t pad = formatBytes & 1;
   const std::int64_t total = CONTAINER_HEADER_BYTES + CHUNK_HEADER_BYTES + formatBytes + pad + CHUNK_HEADER_BYTES + dataBytes;
-  if (total - CHUNK_HEADER_BYTES > MAX_CHUNK_BYTES) {
-    return "its " + std::string(dataTag) + " chunk of " + std::to_string(dataBytes >> 20) +
-           " MB is more than a game sound can be";
-  }
   std::string head = marker;
   PutNumber(head, static_cast<std::uint64_t>(total - CHUNK_HEADER_BYTES), bigEndian);
   head += form;
@@ -152,9 +153,8 @@ std::string ContainerPieces(const char* marker, const char* form, bool bigEndian
   std::string middle(static_cast<std::size_t>(pad), '\0');
   middle += dataTag;
   PutNumber(middle, static_cast<std::uint64_t>(dataBytes), bigEndian);
-  pieces = {SoundPiece{std::move(head)}, std::move(format), SoundPiece{std::move(middle)},
-            SoundPiece{{}, dataOffset, dataBytes}};
-  return {};
+  return {SoundPiece{std::move(head)}, std::move(format), SoundPiece{std::move(middle)},
+          SoundPiece{{}, dataOffset, dataBytes}};
 }
 
 // A WAV file: RIFF (little-endian), RIFX (big-endian) or RF64 (RIFF with 64-bit sizes in a ds64
@@ -179,8 +179,9 @@ std::string WavePieces(FileWindow& file, std::int64_t start, const Tag& marker, 
   if (rf64 && data.size == MAX_CHUNK_BYTES && sizes.Found() && sizes.size >= 16) {
     if (const unsigned char* size = file.At(sizes.body + 8, 8)) told = Number(size, 8, false);
   }
-  return ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ",
-                         SoundPiece{{}, format.body, format.size}, "data", BytesHeld(file, data, told), data.body, pieces);
+  pieces = ContainerPieces(bigEndian ? "RIFX" : "RIFF", "WAVE", bigEndian, "fmt ",
+                           SoundPiece{{}, format.body, format.size}, "data", BytesHeld(file, data, told), data.body);
+  return {};
 }
 
 // An AIFF or AIFC file (big-endian), given to the library with a COMM chunk of the game's own
@@ -209,8 +210,9 @@ std::string AiffPieces(FileWindow& file, std::int64_t start, const Tag& form, st
   if (compressed) ownCommon += std::string(2, '\0');
   if (!sound.Found()) return Lacks("SSND", stop);
   const std::string formName(form.data(), form.size());
-  return ContainerPieces("FORM", formName.c_str(), true, "COMM", SoundPiece{std::move(ownCommon)}, "SSND",
-                         BytesHeld(file, sound, static_cast<std::uint64_t>(sound.size)), sound.body, pieces);
+  pieces = ContainerPieces("FORM", formName.c_str(), true, "COMM", SoundPiece{std::move(ownCommon)}, "SSND",
+                           BytesHeld(file, sound, static_cast<std::uint64_t>(sound.size)), sound.body);
+  return {};
 }
 
 // Where the sound starts: after the ID3v2 tags before it (MAX_ID3_TAGS at most), each a 10-byte

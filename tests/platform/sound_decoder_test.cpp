@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "platform/mixer_sound_library.h"
 #include "platform/opened_sound.h"
 #include "platform/sound_header.h"
+#include "tests/platform/ogg_pages.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
 
@@ -456,14 +460,19 @@ TEST_F(SoundDecoder, ASoundHoldingNoFrameCostsOnlyTheWorkingBuffers) {
     EXPECT_TRUE(decoded.empty());
     EXPECT_EQ(error, "it holds no audio");
     ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
-    EXPECT_LE(*growth, std::int64_t{16} << 20);
+    // The working bytes, and a little for the library's and the converter's own state.
+    EXPECT_LE(*growth, Platform::LOAD_WORKING_BYTES + (std::int64_t{1} << 20));
   }
 }
 
 // A refused file is named with why, in the decoder's words: the system's reason for a file that
-// cannot be opened, the containers it reads, the chunk that a WAV or AIFF file lacks.
+// cannot be opened, a path that is no regular file (a named pipe is refused without waiting for a
+// writer), the containers it reads, the chunk that a WAV or AIFF file lacks or has cut short.
 TEST_F(SoundDecoder, ARefusedFileSaysWhy) {
   TempFolder folder;
+  const std::string pipePath = (folder.path / "pipe.wav").string();
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+  const std::string shortComm = BigChunk("COMM", AiffFields(8000, 10).substr(0, 10)) + BigChunk("SSND", Big(0, 8) + "ab");
   const std::string notGameSound = "it is not a WAV, AIFF, Ogg, FLAC or MP3 file";
   struct Case {
     const char* name;
@@ -486,6 +495,14 @@ TEST_F(SoundDecoder, ARefusedFileSaysWhy) {
        "its fmt chunk runs past the end of the file"},
       {"AIFF without COMM", folder.Write("nocomm.aiff", "FORM" + Big(4, 4) + "AIFF"), "it holds no COMM chunk"},
       {"AIFF without SSND", folder.Write("nossnd.aiff", Aiff(8000, 10).substr(0, 38)), "it holds no SSND chunk"},
+      {"a named pipe", pipePath, "it is not a regular file"},
+      {"a folder", folder.path.string(), "it is a folder"},
+      {"a device", "/dev/zero", "it is not a regular file"},
+      {"AIFF whose COMM runs past its end", folder.Write("cutcomm.aiff", Aiff(8000, 10).substr(0, 30)),
+       "its COMM chunk runs past the end of the file"},
+      {"AIFF whose COMM is shorter than its fields",
+       folder.Write("shortcomm.aiff", "FORM" + Big(4 + shortComm.size(), 4) + "AIFF" + shortComm),
+       "its COMM chunk of 10 bytes is shorter than its fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -513,5 +530,190 @@ TEST_F(SoundDecoder, EveryDecodingClosesItsFile) {
     SCOPED_TRACE(path);
     for (int i = 0; i < 4; ++i) Decoded(path);
     EXPECT_EQ(OpenFileCount(), before) << error;
+  }
+}
+
+namespace {
+
+// An Opus file of `frames` frames of the test signal in `channels` channels at 48 kHz, written by
+// the decoder's own library in pages of 100 ms: several pages, to run a granule position back over.
+std::string WriteOpus(const TempFolder& folder, const std::string& name, int channels, sf_count_t frames) {
+  const std::string path = (folder.path / name).string();
+  SNDFILE* file = OpenToWrite(path, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, channels);
+  if (file == nullptr) return {};
+  double pageMilliseconds = 100;
+  sf_command(file, SFC_SET_OGG_PAGE_LATENCY_MS, &pageMilliseconds, sizeof pageMilliseconds);
+  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)) % 2, frame / 48000, 1.0);
+  }
+  sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  return path;
+}
+
+// What decoding the file for the output gives, as a line: "plays N frames" or "refused: why".
+// Decoded in a child process held, but under the sanitizers (which take terabytes of address space
+// for themselves), to the address space of a small desktop, so that what the library would
+// allocate past it fails there; a child that dies says how.
+std::string DecodedInASmallAddressSpace(const std::string& path, int rate, int channels) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit smallDesktop{std::uint64_t{4} << 30, std::uint64_t{4} << 30};
+    setrlimit(RLIMIT_AS, &smallDesktop);
+#endif
+    Platform::OutputSound sound;
+    std::string error;
+    const std::string line =
+        Platform::DecodeSound(path, rate, channels, sound, error)
+            ? "plays " + std::to_string(sound.bytes / (2 * static_cast<std::size_t>(channels))) + " frames"
+            : "refused: " + error;
+    _exit(write(pipeEnds[1], line.data(), line.size()) == std::ssize(line) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string line;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "the decoding died of signal " + std::to_string(WTERMSIG(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the decoding ended with status " + std::to_string(status);
+  return line;
+}
+
+}  // namespace
+
+// An Ogg stream whose granule positions run back, at its end page by a little, by 2^31 or (the
+// shared file's) by 2^33 - 2^32 - 2,000,000,000: the library's Opus reader takes the difference,
+// in 32 bits, as the length of the last packet and allocates by it (gigabytes) and copies through
+// the null pointer it gets, or plays seconds it never decoded. Each such stream, in one, two and
+// eight channels, is refused in one line before the library reads it; the same streams untouched
+// play the frames they hold, no more.
+TEST_F(SoundDecoder, AnOggStreamWhoseGranulePositionsRunBackIsRefusedBeforeTheLibraryAllocatesByThem) {
+  TempFolder folder;
+  constexpr sf_count_t FRAMES = 24000;
+  std::vector<std::string> paths;
+  std::vector<std::string> expected;
+  const std::string shared = TestData("opus_8ch_end_granule_back_crashes.opus");
+  paths.push_back(shared);
+  expected.push_back("refused: its Ogg page at byte 10671 runs its granule position back from 8589934592 to 6294967296");
+  for (const int fileChannels : {1, 2, 8}) {
+    SCOPED_TRACE(fileChannels);
+    const std::string name = std::to_string(fileChannels) + "ch";
+    const std::string untouched = WriteOpus(folder, name + ".opus", fileChannels, FRAMES);
+    ASSERT_FALSE(untouched.empty());
+    const std::string ogg = ReadWholeFile(untouched);
+    const std::vector<OggPage> pages = OggPagesOf(ogg);
+    ASSERT_GE(pages.size(), 5u) << "two header pages and three of sound at least";
+    const OggPage& end = pages.back();
+    const OggPage& beforeEnd = pages[pages.size() - 2];
+    std::vector<std::uint64_t> granules;
+    for (const OggPage& page : pages) granules.push_back(page.granule);
+    const auto runsBack = [&](std::uint64_t from, std::uint64_t to) {
+      return "refused: its Ogg page at byte " + std::to_string(end.at) + " runs its granule position back from " +
+             std::to_string(from) + " to " + std::to_string(to);
+    };
+    paths.push_back(untouched);
+    expected.push_back("plays " + std::to_string(OutputFrames(FRAMES, 48000)) + " frames");
+    // By a little: 100 samples below the page before.
+    std::vector<std::uint64_t> little = granules;
+    little.back() = beforeEnd.granule - 100;
+    paths.push_back(folder.Write(name + "-little.opus", WithGranules(ogg, little)));
+    expected.push_back(runsBack(beforeEnd.granule, little.back()));
+    // By 2^31: every page of sound 2^32 on (a stream may start anywhere), the end page 2^31 below
+    // the page before.
+    std::vector<std::uint64_t> far = granules;
+    for (std::uint64_t& granule : far) granule += granule != 0 ? std::uint64_t{1} << 32 : 0;
+    far.back() = far[far.size() - 2] - (std::uint64_t{1} << 31);
+    paths.push_back(folder.Write(name + "-far.opus", WithGranules(ogg, far)));
+    expected.push_back(runsBack(far[far.size() - 2], far.back()));
+  }
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_EQ(DecodedInASmallAddressSpace(paths[i], rate, channels), expected[i]);
+  }
+}
+
+// A chunk walk costs a bounded number of chunks, whatever size the file has or tells, and a file it
+// stops in without the chunks it needs is refused with where and why: odd-sized chunks written
+// without their pad bytes, a header followed by zeros (a sparse file: 4 KB on disk) of any size,
+// more chunks than a sound has. The same bounds hold for Ogg, FLAC and MP3 streams followed by
+// zeros, whose decoders stop at the zeros.
+TEST_F(SoundDecoder, AChunkWalkStopsWithinABoundAndARefusalSaysWhereAndWhy) {
+  TempFolder folder;
+  const auto sparse = [&](const std::string& name, const std::string& bytes, std::uintmax_t size) {
+    const std::string path = folder.Write(name, bytes);
+    std::filesystem::resize_file(path, size);
+    return path;
+  };
+  std::string manyChunks;
+  for (int i = 0; i < 300; ++i) manyChunks += Chunk("junk", "");
+  const std::string unpadded = "junk" + Little(7, 4) + "seven!!" + "afsp" + Little(15, 4) + "fifteen bytes!!";
+  const std::uintmax_t GB = std::uintmax_t{1} << 30;
+  const std::string sine = WriteSignal(folder, "sine.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"odd-sized chunks without pad bytes before data", folder.Write("unpadded.wav", Riff(Fmt(false) + unpadded + SineData(false))),
+       "refused: it holds no data chunk: its chunks were read to byte 52, where no chunk tag stands"},
+      {"a WAV header and fmt, then zeros to 1 GB", sparse("zeros.wav", Riff(Fmt(false)), GB),
+       "refused: it holds no data chunk: its chunks were read to byte 36, where no chunk tag stands"},
+      {"an AIFF header and COMM, then zeros to 1 GB", sparse("zeros.aiff", Aiff(8000, 10).substr(0, 38), GB),
+       "refused: it holds no SSND chunk: its chunks were read to byte 38, where no chunk tag stands"},
+      {"the same WAV to 4 GB", sparse("4gb.wav", Riff(Fmt(false)), 4 * GB),
+       "refused: it holds 4 GB, more than the 1 GB its kind may hold"},
+      {"the same WAV to 1 TB", sparse("1tb.wav", Riff(Fmt(false)), 1024 * GB),
+       "refused: it holds 1 TB, more than the 1 GB its kind may hold"},
+      {"300 chunks before fmt", folder.Write("many.wav", Riff(manyChunks + Fmt(false) + SineData(false))),
+       "refused: it holds no fmt chunk: its chunks were read to byte 2060, after 256 chunks"},
+      {"a WAV of the sound, then zeros to 1 GB", sparse("sound.wav", ReadWholeFile(sine), GB),
+       "plays " + std::to_string(OutputFrames(800, 8000)) + " frames"},
+      {"an Ogg Vorbis stream, then zeros to 1 GB",
+       sparse("zeros.ogg", ReadWholeFile(WriteSignal(folder, "sine.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, 800)), GB),
+       "plays " + std::to_string(OutputFrames(800, 8000)) + " frames"},
+      {"a FLAC stream, then zeros to 1 GB",
+       sparse("zeros.flac", ReadWholeFile(WriteSignal(folder, "sine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 800)), GB),
+       "plays " + std::to_string(OutputFrames(800, 8000)) + " frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::int16_t> decoded = Decoded(c.path);
+    EXPECT_EQ(decoded.empty() ? "refused: " + error : "plays " + std::to_string(std::ssize(decoded) / channels) + " frames",
+              c.outcome);
+  }
+}
+
+// A stream behind ID3v2 tags plays as it does without them, sample for sample: the tags are
+// skipped by their sizes, four 7-bit bytes each (a tag with cover art runs to kilobytes, where
+// reading them as 8-bit bytes goes astray), a footer after the tag where its flags say so.
+TEST_F(SoundDecoder, AStreamBehindId3TagsPlaysAsWithoutThem) {
+  TempFolder folder;
+  struct Stream {
+    const char* name;
+    std::string path;
+  };
+  const Stream streams[] = {
+      {"MP3", WriteSignal(folder, "plain.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 1, 11025)},
+      {"Ogg Vorbis", WriteSignal(folder, "plain.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, 11025)},
+      {"FLAC", WriteSignal(folder, "plain.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 11025)},
+  };
+  for (const Stream& stream : streams) {
+    SCOPED_TRACE(stream.name);
+    const std::vector<std::int16_t> plain = Decoded(stream.path);
+    ASSERT_FALSE(plain.empty()) << error;
+    const std::string bytes = ReadWholeFile(stream.path);
+    for (const std::string& tags : {Id3(3000), Id3(70000) + Id3(200, true)}) {
+      SCOPED_TRACE(tags.size());
+      EXPECT_EQ(Decoded(folder.Write("tagged", tags + bytes)), plain) << error;
+    }
   }
 }
