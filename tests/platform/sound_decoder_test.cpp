@@ -447,11 +447,14 @@ TEST_F(SoundDecoder, ASoundHoldingNoFrameCostsOnlyTheWorkingBuffers) {
   struct Case {
     const char* name;
     std::string path;
+    // The file's rate and channels.
+    std::int64_t rate;
+    std::int64_t channels;
   };
   const Case cases[] = {
-      {"44-byte WAV as the output plays it", TestData("wav_no_frames_costs_100mb.wav")},
-      {"RIFX at 8 kHz", folder.Write("empty.rifx", Rifx(Fmt(true) + BigChunk("data", "")))},
-      {"AIFF at 8 kHz", folder.Write("empty.aiff", Aiff(8000, 0))},
+      {"44-byte WAV at 44.1 kHz, stereo", TestData("wav_no_frames_costs_100mb.wav"), 44100, 2},
+      {"RIFX at 8 kHz", folder.Write("empty.rifx", Rifx(Fmt(true) + BigChunk("data", ""))), 8000, 1},
+      {"AIFF at 8 kHz", folder.Write("empty.aiff", Aiff(8000, 0)), 8000, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,8 +463,15 @@ TEST_F(SoundDecoder, ASoundHoldingNoFrameCostsOnlyTheWorkingBuffers) {
     EXPECT_TRUE(decoded.empty());
     EXPECT_EQ(error, "it holds no audio");
     ASSERT_TRUE(growth.has_value()) << "the peak of resident memory cannot be set back";
-    // The working bytes, and a little for the library's and the converter's own state.
-    EXPECT_LE(*growth, Platform::LOAD_WORKING_BYTES + (std::int64_t{1} << 20));
+    // The working bytes, and a little for the library's and the converter's own state. Under
+    // AddressSanitizer the room kept for the samples (the bounds', its length untold) takes an
+    // eighth of its size besides, as the sanitizer's shadow of it.
+    std::int64_t allowed = Platform::LOAD_WORKING_BYTES + (std::int64_t{1} << 20);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::int64_t roomFrames = OutputFrames(Platform::MaxSoundFrames({c.rate, c.channels, 0}, rate, channels), c.rate);
+    allowed += roomFrames * channels * 2 / 8;
+#endif
+    EXPECT_LE(*growth, allowed);
   }
 }
 
