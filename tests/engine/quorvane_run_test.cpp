@@ -3,8 +3,10 @@
 
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
+#include "tests/platform/sound_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -171,6 +173,62 @@ TEST(QuorvaneProgram, AMenuTrackThatWouldSetTheDecodersLibraryLoopingPlaysOrIsRe
     }
     EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
     EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), *c.refusal == '\0' ? 0 : 1) << game.Out();
+  }
+}
+
+// A menu track that no decoder's library may read is refused with one line, and the game goes on
+// and quits on Escape+Delete with status 0: an Ogg Opus stream whose granule positions run back at
+// its end (the shared file, on which the library allocated gigabytes and crashed the game, and
+// streams of one, two and eight channels run back by 100 and by 2^31), a named pipe (the game once
+// waited on it for a writer for good), a WAV header followed by zeros to 1 GB (a sparse file of
+// 4 KB on disk, whose chunks the game once walked 8 bytes at a time) and the same to 64 GB. The
+// same Opus stream as written, in two channels, is heard.
+TEST(QuorvaneProgram, AMenuTrackThatIsAPipeASparseFileOrAnOggStreamRunningBackIsRefusedInOneLine) {
+  TempFolder shapes;
+  std::vector<OpusShape> cases = OpusStreamsRunningBack(shapes);
+  ASSERT_FALSE(cases.empty()) << "the Opus files cannot be written";
+  std::erase_if(cases, [](const OpusShape& shape) { return shape.refusal.empty() && !shape.name.starts_with("2 "); });
+  cases.push_back({"the shared Opus file", SoundTestData("opus_8ch_end_granule_back_crashes.opus"),
+                   "its Ogg page at byte 10671 runs its granule position back from 8589934592 to 6294967296"});
+  const std::string header = ReadWholeFile(SoundTestData("wav_unpadded_info_strings_plays.wav")).substr(0, 36);
+  cases.push_back({"a named pipe", "pipe", "it is not a regular file"});
+  cases.push_back({"a WAV header, then zeros to 1 GB", "1 GB",
+                   "it holds no data chunk: its chunks were read to byte 36, where no chunk tag stands"});
+  cases.push_back({"a WAV header, then zeros to 64 GB", "64 GB", "it holds 64 GB, more than the 1 GB its kind may hold"});
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  for (const OpusShape& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tree;
+    const std::string config = CopyShippedResources(tree);
+    ASSERT_FALSE(config.empty());
+    const std::filesystem::path track = tree.path / "Resources" / "Music" / "MenuBGM.wav";
+    std::filesystem::remove(track);
+    if (c.path == "pipe") {
+      ASSERT_EQ(mkfifo(track.c_str(), 0600), 0);
+    } else if (c.path.ends_with(" GB")) {
+      tree.Write("Resources/Music/MenuBGM.wav", header);
+      std::filesystem::resize_file(track, std::stoull(c.path) << 30);
+    } else {
+      std::filesystem::copy_file(c.path, track);
+    }
+    const std::string written = (tree.path / "output.raw").string();
+    GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
+    game.WriteUserConfig(config);
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    // Space skips the logo.
+    Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+    const std::string refused = "Music/MenuBGM.wav cannot be played (" + c.refusal + ")";
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return game.Out().find(refused) != std::string::npos; })) << game.Out();
+    }
+    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+    EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), c.refusal.empty() ? 0 : 1) << game.Out();
   }
 }
 

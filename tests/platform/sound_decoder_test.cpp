@@ -24,7 +24,6 @@
 #include "platform/mixer_sound_library.h"
 #include "platform/opened_sound.h"
 #include "platform/sound_header.h"
-#include "tests/platform/ogg_pages.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
 
@@ -545,24 +544,6 @@ TEST_F(SoundDecoder, EveryDecodingClosesItsFile) {
 
 namespace {
 
-// An Opus file of `frames` frames of the test signal in `channels` channels at 48 kHz, written by
-// the decoder's own library in pages of 100 ms: several pages, to run a granule position back over.
-std::string WriteOpus(const TempFolder& folder, const std::string& name, int channels, sf_count_t frames) {
-  const std::string path = (folder.path / name).string();
-  SNDFILE* file = OpenToWrite(path, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, channels);
-  if (file == nullptr) return {};
-  double pageMilliseconds = 100;
-  sf_command(file, SFC_SET_OGG_PAGE_LATENCY_MS, &pageMilliseconds, sizeof pageMilliseconds);
-  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
-    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)) % 2, frame / 48000, 1.0);
-  }
-  sf_writef_double(file, samples.data(), frames);
-  sf_close(file);
-  return path;
-}
-
 // What decoding the file for the output gives, as a line: "plays N frames" or "refused: why".
 // Decoded in a child process held, but under the sanitizers (which take terabytes of address space
 // for themselves), to the address space of a small desktop, so that what the library would
@@ -607,46 +588,15 @@ std::string DecodedInASmallAddressSpace(const std::string& path, int rate, int c
 // play the frames they hold, no more.
 TEST_F(SoundDecoder, AnOggStreamWhoseGranulePositionsRunBackIsRefusedBeforeTheLibraryAllocatesByThem) {
   TempFolder folder;
-  constexpr sf_count_t FRAMES = 24000;
-  std::vector<std::string> paths;
-  std::vector<std::string> expected;
-  const std::string shared = TestData("opus_8ch_end_granule_back_crashes.opus");
-  paths.push_back(shared);
-  expected.push_back("refused: its Ogg page at byte 10671 runs its granule position back from 8589934592 to 6294967296");
-  for (const int fileChannels : {1, 2, 8}) {
-    SCOPED_TRACE(fileChannels);
-    const std::string name = std::to_string(fileChannels) + "ch";
-    const std::string untouched = WriteOpus(folder, name + ".opus", fileChannels, FRAMES);
-    ASSERT_FALSE(untouched.empty());
-    const std::string ogg = ReadWholeFile(untouched);
-    const std::vector<OggPage> pages = OggPagesOf(ogg);
-    ASSERT_GE(pages.size(), 5u) << "two header pages and three of sound at least";
-    const OggPage& end = pages.back();
-    const OggPage& beforeEnd = pages[pages.size() - 2];
-    std::vector<std::uint64_t> granules;
-    for (const OggPage& page : pages) granules.push_back(page.granule);
-    const auto runsBack = [&](std::uint64_t from, std::uint64_t to) {
-      return "refused: its Ogg page at byte " + std::to_string(end.at) + " runs its granule position back from " +
-             std::to_string(from) + " to " + std::to_string(to);
-    };
-    paths.push_back(untouched);
-    expected.push_back("plays " + std::to_string(OutputFrames(FRAMES, 48000)) + " frames");
-    // By a little: 100 samples below the page before.
-    std::vector<std::uint64_t> little = granules;
-    little.back() = beforeEnd.granule - 100;
-    paths.push_back(folder.Write(name + "-little.opus", WithGranules(ogg, little)));
-    expected.push_back(runsBack(beforeEnd.granule, little.back()));
-    // By 2^31: every page of sound 2^32 on (a stream may start anywhere), the end page 2^31 below
-    // the page before.
-    std::vector<std::uint64_t> far = granules;
-    for (std::uint64_t& granule : far) granule += granule != 0 ? std::uint64_t{1} << 32 : 0;
-    far.back() = far[far.size() - 2] - (std::uint64_t{1} << 31);
-    paths.push_back(folder.Write(name + "-far.opus", WithGranules(ogg, far)));
-    expected.push_back(runsBack(far[far.size() - 2], far.back()));
-  }
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    SCOPED_TRACE(paths[i]);
-    EXPECT_EQ(DecodedInASmallAddressSpace(paths[i], rate, channels), expected[i]);
+  std::vector<OpusShape> shapes = OpusStreamsRunningBack(folder);
+  ASSERT_FALSE(shapes.empty()) << "the Opus files cannot be written";
+  shapes.push_back({"the shared file", TestData("opus_8ch_end_granule_back_crashes.opus"),
+                    "its Ogg page at byte 10671 runs its granule position back from 8589934592 to 6294967296"});
+  for (const OpusShape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    EXPECT_EQ(DecodedInASmallAddressSpace(shape.path, rate, channels),
+              shape.refusal.empty() ? "plays " + std::to_string(OutputFrames(OPUS_SHAPE_FRAMES, 48000)) + " frames"
+                                    : "refused: " + shape.refusal);
   }
 }
 

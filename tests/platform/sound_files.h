@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/ogg_pages.h"
 #include "tests/platform/temp_folder.h"
 
 // A WAV file of 16-bit silence (8-bit when `bits` is 8) with the header's numbers as given.
@@ -155,4 +156,62 @@ inline std::string WriteSignal(const TempFolder& folder, const std::string& name
   }
   sf_close(file);
   return path;
+}
+
+// An Opus file of `frames` frames of the test signal in `channels` channels at 48 kHz, written by
+// the decoder's own library in pages of 100 ms: several pages, to run a granule position back over.
+inline std::string WriteOpus(const TempFolder& folder, const std::string& name, int channels, sf_count_t frames) {
+  const std::string path = (folder.path / name).string();
+  SNDFILE* file = OpenToWrite(path, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, channels);
+  if (file == nullptr) return {};
+  double pageMilliseconds = 100;
+  sf_command(file, SFC_SET_OGG_PAGE_LATENCY_MS, &pageMilliseconds, sizeof pageMilliseconds);
+  std::vector<double> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto frame = static_cast<double>(i / static_cast<std::size_t>(channels));
+    samples[i] = TestSignal(static_cast<int>(i % static_cast<std::size_t>(channels)) % 2, frame / 48000, 1.0);
+  }
+  sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  return path;
+}
+
+// An Ogg Opus stream as written, or made to run its granule positions back at its end page, and
+// the decoder's refusal of it (empty for the stream as written, which plays).
+struct OpusShape {
+  std::string name;
+  std::string path;
+  std::string refusal;
+};
+
+inline constexpr sf_count_t OPUS_SHAPE_FRAMES = 24000;
+
+// In one, two and eight channels: the stream as written; its end page's granule position 100
+// below the page before's; and every page of sound 2^32 on (a stream may start anywhere) with the
+// end page 2^31 below the page before. Empty when the files cannot be written.
+inline std::vector<OpusShape> OpusStreamsRunningBack(const TempFolder& folder) {
+  std::vector<OpusShape> shapes;
+  for (const int channels : {1, 2, 8}) {
+    const std::string name = std::to_string(channels) + " channels";
+    const std::string written = WriteOpus(folder, std::to_string(channels) + ".opus", channels, OPUS_SHAPE_FRAMES);
+    const std::string ogg = written.empty() ? std::string() : ReadWholeFile(written);
+    const std::vector<OggPage> pages = OggPagesOf(ogg);
+    // Two header pages and three of sound at least.
+    if (pages.size() < 5) return {};
+    std::vector<std::uint64_t> granules;
+    for (const OggPage& page : pages) granules.push_back(page.granule);
+    const auto runBack = [&](const char* how, std::vector<std::uint64_t> changed, std::uint64_t back) {
+      changed.back() = changed[changed.size() - 2] - back;
+      shapes.push_back({name + ", " + how, folder.Write(name + " " + how + ".opus", WithGranules(ogg, changed)),
+                        "its Ogg page at byte " + std::to_string(pages.back().at) +
+                            " runs its granule position back from " + std::to_string(changed[changed.size() - 2]) +
+                            " to " + std::to_string(changed.back())});
+    };
+    shapes.push_back({name + ", as written", written, ""});
+    runBack("back by 100", granules, 100);
+    std::vector<std::uint64_t> far = granules;
+    for (std::uint64_t& granule : far) granule += granule != 0 ? std::uint64_t{1} << 32 : 0;
+    runBack("back by 2^31", far, std::uint64_t{1} << 31);
+  }
+  return shapes;
 }
