@@ -40,10 +40,17 @@ class AudioManagerTest : public AudioFixture {
   }
 };
 
-TEST_F(AudioManagerTest, TheInitPassPreloadsTheFourTracksOnce) {
+// Each state start lists the game's four tracks in its load pass, once, before the state's init
+// callback enters its first stage and asks for that stage's track, which then plays. The init pass
+// lists none: a restart, which runs no load pass, keeps the tracks it has.
+TEST_F(AudioManagerTest, TheLoadPassAloneListsTheFourTracksOnceBeforeTheInitCallbackAsksForOne) {
   const std::string expected[] = {MusicPath("MenuBGM", "wav"), MusicPath("TutorialBGM", "wav"),
                                   MusicPath("PrisonBGM", "mp3"), MusicPath("MansionBGM", "wav")};
+  audio.preloadedMusic.clear();
   audio.Init();
+  EXPECT_TRUE(audio.preloadedMusic.empty()) << "the init pass lists no track";
+  audio.Load();
+  audio.Load();
   ASSERT_EQ(audio.preloadedMusic.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(expected[i]);
@@ -54,6 +61,12 @@ TEST_F(AudioManagerTest, TheInitPassPreloadsTheFourTracksOnce) {
   }
   Frames(3);
   EXPECT_TRUE(fake->starts.empty());
+  // The init callback asks for its stage's track between the two passes.
+  audio.PlayMusic(expected[1]);
+  audio.Init();
+  Frames(3);
+  EXPECT_EQ(fake->StartsOf(expected[1]), 1);
+  EXPECT_EQ(fake->LoadsOf(expected[1]), 1);
 }
 
 TEST_F(AudioManagerTest, AMissingTrackIsReportedOnceAndLeftOut) {
