@@ -23,9 +23,9 @@ struct OutputSound {
 // bounds of sound_header.h, once, converted to signed 16-bit samples at `outputRate` Hz in
 // `outputChannels` channels as it is decoded, a block at a time: besides the converted samples the
 // load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels and
-// 16-bit samples is read straight into its place, a block at a time too. The rate, channels and
-// (where the file tells it) length are checked by the decoder's own reading of the header before
-// anything is decoded, and the decoding stops as soon as it passes the bounds. The samples' block
+// 16-bit samples is read straight into its place, at most LOAD_WORKING_BYTES at a time. The rate,
+// channels and (where the file tells it) length are checked by the decoder's own reading of the
+// header before anything is decoded, and the decoding stops as soon as it passes the bounds. The samples' block
 // is sized by the length told, which may be false: a length beyond the sound takes address space
 // only, given back when the block is cut to the sound. A file without a sample frame is refused.
 // False with why in `error`.

@@ -440,7 +440,7 @@ TEST_F(SoundDecoder, AnMp3PlaysWholeWhereverItsLengthIsTold) {
 
 // A sound that holds no frame is refused and costs nothing beyond the load's working buffers,
 // though its length is not told and the room kept for it is the bounds': the library is never
-// asked to fill more than a block of that room.
+// asked to fill more than the working bytes of that room at a time.
 TEST_F(SoundDecoder, ASoundHoldingNoFrameCostsOnlyTheWorkingBuffers) {
   TempFolder folder;
   struct Case {
