@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,41 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   EXPECT_EQ(game.Err().find("stackLimit"), std::string::npos) << game.Err();
 }
 
+// The game started on a copy of the shipped tree whose menu track `placeTrack` puts at the path it
+// is given, listened to through SDL's disk output: the track is heard or, when `refused` names the
+// line that refuses it, that line is printed once (and with `thenSilence`, nothing is heard for a
+// second after it: the menu makes no other sound, so what the other cases hear is the track); then
+// the game quits on Escape+Delete with status 0.
+void PlayMenuTrack(XConnection& x, const std::function<void(const std::filesystem::path&)>& placeTrack,
+                   const std::string& refused, bool thenSilence = false) {
+  TempFolder tree;
+  const std::string config = CopyShippedResources(tree);
+  ASSERT_FALSE(config.empty());
+  const std::filesystem::path track = tree.path / "Resources" / "Music" / "MenuBGM.wav";
+  std::filesystem::remove(track);
+  placeTrack(track);
+  const std::string written = (tree.path / "output.raw").string();
+  GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
+  game.WriteUserConfig(config);
+  ASSERT_TRUE(game.Start());
+  const Window window = x.FindWindowOf(game.pid);
+  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  // Space skips the logo.
+  Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
+  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  if (refused.empty()) {
+    EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
+  } else {
+    EXPECT_TRUE(WaitUntil([&] { return game.Out().find(refused) != std::string::npos; })) << game.Out();
+    if (thenSilence) {
+      std::this_thread::sleep_for(1s);
+      EXPECT_FALSE(disk_audio::HeardLast(written));
+    }
+  }
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), refused.empty() ? 0 : 1) << game.Out();
+}
+
 // A menu track made to set the sound decoder's library looping, in any of the ways it gets there
 // (a top-level INFO chunk, a LIST of another type, big-endian RIFX, RF64 with its LIST after the
 // data, an ID3v2 tag before the file), neither holds nor stops the game: it is heard from SDL's
@@ -150,29 +186,9 @@ TEST(QuorvaneProgram, AMenuTrackThatWouldSetTheDecodersLibraryLoopingPlaysOrIsRe
   ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TempFolder tree;
-    const std::string config = CopyShippedResources(tree);
-    ASSERT_FALSE(config.empty());
-    tree.Write("Resources/Music/MenuBGM.wav", ReadWholeFile(SoundTestData(c.file)));
-    const std::string written = (tree.path / "output.raw").string();
-    GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
-    game.WriteUserConfig(config);
-    ASSERT_TRUE(game.Start());
-    const Window window = x.FindWindowOf(game.pid);
-    ASSERT_NE(window, 0u) << game.Out() << game.Err();
-    // Space skips the logo.
-    Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
-    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
-    if (*c.refusal == '\0') {
-      EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
-    } else {
-      EXPECT_TRUE(WaitUntil([&] { return game.Out().find(c.refusal) != std::string::npos; })) << game.Out();
-      // The menu makes no other sound: what the other rows hear is the track.
-      std::this_thread::sleep_for(1s);
-      EXPECT_FALSE(disk_audio::HeardLast(written));
-    }
-    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
-    EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), *c.refusal == '\0' ? 0 : 1) << game.Out();
+    PlayMenuTrack(
+        x, [&](const std::filesystem::path& track) { std::filesystem::copy_file(SoundTestData(c.file), track); },
+        c.refusal, true);
   }
 }
 
@@ -190,45 +206,26 @@ TEST(QuorvaneProgram, AMenuTrackThatIsAPipeASparseFileOrAnOggStreamRunningBackIs
   std::erase_if(cases, [](const OpusShape& shape) { return shape.refusal.empty() && !shape.name.starts_with("2 "); });
   cases.push_back({"the shared Opus file", SoundTestData("opus_8ch_end_granule_back_crashes.opus"),
                    "its Ogg page at byte 10671 runs its granule position back from 8589934592 to 6294967296"});
-  const std::string header = ReadWholeFile(SoundTestData("wav_unpadded_info_strings_plays.wav")).substr(0, 36);
   cases.push_back({"a named pipe", "pipe", "it is not a regular file"});
   cases.push_back({"a WAV header, then zeros to 1 GB", "1 GB",
                    "it holds no data chunk: its chunks were read to byte 36, where no chunk tag stands"});
   cases.push_back({"a WAV header, then zeros to 64 GB", "64 GB", "it holds 64 GB, more than the 1 GB its kind may hold"});
+  const std::string header = ReadWholeFile(SoundTestData("wav_unpadded_info_strings_plays.wav")).substr(0, 36);
   XConnection x;
   ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   for (const OpusShape& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder tree;
-    const std::string config = CopyShippedResources(tree);
-    ASSERT_FALSE(config.empty());
-    const std::filesystem::path track = tree.path / "Resources" / "Music" / "MenuBGM.wav";
-    std::filesystem::remove(track);
-    if (c.path == "pipe") {
-      ASSERT_EQ(mkfifo(track.c_str(), 0600), 0);
-    } else if (c.path.ends_with(" GB")) {
-      tree.Write("Resources/Music/MenuBGM.wav", header);
-      std::filesystem::resize_file(track, std::stoull(c.path) << 30);
-    } else {
-      std::filesystem::copy_file(c.path, track);
-    }
-    const std::string written = (tree.path / "output.raw").string();
-    GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
-    game.WriteUserConfig(config);
-    ASSERT_TRUE(game.Start());
-    const Window window = x.FindWindowOf(game.pid);
-    ASSERT_NE(window, 0u) << game.Out() << game.Err();
-    // Space skips the logo.
-    Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
-    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
-    const std::string refused = "Music/MenuBGM.wav cannot be played (" + c.refusal + ")";
-    if (c.refusal.empty()) {
-      EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
-    } else {
-      EXPECT_TRUE(WaitUntil([&] { return game.Out().find(refused) != std::string::npos; })) << game.Out();
-    }
-    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
-    EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), c.refusal.empty() ? 0 : 1) << game.Out();
+    const auto placeTrack = [&](const std::filesystem::path& track) {
+      if (c.path == "pipe") {
+        ASSERT_EQ(mkfifo(track.c_str(), 0600), 0);
+      } else if (c.path.ends_with(" GB")) {
+        std::ofstream(track, std::ios::binary) << header;
+        std::filesystem::resize_file(track, std::stoull(c.path) << 30);
+      } else {
+        std::filesystem::copy_file(c.path, track);
+      }
+    };
+    PlayMenuTrack(x, placeTrack, c.refusal.empty() ? "" : "Music/MenuBGM.wav cannot be played (" + c.refusal + ")");
   }
 }
 
