@@ -219,15 +219,8 @@ void ClearSettingsHint(const SettingsPanel& panel) {
 }
 
 void SaveSettings() {
-  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  if (auto* audio = Audio()) {
-    attributes.SetAttribute<bool>("BGM_MUTED", audio->musicMuted, "Config");
-    attributes.SetAttribute<bool>("SFX_MUTED", audio->effectsMuted, "Config");
-    // The parked volume of a muted channel: a 0 here would be the volume after a restart.
-    attributes.SetAttribute<float>("BGM_VOLUME", audio->PlayerMusicVolume(), "Config");
-    attributes.SetAttribute<float>("SFX_VOLUME", audio->PlayerEffectVolume(), "Config");
-  }
-  attributes.SetAttribute<bool>("FULL_SCREEN", EngineManagers::SystemManager::Instance().fullScreen, "Config");
+  EngineManagers::GlobalAttribManager::Instance().SetAttribute<bool>(
+      "FULL_SCREEN", EngineManagers::SystemManager::Instance().fullScreen, "Config");
   SaveAttributesIfAutoSave();
 }
 

@@ -45,8 +45,8 @@ void ClearSettingsHint(const SettingsPanel& panel);
 // `unchanged` is set for an area button outside both areas, which leaves the bubble as it is.
 std::string SettingsHintText(const std::string& name, const std::string& parentName, bool& unchanged);
 
-// Mutes, the volumes the player chose (the parked one of a muted channel, so a restart keeps it)
-// and the window mode into "Config"; the file is written when auto-save is on.
+// The window mode into "Config"; the file is written when auto-save is on, with the volumes and
+// mutes playing (SaveAttributes).
 void SaveSettings();
 // The default file's settings, applied to the window and the sound; then the panel refreshed.
 void RestoreDefaultSettings(const SettingsPanel& panel);
