@@ -1,7 +1,9 @@
 #include "game/attribute_saving.h"
 
+#include "components/component_system_manager.h"
 #include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
+#include "presentation/audio_manager.h"
 
 namespace GameManagers {
 
@@ -13,6 +15,11 @@ bool IsConfigSwitchOn(const char* key) {
 bool IsAutoSaveOn() { return IsConfigSwitchOn("AUTO_SAVE"); }
 
 bool SaveAttributes() {
+  // The managers are gone once the component system has shut down.
+  auto& components = EngineManagers::ComponentSystemManager::Instance();
+  if (const auto* audio = components.GetComponentManager<ComponentManagers::AudioManager>()) {
+    audio->StoreVolumesInConfig();
+  }
   if (EngineManagers::GlobalAttribManager::Instance().Save()) return true;
   Diagnostics::Error("Saved progress")
       << "ERROR: settings and progress could not be saved; the saved file keeps its old contents";

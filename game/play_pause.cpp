@@ -95,7 +95,7 @@ void LoadPausePages() {
 }
 
 void SetUpPauseSettings(ObjectHandle optionsUI) {
-  pauseMenu.settingsPanel = {optionsUI, WireSettingsElement, false};
+  pauseMenu.settingsPanel = {optionsUI, WireSettingsElement};
   SetUpSettingsPanel(pauseMenu.settingsPanel);
 }
 

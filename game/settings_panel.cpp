@@ -66,7 +66,7 @@ void ShowAutoSave(UI_Elem* button) { SetImage(button, IsConfigSwitchOn("AUTO_SAV
 // Rounded half away from zero, at least three digits.
 std::string BarNumber(float value) { return IntToString3(static_cast<int>(std::round(value))); }
 
-void StepVolume(const SettingsPanel& panel, UI_Elem& pressed, float step) {
+void StepVolume(UI_Elem& pressed, float step) {
   auto* audio = Audio();
   UI_C* ui = pressed.owner;
   UI_Elem* area = ui == nullptr ? nullptr : ui->ElementFromHandle(pressed.GetParent());
@@ -74,11 +74,13 @@ void StepVolume(const SettingsPanel& panel, UI_Elem& pressed, float step) {
   if (area->GetName() == BGM_AREA && !audio->musicMuted) {
     audio->musicVolume = std::clamp(audio->musicVolume + step, EngineManagers::VOLUME_MIN, EngineManagers::VOLUME_MAX);
     audio->volumesChanged = true;
-    RefreshVolumeArea(panel, *area);
   } else if (area->GetName() == SFX_AREA && !audio->effectsMuted) {
     audio->effectVolume = std::clamp(audio->effectVolume + step, EngineManagers::VOLUME_MIN, EngineManagers::VOLUME_MAX);
-    RefreshVolumeArea(panel, *area);
+  } else {
+    return;
   }
+  RefreshVolumeArea(*area);
+  SaveSettings();
 }
 
 void StepPanSpeed(const SettingsPanel& panel, float step) {
@@ -137,12 +139,12 @@ void RefreshSettingsPanel(const SettingsPanel& panel, bool wire) {
     if (wire) {
       for (const char* button : {"BtnVolDown", "BtnVolUp", "BtnMute"}) Wire(panel, ChildOf(*ui, *area, button));
     }
-    RefreshVolumeArea(panel, *area);
+    RefreshVolumeArea(*area);
   }
   RefreshSensitivityBar(panel);
 }
 
-void RefreshVolumeArea(const SettingsPanel& panel, UI_Elem& area) {
+void RefreshVolumeArea(UI_Elem& area) {
   auto* audio = Audio();
   UI_C* ui = area.owner;
   const std::string name = area.GetName();
@@ -153,7 +155,6 @@ void RefreshVolumeArea(const SettingsPanel& panel, UI_Elem& area) {
     SetImage(ChildOf(*ui, area, "BtnMute"), muted ? "Btn_Mute_On" : "Btn_Mute_Off");
     SetImage(ChildOf(*ui, area, "BtnVolumeBar"), muted ? "Volume_000" : "Volume_" + BarNumber(volume * 10.0f));
   }
-  if (panel.saveOnVolumeRefresh) SaveSettings();
 }
 
 void RefreshSensitivityBar(const SettingsPanel& panel) {
@@ -219,15 +220,8 @@ void ClearSettingsHint(const SettingsPanel& panel) {
 }
 
 void SaveSettings() {
-  auto& attributes = EngineManagers::GlobalAttribManager::Instance();
-  if (auto* audio = Audio()) {
-    attributes.SetAttribute<bool>("BGM_MUTED", audio->musicMuted, "Config");
-    attributes.SetAttribute<bool>("SFX_MUTED", audio->effectsMuted, "Config");
-    // The parked volume of a muted channel: a 0 here would be the volume after a restart.
-    attributes.SetAttribute<float>("BGM_VOLUME", audio->PlayerMusicVolume(), "Config");
-    attributes.SetAttribute<float>("SFX_VOLUME", audio->PlayerEffectVolume(), "Config");
-  }
-  attributes.SetAttribute<bool>("FULL_SCREEN", EngineManagers::SystemManager::Instance().fullScreen, "Config");
+  EngineManagers::GlobalAttribManager::Instance().SetAttribute<bool>(
+      "FULL_SCREEN", EngineManagers::SystemManager::Instance().fullScreen, "Config");
   SaveAttributesIfAutoSave();
 }
 
@@ -255,6 +249,7 @@ void RestoreDefaultSettings(const SettingsPanel& panel) {
   }
   if (UI_C* ui = SettingsPanelUI(panel)) ShowAutoSave(PanelElement(*ui, "BtnAutoSave"));
   RefreshSettingsPanel(panel, false);
+  SaveSettings();
 }
 
 void ClearProgress() {
@@ -272,20 +267,22 @@ bool PressSettingsElement(const SettingsPanel& panel, ComponentHandle handle) {
   } else if (name == "BtnFullScreenOff") {
     if (full) ToggleWindowMode(panel);
   } else if (name == "BtnVolDown") {
-    StepVolume(panel, *element, -VOLUME_STEP);
+    StepVolume(*element, -VOLUME_STEP);
   } else if (name == "BtnVolUp") {
-    StepVolume(panel, *element, VOLUME_STEP);
+    StepVolume(*element, VOLUME_STEP);
   } else if (name == "BtnMute") {
     auto* audio = Audio();
     UI_Elem* area = element->owner == nullptr ? nullptr : element->owner->ElementFromHandle(element->GetParent());
     if (audio == nullptr || area == nullptr) return true;
     if (area->GetName() == BGM_AREA) {
       audio->ToggleBgmMute();
-      RefreshVolumeArea(panel, *area);
     } else if (area->GetName() == SFX_AREA) {
       audio->ToggleSfxMute();
-      RefreshVolumeArea(panel, *area);
+    } else {
+      return true;
     }
+    RefreshVolumeArea(*area);
+    SaveSettings();
   } else if (name == "BtnAutoSave") {
     EngineManagers::GlobalAttribManager::Instance().SetAttribute<bool>("AUTO_SAVE", !IsConfigSwitchOn("AUTO_SAVE"), "Config");
     // Written either way, so turning it off is remembered too.

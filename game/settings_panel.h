@@ -23,8 +23,6 @@ struct SettingsPanel {
   EngineManagers::ObjectHandle object;
   // Attaches the stage's callbacks to a panel element.
   void (*wire)(ComponentManagers::UI_Elem& element) = nullptr;
-  // The main menu saves after every volume area refresh; the pause menu does not.
-  bool saveOnVolumeRefresh = false;
 };
 
 // The panel's UI_C; null (with a printed line naming what) when the object or interface is gone.
@@ -36,7 +34,7 @@ void SetUpSettingsPanel(const SettingsPanel& panel);
 void RefreshSettingsPanel(const SettingsPanel& panel, bool wire);
 // The mute button and volume bar of "BGMVolumeArea" or "SFXVolumeArea"; another name changes
 // nothing.
-void RefreshVolumeArea(const SettingsPanel& panel, ComponentManagers::UI_Elem& area);
+void RefreshVolumeArea(ComponentManagers::UI_Elem& area);
 void RefreshSensitivityBar(const SettingsPanel& panel);
 // The hint of the hovered element in "SparkyBubble"; an element without one hides the bubble.
 void ShowSettingsHint(const SettingsPanel& panel, EngineManagers::ComponentHandle element);
@@ -45,16 +43,18 @@ void ClearSettingsHint(const SettingsPanel& panel);
 // `unchanged` is set for an area button outside both areas, which leaves the bubble as it is.
 std::string SettingsHintText(const std::string& name, const std::string& parentName, bool& unchanged);
 
-// Mutes, the volumes the player chose (the parked one of a muted channel, so a restart keeps it)
-// and the window mode into "Config"; the file is written when auto-save is on.
+// The window mode into "Config"; the file is written when auto-save is on, with the volumes and
+// mutes playing (SaveAttributes).
 void SaveSettings();
-// The default file's settings, applied to the window and the sound; then the panel refreshed.
+// The default file's settings, applied to the window and the sound; then the panel refreshed and
+// the settings saved.
 void RestoreDefaultSettings(const SettingsPanel& panel);
 // Forgets every saved result; the file is written when auto-save is on.
 void ClearProgress();
 
 // The press action of the panel's own buttons (window mode, volumes, mutes, auto-save, pan
-// speed). False for any other element: BtnDefault, BtnReset and BtnBack belong to the stage.
+// speed); each change is saved at once, whichever stage shows the panel. False for any other
+// element: BtnDefault, BtnReset and BtnBack belong to the stage.
 bool PressSettingsElement(const SettingsPanel& panel, EngineManagers::ComponentHandle element);
 
 // Steps of the panel's values; their bounds are those of the settings (core/number_setting.h).

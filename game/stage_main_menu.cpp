@@ -104,7 +104,7 @@ void WireMenuElements(ObjectHandle object, std::initializer_list<const char*> na
   }
 }
 
-SettingsPanel OptionsPanel() { return SettingsPanel{menuObjects.options, WireMenuElement, true}; }
+SettingsPanel OptionsPanel() { return SettingsPanel{menuObjects.options, WireMenuElement}; }
 
 // A mouse button or one of the skip keys went down this frame.
 bool SkipAsked() {
@@ -344,7 +344,12 @@ void Stage_MainMenu::Enter() {
   LoadHowToPages(menuPages, UIOf(menuObjects.howToPages));
   level->ActivateCursor();
   ShowMainScreen();
-  if (UIOf(menuObjects.options) != nullptr) SetUpSettingsPanel(OptionsPanel());
+  if (UIOf(menuObjects.options) != nullptr) {
+    SetUpSettingsPanel(OptionsPanel());
+    // The settings are written as the options show them when the menu opens: a number that was
+    // read as its default is written back at once.
+    SaveSettings();
+  }
   // On the first visit the start screen stays, under the logo cutscene.
   if (!firstVisit) HideStartScreen();
 }

@@ -147,13 +147,18 @@ void AudioManager::OnInit() {
   }
 }
 
-void AudioManager::OnFree() {
+void AudioManager::StoreVolumesInConfig() const {
   auto& attributes = EngineManagers::GlobalAttribManager::Instance();
   // The player's volumes, not the muted 0: a mute must not become the saved volume.
   attributes.SetAttribute<float>("SFX_VOLUME", PlayerEffectVolume(), "Config");
   attributes.SetAttribute<float>("BGM_VOLUME", PlayerMusicVolume(), "Config");
   attributes.SetAttribute<bool>("SFX_MUTED", effectsMuted, "Config");
   attributes.SetAttribute<bool>("BGM_MUTED", musicMuted, "Config");
+}
+
+void AudioManager::OnFree() {
+  // The next state's start reads them back.
+  StoreVolumesInConfig();
   if (libraryOpen) effects.ReleaseUnplayed(*library);
 }
 

@@ -65,6 +65,9 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   // the configuration keeps.
   float PlayerEffectVolume() const { return effectsMuted ? parkedEffectVolume : effectVolume; }
   float PlayerMusicVolume() const { return musicMuted ? parkedMusicVolume : musicVolume; }
+  // Writes those volumes and the mutes into "Config". This manager alone holds them while they
+  // change: whatever writes the attribute file stores them first, so that no save holds older ones.
+  void StoreVolumesInConfig() const;
 
   // The sound library in use; it is opened when the first sound starts.
   Platform::SoundLibrary& Library() { return *library; }

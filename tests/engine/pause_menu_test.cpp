@@ -2,13 +2,17 @@
 // shipped tree on the fixed clock. The menu greys the play interface out and leaves it in view
 // beside it, with the world: a press there with any button must leave the world still and the
 // menu's own buttons answering. The hint card pauses the level too, and Escape puts it away as a
-// press on it does. Each test runs in a program of its own (one game a program).
+// press on it does. A volume or a mute set on the menu's settings page outlives a quit and a
+// restart. Each test runs in a program of its own (one game a program).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "actors/unit.h"
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/attribute_file.h"
 #include "core/enum_types.h"
 #include "core/system_manager.h"
 #include "core/time_manager.h"
@@ -27,6 +32,7 @@
 #include "presentation/user_interface.h"
 #include "tests/engine/played_game.h"
 #include "tests/engine/played_screen.h"
+#include "tests/engine/restarted_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
 #include "world/tile.h"
@@ -172,19 +178,28 @@ const struct {
 // where it was, the skill armed. SETTINGS and HOW TO PLAY open their pages, a question opens and
 // is answered no; still nothing has moved. RESUME: the walk goes on to its end, the skill still
 // armed.
-// Prison_01 as a player comes to it: past the logo to the main menu, then the level as the stage
-// select starts it, played until it plays.
-void StartPrison01(RunningGame& game) {
+// Past the logo with a click, to the main menu.
+void ToTheMainMenu(RunningGame& game) {
   SolutionPlayer(game).Frames(60);
   SolutionPlayer(game).Click(640, 360, false);
   SolutionPlayer(game).Frames(240);
-  ASSERT_TRUE(GameManagers::LevelSystemManager::Instance().GoToStage("Prison_01"));
+}
+
+// From the main menu, the level as the stage select starts it, played until it plays.
+void GoToLevel(RunningGame& game, const std::string& level) {
+  ASSERT_TRUE(GameManagers::LevelSystemManager::Instance().GoToStage(level));
   for (int frame = 0; frame < RunningGame::FRAMES_TO_PLAY; ++frame) {
-    if (game.Current()->GetName() == "Prison_01" && game.Current()->GetState() == GameManagers::LEVEL_PLAYING) break;
+    if (game.Current()->GetName() == level && game.Current()->GetState() == GameManagers::LEVEL_PLAYING) break;
     game.Frame();
   }
-  ASSERT_EQ(game.Current()->GetName(), "Prison_01");
+  ASSERT_EQ(game.Current()->GetName(), level);
   ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING);
+}
+
+// A level as a player comes to it: past the logo to the main menu, then the level.
+void StartLevel(RunningGame& game, const std::string& level) {
+  ToTheMainMenu(game);
+  GoToLevel(game, level);
 }
 
 const struct {
@@ -196,7 +211,7 @@ TEST(PauseMenu, APressBehindThePauseMenuLeavesTheWorldStillAndTheMenuAnswering) 
   RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
-  StartPrison01(game);
+  StartLevel(game, "Prison_01");
   if (::testing::Test::HasFatalFailure()) return;
   GameObject* firey = Named(game, "Firey");
   ASSERT_NE(firey, nullptr);
@@ -278,7 +293,7 @@ TEST(PauseMenu, WhileTheHintCardOrRestartsQuestionIsUpThePlayInterfaceBesideItDo
   RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
-  StartPrison01(game);
+  StartLevel(game, "Prison_01");
   if (::testing::Test::HasFatalFailure()) return;
   GameObject* firey = Named(game, "Firey");
   ASSERT_NE(firey, nullptr);
@@ -409,6 +424,219 @@ TEST(HintCard, EscapeClosesTheHintCardAsItsOwnButtonDoes) {
   EXPECT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
   EXPECT_FALSE(card->visible);
   game.ShutDown();
+}
+
+// The pause menu's settings page keeps the player's volumes and mutes as the main menu's options
+// do: a change there is written at once (auto-save is on in the shipped settings), so that a quit
+// with Escape and Delete, from the level or from its win screen, keeps it, and the game started
+// again shows it in its options. The restarted game's part is this program run once more, on the
+// same home, for the test of the same name in PauseMenuSettingsRestarted.
+
+// What a volume area of a settings page shows: its bar's and its mute button's images.
+struct AreaShown {
+  std::string bar;
+  std::string mute;
+  bool operator==(const AreaShown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AreaShown& shown) { return out << shown.bar << ", " << shown.mute; }
+
+// What the player changes on the pause menu's settings page, what its volume areas then show, and
+// the settings saved for it.
+struct SettingsChange {
+  struct AreaPress {
+    const char* area;
+    const char* button;
+  };
+  std::vector<AreaPress> presses;
+  AreaShown music;
+  AreaShown effects;
+  std::map<std::string, std::string> saved;
+};
+
+// The shipped settings, no press made: music 0.5, effects 0.8, neither muted.
+const SettingsChange SHIPPED_SETTINGS = {
+    {},
+    {"Volume_005", "Btn_Mute_Off"},
+    {"Volume_008", "Btn_Mute_Off"},
+    {{"BGM_VOLUME", "0.5"}, {"BGM_MUTED", "false"}, {"SFX_VOLUME", "0.8"}, {"SFX_MUTED", "false"}}};
+// From the shipped settings. A muted channel keeps its volume in the file, for its unmuting after a
+// restart.
+const SettingsChange MUSIC_TWO_STEPS_SOFTER_EFFECTS_MUTED = {
+    {{"BGMVolumeArea", "BtnVolDown"}, {"BGMVolumeArea", "BtnVolDown"}, {"SFXVolumeArea", "BtnMute"}},
+    {"Volume_003", "Btn_Mute_Off"},
+    {"Volume_000", "Btn_Mute_On"},
+    {{"BGM_VOLUME", "0.3"}, {"BGM_MUTED", "false"}, {"SFX_VOLUME", "0.8"}, {"SFX_MUTED", "true"}}};
+const SettingsChange EFFECTS_A_STEP_SOFTER_MUSIC_MUTED = {
+    {{"SFXVolumeArea", "BtnVolDown"}, {"BGMVolumeArea", "BtnMute"}},
+    {"Volume_000", "Btn_Mute_On"},
+    {"Volume_007", "Btn_Mute_Off"},
+    {{"BGM_VOLUME", "0.5"}, {"BGM_MUTED", "true"}, {"SFX_VOLUME", "0.7"}, {"SFX_MUTED", "false"}}};
+
+const UI_Elem* AreaButton(RunningGame& game, const char* ui, const char* area, const char* button) {
+  UI_C* page = Interface(game, ui);
+  const UI_Elem* areaElement = page == nullptr ? nullptr : page->ElementFromHandle(page->GetElement(area));
+  return areaElement == nullptr ? nullptr : page->ElementFromHandle(areaElement->FindChild(button));
+}
+
+AreaShown ShownIn(RunningGame& game, const char* ui, const char* area) {
+  const UI_Elem* bar = AreaButton(game, ui, area, "BtnVolumeBar");
+  const UI_Elem* mute = AreaButton(game, ui, area, "BtnMute");
+  return {bar == nullptr ? "" : bar->GetImageName(), mute == nullptr ? "" : mute->GetImageName()};
+}
+
+// A left click on a button of a volume area of a settings page (each area has buttons of the same
+// names).
+void PressInArea(RunningGame& game, const char* ui, const char* area, const char* button) {
+  const UI_Elem* element = AreaButton(game, ui, area, button);
+  ASSERT_TRUE(element != nullptr && element->visible) << button << " of " << area << " shown";
+  const engine_test::Box box = engine_test::ElementBox(*element);
+  int x = 0;
+  int y = 0;
+  engine_test::PixelOf((box.left + box.right) / 2.0f, (box.bottom + box.top) / 2.0f, x, y);
+  SolutionPlayer(game).ClickWith(x, y, SDL_BUTTON_LEFT);
+  Settle(game);
+}
+
+// On the level playing: Escape, SETTINGS, the change's presses, BACK and RESUME.
+void ChangeOnThePauseMenu(RunningGame& game, const SettingsChange& change) {
+  SolutionPlayer(game).Key("Escape");
+  Settle(game);
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PAUSED);
+  Press(game, "PauseUI", "BtnSettings");
+  ASSERT_TRUE(Shown(game, "PauseOptionsUI")) << "SETTINGS";
+  for (const SettingsChange::AreaPress& press : change.presses) {
+    PressInArea(game, "PauseOptionsUI", press.area, press.button);
+  }
+  EXPECT_EQ(ShownIn(game, "PauseOptionsUI", "BGMVolumeArea"), change.music);
+  EXPECT_EQ(ShownIn(game, "PauseOptionsUI", "SFXVolumeArea"), change.effects);
+  Press(game, "PauseOptionsUI", "BtnBack");
+  Press(game, "PauseUI", "BtnResume");
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_PLAYING) << "RESUME";
+}
+
+// Escape and Delete held together, as a player quits; the game's loop ends.
+void QuitWithEscapeAndDelete(RunningGame& game) {
+  SolutionPlayer player(game);
+  player.PushKey("Escape", true);
+  player.PushKey("Delete", true);
+  for (int frame = 0; frame < FRAMES_TO_SETTLE && !game.HasQuit(); ++frame) game.Frame();
+  ASSERT_TRUE(game.HasQuit()) << "Escape and Delete did not quit";
+}
+
+// The player's per-user attribute file; no tables when it cannot be read.
+AttributeTables SavedTables(const RunningGame& game) {
+  const std::filesystem::path file = game.Home() / "Documents" / "Quorvane" / "Config.xml";
+  return ReadAttributeFile(file.string()).value.value_or(AttributeTables{});
+}
+
+void ExpectSaved(const RunningGame& game, const SettingsChange& change) {
+  AttributeTables saved = SavedTables(game);
+  for (const auto& [key, value] : change.saved) EXPECT_EQ(saved["Config"][key], value) << key;
+}
+
+// The game gone, and started again on its home for this test's part in PauseMenuSettingsRestarted.
+void RestartOnTheSameHome(RunningGame& game) {
+  const std::filesystem::path home = game.Home();
+  game.ShutDown();
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  EXPECT_EQ(engine_test::RunAgainOnTheSameHome(home, "PauseMenuSettingsRestarted." + test), 0)
+      << "the restarted game's part failed (its output is above)";
+}
+
+// The restarted game: past the logo, its options opened from the main menu show the change.
+void ExpectTheOptionsShow(const char* home, const SettingsChange& change) {
+  engine_test::GameSetup setup = engine_test::PLAYED_FROM_THE_START;
+  setup.home = home;
+  RunningGame& game = RunningGame::Get("", setup);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  ToTheMainMenu(game);
+  Press(game, "MenuUI", "BtnOptions");
+  ASSERT_TRUE(Shown(game, "OptionsUI")) << "OPTIONS";
+  EXPECT_EQ(ShownIn(game, "OptionsUI", "BGMVolumeArea"), change.music);
+  EXPECT_EQ(ShownIn(game, "OptionsUI", "SFXVolumeArea"), change.effects);
+  ExpectSaved(game, change);
+}
+
+TEST(PauseMenuSettings, AVolumeAndAMuteSetThereOutliveAQuitFromTheLevel) {
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  StartLevel(game, "Tutorial_05");
+  if (::testing::Test::HasFatalFailure()) return;
+  ChangeOnThePauseMenu(game, MUSIC_TWO_STEPS_SOFTER_EFFECTS_MUTED);
+  if (::testing::Test::HasFatalFailure()) return;
+  QuitWithEscapeAndDelete(game);
+  if (::testing::Test::HasFatalFailure()) return;
+  ExpectSaved(game, MUSIC_TWO_STEPS_SOFTER_EFFECTS_MUTED);
+  RestartOnTheSameHome(game);
+}
+
+TEST(PauseMenuSettingsRestarted, AVolumeAndAMuteSetThereOutliveAQuitFromTheLevel) {
+  const char* home = engine_test::RestartedHome();
+  if (home == nullptr) GTEST_SKIP() << "run by PauseMenuSettings.AVolumeAndAMuteSetThereOutliveAQuitFromTheLevel";
+  ExpectTheOptionsShow(home, MUSIC_TWO_STEPS_SOFTER_EFFECTS_MUTED);
+}
+
+// The level won by its recorded solution after the change: the win's save writes the change too.
+TEST(PauseMenuSettings, AVolumeAndAMuteSetThereOutliveAWinAndAQuitOnTheWinScreen) {
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  StartLevel(game, "Tutorial_05");
+  if (::testing::Test::HasFatalFailure()) return;
+  ChangeOnThePauseMenu(game, EFFECTS_A_STEP_SOFTER_MUSIC_MUTED);
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::filesystem::path solution =
+      std::filesystem::path(QUORVANE_SOURCE_DIR) / "tests" / "engine" / "solutions" / "Tutorial_05.txt";
+  Play(game, ReadWholeFile(solution.string()));
+  ASSERT_EQ(game.Current()->GetState(), GameManagers::LEVEL_WON);
+  for (int frame = 0; frame < RunningGame::FRAMES_TO_PLAY && !Shown(game, "WinLevelUI"); ++frame) game.Frame();
+  ASSERT_TRUE(Shown(game, "WinLevelUI")) << "the win screen";
+  QuitWithEscapeAndDelete(game);
+  if (::testing::Test::HasFatalFailure()) return;
+  ExpectSaved(game, EFFECTS_A_STEP_SOFTER_MUSIC_MUTED);
+  EXPECT_NE(SavedTables(game)["Levels"]["Tutorial_05_SCORE"], "") << "the win was saved";
+  RestartOnTheSameHome(game);
+}
+
+TEST(PauseMenuSettingsRestarted, AVolumeAndAMuteSetThereOutliveAWinAndAQuitOnTheWinScreen) {
+  const char* home = engine_test::RestartedHome();
+  if (home == nullptr) {
+    GTEST_SKIP() << "run by PauseMenuSettings.AVolumeAndAMuteSetThereOutliveAWinAndAQuitOnTheWinScreen";
+  }
+  ExpectTheOptionsShow(home, EFFECTS_A_STEP_SOFTER_MUSIC_MUTED);
+}
+
+// The default settings restored on the pause menu's page are written at once too, over a volume
+// and a mute set in the main menu's options.
+TEST(PauseMenuSettings, DefaultsRestoredThereOutliveAQuitFromTheLevel) {
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  ToTheMainMenu(game);
+  Press(game, "MenuUI", "BtnOptions");
+  ASSERT_TRUE(Shown(game, "OptionsUI")) << "OPTIONS";
+  PressInArea(game, "OptionsUI", "BGMVolumeArea", "BtnVolUp");
+  PressInArea(game, "OptionsUI", "SFXVolumeArea", "BtnMute");
+  Press(game, "OptionsUI", "BtnBack");
+  ASSERT_EQ(SavedTables(game)["Config"]["BGM_VOLUME"], "0.6") << "the main menu's options write at once";
+  GoToLevel(game, "Tutorial_05");
+  if (::testing::Test::HasFatalFailure()) return;
+  SolutionPlayer(game).Key("Escape");
+  Settle(game);
+  Press(game, "PauseUI", "BtnSettings");
+  Press(game, "PauseOptionsUI", "BtnDefault");
+  ASSERT_TRUE(Shown(game, "ConfirmationUI")) << "DEFAULT asks first";
+  Press(game, "ConfirmationUI", "BtnYes");
+  EXPECT_EQ(ShownIn(game, "PauseOptionsUI", "BGMVolumeArea"), SHIPPED_SETTINGS.music);
+  EXPECT_EQ(ShownIn(game, "PauseOptionsUI", "SFXVolumeArea"), SHIPPED_SETTINGS.effects);
+  Press(game, "PauseOptionsUI", "BtnBack");
+  Press(game, "PauseUI", "BtnResume");
+  QuitWithEscapeAndDelete(game);
+  if (::testing::Test::HasFatalFailure()) return;
+  ExpectSaved(game, SHIPPED_SETTINGS);
 }
 
 }  // namespace pause_menu_test

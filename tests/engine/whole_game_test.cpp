@@ -8,11 +8,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,22 +19,20 @@
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 #include "tests/core/window_input.h"
+#include "tests/engine/restarted_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
-
-extern char** environ;
 
 namespace whole_game_test {
 
 namespace fs = std::filesystem;
 using engine_test::GameSetup;
+using engine_test::RestartedHome;
 using engine_test::RunningGame;
 using engine_test::SolutionPlayer;
 using engine_test::SolutionStep;
 
-// Set for the second run: the home the first run played in.
-constexpr const char* RESTART_HOME_VARIABLE = "QUORVANE_WHOLE_GAME_HOME";
-constexpr const char* SECOND_RUN_FILTER = "--gtest_filter=WholeGameRestarted.*";
+constexpr const char* SECOND_RUN_TESTS = "WholeGameRestarted.*";
 
 // Where the menu layouts put their buttons in the 1280 x 720 window.
 struct MenuSpot {
@@ -145,23 +140,8 @@ std::vector<SolutionStep> Tutorial01Solution() {
   return steps;
 }
 
-// This program again, on the same home: the game's restart.
-int RunSecondGame(const fs::path& home) {
-  setenv(RESTART_HOME_VARIABLE, home.c_str(), 1);
-  std::string program = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = SECOND_RUN_FILTER;
-  char* arguments[] = {program.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  const int started = posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ);
-  unsetenv(RESTART_HOME_VARIABLE);
-  if (started != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
-  if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
+  if (RestartedHome() != nullptr) GTEST_SKIP() << "the second run plays its own part";
   RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);
@@ -210,12 +190,13 @@ TEST(WholeGame, MenusOptionsAWinARestartALossARetryAndQuit) {
   const fs::path home = game.Home();
   game.ShutDown();
 
-  EXPECT_EQ(RunSecondGame(home), 0) << "the restarted game's part failed (its output is above)";
+  EXPECT_EQ(engine_test::RunAgainOnTheSameHome(home, SECOND_RUN_TESTS), 0)
+      << "the restarted game's part failed (its output is above)";
 }
 
 // The second run of the test above (started by it); skipped when run on its own.
 TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
-  const char* home = std::getenv(RESTART_HOME_VARIABLE);
+  const char* home = RestartedHome();
   if (home == nullptr) GTEST_SKIP() << "run by WholeGame.MenusOptionsAWinARestartALossARetryAndQuit";
   RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .home = home, .draws = false});
   WholeGameShutDown shutDown{game};
@@ -278,7 +259,7 @@ TEST(WholeGameRestarted, TheNextLevelIsOpenALossIsRetriedAndTheGameQuits) {
 // The game's last level won through the window, its win screen's next button pressed: the ending
 // plays on its own and gives way to the main menu.
 TEST(WholeGameEnding, WinningTheLastLevelPlaysTheEndingAndLeadsToTheMainMenu) {
-  if (std::getenv(RESTART_HOME_VARIABLE) != nullptr) GTEST_SKIP() << "the second run plays its own part";
+  if (RestartedHome() != nullptr) GTEST_SKIP() << "the second run plays its own part";
   RunningGame& game = RunningGame::Get("", GameSetup{.ownTree = true, .fixedSteps = true, .fromStart = true, .draws = false});
   WholeGameShutDown shutDown{game};
   ASSERT_TRUE(game.ok);

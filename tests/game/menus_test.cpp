@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <unistd.h>
@@ -273,6 +274,49 @@ TEST_F(Menus, VolumeButtonsStepClampAndLeaveAMutedChannelAlone) {
   Press(*UIOf("OptionsUI").ElementFromHandle(sfx.FindChild("BtnVolDown")));
   EXPECT_FLOAT_EQ(audio.effectVolume, 0.0f);
   EXPECT_EQ(UIOf("OptionsUI").ElementFromHandle(sfx.FindChild("BtnVolumeBar"))->GetImageName(), "Volume_000");
+}
+
+// Whatever writes the file writes the volumes and mutes that play, however they were set: no save
+// writes older ones kept in "Config".
+TEST_F(Menus, EverySaveWritesTheVolumesAndMutesThatPlay) {
+  struct SaveCase {
+    const char* save;
+    std::function<void()> run;
+    float music;
+    bool effectsMuted;
+    const char* savedMusic;
+  };
+  const SaveCase cases[] = {
+      {"a won level",
+       [&] {
+         Level& level = *levels.GetLevel("Tutorial_10");
+         level.Load();
+         level.SetPlayTime(90.0f);
+         level.SaveResults("");
+         level.Unload();
+       },
+       0.2f, true, "0.2"},
+      {"the saved progress erased", [] { ClearProgress(); }, 0.9f, false, "0.9"},
+      {"the pan speed", [&] { Press("OptionsUI", "BtnSenUp"); }, 0.4f, true, "0.4"},
+      // Last: it turns auto-save off, and the file is still written.
+      {"the auto-save switch", [&] { Press("OptionsUI", "BtnAutoSave"); }, 0.7f, false, "0.7"},
+  };
+  StartOnTheMenu();
+  Press("MenuUI", "BtnOptions");
+  ComponentManagers::AudioManager& audio = Audio();
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.save);
+    audio.musicVolume = c.music;
+    audio.volumesChanged = true;
+    if (audio.effectsMuted != c.effectsMuted) audio.ToggleSfxMute();
+    c.run();
+    AttributeTables saved = SavedFile();
+    EXPECT_EQ(saved["Config"]["BGM_VOLUME"], c.savedMusic);
+    EXPECT_EQ(saved["Config"]["BGM_MUTED"], "false");
+    // A muted channel's volume is the one it had before, for its unmuting after a restart.
+    EXPECT_EQ(saved["Config"]["SFX_VOLUME"], "0.8");
+    EXPECT_EQ(saved["Config"]["SFX_MUTED"], c.effectsMuted ? "true" : "false");
+  }
 }
 
 TEST_F(Menus, PanSpeedStaysBetweenItsEndsAndIsSaved) {
