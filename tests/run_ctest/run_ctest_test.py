@@ -3,10 +3,11 @@
 a chosen text and fails: a failure fails the run, and only LeakSanitizer's tracer crash, in the
 sanitizer run, gets one more try that the log names. The same for a test of the game program whose
 game (a stand-in here) ends so, through the helper that starts the game (tests/engine/game_process.h).
+A program that hangs is stopped at its time limit and fails, named with the test case it hung in.
 
     run_ctest_test.py PATH-TO-run_ctest.py PATH-TO-game_process_probe [TEST-CLASS...]
 
-RunCtest needs no X server; QuitWithKeys holds keys on a window, and so needs one.
+RunCtest and Hangs need no X server; QuitWithKeys holds keys on a window, and so needs one.
 """
 
 import os
@@ -19,17 +20,27 @@ RUNNER = None
 PROBE = None
 
 # The scratch program: counts its runs in a file; the first run (or, with "always", every run)
-# prints the text and fails, a later run passes.
+# prints the text and fails, a later run (or, with "never", every run) passes.
 PROGRAM = """
 import sys
 counter, text, when = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(open(counter).read()) + 1 if __import__("os").path.exists(counter) else 1
 open(counter, "w").write(str(runs))
-if runs == 1 or when == "always":
+if (runs == 1 and when != "never") or when == "always":
     print(text)
     sys.exit(1)
 print("passed")
 """
+
+# A test program that hangs, as GoogleTest prints it: the test cases' lines given, then no end.
+HANGING_PROGRAM = """
+import sys, time
+print(sys.argv[1], flush=True)
+while True:
+    time.sleep(60)
+"""
+# The time limit of a hanging program, in seconds: ample for it to print its lines first.
+HANG_LIMIT = 5
 
 # The stand-in for the game: counts its runs in a file; the first run (or, with "always", every
 # run) prints the text on its error output, as LeakSanitizer does, and fails; a later run ends cleanly.
@@ -57,14 +68,16 @@ def cmake_text(text):
 
 def run_ctest(sanitizer_run, folder, tests):
     """The runner on a CTest project in the folder of the tests given as (name, command,
-    environment): its status and its log."""
+    environment, time limit in seconds or None): its status and its log."""
     # A CTest project as ctest reads it: a file of tests in the test folder.
     with open(os.path.join(folder, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
-        for name, command, environment in tests:
+        for name, command, environment, limit in tests:
             file.write(f"add_test({name} {' '.join(cmake_text(word) for word in command)})\n")
             if environment:
                 file.write(f"set_tests_properties({name} PROPERTIES ENVIRONMENT "
                            f"{cmake_text(';'.join(environment))})\n")
+            if limit:
+                file.write(f"set_tests_properties({name} PROPERTIES TIMEOUT {limit})\n")
     arguments = ["--rerun-tracer-crashes"] if sanitizer_run else []
     arguments += ["--test-dir", folder, "--output-on-failure", "-j2"]
     result = subprocess.run([sys.executable, RUNNER, *arguments], stdout=subprocess.PIPE,
@@ -88,7 +101,7 @@ def run_scratch_project(sanitizer_run, programs):
         tests = []
         for i, ((text, when), counter) in enumerate(zip(programs, counters)):
             name = "scratch.program" if len(programs) == 1 else f"scratch.program{i}"
-            tests.append((name, [sys.executable, program, counter, text, when], []))
+            tests.append((name, [sys.executable, program, counter, text, when], [], None))
         status, log = run_ctest(sanitizer_run, folder, tests)
         return status, log, [read_runs(counter) for counter in counters]
 
@@ -105,7 +118,7 @@ def run_game_test(probe_test, text, when, test_failed_first=False):
         os.chmod(game, 0o755)
         environment = [f"STAND_IN_GAME={game}"] + (["STAND_IN_TEST_FAILED=1"] if test_failed_first else [])
         command = [PROBE, f"--gtest_filter=StandInGame.{probe_test}"]
-        status, log = run_ctest(True, folder, [("scratch.game", command, environment)])
+        status, log = run_ctest(True, folder, [("scratch.game", command, environment, None)])
         return status, log, read_runs(counter)
 
 
@@ -145,6 +158,47 @@ class RunCtest(unittest.TestCase):
 
     def test_a_game_that_ended_on_the_tracer_crash_is_tried_again(self):
         check_game_ends(self, "EndsCleanly")
+
+
+class Hangs(unittest.TestCase):
+    def test_a_hung_program_fails_naming_the_test_case_it_hung_in_and_the_others_still_run(self):
+        # GoogleTest prints a test case's "[ RUN      ]" line before its body runs, and its result
+        # after it: the case that hung is the last one begun with no result.
+        hangs = [
+            ("hangs_in_a_case", "[==========] Running 3 tests\n[ RUN      ] Scratch.Passes\n"
+             "[       OK ] Scratch.Passes (0 ms)\n[ RUN      ] Scratch.Fails\nwrong answer\n"
+             "[  FAILED  ] Scratch.Fails (1 ms)\n[ RUN      ] Scratch.Hangs",
+             "Timed out: scratch.hangs_in_a_case, in the test case Scratch.Hangs"),
+            # After its last case, in a parameterised case's result line.
+            ("hangs_after_its_cases", "[==========] Running 1 test\n[ RUN      ] Levels/Scratch.Fails/1\n"
+             "[  FAILED  ] Levels/Scratch.Fails/1, where GetParam() = 1 (1 ms)",
+             "Timed out: scratch.hangs_after_its_cases, in no test case"),
+        ]
+        for sanitizer_run in (False, True):
+            with self.subTest("the sanitizer run" if sanitizer_run else "the Release run"), \
+                 tempfile.TemporaryDirectory() as folder:
+                hanging = os.path.join(folder, "hanging.py")
+                program = os.path.join(folder, "program.py")
+                with open(hanging, "w", encoding="utf-8") as file:
+                    file.write(HANGING_PROGRAM)
+                with open(program, "w", encoding="utf-8") as file:
+                    file.write(PROGRAM)
+                tests = [(f"scratch.{name}", [sys.executable, hanging, lines], [], HANG_LIMIT)
+                         for name, lines, _ in hangs]
+                # The others: one fails, one passes; both run while or after the hung ones do.
+                counters = [os.path.join(folder, "fails.txt"), os.path.join(folder, "passes.txt")]
+                tests.append(("scratch.fails", [sys.executable, program, counters[0], "wrong answer", "always"], [], None))
+                tests.append(("scratch.passes", [sys.executable, program, counters[1], "right", "never"], [], None))
+                status, log = run_ctest(sanitizer_run, folder, tests)
+                self.assertEqual(status, 1, log)
+                self.assertEqual([read_runs(counter) for counter in counters], [1, 1], log)
+                for name, _, named in hangs:
+                    self.assertRegex(log, rf"scratch\.{name} \.*\*\*\*Timeout", log)
+                    self.assertIn(named, log)
+                self.assertEqual(log.count("Timed out: "), len(hangs), log)
+                self.assertIn("scratch.fails (Failed)", log)
+                self.assertNotIn("scratch.passes (", log)
+                self.assertNotIn("Rerunning", log)
 
 
 class QuitWithKeys(unittest.TestCase):
