@@ -16,16 +16,22 @@
 // What `truncate -s 64G` makes of a file: it tells 64 GB and holds a page or two on disk.
 inline constexpr std::int64_t SPARSE_FILE_BYTES = std::int64_t{64} << 30;
 
+// The file at `path` made `bytes` long, with a hole after what it holds; false when the system
+// refused.
+inline bool ExtendSparse(const std::string& path, std::int64_t bytes = SPARSE_FILE_BYTES) {
+  const int file = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  const bool made = ftruncate(file, static_cast<off_t>(bytes)) == 0;
+  close(file);
+  return made;
+}
+
 // `contents` written below the folder, then the file made `bytes` long with a hole after them;
 // its full path, or empty when the system refused.
 inline std::string WriteSparse(const TempFolder& folder, const std::string& relative, const std::string& contents,
                                std::int64_t bytes = SPARSE_FILE_BYTES) {
   const std::string path = folder.Write(relative, contents);
-  const int file = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (file < 0) return {};
-  const bool made = ftruncate(file, static_cast<off_t>(bytes)) == 0;
-  close(file);
-  return made ? path : std::string();
+  return ExtendSparse(path, bytes) ? path : std::string();
 }
 
 // A FIFO below the folder (making its folders); its full path, or empty when the system refused.
