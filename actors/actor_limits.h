@@ -14,8 +14,6 @@ inline constexpr float EFFECT_RESPAWN_INTERVAL = 0.5f;
 inline constexpr float HEAD_SIGN_RAISE = 12.0f;
 // Display names longer than this many bytes are cut; the floating menu sizes its back to the name.
 inline constexpr std::size_t MAX_DISPLAY_NAME_BYTES = 64;
-// Description files larger than this are not read.
-inline constexpr std::size_t MAX_DESCRIPTION_FILE_BYTES = 64 * 1024;
 
 // Handles a burning or electrified figure's list of neighbours has room for before it grows.
 inline constexpr std::size_t NEIGHBOUR_LIST_RESERVE = 128;

@@ -1,7 +1,5 @@
 #include "actors/interactable.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "actors/actor_limits.h"
@@ -18,6 +16,7 @@
 #include "presentation/ui_elem.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
+#include "render/file_limits.h"
 #include "render/renderer.h"
 #include "render/text_file.h"
 
@@ -108,18 +107,12 @@ void Interactable_C::ReadDescriptionFile() {
     return;
   }
   const std::string path = ResourceFileFullPath(file);
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (!error && bytes > MAX_DESCRIPTION_FILE_BYTES) {
-    Diagnostics::Error("Interactable_C") << "ERROR: Description file " << path << " holds " << bytes
-                                         << " bytes, more than " << MAX_DESCRIPTION_FILE_BYTES
-                                         << "; it is not read and the name stays " << _interactableName;
-    return;
-  }
   std::string text;
   std::string title;
-  if (ReadTextFile(path, text, title)) {
-    Diagnostics::Error("Interactable_C") << "ERROR: Problem with file " << path;
+  std::string error;
+  if (ReadTextFile(path, MAX_DESCRIPTION_FILE_BYTES, text, title, error)) {
+    Diagnostics::Error("Interactable_C") << "ERROR: Description file " << path << ": " << error
+                                         << "; it is not read and the name stays " << _interactableName;
     return;
   }
   // An empty file changes nothing.

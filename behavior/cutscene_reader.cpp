@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "behavior/cutscene_action_table.h"
@@ -15,6 +13,7 @@
 #include "core/resource_manager.h"
 #include "core/text_forms.h"
 #include "core/text_utils.h"
+#include "platform/content_file.h"
 #include "render/ui_layout.h"
 
 namespace GameManagers {
@@ -268,28 +267,6 @@ void ReadAction(TreeComposite_Base& parent, StepReader& reader) {
   Append(parent, reader.step);
 }
 
-// The whole file when it is a regular file of at most MAX_CUTSCENE_FILE_BYTES; false (reported)
-// otherwise. Never holds more than the limit and one chunk.
-bool ReadBoundedFile(const std::string& path, std::string& text) {
-  std::error_code error;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-  if (!in) {
-    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << path;
-    return false;
-  }
-  char chunk[16384];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MAX_CUTSCENE_FILE_BYTES) {
-      Diagnostics::Error("Cutscene") << "ERROR: Cutscene file " << path << " is larger than " << MAX_CUTSCENE_FILE_BYTES
-                                     << " bytes; it is read as a cutscene without steps";
-      return false;
-    }
-  }
-  return true;
-}
-
 std::unique_ptr<Cutscene> ReadCutscene(const std::string& name) {
   auto cutscene = std::make_unique<Cutscene>(name);
   const ResourceFile file =
@@ -299,7 +276,12 @@ std::unique_ptr<Cutscene> ReadCutscene(const std::string& name) {
     return cutscene;
   }
   std::string text;
-  if (!ReadBoundedFile(file.fullPath, text)) return cutscene;
+  std::string error;
+  if (!Platform::ReadContentFile(file.fullPath, MAX_CUTSCENE_FILE_BYTES, text, error)) {
+    Diagnostics::Error("Cutscene") << "ERROR: Cutscene file " << file.fullPath << ": " << error
+                                   << "; it is read as a cutscene without steps";
+    return cutscene;
+  }
   tinyxml2::XMLDocument document;
   // Nesting beyond the parser's own depth limit is a parse error too.
   if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {

@@ -49,8 +49,14 @@ int ComponentSystemManager::StartUp() {
   for (const auto& [folder, extension] : kinds) {
     for (const ResourceFile& file : ResourceManager::Instance().GetFolderFiles(folder)) {
       if (file.extension != extension) continue;
-      Json::Value description = ParseJsonFile(file.fullPath);
-      CleanStoredDescription(description, file.fullPath);
+      std::string error;
+      Json::Value description = ParseJsonFile(file.fullPath, MAX_OBJECT_FILE_BYTES, error);
+      if (error.empty()) {
+        CleanStoredDescription(description, file.fullPath);
+      } else {
+        Diagnostics::Error("Objects") << "ERROR: Object file " << file.fullPath << ": " << error
+                                      << "; the object gets no components";
+      }
       description["ObjectType"] = file.name;
       descriptions[file.name] = std::move(description);
     }

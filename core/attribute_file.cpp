@@ -2,10 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <filesystem>
-
 #include "core/atomic_file_write.h"
 #include "core/diagnostics.h"
+#include "core/file_limits.h"
+#include "core/xml_file.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ ReadResult<std::optional<AttributeTables>> ReadAttributeFile(const std::string& 
     read.problems.push_back({Diagnostics::Severity::ERROR, "Attribute file", "ERROR: attribute file " + path + what});
     return read;
   };
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return read;
   tinyxml2::XMLDocument document;
-  if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-    return problem(std::string(" cannot be read: ") + document.ErrorStr());
+  std::string why;
+  if (!ReadXmlFile(document, path, MAX_ATTRIBUTE_FILE_BYTES, why)) {
+    return why.empty() ? read : problem(" cannot be read: " + why);
   }
+  if (document.Error()) return problem(std::string(" cannot be read: ") + document.ErrorStr());
   const tinyxml2::XMLElement* root = document.RootElement();
   if (!root) return problem(" has no root element");
   AttributeTables& tables = read.value.emplace();

@@ -13,7 +13,8 @@
 using AttributeTables = std::map<std::string, std::map<std::string, std::string>>;
 
 // The file's tables; none when the file is missing (no problem: a first run has no per-user file),
-// cannot be parsed or has no root element (one problem each).
+// is not read (no regular file, past MAX_ATTRIBUTE_FILE_BYTES), cannot be parsed or has no root
+// element (one problem each).
 ReadResult<std::optional<AttributeTables>> ReadAttributeFile(const std::string& path);
 // The file text, tables and keys in map order, indented, without declaration. A table or key
 // whose name is not a valid XML element name is left out with a printed line: written, it would

@@ -1,9 +1,10 @@
 #include "core/bmp_file.h"
 
 #include "core/diagnostics.h"
+#include "core/file_limits.h"
+#include "platform/content_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <algorithm>
 #include <vector>
@@ -16,7 +17,7 @@ const std::uint32_t BITMAPINFOHEADER_SIZE = 40;
 // Far beyond any texture this game draws; keeps a hostile header from asking for gigabytes.
 const std::int64_t MAX_SIDE = 16384;
 
-std::uint32_t ReadU32(const std::vector<unsigned char>& bytes, std::size_t at) {
+std::uint32_t ReadU32(const unsigned char* bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
          static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -31,13 +32,13 @@ ReadResult<DecodedImage> Reject(const std::string& path, const std::string& what
 }  // namespace
 
 ReadResult<DecodedImage> LoadBmp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Reject(path, "cannot be opened");
-  std::vector<unsigned char> header(HEADER_SIZE);
-  in.read(reinterpret_cast<char*>(header.data()), HEADER_SIZE);
-  if (static_cast<std::size_t>(in.gcount()) < HEADER_SIZE) {
+  std::string bytes;
+  std::string error;
+  if (!Platform::ReadContentFile(path, MAX_IMAGE_FILE_BYTES, bytes, error)) return Reject(path, error);
+  if (bytes.size() < HEADER_SIZE) {
     return Reject(path, "shorter than its header");
   }
+  const unsigned char* header = reinterpret_cast<const unsigned char*>(bytes.data());
   if (header[0] != 'B' || header[1] != 'M') {
     return Reject(path, "does not begin with BM");
   }
@@ -67,24 +68,16 @@ ReadResult<DecodedImage> LoadBmp(const std::string& path) {
   const std::size_t stride = (rowBytes + 3) / 4 * 4;
   const std::size_t rows = static_cast<std::size_t>(fileHeight);
   const std::size_t needed = stride * (rows - 1) + rowBytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff fileSize = in.tellg();
-  if (fileSize < 0 || offset > static_cast<std::uint64_t>(fileSize) ||
-      static_cast<std::uint64_t>(fileSize) - offset < needed) {
+  if (offset > bytes.size() || bytes.size() - offset < needed) {
     return Reject(path, "ends before its pixel rows");
   }
-  std::vector<unsigned char> data(needed);
-  in.seekg(offset);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(needed));
-  if (static_cast<std::size_t>(in.gcount()) != needed) {
-    return Reject(path, "ends before its pixel rows");
-  }
+  const unsigned char* data = header + offset;
 
   ReadResult<DecodedImage> read;
   DecodedImage& image = read.value;
   image.pixels.resize(rowBytes * rows);
   for (std::size_t row = 0; row < rows; ++row) {
-    const unsigned char* source = data.data() + row * stride;
+    const unsigned char* source = data + row * stride;
     std::copy(source, source + rowBytes, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes));
   }
   image.width = static_cast<unsigned>(fileWidth);

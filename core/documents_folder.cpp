@@ -1,7 +1,12 @@
 #include "core/documents_folder.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
+
+#include "core/diagnostics.h"
+#include "core/file_limits.h"
+#include "platform/content_file.h"
 
 namespace {
 
@@ -13,7 +18,17 @@ std::string Environment(const char* name) {
 // A line of user-dirs.dirs looks like XDG_DOCUMENTS_DIR="$HOME/Documents"; the path is either
 // "$HOME/..." or absolute. Anything else is ignored.
 std::string ReadDocumentsEntry(const std::string& dirsFile, const std::string& home) {
-  std::ifstream in(dirsFile);
+  // Many desktops keep no such file: nothing to tell then.
+  std::error_code missing;
+  if (!std::filesystem::exists(dirsFile, missing)) return std::string();
+  std::string text;
+  std::string error;
+  if (!Platform::ReadContentFile(dirsFile, MAX_USER_DIRS_FILE_BYTES, text, error)) {
+    Diagnostics::Error("Documents folder") << "ERROR: " << dirsFile << ": " << error << "; the Documents folder is "
+                                           << home << "/Documents";
+    return std::string();
+  }
+  std::istringstream in(text);
   const std::string prefix = "XDG_DOCUMENTS_DIR=";
   std::string line, found;
   while (std::getline(in, line)) {

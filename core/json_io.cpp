@@ -1,13 +1,12 @@
 #include "core/json_io.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <numeric>
 
 #include "core/diagnostics.h"
 #include "core/text_utils.h"
+#include "platform/content_file.h"
 
 namespace {
 
@@ -341,10 +340,10 @@ Json::Value ParseJson(const std::string& text) {
 
 std::string ToStyledJson(const Json::Value& value) { return Json::StyledWriter().write(value); }
 
-Json::Value ParseJsonFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Json::Value();
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+Json::Value ParseJsonFile(const std::string& path, std::int64_t maxBytes, std::string& error) {
+  std::string text;
+  error.clear();
+  if (!Platform::ReadContentFile(path, maxBytes, text, error)) return Json::Value();
   Json::Value root;
   if (!ParseText(text, root)) return Json::Value();
   return root;

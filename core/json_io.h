@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,6 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
 Json::Value ParseJson(const std::string& text);
 // Indented by 3 spaces, as jsoncpp's StyledWriter writes.
 std::string ToStyledJson(const Json::Value& value);
-// The parsed file, or null when it cannot be opened or does not parse.
-Json::Value ParseJsonFile(const std::string& path);
+// The parsed file, or null when it does not parse, or when it is not read (missing, no regular
+// file, more than `maxBytes`: then `error` says why; it is empty otherwise).
+Json::Value ParseJsonFile(const std::string& path, std::int64_t maxBytes, std::string& error);

@@ -1,7 +1,5 @@
 #include "core/resource_manager.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
@@ -9,6 +7,7 @@
 #include "core/file_write_time.h"
 #include "core/image_file.h"
 #include "core/paths.h"
+#include "platform/content_file.h"
 
 namespace EngineManagers {
 
@@ -97,11 +96,15 @@ void ResourceManager::MarkUnchangedFiles() {
 
 }  // namespace EngineManagers
 
-std::string ReadResourceText(const std::string& name, const std::string& extension) {
+std::string ReadResourceText(const std::string& name, const std::string& extension, std::int64_t maxBytes) {
   ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(name, extension);
   if (file.id == 0) return std::string();
-  std::ifstream in(file.fullPath, std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string raw;
+  std::string error;
+  if (!Platform::ReadContentFile(file.fullPath, maxBytes, raw, error)) {
+    Diagnostics::Error("Resources") << "ERROR: " << file.fullPath << ": " << error << "; its text is taken as empty";
+    return std::string();
+  }
   // Files edited on Windows end their lines with CR LF; they read the same as LF files.
   std::string text;
   text.reserve(raw.size());

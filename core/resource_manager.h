@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,9 @@ class ResourceManager : public ICoreManager {
 }  // namespace EngineManagers
 
 // The whole text of the file that FindFile(name, extension) finds anywhere in the tree, with
-// CR LF line ends read as LF; empty when there is no such file or it cannot be read.
-std::string ReadResourceText(const std::string& name, const std::string& extension);
+// CR LF line ends read as LF; empty when there is no such file, and empty with a printed line when
+// it is not read (no regular file, more than `maxBytes`).
+std::string ReadResourceText(const std::string& name, const std::string& extension, std::int64_t maxBytes);
 // Finds the file and, for a "bmp" or "png" one, moves its pixels into out; otherwise out, width
 // and height stay as they were.
 void LoadImageFile(std::vector<unsigned char>& out, unsigned& width, unsigned& height,

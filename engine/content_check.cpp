@@ -14,6 +14,7 @@
 #include "behavior/cutscene_action_table.h"
 #include "behavior/cutscene_reader.h"
 #include "behavior/cutscene_step.h"
+#include "behavior/limits.h"
 #include "components/component_system_manager.h"
 #include "components/game_object.h"
 #include "core/attribute_file.h"
@@ -24,9 +25,11 @@
 #include "core/number_setting.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
+#include "core/xml_file.h"
 #include "game/level_file.h"
 #include "platform/mixer_sound_library.h"
 #include "render/animation_desc.h"
+#include "render/file_limits.h"
 #include "render/sprite_sheet.h"
 #include "render/text_file.h"
 #include "render/ui_layout.h"
@@ -420,12 +423,15 @@ class TreeChecker {
 
   void CheckLayout(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
     ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(file.fullPath);
-    if (!read.value) Problem(ProblemKind::BROKEN, subject, "no root element");
+    // A layout there but not read has said so.
+    if (!read.value && read.problems.empty()) Problem(ProblemKind::BROKEN, subject, "no root element");
     Reported(subject, read.problems);
     layouts[file.name] = read.value.value_or(UILayoutDesc());
     const UILayoutDesc& layout = layouts[file.name];
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(file.fullPath.c_str()) == tinyxml2::XML_SUCCESS && document.RootElement() != nullptr) {
+    std::string error;
+    if (ReadXmlFile(document, file.fullPath, MAX_LAYOUT_FILE_BYTES, error) && !document.Error() &&
+        document.RootElement() != nullptr) {
       AddXmlWords(*document.RootElement(), words, true);
     }
     if (!layout.texFile.empty() && !HasTexture(layout.texFile)) Missing(subject, "no texture " + layout.texFile);
@@ -457,7 +463,11 @@ class TreeChecker {
   void CheckCutscene(const ResourceFile& file, const std::string& subject, std::set<std::string>& words) {
     Reported(subject, GameManagers::LoadCutscene(file.name).problems);
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(file.fullPath.c_str()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) return;
+    std::string error;
+    if (!ReadXmlFile(document, file.fullPath, GameManagers::MAX_CUTSCENE_FILE_BYTES, error) || document.Error() ||
+        document.RootElement() == nullptr) {
+      return;
+    }
     AddXmlWords(*document.RootElement(), words, false);
     CheckSteps(*document.RootElement(), subject);
   }
@@ -495,8 +505,9 @@ class TreeChecker {
   void CheckDescription(const ResourceFile& file, const std::string& subject) {
     std::string rest;
     std::string first;
-    if (ReadTextFile(file.fullPath, rest, first)) {
-      Problem(ProblemKind::BROKEN, subject, "cannot be read");
+    std::string error;
+    if (ReadTextFile(file.fullPath, MAX_DESCRIPTION_FILE_BYTES, rest, first, error)) {
+      Problem(ProblemKind::BROKEN, subject, error);
     } else if (first.empty()) {
       Problem(ProblemKind::BROKEN, subject, "the first line (the name) is empty");
     }
@@ -550,7 +561,8 @@ class TreeChecker {
       if (found.empty()) return nullptr;
       ReadResult<std::optional<std::vector<AnimationSetDesc>>> read =
           ReadAnimationDescription(found.front().fullPath);
-      if (!read.value) animationLines[name].push_back("no root element");
+      // A file there but not read has said so.
+      if (!read.value && read.problems.empty()) animationLines[name].push_back("no root element");
       for (const std::string& line : ProblemLines(read.problems)) animationLines[name].push_back(line);
       cached = animations.emplace(name, read.value.value_or(std::vector<AnimationSetDesc>())).first;
     }

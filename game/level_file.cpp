@@ -1,7 +1,5 @@
 #include "game/level_file.h"
 
-#include <filesystem>
-
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "game/level_limits.h"
@@ -23,13 +21,9 @@ ReadResult<Json::Value> ReadLevelDocument(const std::string& path) {
     read.problems.push_back({Diagnostics::Severity::ERROR, path, "ERROR: Level file " + path + what});
     return read;
   };
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (error) return problem(" cannot be read; the level has no objects");
-  if (bytes > MAX_LEVEL_FILE_BYTES) {
-    return problem(" is larger than " + std::to_string(MAX_LEVEL_FILE_BYTES) + " bytes; the level has no objects");
-  }
-  Json::Value document = ParseJsonFile(path);
+  std::string error;
+  Json::Value document = ParseJsonFile(path, MAX_LEVEL_FILE_BYTES, error);
+  if (!error.empty()) return problem(": " + error + "; the level has no objects");
   if (!document.isObject()) {
     return problem(
         " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no objects");

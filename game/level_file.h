@@ -13,8 +13,9 @@ namespace GameManagers {
 // game: each reader prints one line naming the file (`where`) and the key, says what was wrong
 // and what is used instead, and goes on.
 
-// The file's document; null (with a problem) when it cannot be read, is too large, does not parse
-// (text cut short or nested too deep) or does not hold a JSON object.
+// The file's document; null (with a problem) when it is not read (missing, no regular file, past
+// MAX_LEVEL_FILE_BYTES), does not parse (text cut short or nested too deep) or does not hold a JSON
+// object.
 ReadResult<Json::Value> ReadLevelDocument(const std::string& path);
 
 // The member as a JSON object; null when it is absent or null, and null with a line when it is

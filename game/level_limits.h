@@ -6,7 +6,7 @@ namespace GameManagers {
 
 // A level file larger than this is not read: no level needs more, and reading it would only
 // hold the game up.
-inline constexpr std::uintmax_t MAX_LEVEL_FILE_BYTES = 16u * 1024u * 1024u;
+inline constexpr std::int64_t MAX_LEVEL_FILE_BYTES = std::int64_t{16} << 20;
 // A tile of the level's map is this many world units square.
 inline constexpr float TILE_WORLD_SIZE = 30.0f;
 // The longest time limit a level may give, in seconds (99:59:59); longer ones, negative ones and

@@ -92,13 +92,14 @@ bool ReadContentFile(const std::string& path, std::int64_t maxBytes, std::string
 
 std::string ReadableBytes(std::int64_t bytes) {
   static const char* const UNITS[] = {"KB", "MB", "GB", "TB"};
-  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  int unit = 0;
-  std::int64_t whole = bytes / 1024;
-  while (whole >= 1024 && unit < 3) {
+  // Whole units only when exact: a file a byte past a 64 KB bound holds 65537 bytes, not "64 KB".
+  int unit = -1;
+  std::int64_t whole = bytes;
+  while (whole >= 1024 && whole % 1024 == 0 && unit < 3) {
     whole /= 1024;
     ++unit;
   }
+  if (unit < 0) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
   return std::to_string(whole) + " " + UNITS[unit];
 }
 

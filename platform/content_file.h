@@ -35,7 +35,8 @@ class ContentFile {
 // is refused too, so no more than `maxBytes` are ever held.
 bool ReadContentFile(const std::string& path, std::int64_t maxBytes, std::string& contents, std::string& error);
 
-// A size for a person to read: "57 bytes", "12 KB", "16 MB", "64 GB" (whole units, rounded down).
+// A size for a person to read: "57 bytes", "12 KB", "16 MB", "64 GB" in the largest unit that holds
+// it whole, in bytes otherwise ("65537 bytes").
 std::string ReadableBytes(std::int64_t bytes);
 
 }  // namespace Platform

@@ -13,6 +13,7 @@
 #include "core/diagnostics.h"
 #include "core/json_io.h"
 #include "core/resource_manager.h"
+#include "render/file_limits.h"
 #include "render/renderer.h"
 #include "render/text_file.h"
 
@@ -128,8 +129,10 @@ void ReadDescription(const std::string& fileName, AnimData& animation) {
     return;
   }
   const std::string path = ResourceFileFullPath(file);
-  if (ReadTextFile(path, animation.descriptionText, animation.descriptionTitle)) {
-    Diagnostics::Error("Animation_C") << "ERROR: Problem with file " << path;
+  std::string error;
+  if (ReadTextFile(path, MAX_DESCRIPTION_FILE_BYTES, animation.descriptionText, animation.descriptionTitle, error)) {
+    Diagnostics::Error("Animation_C") << "ERROR: Description file " << path << ": " << error
+                                      << "; the animation has no description";
   }
 }
 
@@ -289,9 +292,12 @@ bool Animation_C::LoadAnimationFile(const std::string& animationFile, const std:
   Diagnostics::Report(read.problems);
   const std::vector<AnimationSetDesc> descriptions = read.value.value_or(std::vector<AnimationSetDesc>());
   if (descriptions.empty()) {
-    Diagnostics::Error("Animation_C")
-        << "ERROR: Animation file " << path
-        << " holds no animation set (empty, cut short or nested too deep); the animations are kept";
+    // A file there but not read has said so.
+    if (read.value || read.problems.empty()) {
+      Diagnostics::Error("Animation_C")
+          << "ERROR: Animation file " << path
+          << " holds no animation set (empty, cut short or nested too deep); the animations are kept";
+    }
     return false;
   }
   storedAnimations.clear();

@@ -303,8 +303,11 @@ void UI_C::LoadUIFile(const std::string& layoutName) {
     ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(ResourceFileFullPath(file));
     Diagnostics::Report(read.problems);
     if (!read.value) {
-      Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
-                                 << " has no root element; the interface has only its root";
+      // A layout there but not read has said so.
+      if (read.problems.empty()) {
+        Diagnostics::Error("UI_C") << "UI_C: layout " << file.fullPath
+                                   << " has no root element; the interface has only its root";
+      }
     } else {
       layout = std::move(*read.value);
       if (layout.scale.x == 0.0f && layout.scale.y == 0.0f) {

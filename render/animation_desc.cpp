@@ -5,7 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "core/diagnostics.h"
+#include "core/xml_file.h"
 #include "render/content_reading.h"
+#include "render/file_limits.h"
 
 AnimationDesc::AnimationDesc(std::string name, int32_t type, std::string frameName,
                              std::string descFile, float time)
@@ -52,7 +55,14 @@ AnimationDesc ReadAnimationEntry(const tinyxml2::XMLElement& entry, const std::s
 
 std::optional<std::vector<AnimationSetDesc>> ReadSets(const std::string& path) {
   tinyxml2::XMLDocument document;
-  document.LoadFile(path.c_str());
+  std::string error;
+  if (!ReadXmlFile(document, path, MAX_ANIMATION_FILE_BYTES, error)) {
+    if (!error.empty()) {
+      Diagnostics::Error("Animation file") << "ERROR: Animation file " << path << ": " << error
+                                           << "; no animation set is read from it";
+    }
+    return std::nullopt;
+  }
   // The first element, so that a declaration or a comment before it does not hide the sets.
   const tinyxml2::XMLElement* root = document.FirstChildElement();
   if (root == nullptr) return std::nullopt;

@@ -28,5 +28,6 @@ struct AnimationSetDesc {
 };
 
 // One set per child element of the file's first element, in file order; none (no list) when the
-// file cannot be read or has no element. Numbers that are not numbers come back as problems.
+// file is missing or has no element, and none with one problem when it is there but not read (no
+// regular file, past MAX_ANIMATION_FILE_BYTES). Numbers that are not numbers come back as problems.
 ReadResult<std::optional<std::vector<AnimationSetDesc>>> ReadAnimationDescription(const std::string& path);

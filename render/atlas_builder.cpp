@@ -1,13 +1,10 @@
 #include "render/atlas_builder.h"
 
 #include <GL/glew.h>
-#include <fcntl.h>
-#include <lodepng.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -17,9 +14,12 @@
 #include "core/atomic_file_write.h"
 #include "core/diagnostics.h"
 #include "core/file_write_time.h"
+#include "core/image_file.h"
 #include "core/resource_manager.h"
+#include "platform/content_file.h"
 #include "render/atlas_cache_check.h"
 #include "render/atlas_description.h"
+#include "render/file_limits.h"
 #include "render/frame_signature.h"
 #include "render/gl_check.h"
 
@@ -42,18 +42,22 @@ uint32_t GetUint32(const unsigned char* in) {
 // A page file mapped into memory, so that its pixels go to the texture with no decoding.
 class MappedPage {
  public:
-  explicit MappedPage(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return;
-    struct stat status {};
-    if (fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(PAGE_HEADER)) {
-      void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
-      if (mapped != MAP_FAILED) {
-        _data = static_cast<const unsigned char*>(mapped);
-        _size = static_cast<size_t>(status.st_size);
-      }
+  // Mapped whole, so a page past MAX_ATLAS_PAGE_FILE_BYTES is refused before it is mapped.
+  MappedPage(const std::string& path, std::string& error) {
+    const Platform::ContentFile file(path, MAX_ATLAS_PAGE_FILE_BYTES, error);
+    if (!file.IsOpen()) return;
+    if (file.Bytes() < static_cast<std::int64_t>(PAGE_HEADER)) {
+      error = "it is shorter than its header";
+      return;
     }
-    close(file);
+    const size_t size = static_cast<size_t>(file.Bytes());
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
+    if (mapped == MAP_FAILED) {
+      error = std::string("it cannot be mapped (") + std::strerror(errno) + ")";
+      return;
+    }
+    _data = static_cast<const unsigned char*>(mapped);
+    _size = size;
   }
   MappedPage(const MappedPage&) = delete;
   MappedPage& operator=(const MappedPage&) = delete;
@@ -61,7 +65,7 @@ class MappedPage {
     if (_data != nullptr) munmap(const_cast<unsigned char*>(_data), _size);
   }
 
-  // False when the file is missing or shorter than its header.
+  // False when the file is not read, with why in the constructor's error.
   bool Mapped() const { return _data != nullptr; }
   uint32_t Width() const { return GetUint32(_data); }
   uint32_t Height() const { return GetUint32(_data + 4); }
@@ -133,13 +137,15 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
   const size_t firstPage = pages.size();
   pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
   for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<unsigned char> pixels;
-    if (lodepng::decode(pixels, width, height, source->fullPath) != 0 || pixels.empty()) {
-      Diagnostics::Error("Atlases") << "Graphics: Skipped " << source->fullPath << ": not a readable PNG";
+    DecodedImage image;
+    std::string error;
+    if (!DecodePngFile(source->fullPath, image, error)) {
+      Diagnostics::Error("Atlases") << "Graphics: Skipped " << source->fullPath << ": " << error;
       continue;
     }
+    const unsigned width = image.width;
+    const unsigned height = image.height;
+    std::vector<unsigned char> pixels = std::move(image.pixels);
     bool placed = false;
     for (size_t i = firstPage; i < pages.size() && !placed; ++i) {
       placed = InsertImage(pages[i], source->name, std::move(pixels), width, height);
@@ -251,7 +257,8 @@ bool ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
     ReadResult<std::optional<AtlasDescription>> read = ReadAtlasDescription(descriptionPath);
     Diagnostics::Report(read.problems);
-    if (!read.value) {
+    // A description there but not read has said so.
+    if (!read.value && read.problems.empty()) {
       Diagnostics::Error("Atlases") << "Graphics: No atlas description " << descriptionPath
                                     << "; the page has no images";
     }
@@ -259,9 +266,10 @@ bool ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
     AtlasPage page;
     page.pageId = description.pageId;
     page.itemCount = description.itemCount;
-    const MappedPage file(path);
+    std::string error;
+    const MappedPage file(path, error);
     if (!file.Mapped()) {
-      Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": not a readable page";
+      Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": " << error;
       allUsable = false;
       continue;
     }

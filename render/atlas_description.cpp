@@ -6,7 +6,9 @@
 
 #include "core/atomic_file_write.h"
 #include "core/diagnostics.h"
+#include "core/xml_file.h"
 #include "render/content_reading.h"
+#include "render/file_limits.h"
 #include "render/rect_text.h"
 
 namespace {
@@ -61,7 +63,14 @@ namespace {
 
 std::optional<AtlasDescription> DescriptionOf(const std::string& path) {
   tinyxml2::XMLDocument document;
-  document.LoadFile(path.c_str());
+  std::string error;
+  if (!ReadXmlFile(document, path, MAX_ATLAS_DESCRIPTION_FILE_BYTES, error)) {
+    if (!error.empty()) {
+      Diagnostics::Error("Atlases") << "Graphics: atlas description " << path << ": " << error
+                                    << "; the page has no images";
+    }
+    return std::nullopt;
+  }
   const tinyxml2::XMLElement* root = document.FirstChildElement();
   if (root == nullptr) return std::nullopt;
 

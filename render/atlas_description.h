@@ -28,6 +28,7 @@ struct AtlasDescription {
 // (with a printed line) when it could not be.
 int WriteAtlasDescription(const std::string& path, const AtlasDescription& description);
 
-// The description, or none when the file has no root element, with the problems met: items
-// without a readable "Rect" are skipped, each with a line.
+// The description, or none when the file is missing or has no root element, with the problems met:
+// items without a readable "Rect" are skipped, each with a line; a file there but not read (no
+// regular file, past MAX_ATLAS_DESCRIPTION_FILE_BYTES) gives none and one problem.
 ReadResult<std::optional<AtlasDescription>> ReadAtlasDescription(const std::string& path);

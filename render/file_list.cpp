@@ -1,6 +1,8 @@
 #include "render/file_list.h"
 
 #include "core/diagnostics.h"
+#include "core/xml_file.h"
+#include "render/file_limits.h"
 
 #include <tinyxml2.h>
 
@@ -18,7 +20,13 @@ namespace {
 
 std::optional<std::vector<TimedFileEntry>> EntriesOf(const std::string& path) {
   tinyxml2::XMLDocument document;
-  document.LoadFile(path.c_str());
+  std::string error;
+  if (!ReadXmlFile(document, path, MAX_FILE_LIST_BYTES, error)) {
+    if (!error.empty()) {
+      Diagnostics::Error("File list") << "File list: " << path << ": " << error << "; every file counts as changed";
+    }
+    return std::nullopt;
+  }
   const tinyxml2::XMLElement* root = document.FirstChildElement();
   if (root == nullptr) return std::nullopt;
 
@@ -46,8 +54,10 @@ ReadResult<std::optional<std::vector<TimedFileEntry>>> ReadTimedFileList(const s
 
 namespace {
 
-// A list that cannot be read gives no entries: every file then counts as changed.
+// A list that cannot be read gives no entries: every file then counts as changed. Without a list
+// (a first start) the path is empty.
 void ReadStoredFileList(const std::string& path, std::vector<TimedFileEntry>& entries) {
+  if (path.empty()) return;
   ReadResult<std::optional<std::vector<TimedFileEntry>>> read = ReadTimedFileList(path);
   Diagnostics::Report(read.problems);
   if (!read.value) return;

@@ -9,7 +9,8 @@
 #include "core/resource_manager.h"
 
 // One entry per child element of the file's first element ("File" and "Time" attributes), or none
-// when the file has no element, with the problems met. The resource manager reads its stored file
+// when the file has no element, with the problems met; none and one problem when the file is there
+// but not read (no regular file, past MAX_FILE_LIST_BYTES). The resource manager reads its stored file
 // list "Files" with it.
 ReadResult<std::optional<std::vector<TimedFileEntry>>> ReadTimedFileList(const std::string& path);
 

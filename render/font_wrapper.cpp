@@ -7,6 +7,8 @@
 
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
+#include "platform/content_file.h"
+#include "render/file_limits.h"
 
 namespace EngineManagers {
 
@@ -99,10 +101,20 @@ void FontWrapper::LoadFont(FontBitmap& record) {
 
 void FontWrapper::RasteriseFont(const std::string& path, const std::string& name, int size,
                                 FontBitmap& record) {
+  // FreeType reads the face from these bytes for as long as it lives: they outlive it, in this call.
+  std::string bytes;
+  std::string why;
+  if (library_ != nullptr && !Platform::ReadContentFile(path, MAX_FONT_FILE_BYTES, bytes, why)) {
+    Diagnostics::Error("Font") << "Font: Loading ERROR: " << name << ": "
+                               << (path.empty() ? "no font file" : path + ": " + why) << "; it has no glyphs";
+    return;
+  }
   FT_Face face = nullptr;
   FT_Error error = library_ == nullptr ? FT_Err_Invalid_Library_Handle
-                                       : FT_New_Face(library_, path.c_str(), 0, &face);
-  if (error == FT_Err_Unknown_File_Format) {
+                                       : FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                            static_cast<FT_Long>(bytes.size()), 0, &face);
+  // Read from memory, bytes that end before their format shows fail as a stream operation.
+  if (error == FT_Err_Unknown_File_Format || error == FT_Err_Invalid_Stream_Operation) {
     Diagnostics::Error("Font") << "Font: BAD FORMAT: " << name;
     return;
   }

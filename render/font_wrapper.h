@@ -34,7 +34,8 @@ class FontWrapper : public ICoreManager {
   // pixels when the name is empty or the size 0) stands in for a missing one.
   void LoadFont(FontBitmap& record);
   // Rasterises the characters 32..126 of the font file at path into record's glyphs and image;
-  // name is the font's name in messages. Record's own name and size are not changed.
+  // name is the font's name in messages. Record's own name and size are not changed. A file that is
+  // not read (missing, no regular file, past MAX_FONT_FILE_BYTES) leaves the record empty, with a line.
   void RasteriseFont(const std::string& path, const std::string& name, int size,
                      FontBitmap& record);
 

@@ -13,6 +13,7 @@
 #include "render/atlas_builder.h"
 #include "render/basic_render_program.h"
 #include "render/debug_render_program.h"
+#include "render/file_limits.h"
 #include "render/frame_signature.h"
 #include "render/gl_check.h"
 #include "render/particle_render_program.h"
@@ -28,8 +29,8 @@ int CeilToInt(float value) { return static_cast<int>(static_cast<float>(std::cei
 
 template <typename Program>
 std::unique_ptr<L_Shader::IRenderProgram> MakeProgram(const std::string& name) {
-  auto program = std::make_unique<Program>(ReadResourceText(name + "VertexShader", ""),
-                                            ReadResourceText(name + "FragmentShader", ""));
+  auto program = std::make_unique<Program>(ReadResourceText(name + "VertexShader", "", MAX_SHADER_FILE_BYTES),
+                                            ReadResourceText(name + "FragmentShader", "", MAX_SHADER_FILE_BYTES));
   program->Init();
   return program;
 }

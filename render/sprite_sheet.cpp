@@ -5,7 +5,9 @@
 #include "core/diagnostics.h"
 #include "core/paths.h"
 #include "core/resource_manager.h"
+#include "core/xml_file.h"
 #include "render/content_reading.h"
+#include "render/file_limits.h"
 
 namespace {
 
@@ -56,7 +58,12 @@ SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, con
   }
 
   tinyxml2::XMLDocument document;
-  document.LoadFile(path.c_str());
+  std::string error;
+  if (!ReadXmlFile(document, path, MAX_SPRITE_SHEET_FILE_BYTES, error) && !error.empty()) {
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": " << error << "; the sheet is empty";
+    sheet.name.clear();
+    return sheet;
+  }
   const tinyxml2::XMLElement* root = document.FirstChildElement("TextureAtlas");
   if (root == nullptr) {
     Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": no TextureAtlas element; the sheet is empty";

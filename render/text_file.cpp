@@ -1,10 +1,14 @@
 #include "render/text_file.h"
 
-#include <fstream>
+#include <sstream>
 
-bool ReadTextFile(const std::string& path, std::string& rest, std::string& firstLine) {
-  std::ifstream file(path);
-  if (!file.is_open()) return true;
+#include "platform/content_file.h"
+
+bool ReadTextFile(const std::string& path, std::int64_t maxBytes, std::string& rest, std::string& firstLine,
+                  std::string& error) {
+  std::string text;
+  if (!Platform::ReadContentFile(path, maxBytes, text, error)) return true;
+  std::istringstream file(text);
   std::string line;
   bool first = true;
   while (std::getline(file, line)) {

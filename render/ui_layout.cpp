@@ -4,8 +4,11 @@
 
 #include <sstream>
 
+#include "core/diagnostics.h"
 #include "core/text_forms.h"
+#include "core/xml_file.h"
 #include "render/content_reading.h"
+#include "render/file_limits.h"
 
 namespace {
 
@@ -119,7 +122,14 @@ UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
   return Diagnostics::Gathered([&]() -> std::optional<UILayoutDesc> {
     tinyxml2::XMLDocument document;
-    document.LoadFile(path.c_str());
+    std::string error;
+    if (!ReadXmlFile(document, path, MAX_LAYOUT_FILE_BYTES, error)) {
+      if (!error.empty()) {
+        Diagnostics::Error("Layout") << "ERROR: Layout file " << path << ": " << error
+                                     << "; the interface has only its root";
+      }
+      return std::nullopt;
+    }
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     if (root == nullptr) return std::nullopt;
 

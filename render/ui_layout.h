@@ -59,6 +59,7 @@ struct UILayoutDesc {
 
 // The layout: the root from the file's first element, one element per child of it; attributes
 // that are absent keep the defaults. None (and no problem) when the file has no element, as when it
-// is missing or cannot be parsed. A number that does not parse is a problem; its field keeps its
-// default.
+// is missing or cannot be parsed; none and one problem, which tells what the game does instead, when
+// it is there but not read (no regular file, past MAX_LAYOUT_FILE_BYTES). A number that does not
+// parse is a problem; its field keeps its default.
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path);

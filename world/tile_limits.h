@@ -8,7 +8,7 @@ namespace ComponentManagers {
 // memory. The game's maps are a few thousand cells and a few hundred wire points.
 inline constexpr std::int64_t MAX_TILEMAP_SIDE = 2048;
 inline constexpr std::int64_t MAX_TILEMAP_CELLS = 1 << 18;
-inline constexpr std::uintmax_t MAX_TILEMAP_FILE_BYTES = 8u << 20;
+inline constexpr std::int64_t MAX_TILEMAP_FILE_BYTES = std::int64_t{8} << 20;
 // Points of all wires of one map together.
 inline constexpr std::int64_t MAX_WIRE_POINTS = 1 << 16;
 

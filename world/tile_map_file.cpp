@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <limits>
 #include <sstream>
-#include <system_error>
 
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
+#include "platform/content_file.h"
 #include "render/content_reading.h"
 #include "world/tile_grid.h"
 
@@ -186,17 +186,14 @@ TileMapFile ReadMap(TileGrid& grid, const std::string& folder, const std::string
     return result;
   }
   const std::string path = std::filesystem::path(ResourceFileFullPath(file)).lexically_normal().string();
-  std::error_code error;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-  if (error || bytes > MAX_TILEMAP_FILE_BYTES) {
-    Diagnostics::Error("Tile map") << "Tile map: " << path << ": "
-                                   << (error ? "cannot be read"
-                                             : "larger than " + std::to_string(MAX_TILEMAP_FILE_BYTES) + " bytes")
-                                   << "; the map is empty";
+  std::string text;
+  std::string error;
+  if (!Platform::ReadContentFile(path, MAX_TILEMAP_FILE_BYTES, text, error)) {
+    Diagnostics::Error("Tile map") << "Tile map: " << path << ": " << error << "; the map is empty";
     return result;
   }
   tinyxml2::XMLDocument document;
-  if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
     Diagnostics::Error("Tile map") << "Tile map: " << path << ": " << document.ErrorStr() << "; the map is empty";
     return result;
   }

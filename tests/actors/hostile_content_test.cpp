@@ -10,9 +10,11 @@
 #include "actors/status.h"
 #include "actors/unit.h"
 #include "core/global_attrib_manager.h"
+#include "render/file_limits.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/item_world.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 
 namespace ActorTest {
 namespace {
@@ -20,17 +22,19 @@ namespace {
 using ComponentManagers::Guard_C;
 using ComponentManagers::Interactable_C;
 using ComponentManagers::Item_C;
-using ComponentManagers::MAX_DESCRIPTION_FILE_BYTES;
 using ComponentManagers::MAX_DISPLAY_NAME_BYTES;
 using EngineManagers::GameObject;
 
 class HostileContentTest : public ActorFixture {};
 
-// Description files cut short, endless or binary, and component data of the wrong types or of
-// absurd sizes are reported with a line and passed over; what is built stays small.
+// Description files cut short, endless, as large as they tell (64 GB, sparse), FIFOs or binary, and
+// component data of the wrong types or of absurd sizes are reported with a line and passed over;
+// what is built stays small.
 TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassedOver) {
   folder.Write("DescriptionText/LongName.txt", std::string(5000, 'N') + "\nText.\n");
   folder.Write("DescriptionText/Huge.txt", "Huge\n" + std::string(MAX_DESCRIPTION_FILE_BYTES + 1, 'x'));
+  ASSERT_FALSE(WriteSparse(folder, "DescriptionText/Sparse.txt", "Sparse\nText.\n").empty());
+  ASSERT_FALSE(MakeFifo(folder, "DescriptionText/Pipe.txt").empty());
   folder.Write("DescriptionText/CutShort.txt", std::string("Half a na"));
   folder.Write("DescriptionText/Binary.txt", std::string("\0\x01\xff\xfe name\n\0\0", 12));
   // A name cut in the middle of a two-byte character loses the whole character.
@@ -43,6 +47,8 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
   };
   const Interactable_C& longName = named("LongName");
   const Interactable_C& huge = named("Huge");
+  const Interactable_C& sparse = named("Sparse");
+  const Interactable_C& pipe = named("Pipe");
   const Interactable_C& cutShort = named("CutShort");
   const Interactable_C& binary = named("Binary");
   const Interactable_C& wide = named("Wide");
@@ -60,6 +66,10 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
   EXPECT_EQ(longName.descriptionText, "Text.\n");
   EXPECT_EQ(huge._interactableName, "Test") << "the file is not read at all";
   EXPECT_EQ(huge.descriptionText, "");
+  for (const Interactable_C* notRead : {&sparse, &pipe}) {
+    EXPECT_EQ(notRead->_interactableName, "Test");
+    EXPECT_EQ(notRead->descriptionText, "");
+  }
   EXPECT_EQ(cutShort._interactableName, "Half a na");
   EXPECT_EQ(binary._interactableName.size(), 9u);
   EXPECT_EQ(wide._interactableName, std::string(MAX_DISPLAY_NAME_BYTES - 1, 'w'));
@@ -75,7 +85,12 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
   EXPECT_EQ(absurdSizes.GetComponent<Guard_C>()->_patrolPointVec.size(), 1u);
 
   for (const std::string& expected :
-       {std::string("LongName.txt gives a name longer than 64 bytes"), std::string("Huge.txt holds 65542 bytes"),
+       {std::string("LongName.txt gives a name longer than 64 bytes"),
+        std::string("Huge.txt: it holds 65542 bytes, more than the 64 KB its kind may hold; it is not read and the "
+                    "name stays Test\n"),
+        std::string("Sparse.txt: it holds 64 GB, more than the 64 KB its kind may hold; it is not read and the name "
+                    "stays Test\n"),
+        std::string("Pipe.txt: it is not a regular file; it is not read and the name stays Test\n"),
         std::string("Interactable_C has a member of the wrong type"), std::string("Item_C has a member of the wrong type"),
         std::string("Guard_C has a member of the wrong type"), std::string("gives Size 4294967295"),
         std::string("gives Size 4000000000")}) {

@@ -182,8 +182,10 @@ class RoomWindowTest : public ::testing::Test, protected WindowInput::Driver {
   void LoadRoom(const std::string& levelName) {
     const ResourceFile file = ResourceManager::Instance().FindFile(levelName, "level", "Levels");
     ASSERT_NE(file.id, 0);
-    const Json::Value level = ParseJsonFile(ResourceFileFullPath(file));
-    ASSERT_TRUE(level.isObject());
+    // The rooms' level files are a few kilobytes.
+    std::string error;
+    const Json::Value level = ParseJsonFile(ResourceFileFullPath(file), 1 << 20, error);
+    ASSERT_TRUE(level.isObject()) << error;
 
     map = system.CreateFromDescription(true, "Tilemap", levelName, "MainTilemap", level["TilemapObj"]);
     GameObject& mapObject = *system.GetObject(map);

@@ -6,6 +6,7 @@
 #include "behavior/limits.h"
 #include "render/ui_layout.h"
 #include "step_recorder.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 
@@ -276,7 +277,8 @@ TEST_F(CutsceneReaderTest, HostileFilesArePrintedAndPassedOverWithBoundedMemory)
        "Failed to load XML ", 0},
       {"nested beyond the steps' limit", "<Cutscene>" + nested(MAX_CUTSCENE_DEPTH + 5, R"(<A Type="Wait"/>)") +
        "</Cutscene>", "steps nested deeper than 32 levels are skipped", MAX_CUTSCENE_DEPTH},
-      {"larger than the limit", huge, "is larger than 1048576 bytes; it is read as a cutscene without steps", 0},
+      {"larger than the limit", huge,
+       ": it holds 1048597 bytes, more than the 1 MB its kind may hold; it is read as a cutscene without steps", 0},
       {"too many steps", "<Cutscene>" + manySteps + "</Cutscene>", "more than 4096 steps; the rest are skipped",
        MAX_CUTSCENE_STEPS},
       {"numbers out of range", R"(<Cutscene><A Type="Wait" Time="1e999"/><B Type="Zoom" Zoom="nan"/></Cutscene>)",
@@ -304,6 +306,30 @@ TEST_F(CutsceneReaderTest, HostileFilesArePrintedAndPassedOverWithBoundedMemory)
   auto outOfRange = Load(cases[5].file);
   EXPECT_FLOAT_EQ(Step(*outOfRange->root, 0).time, 0.0f);
   EXPECT_FLOAT_EQ(Step(*outOfRange->root, 1).zoom, 0.0f);
+}
+
+// A cutscene as large as it tells (64 GB, sparse) or a FIFO is not read: one line, and a cutscene
+// without steps, as with a broken file. Nothing waits on the FIFO.
+TEST_F(CutsceneReaderTest, ACutsceneNotReadHasNoStepsAndOneLine) {
+  struct Case {
+    const char* name;
+    std::string made;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Sparse", WriteSparse(folder, "Cutscenes/Sparse.xml", R"(<Cutscene><A Type="Wait" Time="1"/></Cutscene>)"),
+       "it holds 64 GB, more than the 1 MB its kind may hold"},
+      {"Pipe", MakeFifo(folder, "Cutscenes/Pipe.xml"), "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.made.empty());
+    auto cutscene = LoadNamed(c.name);
+    EXPECT_EQ(printed, "ERROR: Cutscene file " + path + ": " + c.why + "; it is read as a cutscene without steps\n");
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->name, c.name);
+    EXPECT_TRUE(cutscene->root->children.empty());
+  }
 }
 
 TEST(CutsceneValues, NumbersAndFlagsReadAsTheFilesWriteThem) {

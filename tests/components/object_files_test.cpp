@@ -15,6 +15,7 @@
 #include "core/resource_manager.h"
 #include "probe_components.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace components_test {
@@ -346,6 +347,39 @@ TEST_F(ObjectFilesTest, TextNestedTooDeepIsPrintedOnceAndSkippedAtEveryEntryPoin
   EXPECT_EQ(crate->name, "Crate");
   EXPECT_EQ(ComponentNames(*crate), (Lines{"Alpha_C", "Beta_C", "Gamma_C", "Transform_C", "Alpha_C"}));
   EXPECT_EQ(crate->GetComponent<Transform_C>()->_position, (Vector2D{1, 2}));
+}
+
+// An object or prefab file as large as it tells (64 GB, sparse) or a FIFO is not read: one line at
+// start-up, and a type without components, as a broken file gives. Nothing waits on the FIFO.
+TEST_F(ObjectFilesTest, AnObjectFileNotReadIsPrintedOnceAndGivesATypeWithoutComponents) {
+  struct Case {
+    const char* type;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Firey", WriteSparse(temp, "Objects/Firey.object", R"({"ObjectName": "Firey", "Components": {"Alpha_C": {}}})"),
+       ": it holds 64 GB, more than the 1 MB its kind may hold; the object gets no components"},
+      {"Ember", WriteSparse(temp, "Prefabs/Ember.prefab", R"({"Components": {"Alpha_C": {}}})"),
+       ": it holds 64 GB, more than the 1 MB its kind may hold; the object gets no components"},
+      {"Pipe", MakeFifo(temp, "Objects/Pipe.object"), ": it is not a regular file; the object gets no components"},
+  };
+  CollectLines();
+  resources.StartUp();
+  system.StartUp();
+  const std::string output = CollectedLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_FALSE(c.path.empty());
+    const std::string listed = c.path.substr(c.path.rfind('/', c.path.rfind('/') - 1));
+    std::size_t lines = 0;
+    std::istringstream printed(output);
+    for (std::string line; std::getline(printed, line);) lines += line.find(listed) != std::string::npos;
+    EXPECT_EQ(lines, 1u) << output;
+    EXPECT_NE(output.find(listed + c.why + "\n"), std::string::npos) << output;
+    EXPECT_EQ(system.GetDescription(c.type), ParseJson(std::string(R"({"ObjectType": ")") + c.type + "\"}"));
+    EXPECT_TRUE(Create(c.type).components.empty());
+  }
 }
 
 TEST_F(ObjectFilesTest, ReusedSlotStartsClean) {

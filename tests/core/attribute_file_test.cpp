@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace attribute_file_test {
@@ -46,6 +47,31 @@ TEST(ReadAttributeFile, GivesTheTablesOrTheProblemWithoutPrinting) {
     EXPECT_EQ(read.problems[0].severity, Diagnostics::Severity::ERROR);
     EXPECT_EQ(read.problems[0].text.rfind("ERROR: attribute file " + path + c.problem, 0), 0u)
         << read.problems[0].text;
+  }
+}
+
+// A file that is there but no regular file of at most the attribute files' bound is not read: no
+// tables and one problem, as a broken file gives; nothing waits on the FIFO.
+TEST(ReadAttributeFile, AFileThereButNotReadIsOneProblem) {
+  TempFolder temp;
+  struct Case {
+    const char* label;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"made 64 GB sparse", WriteSparse(temp, "Config.xml", "<GlobalAttribTable/>"),
+       " cannot be read: it holds 64 GB, more than the 1 MB its kind may hold"},
+      {"a FIFO", MakeFifo(temp, "Pipe.xml"), " cannot be read: it is not a regular file"},
+      {"a folder", temp.path.string(), " cannot be read: it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.path.empty());
+    const ReadResult<std::optional<AttributeTables>> read = ReadAttributeFile(c.path);
+    EXPECT_EQ(read.value, std::nullopt);
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].text, "ERROR: attribute file " + c.path + c.why);
   }
 }
 

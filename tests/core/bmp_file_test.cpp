@@ -141,7 +141,8 @@ TEST(LoadBmp, ImageSizeFieldNeverGrowsTheRead) {
 }
 
 TEST(LoadBmp, MissingFileGivesAnEmptyImage) {
-  EXPECT_EQ(RejectionOf("/nonexistent/x.bmp"), "ERROR: BMP /nonexistent/x.bmp: cannot be opened; using an empty image");
+  EXPECT_EQ(RejectionOf("/nonexistent/x.bmp"),
+            "ERROR: BMP /nonexistent/x.bmp: it cannot be opened (No such file or directory); using an empty image");
 }
 
 }  // namespace bmp_file_test

@@ -7,10 +7,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace global_attrib_manager_test {
@@ -86,6 +88,72 @@ TEST_F(GlobalAttribTest, CorruptUserFileFallsBackToTheDefaults) {
   EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
   EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
   EXPECT_EQ(ReadWholeFile(UserPath() + ".unreadable"), "<GlobalAttribTable><Config><WIN_SIZE");
+}
+
+// A per-user file that is not read, as large as it tells (64 GB, sparse) or a FIFO, is refused in one
+// line and kept aside as a broken one is; the start goes on with the defaults and writes them in
+// its place, so the next start reads them.
+TEST_F(GlobalAttribTest, AUserFileNotReadIsKeptAsideAndTheDefaultsWrittenInItsPlace) {
+  struct Case {
+    const char* label;
+    std::function<std::string()> make;
+    const char* why;
+    const char* kept;
+  };
+  const char* const relative = "home/Documents/Quorvane/Config.xml";
+  const Case cases[] = {
+      {"made 64 GB sparse", [&] { return WriteSparse(temp, relative, "<GlobalAttribTable/>"); },
+       "it holds 64 GB, more than the 1 MB its kind may hold", ".unreadable"},
+      {"a FIFO", [&] { return MakeFifo(temp, relative); }, "it is not a regular file", ".unreadable.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(UserPath());
+    ASSERT_EQ(c.make(), UserPath());
+    CollectLines();
+    attribs.InitUserConfig();
+    const std::string printed = CollectedLines();
+    const std::string refused = "ERROR: attribute file " + UserPath() + " cannot be read: " + c.why + "\n";
+    EXPECT_EQ(printed.find(refused), 0u) << printed;
+    EXPECT_EQ(printed.find(refused, 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("The unreadable attribute file is kept as " + UserPath() + c.kept + "\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
+    EXPECT_EQ(attribs.GetUserFilePath(), UserPath());
+    EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
+  }
+  EXPECT_EQ(std::filesystem::file_size(UserPath() + ".unreadable"), static_cast<std::uintmax_t>(SPARSE_FILE_BYTES));
+  EXPECT_TRUE(std::filesystem::is_fifo(UserPath() + ".unreadable.2"));
+}
+
+// A user-dirs.dirs that is not read, as large as it tells or a FIFO, is passed over in one line:
+// the Documents folder is the one in HOME.
+TEST_F(GlobalAttribTest, AUserDirsFileNotReadLeavesTheDocumentsFolderInHome) {
+  struct Case {
+    const char* label;
+    std::function<std::string()> make;
+    const char* why;
+  };
+  const char* const relative = "home/.config/user-dirs.dirs";
+  const Case cases[] = {
+      {"made 64 GB sparse", [&] { return WriteSparse(temp, relative, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n"); },
+       "it holds 64 GB, more than the 64 KB its kind may hold"},
+      {"a FIFO", [&] { return MakeFifo(temp, relative); }, "it is not a regular file"},
+  };
+  const std::string dirsFile = (temp.path / relative).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove(dirsFile);
+    ASSERT_EQ(c.make(), dirsFile);
+    CollectLines();
+    attribs.InitUserConfig();
+    const std::string printed = CollectedLines();
+    EXPECT_EQ(attribs.GetUserFilePath(), UserPath());
+    const std::string passedOver = "ERROR: " + dirsFile + ": " + c.why + "; the Documents folder is " +
+                                   (temp.path / "home").string() + "/Documents\n";
+    EXPECT_EQ(printed.rfind(passedOver, 0), 0u) << printed;
+    EXPECT_EQ(printed.find(passedOver, 1), std::string::npos) << printed;
+  }
 }
 
 // Each start on a broken per-user file keeps it under a name no earlier start used, and says which.

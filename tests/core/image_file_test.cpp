@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace image_file_test {
@@ -48,13 +50,13 @@ TEST(LoadImagePixels, GivesThePixelsOrTheProblemWithoutPrinting) {
   const std::string bmp = Bmp();
   // Longer than a PNG's header, shorter than a BMP's.
   const std::string broken = "not an image, not an image, not an image";
-  const std::string PNG_MISSING = std::string(": ") + lodepng_error_text(78) + "; using an empty image";
+  const std::string MISSING = ": it cannot be opened (No such file or directory); using an empty image";
   const std::string PNG_BROKEN = std::string(": ") + lodepng_error_text(28) + "; using an empty image";
   const Case cases[] = {
       {"good PNG", "a.png", &png, std::vector<unsigned char>(8, 7), 2, 1, nullptr},
       {"good BMP", "a.bmp", &bmp, {1, 2, 3}, 1, 1, nullptr},
-      {"missing PNG", "gone.png", nullptr, {}, 0, 0, PNG_MISSING.c_str()},
-      {"missing BMP", "gone.bmp", nullptr, {}, 0, 0, ": cannot be opened; using an empty image"},
+      {"missing PNG", "gone.png", nullptr, {}, 0, 0, MISSING.c_str()},
+      {"missing BMP", "gone.bmp", nullptr, {}, 0, 0, MISSING.c_str()},
       {"broken PNG", "b.png", &broken, {}, 0, 0, PNG_BROKEN.c_str()},
       {"broken BMP", "b.bmp", &broken, {}, 0, 0, ": shorter than its header; using an empty image"},
       {"another kind", "a.txt", &png, {}, 0, 0, nullptr},
@@ -78,6 +80,40 @@ TEST(LoadImagePixels, GivesThePixelsOrTheProblemWithoutPrinting) {
     ASSERT_EQ(read.problems.size(), 1u);
     const std::string kind = file.extension == "png" ? "PNG " : "BMP ";
     EXPECT_EQ(read.problems[0].text, "ERROR: " + kind + file.fullPath + c.problem);
+  }
+}
+
+// An image that is no regular file of at most 64 MB, a texture as large as it tells (64 GB, sparse)
+// or a FIFO, is refused before it is read: the empty image and one problem, as a broken one gives.
+TEST(LoadImagePixels, AnImageNotReadIsEmptyWithOneProblem) {
+  TempFolder temp;
+  struct Case {
+    const char* label;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"PNG made 64 GB sparse", WriteSparse(temp, "Background.png", Png(2, 1, 7)),
+       "it holds 64 GB, more than the 64 MB its kind may hold"},
+      {"BMP made 64 GB sparse", WriteSparse(temp, "Background.bmp", Bmp()),
+       "it holds 64 GB, more than the 64 MB its kind may hold"},
+      {"PNG past its bound by a byte", WriteSparse(temp, "Over.png", Png(2, 1, 7), (std::int64_t{64} << 20) + 1),
+       "it holds 67108865 bytes, more than the 64 MB its kind may hold"},
+      {"PNG FIFO", MakeFifo(temp, "Pipe.png"), "it is not a regular file"},
+      {"BMP FIFO", MakeFifo(temp, "Pipe.bmp"), "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.path.empty());
+    ResourceFile file;
+    file.fullPath = c.path;
+    file.extension = c.path.substr(c.path.rfind('.') + 1);
+    const ReadResult<DecodedImage> read = LoadImagePixels(file);
+    EXPECT_TRUE(read.value.pixels.empty());
+    EXPECT_EQ(read.value.width, 0u);
+    ASSERT_EQ(read.problems.size(), 1u);
+    const std::string kind = file.extension == "png" ? "PNG " : "BMP ";
+    EXPECT_EQ(read.problems[0].text, "ERROR: " + kind + c.path + ": " + c.why + "; using an empty image");
   }
 }
 

@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "core/enum_types.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
+#include "tests/platform/temp_folder.h"
 
 using L_Collision::Trigger;
 using L_Math::IVector2D;
 using L_Math::Rect;
 using L_Math::Vector2D;
+
+// The bound the files of these tests are read within.
+constexpr std::int64_t JSON_BYTES = 1 << 20;
 
 TEST(JsonIo, Vector2DIsWrittenAsTypedObjectOfReals) {
   Json::Value object;
@@ -251,7 +258,9 @@ TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
     Json::Value parsed;
     Json::Value parsedFile;
     ASSERT_NO_THROW(parsed = ParseJson(c.text));
-    ASSERT_NO_THROW(parsedFile = ParseJsonFile(path));
+    std::string error;
+    ASSERT_NO_THROW(parsedFile = ParseJsonFile(path, JSON_BYTES, error));
+    EXPECT_EQ(error, "");
     if (c.parses) {
       EXPECT_TRUE(parsed.isArray());
       EXPECT_EQ(parsedFile, parsed);
@@ -290,20 +299,49 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   const Json::Value broken = ParseJson("{");
   EXPECT_TRUE(broken.isInt());
   EXPECT_EQ(broken.asInt(), 0);
-  EXPECT_TRUE(ParseJsonFile("/nonexistent/quorvane.object").isNull());
+  std::string error;
+  EXPECT_TRUE(ParseJsonFile("/nonexistent/quorvane.object", JSON_BYTES, error).isNull());
+  EXPECT_EQ(error, "it cannot be opened (No such file or directory)");
 
   const std::string path = testing::TempDir() + "json_io_test.object";
   {
     std::ofstream file(path);
     file << R"({"ObjectName": "Door"})";
   }
-  EXPECT_EQ(ParseJsonFile(path)["ObjectName"].asString(), "Door");
+  EXPECT_EQ(ParseJsonFile(path, JSON_BYTES, error)["ObjectName"].asString(), "Door");
+  EXPECT_EQ(error, "");
   {
     std::ofstream file(path);
     file << "{ not json";
   }
-  EXPECT_TRUE(ParseJsonFile(path).isNull());
+  EXPECT_TRUE(ParseJsonFile(path, JSON_BYTES, error).isNull());
+  EXPECT_EQ(error, "") << "a file read that does not parse";
   std::remove(path.c_str());
+}
+
+// A file that is no regular file of at most the bound is not read: null, and why. Nothing waits on
+// the FIFO, and the sparse file's 64 GB are never asked for.
+TEST(JsonIo, AFileNotReadIsNullWithWhy) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"made 64 GB sparse", WriteSparse(folder, "Huge.object", R"({"ObjectName": "Huge"})"),
+       "it holds 64 GB, more than the 1 MB its kind may hold"},
+      {"a FIFO", MakeFifo(folder, "Pipe.object"), "it is not a regular file"},
+      {"a folder", (folder.path / "Folder.object").string(), "it is a folder"},
+  };
+  std::filesystem::create_directories(folder.path / "Folder.object");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    std::string error;
+    EXPECT_TRUE(ParseJsonFile(c.path, JSON_BYTES, error).isNull());
+    EXPECT_EQ(error, c.why);
+  }
 }
 
 TEST(JsonIo, StyledTextIndentsByThreeAndSortsKeys) {

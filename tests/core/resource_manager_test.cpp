@@ -12,11 +12,15 @@
 #include "core/image_file.h"
 #include "core/paths.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace resource_manager_test {
 
 using EngineManagers::ResourceManager;
+
+// The bound the texts of these tests are read within.
+constexpr std::int64_t TEXT_BYTES = 1 << 20;
 
 std::string Png(unsigned width, unsigned height, unsigned char fill) {
   std::vector<unsigned char> rgba(width * height * 4, fill);
@@ -118,9 +122,9 @@ TEST_F(ResourceTreeTest, LookupsByFolderNameAndExtension) {
     EXPECT_EQ(file.folder, c.expectedFolder);
   }
 
-  EXPECT_EQ(ReadResourceText("Readme", ""), "read me");
-  EXPECT_EQ(ReadResourceText("a", "png"), "root");
-  EXPECT_EQ(ReadResourceText("nothing", ""), "");
+  EXPECT_EQ(ReadResourceText("Readme", "", TEXT_BYTES), "read me");
+  EXPECT_EQ(ReadResourceText("a", "png", TEXT_BYTES), "root");
+  EXPECT_EQ(ReadResourceText("nothing", "", TEXT_BYTES), "");
 
   EXPECT_EQ(Names(resources.GetFilesByExtension("png", "")),
             (std::vector<std::string>{"/a.png", "/Textures/a.png", "/Textures/b.png",
@@ -163,7 +167,7 @@ TEST_F(ResourceTreeTest, ResourceRootAcceptsBackslashes) {
   resources.SetResourceRoot("\\" + relative + "\\");
   resources.StartUp();
   EXPECT_EQ(resources.GetResourceRoot(), GetExeFolder() + "/" + relative + "/");
-  EXPECT_EQ(ReadResourceText("BasicVertexShader", ""), "void main() {}");
+  EXPECT_EQ(ReadResourceText("BasicVertexShader", "", TEXT_BYTES), "void main() {}");
 }
 
 TEST_F(ResourceTreeTest, TextWithCrLfReadsLikeLf) {
@@ -171,8 +175,35 @@ TEST_F(ResourceTreeTest, TextWithCrLfReadsLikeLf) {
   temp.Write("crlf.txt", "one\r\ntwo\r\n\r\nthree");
   temp.Write("cr.txt", "a\rb\r");
   List();
-  EXPECT_EQ(ReadResourceText("crlf", "txt"), ReadResourceText("lf", "txt"));
-  EXPECT_EQ(ReadResourceText("cr", "txt"), "a\rb\r") << "a lone CR is text";
+  EXPECT_EQ(ReadResourceText("crlf", "txt", TEXT_BYTES), ReadResourceText("lf", "txt", TEXT_BYTES));
+  EXPECT_EQ(ReadResourceText("cr", "txt", TEXT_BYTES), "a\rb\r") << "a lone CR is text";
+}
+
+// A text that is no regular file of at most its bound (a shader made 64 GB sparse, a FIFO) is
+// taken as empty, as a missing one, with one line; nothing waits on the FIFO.
+TEST_F(ResourceTreeTest, TextThatIsNotReadIsEmptyWithOneLine) {
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"HugeVertexShader", WriteSparse(temp, "Shaders/HugeVertexShader", "void main() {}"),
+       ": it holds 64 GB, more than the 1 MB its kind may hold; its text is taken as empty\n"},
+      {"PipeVertexShader", MakeFifo(temp, "Shaders/PipeVertexShader"),
+       ": it is not a regular file; its text is taken as empty\n"},
+  };
+  List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    // The line names the file as the listing reached it.
+    const std::string listed = resources.FindFile(c.name, "").fullPath;
+    ASSERT_EQ(std::filesystem::weakly_canonical(listed), std::filesystem::weakly_canonical(c.path));
+    CollectLines();
+    EXPECT_EQ(ReadResourceText(c.name, "", TEXT_BYTES), "");
+    EXPECT_EQ(CollectedLines(), "ERROR: " + listed + c.why);
+  }
 }
 
 TEST_F(ResourceTreeTest, ImagesLoadByExtension) {

@@ -18,6 +18,7 @@
 #include "engine/content_check.h"
 #include "engine/content_names.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -224,6 +225,46 @@ TEST_F(ContentTreeCheck, HostileNumbersSoundsAndSettingsAreNamedAndFailTheCheck)
   for (const Hostile& hostile : files) {
     SCOPED_TRACE(hostile.file);
     EXPECT_NE(printed.find(hostile.file), std::string::npos) << printed;
+  }
+}
+
+// Every kind of file the check reads, made as large as it tells (64 GB, sparse), is refused before
+// it is read and named broken once, with its kind's bound; the check ends as it does on broken files.
+TEST_F(ContentTreeCheck, EveryKindMadeAsLargeAsItTellsIsNamedBrokenOnceWithItsBound) {
+  struct Kind {
+    const char* file;
+    // Written first when the tree does not hold the file.
+    const char* contents;
+    const char* bound;
+  };
+  const Kind kinds[] = {
+      {"Config.xml", nullptr, "1 MB"},
+      {"Levels/Level_2.level", nullptr, "16 MB"},
+      {"Objects/Target.object", nullptr, "1 MB"},
+      {"Prefabs/Spark.prefab", R"({"Components": {}})", "1 MB"},
+      {"Tilemaps/Level_2.tilemap", nullptr, "8 MB"},
+      {"Cutscenes/Intro.xml", nullptr, "1 MB"},
+      {"Textures/Tilemaps/Tiles.png", nullptr, "64 MB"},
+      {"UI/Panel.xml", R"(<Panel/>)", "1 MB"},
+      {"SpriteSheets/SS_Huge.xml", R"(<TextureAtlas imagePath="Background.png" width="4" height="4"/>)", "4 MB"},
+      {"Animations/Anim_Huge.xml", "<A/>", "1 MB"},
+      {"DescriptionText/Huge.txt", "Huge\nText.", "64 KB"},
+  };
+  for (const Kind& kind : kinds) {
+    if (kind.contents != nullptr) tree.Write(kind.file, kind.contents);
+    ASSERT_TRUE(ExtendSparse((tree.path / kind.file).string())) << kind.file;
+  }
+  const ContentReport report = Check();
+  EXPECT_FALSE(report.Passed());
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.file);
+    const std::string why = std::string("it holds 64 GB, more than the ") + kind.bound + " its kind may hold";
+    const std::string name = std::filesystem::path(kind.file).filename().string();
+    const auto named = std::count_if(report.problems.begin(), report.problems.end(), [&](const ContentProblem& problem) {
+      return problem.detail.find(why) != std::string::npos &&
+             (problem.subject == kind.file || problem.detail.find(name) != std::string::npos);
+    });
+    EXPECT_EQ(named, 1) << Describe(report);
   }
 }
 

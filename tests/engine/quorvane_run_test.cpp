@@ -3,6 +3,7 @@
 
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/sound_files.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,67 @@ void PlayMenuTrack(XConnection& x, const std::function<void(const std::filesyste
   }
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), refused.empty() ? 0 : 1) << game.Out();
+}
+
+// Content files made as large as they tell (64 GB, sparse, as `truncate -s 64G` makes them): in the
+// game's tree a texture, an object, a level, a cutscene, a tile map, a shader and the stored file
+// list, all read at start; in a second start on the shipped tree, the player's Config.xml and the
+// desktop's user-dirs.dirs. Each is refused before it is read, in one line; the game starts, draws
+// its menu and quits on Escape+Delete with status 0. The per-user file is kept aside as a broken one
+// is, and the defaults are written in its place for the next start.
+TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsOnEscapeWithDelete) {
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  {
+    SCOPED_TRACE("the game's tree");
+    TempFolder tree;
+    const std::string config = CopyShippedResources(tree);
+    ASSERT_FALSE(config.empty());
+    tree.Write("Resources/Files.xml", "<Files/>");
+    const char* const files[] = {"Textures/Background.png",       "Objects/Firey.object",
+                                 "Levels/Mansion_09.level",       "Cutscenes/Prison_09_Intro.xml",
+                                 "Tilemaps/Tutorial_01.tilemap",  "Shaders/DebugFragmentShader",
+                                 "Files.xml"};
+    for (const char* file : files) ASSERT_TRUE(ExtendSparse((tree.path / "Resources" / file).string())) << file;
+    GameProcess game;
+    game.WriteUserConfig(config);
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+    EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
+    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+    const std::string out = game.Out();
+    for (const char* file : files) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(Count(out, std::filesystem::path(file).filename().string()), 1) << out;
+      EXPECT_EQ(Count(out, std::string(file) + ": it holds 64 GB, more than the "), 1) << out;
+    }
+  }
+  {
+    SCOPED_TRACE("the player's files");
+    TempFolder home;
+    const std::string userConfig = WriteSparse(home, "Documents/Quorvane/Config.xml", "<GlobalAttribTable/>");
+    const std::string userDirs = WriteSparse(home, ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    ASSERT_FALSE(userConfig.empty());
+    ASSERT_FALSE(userDirs.empty());
+    GameProcess game({{"HOME", home.path.string()}});
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+    EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
+    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+    const std::string out = game.Out();
+    EXPECT_EQ(Count(out, userDirs), 1) << out;
+    EXPECT_EQ(Count(out, userDirs + ": it holds 64 GB, more than the 64 KB its kind may hold"), 1) << out;
+    EXPECT_EQ(Count(out, userConfig + " cannot be read: it holds 64 GB, more than the 1 MB its kind may hold"), 1)
+        << out;
+    EXPECT_EQ(Count(out, "The unreadable attribute file is kept as " + userConfig + ".unreadable\n"), 1) << out;
+    EXPECT_EQ(std::filesystem::file_size(userConfig + ".unreadable"), static_cast<std::uintmax_t>(SPARSE_FILE_BYTES));
+    EXPECT_NE(ReadWholeFile(userConfig).find("<RELATIVE_RESOURCE_PATH>"), std::string::npos)
+        << "the defaults, in its place";
+  }
 }
 
 // A menu track made to set the sound decoder's library looping, in any of the ways it gets there

@@ -8,6 +8,7 @@
 
 #include "actors/guard.h"
 #include "core/json_io.h"
+#include "game/level_limits.h"
 #include "tests/core/collected_lines.h"
 #include "tests/game/play_fixture.h"
 
@@ -19,8 +20,9 @@ class HostilePlay : public PlayFixture {
   // The room with the guard's own members overridden.
   void OverrideGuard(const Json::Value& guard) {
     const std::string path = (tree.path / "Levels/Test_Play.level").string();
-    Json::Value level = ParseJsonFile(path);
-    ASSERT_TRUE(level["b_Guard"].isObject());
+    std::string error;
+    Json::Value level = ParseJsonFile(path, GameManagers::MAX_LEVEL_FILE_BYTES, error);
+    ASSERT_TRUE(level["b_Guard"].isObject()) << error;
     level["b_Guard"]["Components"]["Guard_C"] = guard;
     Write("Levels/Test_Play.level", Json::writeString(Json::StreamWriterBuilder(), level));
   }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/level_probe.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 #include "world/tilemap.h"
 
@@ -319,6 +322,40 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
   }
 }
 
+// A level as large as it tells (64 GB, sparse) or a FIFO is not read: one line, and the level has
+// no objects, as with a broken file. Nothing waits on the FIFO.
+TEST_F(LevelFile, ALevelNotReadIsPrintedAndHasNoObjects) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> shape;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"made 64 GB sparse", [](const std::string& path) { return ExtendSparse(path); },
+       "it holds 64 GB, more than the 16 MB its kind may hold"},
+      {"a FIFO",
+       [](const std::string& path) { return std::filesystem::remove(path) && mkfifo(path.c_str(), 0600) == 0; },
+       "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    WriteLevel("Broken", R"({"Level": {"LevelName": "Broken"}, "a": {"ObjectType": "Camera"}})");
+    ASSERT_TRUE(c.shape((tree.path / "Levels/Broken.level").string()));
+    SetConfig("STARTING_LEVEL", "Broken");
+    CollectLines();
+    Start();
+    const std::string out = CollectedLines();
+    EXPECT_NE(out.find("Broken.level: " + std::string(c.why) + "; the level has no objects\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Broken.level does not hold"), std::string::npos) << out;
+    Level& level = Current();
+    EXPECT_FALSE(level.IsLoaded());
+    EXPECT_TRUE(level.Objects().Layers().empty());
+  }
+}
+
 // Limits with no height or width, or running backwards, would need an endless zoom to fit the
 // view in, and limits narrower or lower than a cell one beyond reason: they are printed with the
 // level's name and the map's own extent is used.
@@ -397,7 +434,8 @@ TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
   };
   const std::vector<Case> cases = {
       {"an object", R"({"Level": {"LevelName": "Read"}})", true, nullptr},
-      {"no file", nullptr, false, "Read.level cannot be read; the level has no objects"},
+      {"no file", nullptr, false,
+       "Read.level: it cannot be opened (No such file or directory); the level has no objects"},
       {"no object", "[1, 2]", false, "the level has no objects"},
   };
   for (const Case& c : cases) {

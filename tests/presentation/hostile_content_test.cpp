@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "components/game_object.h"
 #include "presentation/animation.h"
 #include "presentation/particle_emitter.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/presentation/presentation_fixture.h"
 #include "world/trigger.h"
 
@@ -73,6 +76,63 @@ TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver)
                                "DeepObject.object does not hold a JSON object", "\"_maxParticles\" 2147483647",
                                "\"_spawnRate\" 99999999", "gives Size 4294967295"}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
+  }
+}
+
+// An animation file or an animation's description text as large as it tells (64 GB, sparse) or a
+// FIFO is not read: one line each, and the object goes on as with a broken file (the whole image
+// as its one set; no description). Nothing waits on a FIFO.
+TEST_F(HostileContentTest, AnimationFilesAndDescriptionsNotReadArePrintedOnceAndTakenAsBroken) {
+  Write("SpriteSheets/SS_Test.xml", TEST_SHEET);
+  ASSERT_FALSE(WriteSparse(folder, "Animations/Sparse.xml",
+                           "<A>" + Set("Default", "Default", Entry("Run", "LOOP", "", "0.1")) + "</A>")
+                   .empty());
+  ASSERT_FALSE(MakeFifo(folder, "Animations/Pipe.xml").empty());
+  WriteAnimations("Described", Set("Default", "Default",
+                                   Entry("Run", "LOOP", "", "0.1", "ALL", "SparseText") +
+                                       Entry("Jump", "LOOP", "", "0.1", "ALL", "PipeText")));
+  ASSERT_FALSE(WriteSparse(folder, "DescriptionText/SparseText.txt", "Running\nFast.\n").empty());
+  ASSERT_FALSE(MakeFifo(folder, "DescriptionText/PipeText.txt").empty());
+  List();
+  system.StartUp();
+
+  struct Case {
+    const char* file;
+    // The lines, after the file's path.
+    std::vector<std::string> lines;
+    std::size_t storedAnimations;
+  };
+  const Case cases[] = {
+      {"Sparse",
+       {"Sparse.xml: it holds 64 GB, more than the 1 MB its kind may hold; no animation set is read from it\n"},
+       0},
+      {"Pipe", {"Pipe.xml: it is not a regular file; no animation set is read from it\n"}, 0},
+      {"Described",
+       {"SparseText.txt: it holds 64 GB, more than the 64 KB its kind may hold; the animation has no description\n",
+        "PipeText.txt: it is not a regular file; the animation has no description\n"},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CollectLines();
+    GameObject& object = MakeObject(
+        {{"Renderer_C", "{}"},
+         {"Animation_C", (std::string(R"({"_defaultAnimationFile": ")") + c.file +
+                          R"(", "_defaultSpriteSheetFile": "SS_Test"})")
+                             .c_str()}});
+    const std::string printed = CollectedLines();
+    const Animation_C& animation = *object.GetComponent<Animation_C>();
+    EXPECT_EQ(animation.storedAnimations.size(), c.storedAnimations);
+    ASSERT_FALSE(animation.sets.empty());
+    EXPECT_EQ(animation.sets.front().name, "Default");
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), static_cast<long>(c.lines.size())) << printed;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(printed.find("/" + line), std::string::npos) << line << " in:\n" << printed;
+    }
+    for (const auto& stored : animation.storedAnimations) {
+      EXPECT_EQ(stored.animation.descriptionTitle, "");
+      EXPECT_EQ(stored.animation.descriptionText, "");
+    }
   }
 }
 

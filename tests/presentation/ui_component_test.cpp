@@ -7,9 +7,11 @@
 #include "components/event_handler.h"
 #include "components/event_handler_manager.h"
 #include "core/json_io.h"
+#include "core/resource_manager.h"
 #include "core/time_manager.h"
 #include "render/renderer.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/presentation/ui_fixture.h"
 
 namespace {
@@ -166,6 +168,36 @@ TEST_F(UIComponent, MissingLayoutsAndRootsWithoutScaleAreReported) {
     const std::string printed = CollectedLines();
     EXPECT_NE(printed.find(c.line), std::string::npos) << printed;
     EXPECT_EQ(ui.elements.size(), c.elements);
+    EXPECT_FLOAT_EQ(ui._uiSize.x, 0.0f);
+  }
+}
+
+// A layout as large as it tells (64 GB, sparse) or a FIFO is not read: one line a read, and the
+// interface has only its root, as with a layout without a root element. Nothing waits on the FIFO.
+TEST_F(UIComponent, ALayoutNotReadIsReportedInOneLineAndTheInterfaceHasOnlyItsRoot) {
+  WriteLayout("Sparse", "<Root Scale=\"(1,1)\" SpriteFile=\"Sheet\"><Panel Visible=\"true\"/></Root>");
+  ASSERT_TRUE(ExtendSparse((folder->path / "UI/Sparse.xml").string()));
+  ASSERT_FALSE(MakeFifo(*folder, "UI/Pipe.xml").empty());
+  changed = true;
+  struct Case {
+    const char* layout;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Sparse", ": it holds 64 GB, more than the 1 MB its kind may hold; the interface has only its root\n"},
+      {"Pipe", ": it is not a regular file; the interface has only its root\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    CollectLines();
+    UI_C& ui = UIOf(MakeUI(c.layout));
+    const std::string printed = CollectedLines();
+    const std::string path = EngineManagers::ResourceManager::Instance().FindFile(c.layout, "xml", "UI").fullPath;
+    // The interface reads its layout as it is loaded and again as it is initialised: each read is
+    // refused in the one line, and nothing more is said.
+    const std::string line = "ERROR: Layout file " + path + c.why;
+    EXPECT_EQ(printed, line + line);
+    EXPECT_EQ(ui.elements.size(), 1u);
     EXPECT_FLOAT_EQ(ui._uiSize.x, 0.0f);
   }
 }

@@ -16,6 +16,7 @@
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
 #include "tests/render/render_fixture.h"
@@ -230,14 +231,27 @@ TEST_F(AtlasBuilderTest, EachSourceIsLoadedFromItsOwnFile) {
                     pages[0].height, pages[0].rectangles.at("Door"), door);
 }
 
+// As is a texture as large as it tells (64 GB, sparse) or a FIFO, neither of which is read.
 TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
   const std::string broken = folder.Write("Textures/Broken.png", "not a png");
-  const std::string printed =
-      Build({WriteSource(MakeImage("Good", 4, 4, 6)), ResourceFile{2, "Broken", "png", "/Textures/", broken, true}});
+  const ResourceFile good = WriteSource(MakeImage("Good", 4, 4, 6));
+  const std::string huge = WriteSparse(folder, "Textures/Huge.png", ReadWholeFile(good.fullPath));
+  const std::string pipe = MakeFifo(folder, "Textures/Pipe.png");
+  ASSERT_FALSE(huge.empty());
+  ASSERT_FALSE(pipe.empty());
+  const std::string printed = Build({good, ResourceFile{2, "Broken", "png", "/Textures/", broken, true},
+                                     ResourceFile{3, "Huge", "png", "/Textures/", huge, true},
+                                     ResourceFile{4, "Pipe", "png", "/Textures/", pipe, true}});
   EXPECT_NE(printed.find("Graphics: Skipped " + broken), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Graphics: Skipped " + huge + ": it holds 64 GB, more than the 64 MB its kind may hold\n"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("Graphics: Skipped " + pipe + ": it is not a regular file\n"), std::string::npos) << printed;
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].itemCount, 1);
   EXPECT_EQ(pages[0].FindRect("Broken"), nullptr);
+  EXPECT_EQ(pages[0].FindRect("Huge"), nullptr);
+  EXPECT_EQ(pages[0].FindRect("Pipe"), nullptr);
 }
 
 TEST_F(AtlasBuilderTest, AFailedWriteIsReportedAndThePagesStayUsable) {
@@ -571,6 +585,11 @@ TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIs
          ASSERT_EQ(WriteAtlasDescription(path, description), 0);
        },
        "its description DESCRIPTION places image Red at "},
+      {"a page made 64 GB sparse, as large as it tells",
+       [](const std::filesystem::path& atlases) {
+         ASSERT_TRUE(ExtendSparse((atlases / "Atlas0.rgba").string()));
+       },
+       "it holds 64 GB, more than the 2 GB its kind may hold"},
       {"two pages swapped",
        [](const std::filesystem::path& atlases) {
          std::filesystem::rename(atlases / "Atlas0.rgba", atlases / "swapped");

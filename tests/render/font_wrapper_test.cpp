@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/resource_root.h"
 #include "tests/render/test_fonts.h"
@@ -182,13 +183,20 @@ TEST_F(FontWrapperTest, CharactersWithoutAGlyphAreSkippedWithoutMovingThePen) {
   }
 }
 
+// A font as large as it tells (a real font made 64 GB, sparse) or a FIFO is refused before it is
+// read, in one line, as one that cannot be opened.
 TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
   TempFolder folder;
-  struct Case { std::string path; int size; const char* printed; };
+  struct Case { std::string path; int size; std::string printed; };
+  const std::string huge = WriteSparse(folder, "huge.ttf", ReadWholeFile(LIBERATION_SANS));
+  const std::string pipe = MakeFifo(folder, "pipe.ttf");
   const Case cases[] = {
       {folder.Write("text.ttf", "not a font"), 12, "Font: BAD FORMAT: test\n"},
       {(folder.path / "missing.ttf").string(), 12, "Font: Loading ERROR: test: "},
       {folder.Write("tiny.bdf", TINY_BDF), 13, "Font: Char size 13 ERROR: test : "},
+      {huge, 12,
+       "Font: Loading ERROR: test: " + huge + ": it holds 64 GB, more than the 64 MB its kind may hold; it has no glyphs\n"},
+      {pipe, 12, "Font: Loading ERROR: test: " + pipe + ": it is not a regular file; it has no glyphs\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/core/collected_lines.h"
+#include "tests/platform/content_shapes.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tile_grid.h"
 
@@ -251,8 +252,36 @@ TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
   ListResources();
   const std::string printed = Diagnostics::Printed(ReadTileMapFile(grid, "", "Big").problems);
-  EXPECT_NE(printed.find("Big.tilemap: larger than 8388608 bytes; the map is empty"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Big.tilemap: it holds 94"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(" bytes, more than the 8 MB its kind may hold; the map is empty"), std::string::npos)
+      << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
+}
+
+// A map as large as it tells (64 GB, sparse) or a FIFO is not read: one line, and the map is empty
+// as with a broken file. Nothing waits on the FIFO.
+TEST_F(TileMapFileTest, AMapNotReadLeavesTheMapEmptyWithOneLine) {
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Sparse", WriteSparse(folder, "Tilemaps/Sparse.tilemap", MapText(PROPERTIES)),
+       ": it holds 64 GB, more than the 8 MB its kind may hold; the map is empty\n"},
+      {"Pipe", MakeFifo(folder, "Tilemaps/Pipe.tilemap"), ": it is not a regular file; the map is empty\n"},
+  };
+  ListResources();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    TileGrid grid(0u, 0u, c.name);
+    const ReadResult<TileMapFile> read = ReadTileMapFile(grid, "Tilemaps", c.name);
+    EXPECT_EQ(Diagnostics::Printed(read.problems),
+              "Tile map: " + std::filesystem::path(c.path).lexically_normal().string() + c.why);
+    EXPECT_EQ(grid.CellCount(), 0u);
+    EXPECT_EQ(read.value.name, c.name);
+  }
 }
 
 TEST_F(TileMapFileTest, AGridByNameReadsTheFolderTilemaps) {
