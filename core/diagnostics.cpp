@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <unordered_set>
 
 namespace Diagnostics {
 
@@ -21,6 +22,13 @@ Collector*& Innermost() {
   return innermost;
 }
 
+// The problem lines printed so far. A file read many times (a sprite sheet by every interface that
+// draws from it) meets the same problem each time; the player is told it once.
+std::unordered_set<std::string>& PrintedProblems() {
+  static std::unordered_set<std::string> printed;
+  return printed;
+}
+
 }  // namespace
 
 void Report(const Record& record) {
@@ -36,7 +44,7 @@ void Report(const Record& record) {
     // Whatever went to standard output first stays before the failure.
     std::cout.flush();
     std::cerr << record.text << std::endl;
-  } else {
+  } else if (record.severity == Severity::INFO || PrintedProblems().insert(record.text).second) {
     std::cout << record.text << std::endl;
   }
 }

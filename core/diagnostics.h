@@ -7,7 +7,7 @@
 
 // The one way a problem is told: a record goes to the innermost live Collector, or, when none
 // lives, is printed as one line (standard output, or standard error for a failure; a DEBUG record
-// goes to the debug log instead).
+// goes to the debug log instead). An ERROR line is printed once per run, however often it is met.
 namespace Diagnostics {
 
 enum class Severity {

@@ -32,6 +32,24 @@ TEST(Diagnostics, PrintsEachSeverityOnItsStreamWithoutCollector) {
   }
 }
 
+// A problem met again (a file read by every interface that uses it) is printed once in a run; a
+// different problem, and progress, are printed every time. A collector still gets every record.
+TEST(Diagnostics, AnErrorLineIsPrintedOncePerRunAndInfoEachTime) {
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 3; ++i) {
+    Diagnostics::Report(Severity::ERROR, "b.xml", "Sprite sheet: b.xml: it holds 64 GB; the sheet is empty");
+    Diagnostics::Report(Severity::INFO, "b.xml", "Sprite sheet b.xml read");
+  }
+  Diagnostics::Report(Severity::ERROR, "c.xml", "Sprite sheet: c.xml: it holds 64 GB; the sheet is empty");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Sprite sheet: b.xml: it holds 64 GB; the sheet is empty\n"
+            "Sprite sheet b.xml read\nSprite sheet b.xml read\nSprite sheet b.xml read\n"
+            "Sprite sheet: c.xml: it holds 64 GB; the sheet is empty\n");
+  const Collector collector;
+  Diagnostics::Report(Severity::ERROR, "b.xml", "Sprite sheet: b.xml: it holds 64 GB; the sheet is empty");
+  EXPECT_EQ(collector.Records().size(), 1u);
+}
+
 TEST(Diagnostics, LineFormatsLikeAStreamAndDropsOneLineEnd) {
   Collector collector;
   Diagnostics::Error("Camera_C") << "Camera_C: _zoom " << 0.5 << " is not above " << 1 << "\n";

@@ -179,10 +179,13 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     const std::string config = CopyShippedResources(tree);
     ASSERT_FALSE(config.empty());
     tree.Write("Resources/Files.xml", "<Files/>");
+    // The sprite sheet, the layout and the animation file are read again by every interface
+    // that uses them: their one line each is printed once.
     const char* const files[] = {"Textures/Background.png",       "Objects/Firey.object",
                                  "Levels/Mansion_09.level",       "Cutscenes/Prison_09_Intro.xml",
                                  "Tilemaps/Tutorial_01.tilemap",  "Shaders/DebugFragmentShader",
-                                 "Files.xml"};
+                                 "Files.xml",                     "SpriteSheets/SS_GUI.xml",
+                                 "UI/Camera.xml",                 "Animations/Anim_Cursor.xml"};
     for (const char* file : files) ASSERT_TRUE(ExtendSparse((tree.path / "Resources" / file).string())) << file;
     GameProcess game;
     game.WriteUserConfig(config);
