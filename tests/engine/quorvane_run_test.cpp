@@ -164,6 +164,19 @@ void PlayMenuTrack(XConnection& x, const std::function<void(const std::filesyste
   EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), refused.empty() ? 0 : 1) << game.Out();
 }
 
+// What the game printed, started, seen drawing its main menu (its sky and floor) and quit with
+// Escape+Delete, with status 0.
+std::string DrawsItsMenuAndQuits(XConnection& x, GameProcess& game) {
+  EXPECT_TRUE(game.Start());
+  const Window window = x.FindWindowOf(game.pid);
+  EXPECT_NE(window, 0u) << game.Out() << game.Err();
+  if (window == 0u) return game.Out();
+  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  return game.Out();
+}
+
 // Content files made as large as they tell (64 GB, sparse, as `truncate -s 64G` makes them): in the
 // game's tree a texture, an object, a level, a cutscene, a tile map, a shader and the stored file
 // list, all read at start; in a second start on the shipped tree, the player's Config.xml and the
@@ -189,13 +202,7 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     for (const char* file : files) ASSERT_TRUE(ExtendSparse((tree.path / "Resources" / file).string())) << file;
     GameProcess game;
     game.WriteUserConfig(config);
-    ASSERT_TRUE(game.Start());
-    const Window window = x.FindWindowOf(game.pid);
-    ASSERT_NE(window, 0u) << game.Out() << game.Err();
-    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
-    EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
-    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
-    const std::string out = game.Out();
+    const std::string out = DrawsItsMenuAndQuits(x, game);
     for (const char* file : files) {
       SCOPED_TRACE(file);
       EXPECT_EQ(Count(out, std::filesystem::path(file).filename().string()), 1) << out;
@@ -210,13 +217,7 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     ASSERT_FALSE(userConfig.empty());
     ASSERT_FALSE(userDirs.empty());
     GameProcess game({{"HOME", home.path.string()}});
-    ASSERT_TRUE(game.Start());
-    const Window window = x.FindWindowOf(game.pid);
-    ASSERT_NE(window, 0u) << game.Out() << game.Err();
-    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
-    EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
-    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
-    const std::string out = game.Out();
+    const std::string out = DrawsItsMenuAndQuits(x, game);
     EXPECT_EQ(Count(out, userDirs), 1) << out;
     EXPECT_EQ(Count(out, userDirs + ": it holds 64 GB, more than the 64 KB its kind may hold"), 1) << out;
     EXPECT_EQ(Count(out, userConfig + " cannot be read: it holds 64 GB, more than the 1 MB its kind may hold"), 1)
