@@ -94,20 +94,22 @@ bool IsTag(const unsigned char* bytes) {
 template <typename Visit>
 std::string WalkChunks(FileWindow& file, std::int64_t from, bool bigEndian, Visit visit) {
   std::int64_t at = from;
+  const auto stopped = [&](const std::string& why) {
+    return "its chunks were read to byte " + std::to_string(at) + why;
+  };
   for (int walked = 0; at + CHUNK_HEADER_BYTES <= file.length; ++walked) {
-    const std::string where = "its chunks were read to byte " + std::to_string(at);
-    if (walked == MAX_WALKED_CHUNKS) return where + ", after " + std::to_string(walked) + " chunks";
+    if (walked == MAX_WALKED_CHUNKS) return stopped(", after " + std::to_string(walked) + " chunks");
     const unsigned char* header = file.At(at, CHUNK_HEADER_BYTES);
-    if (header == nullptr) return where + ", where the file cannot be read";
-    if (!IsTag(header)) return where + ", where no chunk tag stands";
+    if (header == nullptr) return stopped(", where the file cannot be read");
+    if (!IsTag(header)) return stopped(", where no chunk tag stands");
     Tag tag{};
     std::memcpy(tag.data(), header, tag.size());
     const auto size = static_cast<std::int64_t>(Number(header + 4, 4, bigEndian));
     if (!visit(tag, Chunk{at + CHUNK_HEADER_BYTES, size})) return {};
     const std::int64_t next = at + CHUNK_HEADER_BYTES + size + (size & 1);
     if (next > file.length + 1) {
-      return where + ", where a chunk \"" + std::string(tag.data(), tag.size()) + "\" of " + std::to_string(size) +
-             " bytes runs past the end of the file";
+      return stopped(", where a chunk \"" + std::string(tag.data(), tag.size()) + "\" of " + std::to_string(size) +
+                     " bytes runs past the end of the file");
     }
     at = next;
   }
@@ -144,7 +146,8 @@ std::vector<SoundPiece> ContainerPieces(const char* marker, const char* form, bo
                                         std::int64_t dataOffset) {
   const std::int64_t formatBytes = format.Bytes();
   const std::int64_t pad = formatBytes & 1;
-  const std::int64_t total = CONTAINER_HEADER_BYTES + CHUNK_HEADER_BYTES + formatBytes + pad + CHUNK_HEADER_BYTES + dataBytes;
+  const std::int64_t total =
+      CONTAINER_HEADER_BYTES + CHUNK_HEADER_BYTES + formatBytes + pad + CHUNK_HEADER_BYTES + dataBytes;
   std::string head = marker;
   PutNumber(head, static_cast<std::uint64_t>(total - CHUNK_HEADER_BYTES), bigEndian);
   head += form;
@@ -165,12 +168,13 @@ std::string WavePieces(FileWindow& file, std::int64_t start, const Tag& marker, 
   Chunk format;
   Chunk data;
   Chunk sizes;
-  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, bigEndian, [&](const Tag& tag, const Chunk& chunk) {
+  const auto keep = [&](const Tag& tag, const Chunk& chunk) {
     Keep(tag, chunk, "fmt ", format);
     Keep(tag, chunk, "data", data);
     if (rf64) Keep(tag, chunk, "ds64", sizes);
     return !format.Found() || !data.Found();
-  });
+  };
+  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, bigEndian, keep);
   if (!format.Found()) return Lacks("fmt", stop);
   if (format.body + format.size > file.length) return "its fmt chunk runs past the end of the file";
   if (!data.Found()) return Lacks("data", stop);
@@ -192,11 +196,12 @@ std::string WavePieces(FileWindow& file, std::int64_t start, const Tag& marker, 
 std::string AiffPieces(FileWindow& file, std::int64_t start, const Tag& form, std::vector<SoundPiece>& pieces) {
   Chunk common;
   Chunk sound;
-  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, true, [&](const Tag& tag, const Chunk& chunk) {
+  const auto keep = [&](const Tag& tag, const Chunk& chunk) {
     Keep(tag, chunk, "COMM", common);
     Keep(tag, chunk, "SSND", sound);
     return !common.Found() || !sound.Found();
-  });
+  };
+  const std::string stop = WalkChunks(file, start + CONTAINER_HEADER_BYTES, true, keep);
   if (!common.Found()) return Lacks("COMM", stop);
   if (common.body + common.size > file.length) return "its COMM chunk runs past the end of the file";
   const bool compressed = Is(form, "AIFC") && common.size >= AIFC_COMM_BYTES;
@@ -275,7 +280,10 @@ std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start,
   std::int64_t at = start;
   for (;;) {
     const std::int64_t headerBytes = std::min(OGG_HEADER_BYTES + 255, fileLength - at);
-    if (headerBytes < OGG_HEADER_BYTES || pread(openFile, page.data(), static_cast<std::size_t>(headerBytes), at) != headerBytes) break;
+    if (headerBytes < OGG_HEADER_BYTES ||
+        pread(openFile, page.data(), static_cast<std::size_t>(headerBytes), at) != headerBytes) {
+      break;
+    }
     if (std::memcmp(page.data(), "OggS", 4) != 0 || page[4] != 0) break;
     const std::int64_t segments = page[26];
     if (OGG_HEADER_BYTES + segments > headerBytes) break;
@@ -284,7 +292,10 @@ std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start,
     const std::int64_t pageBytes = OGG_HEADER_BYTES + segments + bodyBytes;
     if (at + pageBytes > fileLength) break;
     const std::int64_t rest = pageBytes - headerBytes;
-    if (rest > 0 && pread(openFile, page.data() + headerBytes, static_cast<std::size_t>(rest), at + headerBytes) != rest) break;
+    if (rest > 0 &&
+        pread(openFile, page.data() + headerBytes, static_cast<std::size_t>(rest), at + headerBytes) != rest) {
+      break;
+    }
     const auto told = static_cast<std::uint32_t>(Number(page.data() + 22, 4, false));
     std::memset(page.data() + 22, 0, 4);
     if (OggCrc(page.data(), static_cast<std::size_t>(pageBytes)) != told) break;
@@ -292,20 +303,22 @@ std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start,
     const std::uint64_t granule = Number(page.data() + 6, 8, false);
     const auto serial = static_cast<std::uint32_t>(Number(page.data() + 14, 4, false));
     const auto sequence = static_cast<std::uint32_t>(Number(page.data() + 18, 4, false));
-    const std::string where = "its Ogg page at byte " + std::to_string(at);
+    const auto refused = [&](const std::string& why) { return "its Ogg page at byte " + std::to_string(at) + why; };
     auto stream = std::find_if(streams.begin(), streams.end(), [&](const OggStream& s) { return s.serial == serial; });
     if (stream == streams.end()) {
-      if (streams.size() == MAX_OGG_STREAMS) return where + " starts a stream after " + std::to_string(MAX_OGG_STREAMS);
+      if (streams.size() == MAX_OGG_STREAMS) {
+        return refused(" starts a stream after " + std::to_string(MAX_OGG_STREAMS));
+      }
       stream = streams.insert(streams.end(), OggStream{serial, sequence, 0});
     }
     if (sequence != stream->nextSequence) {
-      return where + " is page " + std::to_string(sequence) + " of its stream where page " +
-             std::to_string(stream->nextSequence) + " should be";
+      return refused(" is page " + std::to_string(sequence) + " of its stream where page " +
+                     std::to_string(stream->nextSequence) + " should be");
     }
     if (granule != NO_GRANULE) {
       if (granule < stream->granule) {
-        return where + " runs its granule position back from " + std::to_string(stream->granule) + " to " +
-               std::to_string(granule);
+        return refused(" runs its granule position back from " + std::to_string(stream->granule) + " to " +
+                       std::to_string(granule));
       }
       stream->granule = granule;
     }
