@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/sound_header.h"
 
@@ -18,8 +20,8 @@ constexpr std::int64_t CONTAINER_HEADER_BYTES = 12;
 constexpr std::int64_t ID3_HEADER_BYTES = 10;
 // The largest size a 32-bit chunk size field can tell.
 constexpr std::int64_t MAX_CHUNK_BYTES = 0xFFFFFFFF;
-// Bytes read at a time: the chunk headers of a walk mostly lie in one read.
-constexpr std::int64_t WINDOW_BYTES = 4096;
+// Bytes read at a time by the chunk walk: the chunk headers of a walk mostly lie in one read.
+constexpr std::int64_t CHUNK_WINDOW_BYTES = 4096;
 // Chunks walked, at most, before the format and sample chunks are found: a real file has a few
 // dozen at most, and the bound keeps the walk's cost small whatever size the file has or tells
 // (a sparse file of zeros tells a chunk of size 0 every 8 bytes).
@@ -45,13 +47,15 @@ void PutNumber(std::string& bytes, std::uint64_t value, bool bigEndian) {
   for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * (bigEndian ? 3 - i : i))) & 0xFF);
 }
 
-// Bytes of the file read through a window, so that a walk over many small chunks reads the file
-// once.
+// Bytes of the file read through a window of `readBytes`, so that a walk over many small chunks
+// or pages reads the file once.
 class FileWindow {
  public:
-  FileWindow(int openFile, std::int64_t fileLength) : length(fileLength), file(openFile) {}
+  FileWindow(int openFile, std::int64_t fileLength, std::int64_t readBytes)
+      : length(fileLength), file(openFile), window(static_cast<std::size_t>(readBytes)) {}
 
-  // The `count` bytes at `at` (at most WINDOW_BYTES); null when the file ends within them.
+  // The `count` bytes at `at` (at most the window's size), valid until the next call; null when the
+  // file ends within them.
   const unsigned char* At(std::int64_t at, std::int64_t count) {
     if (at < 0 || at + count > length) return nullptr;
     if (at < windowStart || at + count > windowStart + windowBytes) {
@@ -67,7 +71,7 @@ class FileWindow {
 
  private:
   int file;
-  std::array<unsigned char, WINDOW_BYTES> window{};
+  std::vector<unsigned char> window;
   std::int64_t windowStart = 0;
   std::int64_t windowBytes = 0;
 };
@@ -220,13 +224,15 @@ std::string AiffPieces(FileWindow& file, std::int64_t start, const Tag& form, st
   return {};
 }
 
-// Where the sound starts: after the ID3v2 tags before it (MAX_ID3_TAGS at most), each a 10-byte
-// header, its size as four 7-bit bytes, and a 10-byte footer when its flags say so.
-std::int64_t AfterId3Tags(FileWindow& file) {
+// Where the sound starts: after the ID3v2 tags before it, each a 10-byte header, its size as four
+// 7-bit bytes, and a 10-byte footer when its flags say so. None when it starts with more than
+// MAX_ID3_TAGS tags.
+std::optional<std::int64_t> AfterId3Tags(FileWindow& file) {
   std::int64_t start = 0;
-  for (int tags = 0; tags < MAX_ID3_TAGS; ++tags) {
+  for (int tags = 0;; ++tags) {
     const unsigned char* tag = file.At(start, ID3_HEADER_BYTES);
     if (tag == nullptr || std::memcmp(tag, "ID3", 3) != 0 || tag[3] < 2 || tag[3] > 4) break;
+    if (tags == MAX_ID3_TAGS) return std::nullopt;
     std::int64_t size = 0;
     for (int i = 6; i < 10; ++i) size = (size << 7) | (tag[i] & 0x7F);
     const bool footer = (tag[5] & 0x10) != 0;
@@ -238,82 +244,107 @@ std::int64_t AfterId3Tags(FileWindow& file) {
 // An Ogg page: "OggS", its version, flags, granule position (8 bytes), stream serial number (4),
 // page sequence number (4), CRC (4), segment count, then that many lacing values and the body.
 constexpr std::int64_t OGG_HEADER_BYTES = 27;
+constexpr std::int64_t OGG_CRC_AT = 22;
 constexpr std::int64_t OGG_MAX_PAGE_BYTES = OGG_HEADER_BYTES + 255 + 255 * 255;
+// Bytes read at a time by the page walk: many pages a reading, however small they are.
+constexpr std::int64_t OGG_WINDOW_BYTES = std::int64_t{1} << 20;
+static_assert(OGG_WINDOW_BYTES >= OGG_MAX_PAGE_BYTES);
 // Logical streams in one file, at most: a sound has one, a file of several media a few.
 constexpr std::size_t MAX_OGG_STREAMS = 16;
+// Pages walked, at most. Nearly every page of a real stream ends a packet, and the shortest
+// packets last 2.5 ms (Opus): 600 s of them, one a page, is 240,000 pages. Past the bound the file
+// is refused, so the walk's cost stays within a million pages however small they are (27 bytes,
+// holding nothing).
+constexpr std::int64_t MAX_OGG_PAGES = std::int64_t{1} << 20;
 // The granule position of a page on which no packet ends.
 constexpr std::uint64_t NO_GRANULE = ~std::uint64_t{0};
 
-// Ogg's CRC-32: polynomial 0x04C11DB7, not reflected, starting at 0.
-std::uint32_t OggCrc(const unsigned char* bytes, std::size_t count) {
-  static const std::array<std::uint32_t, 256> TABLE = [] {
-    std::array<std::uint32_t, 256> table{};
+// Ogg's CRC-32 (polynomial 0x04C11DB7, not reflected, from 0) of `count` bytes, on from `crc`.
+// Eight bytes at a step through eight tables: a walk over a file of large pages spends its time
+// here.
+std::uint32_t OggCrc(std::uint32_t crc, const unsigned char* bytes, std::int64_t count) {
+  using Table = std::array<std::uint32_t, 256>;
+  static const std::array<Table, 8> TABLES = [] {
+    std::array<Table, 8> tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t value = i << 24;
       for (int bit = 0; bit < 8; ++bit) value = (value & 0x80000000u) ? (value << 1) ^ 0x04C11DB7u : value << 1;
-      table[i] = value;
+      tables[0][i] = value;
     }
-    return table;
+    // Table k: a byte's CRC followed by k zero bytes.
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+      for (std::size_t i = 0; i < 256; ++i) {
+        tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+      }
+    }
+    return tables;
   }();
-  std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < count; ++i) crc = (crc << 8) ^ TABLE[((crc >> 24) ^ bytes[i]) & 0xFF];
+  for (; count >= 8; bytes += 8, count -= 8) {
+    const std::uint32_t high = crc ^ static_cast<std::uint32_t>(Number(bytes, 4, true));
+    crc = TABLES[7][high >> 24] ^ TABLES[6][(high >> 16) & 0xFF] ^ TABLES[5][(high >> 8) & 0xFF] ^
+          TABLES[4][high & 0xFF] ^ TABLES[3][bytes[4]] ^ TABLES[2][bytes[5]] ^ TABLES[1][bytes[6]] ^
+          TABLES[0][bytes[7]];
+  }
+  for (; count > 0; ++bytes, --count) crc = (crc << 8) ^ TABLES[0][((crc >> 24) ^ *bytes) & 0xFF];
   return crc;
 }
 
-// What the walk knows of one logical stream: its next page's sequence number and the granule
-// position it has reached.
+// What the walk knows of one logical stream: the number of the page it expects next and the
+// granule position it has reached. libogg keeps the page number it expects in a `long` (64 bits
+// here) and takes any other for a hole, so after page 2^32 - 1 it expects 2^32, which no page can
+// hold; the library's Opus reader, given that hole, plays a buffer it never wrote. So the number
+// is kept in 64 bits here too.
 struct OggStream {
   std::uint32_t serial = 0;
-  std::uint32_t nextSequence = 0;
+  std::uint64_t nextPage = 0;
   std::uint64_t granule = 0;
 };
 
 // An Ogg file, given to the library as its run of whole, sound pages from the start: it ends
 // before the first page that is cut short, damaged (its CRC does not match) or no page at all.
-// The file is refused when a stream's pages skip a sequence number or its granule positions run
-// back. The library's Opus reader takes a packet's length from the difference of two granule
+// The file is refused when a stream's pages are not numbered one after another as libogg counts
+// them or its granule positions run back, and past MAX_OGG_STREAMS streams or MAX_OGG_PAGES
+// pages. The library's Opus reader takes a packet's length from the difference of two granule
 // positions in 32 bits and allocates by it: positions that only grow, with no page missing, keep
 // that length within what the page's packets decode to.
 std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start, std::vector<SoundPiece>& pieces) {
-  std::vector<unsigned char> page(static_cast<std::size_t>(OGG_MAX_PAGE_BYTES));
+  FileWindow file(openFile, fileLength, OGG_WINDOW_BYTES);
   std::vector<OggStream> streams;
   std::int64_t at = start;
-  for (;;) {
-    const std::int64_t headerBytes = std::min(OGG_HEADER_BYTES + 255, fileLength - at);
-    if (headerBytes < OGG_HEADER_BYTES ||
-        pread(openFile, page.data(), static_cast<std::size_t>(headerBytes), at) != headerBytes) {
-      break;
-    }
-    if (std::memcmp(page.data(), "OggS", 4) != 0 || page[4] != 0) break;
-    const std::int64_t segments = page[26];
-    if (OGG_HEADER_BYTES + segments > headerBytes) break;
-    std::int64_t bodyBytes = 0;
-    for (std::int64_t i = 0; i < segments; ++i) bodyBytes += page[static_cast<std::size_t>(OGG_HEADER_BYTES + i)];
-    const std::int64_t pageBytes = OGG_HEADER_BYTES + segments + bodyBytes;
-    if (at + pageBytes > fileLength) break;
-    const std::int64_t rest = pageBytes - headerBytes;
-    if (rest > 0 &&
-        pread(openFile, page.data() + headerBytes, static_cast<std::size_t>(rest), at + headerBytes) != rest) {
-      break;
-    }
-    const auto told = static_cast<std::uint32_t>(Number(page.data() + 22, 4, false));
-    std::memset(page.data() + 22, 0, 4);
-    if (OggCrc(page.data(), static_cast<std::size_t>(pageBytes)) != told) break;
+  for (std::int64_t walked = 0;; ++walked) {
+    const unsigned char* header = file.At(at, OGG_HEADER_BYTES);
+    if (header == nullptr || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) break;
+    const std::int64_t segments = header[26];
+    const unsigned char* lacing = file.At(at, OGG_HEADER_BYTES + segments);
+    if (lacing == nullptr) break;
+    std::int64_t pageBytes = OGG_HEADER_BYTES + segments;
+    for (std::int64_t i = 0; i < segments; ++i) pageBytes += lacing[OGG_HEADER_BYTES + i];
+    const unsigned char* page = file.At(at, pageBytes);
+    if (page == nullptr) break;
+    // The CRC is of the page with its own field as zeros.
+    constexpr unsigned char NO_CRC[4] = {};
+    std::uint32_t crc = OggCrc(0, page, OGG_CRC_AT);
+    crc = OggCrc(crc, NO_CRC, sizeof NO_CRC);
+    crc = OggCrc(crc, page + OGG_CRC_AT + 4, pageBytes - OGG_CRC_AT - 4);
+    if (crc != Number(page + OGG_CRC_AT, 4, false)) break;
 
-    const std::uint64_t granule = Number(page.data() + 6, 8, false);
-    const auto serial = static_cast<std::uint32_t>(Number(page.data() + 14, 4, false));
-    const auto sequence = static_cast<std::uint32_t>(Number(page.data() + 18, 4, false));
     const auto refused = [&](const std::string& why) { return "its Ogg page at byte " + std::to_string(at) + why; };
+    if (walked == MAX_OGG_PAGES) {
+      return refused(" comes after " + std::to_string(MAX_OGG_PAGES) + " pages, more than a sound has");
+    }
+    const std::uint64_t granule = Number(page + 6, 8, false);
+    const auto serial = static_cast<std::uint32_t>(Number(page + 14, 4, false));
+    const std::uint64_t number = Number(page + 18, 4, false);
     auto stream = std::find_if(streams.begin(), streams.end(), [&](const OggStream& s) { return s.serial == serial; });
     if (stream == streams.end()) {
       if (streams.size() == MAX_OGG_STREAMS) {
         return refused(" starts a stream after " + std::to_string(MAX_OGG_STREAMS));
       }
-      stream = streams.insert(streams.end(), OggStream{serial, sequence, 0});
+      stream = streams.insert(streams.end(), OggStream{serial, number, 0});
     }
-    if (sequence != stream->nextSequence) {
-      return refused(" is page " + std::to_string(sequence) + " of its stream where page " +
-                     std::to_string(stream->nextSequence) + " should be");
+    if (number != stream->nextPage) {
+      return refused(" is page " + std::to_string(number) + " of its stream where page " +
+                     std::to_string(stream->nextPage) + " should be");
     }
     if (granule != NO_GRANULE) {
       if (granule < stream->granule) {
@@ -322,7 +353,7 @@ std::string OggPieces(int openFile, std::int64_t fileLength, std::int64_t start,
       }
       stream->granule = granule;
     }
-    ++stream->nextSequence;
+    ++stream->nextPage;
     at += pageBytes;
   }
   if (at == start) return "its first Ogg page is cut short or damaged";
@@ -339,8 +370,10 @@ bool IsMpegFrame(const unsigned char* bytes) {
 }  // namespace
 
 std::string SoundPieces(int openFile, std::int64_t fileLength, std::vector<SoundPiece>& pieces) {
-  FileWindow file(openFile, fileLength);
-  const std::int64_t start = AfterId3Tags(file);
+  FileWindow file(openFile, fileLength, CHUNK_WINDOW_BYTES);
+  const std::optional<std::int64_t> tagsEnd = AfterId3Tags(file);
+  if (!tagsEnd) return "it starts with more than " + std::to_string(MAX_ID3_TAGS) + " ID3v2 tags";
+  const std::int64_t start = *tagsEnd;
   const unsigned char* head = file.At(start, CONTAINER_HEADER_BYTES);
   if (head != nullptr) {
     Tag marker{};

@@ -25,11 +25,12 @@ struct SoundPiece {
 // table: a WAV file (RIFF, RIFX or RF64) or an AIFF file (AIFF, AIFC) is read here, and the library
 // gets a header made here holding the file's format chunk (an AIFF's fields in a COMM of its own)
 // and its sample data alone. An Ogg file's pages are checked here: the library gets the run of
-// whole, sound pages from the start, and a stream that skips a page or runs its granule position
-// back is refused. FLAC and MP3 streams, which their own decoders read frame by frame, are given
-// from their first byte. Each is read after any ID3v2 tags before it. Every other container is
-// refused. What the reading here costs is bounded by a few hundred chunks, or by one reading of
-// an Ogg file's pages, whatever sizes the file tells.
+// whole, sound pages from the start, and a stream whose pages are not numbered one after another
+// as libogg counts them, or that runs its granule position back, is refused, as is a file of more
+// than 16 streams or 2^20 pages. FLAC and MP3 streams, which their own decoders read frame by
+// frame, are given from their first byte. Each is read after the ID3v2 tags before it (16 at
+// most). Every other container is refused. What the reading here costs is bounded by a few
+// hundred chunks, or by one reading of 2^20 Ogg pages at most, whatever sizes the file tells.
 std::string SoundPieces(int file, std::int64_t fileLength, std::vector<SoundPiece>& pieces);
 
 }  // namespace Platform
