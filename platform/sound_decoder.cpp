@@ -1,12 +1,15 @@
 #include "platform/sound_decoder.h"
 
 #include <SDL.h>
-#include <sndfile.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <vector>
+#include <exception>
+#include <mutex>
+#include <optional>
 
-#include "platform/opened_sound.h"
+#include "platform/decoded_samples.h"
+#include "platform/decoder_process.h"
+#include "platform/sound_decoding.h"
 #include "platform/sound_header.h"
 
 namespace Platform {
@@ -15,275 +18,79 @@ void SdlFree::operator()(void* memory) const { SDL_free(memory); }
 
 namespace {
 
-// Sample frames decoded at a time.
-constexpr sf_count_t BLOCK_FRAMES = 4096;
-constexpr std::int64_t OUTPUT_SAMPLE_BYTES = 2;
-// Frames the converter may give beyond the length scaled to the output's rate while it works.
-constexpr std::int64_t CONVERTER_SLACK_FRAMES = 256;
-// Blocks of silence, at most, that push the end of a sound out of the converter's filter.
-constexpr int CONVERTER_TAIL_BLOCKS = 8;
+// The longest path a request carries.
+constexpr std::int64_t MAX_REQUEST_PATH_BYTES = 1 << 16;
 
-struct StreamFree {
-  void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
-
-// Lossy decoders overshoot full scale a little: clamped rather than wrapped round (NaN as the
-// lowest value), then rounded half away from zero. Plain comparisons and a cast, which the
-// compiler turns into vector code, where a rounding call per sample was the load's main cost.
-std::int16_t Sample(float value) {
-  float scaled = value * 32768.0f;
-  scaled = scaled > -32768.0f ? scaled : -32768.0f;
-  scaled = scaled < 32767.0f ? scaled : 32767.0f;
-  return static_cast<std::int16_t>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
-}
-
-// Codings whose samples are whole numbers: read as 16-bit samples, exactly or by dropping low
-// bits. Every other coding is read as floats and clamped.
-bool HasWholeSamples(int format) {
-  switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_PCM_16:
-    case SF_FORMAT_PCM_24:
-    case SF_FORMAT_PCM_32:
-    case SF_FORMAT_ULAW:
-    case SF_FORMAT_ALAW:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string PassedBoundsError() {
-  return "its decoding passed " + std::to_string(MAX_SOUND_SECONDS) + " seconds or " +
-         std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB and was stopped";
-}
-
-// One block of decoded samples, whole or floats as the file's coding gives them.
-class Block {
- public:
-  Block(bool wholeSamplesRead, std::int64_t channels, sf_count_t blockFrames)
-      : whole(wholeSamplesRead), frames(blockFrames), samples(static_cast<std::size_t>(blockFrames * channels)) {
-    if (whole) {
-      wholeSamples.resize(samples);
-    } else {
-      floatSamples.resize(samples);
-    }
-  }
-
-  // Frames read; 0 at the end of the file.
-  sf_count_t Read(SNDFILE* file) {
-    const sf_count_t read =
-        whole ? sf_readf_short(file, wholeSamples.data(), frames) : sf_readf_float(file, floatSamples.data(), frames);
-    return std::max<sf_count_t>(read, 0);
-  }
-  void Silence() {
-    std::fill(wholeSamples.begin(), wholeSamples.end(), std::int16_t{0});
-    std::fill(floatSamples.begin(), floatSamples.end(), 0.0f);
-  }
-  const void* Data() const {
-    return whole ? static_cast<const void*>(wholeSamples.data()) : static_cast<const void*>(floatSamples.data());
-  }
-  std::size_t SampleBytes() const { return whole ? sizeof(std::int16_t) : sizeof(float); }
-  const std::vector<float>& Floats() const { return floatSamples; }
-  sf_count_t Frames() const { return frames; }
-
-  const bool whole;
-
- private:
-  sf_count_t frames;
-  std::size_t samples;
-  std::vector<std::int16_t> wholeSamples;
-  std::vector<float> floatSamples;
-};
-
-// The converted samples, in one block of SDL's allocator sized once and cut to them at the end.
-// The block is sized by the length the file tells, which may be false (a FLAC header may claim
-// anything): the allocator takes a block that large from the system as address space, of which
-// only the pages written are held.
-class OutputBuffer {
- public:
-  explicit OutputBuffer(std::int64_t channelCount) : channels(channelCount) {}
-
-  bool Allocate(std::int64_t frames, std::string& error) {
-    const std::int64_t frameBytes = channels * OUTPUT_SAMPLE_BYTES;
-    const std::size_t bytes = static_cast<std::size_t>(std::max<std::int64_t>(frames, 1) * frameBytes);
-    samples.reset(static_cast<std::int16_t*>(SDL_malloc(bytes)));
-    if (!samples) {
-      error = "out of memory for " + std::to_string(bytes >> 20) + " MB of samples";
-      return false;
-    }
-    capacity = frames;
-    return true;
-  }
-  std::int16_t* End() { return samples.get() + used * channels; }
-  std::int64_t Room() const { return capacity - used; }
-  void Commit(std::int64_t frames) { used += frames; }
-  std::int64_t Frames() const { return used; }
-
-  // Hands the block over with its first `frames` frames. The block is cut to them, giving back the
-  // room of a length told falsely; the converter's few spare frames stay, as cutting may move it.
-  void Finish(std::int64_t frames, OutputSound& sound) {
-    used = std::min(used, frames);
-    const std::size_t bytes = static_cast<std::size_t>(used * channels * OUTPUT_SAMPLE_BYTES);
-    if (capacity - used > CONVERTER_SLACK_FRAMES) {
-      if (void* cut = SDL_realloc(samples.get(), bytes)) {
-        static_cast<void>(samples.release());
-        samples.reset(static_cast<std::int16_t*>(cut));
-      }
-    }
-    sound.samples = std::move(samples);
-    sound.bytes = bytes;
-  }
-
- private:
-  std::unique_ptr<std::int16_t, SdlFree> samples;
-  std::int64_t channels;
-  std::int64_t capacity = 0;
-  std::int64_t used = 0;
-};
-
-// The output's side of a decoding: its rate and channels, and the converter to them when the
-// file's differ.
-struct Conversion {
+// A request: the output's rate and channels and the path's length, then the path.
+struct RequestHead {
   std::int64_t rate = 0;
   std::int64_t channels = 0;
-  std::int64_t fileRate = 0;
-  std::int64_t fileChannels = 0;
-  bool whole = false;
-
-  bool Needed() const { return fileRate != rate || fileChannels != channels; }
-  // Frames read at a time: fewer when the output's rate is higher, so that what the converter
-  // makes of a block, and holds while it does, is no more than a block at the output's rate.
-  sf_count_t BlockFrames() const {
-    return std::clamp<sf_count_t>(BLOCK_FRAMES * fileRate / std::max(fileRate, rate), 64, BLOCK_FRAMES);
-  }
-  // Output frames of `frames` of the file's.
-  std::int64_t OutputFrames(std::int64_t frames) const { return frames * rate / fileRate; }
+  std::int64_t pathBytes = 0;
 };
 
-// Moves what the converter holds ready into the buffer, up to `limit` frames in all; what lies
-// beyond is left in the converter.
-bool Drain(SDL_AudioStream* converter, const Conversion& conversion, std::int64_t limit, OutputBuffer& output,
-           std::string& error) {
-  const std::int64_t frameBytes = conversion.channels * OUTPUT_SAMPLE_BYTES;
-  for (int ready; output.Frames() < limit && (ready = SDL_AudioStreamAvailable(converter)) >= frameBytes;) {
-    const std::int64_t frames = std::min({ready / frameBytes, limit - output.Frames(), output.Room()});
-    const int got = SDL_AudioStreamGet(converter, output.End(), static_cast<int>(frames * frameBytes));
-    if (got < 0) {
-      error = SDL_GetError();
-      return false;
-    }
-    if (got == 0) break;
-    output.Commit(got / frameBytes);
-  }
-  return true;
+std::string Request(const std::string& path, std::int64_t rate, std::int64_t channels) {
+  const RequestHead head{rate, channels, static_cast<std::int64_t>(path.size())};
+  return std::string(reinterpret_cast<const char*>(&head), sizeof head) + path;
 }
 
-// Decodes the file from its start into samples for the output, for a file whose header tells
-// `length` frames, or tells none and may hold up to `maxFrames`. Refused as soon as it passes
-// either.
-bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length, std::int64_t maxFrames,
-                OutputSound& sound, std::string& error) {
-  std::unique_ptr<SDL_AudioStream, StreamFree> converter;
-  if (conversion.Needed()) {
-    converter.reset(SDL_NewAudioStream(
-        conversion.whole ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(conversion.fileChannels),
-        static_cast<int>(conversion.fileRate), AUDIO_S16SYS, static_cast<Uint8>(conversion.channels),
-        static_cast<int>(conversion.rate)));
-    if (!converter) {
-      error = SDL_GetError();
-      return false;
-    }
-  }
-  OutputBuffer output(conversion.channels);
-  const std::int64_t capacity =
-      converter ? conversion.OutputFrames(length) + CONVERTER_SLACK_FRAMES : conversion.OutputFrames(length);
-  if (!output.Allocate(capacity, error)) return false;
-
-  Block block(conversion.whole, conversion.fileChannels, conversion.BlockFrames());
-  const std::int64_t directFrames = LOAD_WORKING_BYTES / (conversion.channels * OUTPUT_SAMPLE_BYTES);
-  std::int64_t frames = 0;
+// The decoder process's loop: each request decoded and answered, until this program closes the
+// socket.
+void ServeDecodings(int socket) {
   for (;;) {
-    // Samples already as the output plays them go straight into their place, at most the load's
-    // working bytes at a time: the library clears all it is asked for past the end of the sound,
-    // and the room of a length not told is the bounds'.
-    const bool direct = conversion.whole && !converter && output.Room() > 0;
-    const sf_count_t read =
-        direct ? std::max<sf_count_t>(sf_readf_short(file, output.End(), std::min(output.Room(), directFrames)), 0)
-               : block.Read(file);
-    if (read == 0) break;
-    frames += read;
-    if (frames > maxFrames) {
-      error = PassedBoundsError();
-      return false;
+    RequestHead head;
+    if (!ReceiveAll(socket, &head, sizeof head)) return;
+    if (head.pathBytes < 0 || head.pathBytes > MAX_REQUEST_PATH_BYTES || head.channels <= 0) return;
+    std::string path(static_cast<std::size_t>(head.pathBytes), '\0');
+    if (!ReceiveAll(socket, path.data(), path.size())) return;
+    DecodedSamplesWriter writer(socket, head.channels);
+    std::string why;
+    try {
+      if (!DecodeSoundTo(path, head.rate, head.channels, writer, why)) writer.Fail(why);
+    } catch (const std::exception& failure) {
+      writer.Fail(failure.what());
     }
-    // The library gives no more frames than the header tells, which the block is sized for.
-    if (frames > length) {
-      error = "it gave more frames than its header tells";
-      return false;
-    }
-    if (direct) {
-      output.Commit(read);
-    } else if (converter) {
-      const std::size_t bytes = static_cast<std::size_t>(read * conversion.fileChannels) * block.SampleBytes();
-      if (SDL_AudioStreamPut(converter.get(), block.Data(), static_cast<int>(bytes)) < 0) {
-        error = SDL_GetError();
-        return false;
+  }
+}
+
+// The process that decodes this program's sounds: started at the first, kept while it serves and
+// started again after it fails. A copy of this program made by fork starts its own.
+class Decoder {
+ public:
+  bool Decode(const std::string& path, std::int64_t rate, std::int64_t channels, OutputSound& sound,
+              std::string& error) {
+    const std::lock_guard lock(mutex);
+    for (bool retried = false;; retried = true) {
+      if (process && owner != getpid()) process->Abandon();
+      if (!process || !process->Running()) {
+        process.emplace(ServeDecodings,
+                        DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
+        owner = getpid();
       }
-      if (!Drain(converter.get(), conversion, capacity, output, error)) return false;
-    } else {
-      const auto floats = block.Floats().begin();
-      const auto samples = static_cast<std::ptrdiff_t>(read * conversion.fileChannels);
-      std::transform(floats, floats + samples, output.End(), Sample);
-      output.Commit(read);
+      const bool fresh = process->Requests() == 0;
+      if (process->Ask(Request(path, rate, channels), error) &&
+          ReceiveDecodedSamples(*process, channels, sound, error)) {
+        // What the libraries kept of earlier sounds is given back with the process.
+        if (process->Growth() > MAX_DECODER_MEMORY_BYTES) process->Stop();
+        return true;
+      }
+      // A process that stopped after serving other sounds may have stopped on what they left
+      // behind: this sound is tried once more in a fresh one. A request that passed its limits is not.
+      if (fresh || retried || process->Standing() != DecoderProcess::State::Stopped) return false;
     }
   }
 
-  const std::int64_t outputFrames = conversion.OutputFrames(frames);
-  if (converter) {
-    // The converter keeps the end of the sound in its filter: silence pushes it out, and the
-    // output is cut at the sound's length.
-    block.Silence();
-    const auto sampleBytes = static_cast<sf_count_t>(block.SampleBytes());
-    const int silence = static_cast<int>(block.Frames() * conversion.fileChannels * sampleBytes);
-    for (int i = 0; i < CONVERTER_TAIL_BLOCKS && output.Frames() < outputFrames; ++i) {
-      if (SDL_AudioStreamPut(converter.get(), block.Data(), silence) < 0) {
-        error = SDL_GetError();
-        return false;
-      }
-      if (!Drain(converter.get(), conversion, outputFrames, output, error)) return false;
-    }
-  }
-  if (output.Frames() == 0) {
-    error = "it holds no audio";
-    return false;
-  }
-  output.Finish(outputFrames, sound);
-  return true;
-}
+ private:
+  std::mutex mutex;
+  std::optional<DecoderProcess> process;
+  pid_t owner = 0;
+};
 
 }  // namespace
 
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
-  SF_INFO info{};
-  const OpenedSound opened = OpenSound(path, info, error);
-  if (!opened.file) return false;
-  // The decoder gives an unknown length as the largest count.
-  const bool lengthKnown = info.frames > 0 && info.frames != SF_COUNT_MAX;
-  const SoundHeader header{info.samplerate, info.channels, lengthKnown ? info.frames : 0};
-  error = SoundHeaderProblem(header, outputRate, outputChannels);
-  if (!error.empty()) return false;
-  if (header.rate <= 0 || header.channels <= 0) {
-    error = "its header tells no sample rate or channels";
-    return false;
-  }
-  const std::int64_t maxFrames = MaxSoundFrames(header, outputRate, outputChannels);
-  const Conversion conversion{outputRate, outputChannels, header.rate, header.channels, HasWholeSamples(info.format)};
-  // Within the bounds, the length told is trusted with the samples' block as address space: once
-  // decoded, the block is cut to the frames the file held. A length not told takes the bounds'.
-  return DecodeInto(opened.file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, sound, error);
+  static Decoder decoder;
+  return decoder.Decode(path, outputRate, outputChannels, sound, error);
 }
 
 }  // namespace Platform

@@ -20,15 +20,14 @@ struct OutputSound {
 };
 
 // Decodes a sound file (WAV, AIFF, Ogg, FLAC or MP3, as sound_container.h reads it) within the
-// bounds of sound_header.h, once, converted to signed 16-bit samples at `outputRate` Hz in
-// `outputChannels` channels as it is decoded, a block at a time: besides the converted samples the
-// load holds no more than LOAD_WORKING_BYTES. A sound already in the output's rate, channels and
-// 16-bit samples is read straight into its place, at most LOAD_WORKING_BYTES at a time. The rate,
-// channels and (where the file tells it) length are checked by the decoder's own reading of the
-// header before anything is decoded, and the decoding stops as soon as it passes the bounds. The samples' block
-// is sized by the length told, which may be false: a length beyond the sound takes address space
-// only, given back when the block is cut to the sound. A file without a sample frame is refused.
-// False with why in `error`.
+// bounds of sound_header.h, converted to signed 16-bit samples at `outputRate` Hz in
+// `outputChannels` channels (sound_decoding.h). The decoding runs in a process of its own, which
+// hands back only the converted samples, so that no file can crash this process, hold it or raise
+// its memory through the libraries beneath the decoder, whatever they do with it: a decoding that
+// dies, passes MAX_DECODER_MEMORY_BYTES or runs past MAX_DECODING_PROCESSING or MAX_DECODING_TIME
+// is ended and the sound refused. The samples' block is sized by the length the file tells, which may be false: a length
+// beyond the sound takes address space only, given back when the block is cut to the sound. False
+// with why in `error`.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 

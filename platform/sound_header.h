@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,12 @@ inline constexpr std::int64_t MAX_SOUND_FILE_BYTES = 4 * MAX_DECODED_SOUND_BYTES
 // What a load holds beside the sound's converted samples, at most: a block of decoded samples and
 // the converter's own buffers. The samples and these stay within MAX_DECODED_SOUND_BYTES.
 inline constexpr std::int64_t LOAD_WORKING_BYTES = std::int64_t{2} << 20;
+// What a decoding's own process may take (sound_decoder.h): memory beyond what it held before the
+// sound, processing time and time in all. Set a few times over the costliest sound within the
+// bounds above (the README gives the measurements).
+inline constexpr std::int64_t MAX_DECODER_MEMORY_BYTES = std::int64_t{128} << 20;
+inline constexpr std::chrono::milliseconds MAX_DECODING_PROCESSING{8000};
+inline constexpr std::chrono::milliseconds MAX_DECODING_TIME{30000};
 
 // Empty when the header is within the bounds above, else why the sound is refused. The decoded
 // size counts 16-bit samples as decoded, and as converted to the output's rate and channels

@@ -29,9 +29,16 @@ NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(\\.|[^"\\\n])
                       re.S)
 
 
+# Another file put in place of a stream (a process that takes its standard output away from
+# itself): nothing is written.
+REPLACES_STREAM = re.compile(r"\bdup2\s*\([^,()]*,\s*(STDOUT_FILENO|STDERR_FILENO)\s*\)")
+
+
 def code_of(text):
-    """The text with comments and literals blanked out, its lines kept where they were."""
-    return NOT_CODE.sub(lambda match: re.sub(r"[^\n]", " ", match.group(0)), text)
+    """The text with comments, literals and stream replacements blanked out, its lines kept where
+    they were."""
+    blank = lambda match: re.sub(r"[^\n]", " ", match.group(0))
+    return REPLACES_STREAM.sub(blank, NOT_CODE.sub(blank, text))
 
 
 def check(root):

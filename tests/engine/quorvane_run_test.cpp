@@ -1,20 +1,25 @@
 // Runs the real game program under the test's X server: it opens its window, draws frames,
 // and quits through the keyboard or the window's close button.
 
+#include "platform/sound_header.h"
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
 #include "tests/platform/content_shapes.h"
 #include "tests/platform/sound_files.h"
+#include "tests/platform/vorbis_setup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +67,9 @@ TEST_F(QuorvaneWindow, QuitsWhenItsWindowIsClosed) {
 
 const std::filesystem::path EXE_FOLDER = std::filesystem::path(QUORVANE_EXECUTABLE).parent_path();
 const std::filesystem::path SHIPPED_RESOURCES = EXE_FOLDER / ".." / "Holbrax" / "Resources";
+
+// The shipped menu track, as the build made it.
+std::string ShippedTrack() { return (SHIPPED_RESOURCES / "Music" / "MenuBGM.wav").string(); }
 
 std::string SoundTestData(const std::string& name) {
   return (EXE_FOLDER / ".." / "tests" / "platform" / "data" / name).string();
@@ -134,20 +142,25 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
 // line that refuses it, that line is printed once (and with `thenSilence`, nothing is heard for a
 // second after it: the menu makes no other sound, so what the other cases hear is the track); then
 // the game quits on Escape+Delete with status 0.
-void PlayMenuTrack(XConnection& x, const std::function<void(const std::filesystem::path&)>& placeTrack,
-                   const std::string& refused, bool thenSilence = false) {
+// Returns the game's peak of resident memory, read before it quits; -1 when it did not start.
+std::int64_t PlayMenuTrack(XConnection& x, const std::function<void(const std::filesystem::path&)>& placeTrack,
+                           const std::string& refused, bool thenSilence = false,
+                           std::map<std::string, std::optional<std::string>> environment = {}) {
   TempFolder tree;
   const std::string config = CopyShippedResources(tree);
-  ASSERT_FALSE(config.empty());
+  EXPECT_FALSE(config.empty());
   const std::filesystem::path track = tree.path / "Resources" / "Music" / "MenuBGM.wav";
   std::filesystem::remove(track);
   placeTrack(track);
   const std::string written = (tree.path / "output.raw").string();
-  GameProcess game({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", written}});
+  environment["SDL_AUDIODRIVER"] = "disk";
+  environment["SDL_DISKAUDIOFILE"] = written;
+  GameProcess game(environment);
   game.WriteUserConfig(config);
-  ASSERT_TRUE(game.Start());
+  EXPECT_TRUE(game.Start());
   const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  EXPECT_NE(window, 0u) << game.Out() << game.Err();
+  if (window == 0u) return -1;
   // Space skips the logo.
   Shell("xdotool windowfocus --sync " + std::to_string(window) + " key space");
   EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
@@ -160,8 +173,10 @@ void PlayMenuTrack(XConnection& x, const std::function<void(const std::filesyste
       EXPECT_FALSE(disk_audio::HeardLast(written));
     }
   }
+  const std::int64_t peak = ProcessStatusBytes(game.pid, "VmHWM:");
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), refused.empty() ? 0 : 1) << game.Out();
+  return peak;
 }
 
 // What the game printed, started, seen drawing its main menu (its sky and floor) and quit with
@@ -292,6 +307,69 @@ TEST(QuorvaneProgram, AMenuTrackThatIsAPipeASparseFileOrAnOggStreamRunningBackIs
       }
     };
     PlayMenuTrack(x, placeTrack, c.refusal.empty() ? "" : "Music/MenuBGM.wav cannot be played (" + c.refusal + ")");
+  }
+}
+
+// The libraries beneath the sound decoder crash, loop for ever or allocate without end on files of
+// their choosing: a stand-in preloaded before libsndfile does each on a sound of its own rate
+// (tests/engine/faulty_sound_library.cpp), and libvorbis does so of itself on Vorbis files whose
+// setup header lists a codebook past the stack (the shared file, and one made here), codebooks
+// whose floats fill memory and many large codebooks. As the menu track, each is refused in one line
+// that says which (a line that begins so, where the limit reached first may vary), the game's own memory rises no more than 64 MB over its start with the shipped
+// track, and it quits on Escape+Delete with status 0.
+TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIsRefusedInOneLine) {
+  TempFolder shapes;
+  const std::string sane = WriteSignal(shapes, "sane.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 1, 48000);
+  ASSERT_FALSE(sane.empty());
+  const std::string vorbis = ReadWholeFile(sane);
+  const auto wav = [&](const char* name, std::uint32_t rate) {
+    return shapes.Write(name, Wav(rate, 1, rate / 5 * 2));
+  };
+  const std::string crashed = "its decoder stopped on it (signal 11)";
+  const std::string flooded =
+      "its decoding needed more than " + std::to_string(Platform::MAX_DECODER_MEMORY_BYTES >> 20) + " MB";
+  const std::string held = "its decoding took more than " +
+      std::to_string(std::chrono::ceil<std::chrono::seconds>(Platform::MAX_DECODING_PROCESSING).count()) +
+      " s of processing";
+  // Many large codebooks cost libvorbis time and memory together: either limit may come first (time,
+  // under the sanitizers or on a busy machine).
+  const std::string limited = "its decoding ";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"the library crashes", wav("crashes.wav", 11111), crashed},
+      {"the library loops for ever", wav("loops.wav", 12121), held},
+      {"the library allocates without end", wav("allocates.wav", 13131), flooded},
+      {"the shared Vorbis file", SoundTestData("vorbis_codebook_of_2p20_entries_crashes.ogg"), crashed},
+      {"a Vorbis codebook past the stack", shapes.Write("stack.ogg", WithExtraCodebooks(vorbis, CodebookPastTheStack())),
+       crashed},
+      {"Vorbis codebooks whose floats cannot be allocated",
+       shapes.Write("floats.ogg", WithExtraCodebooks(vorbis, CodebooksOfUnallocatableFloats(217))), flooded},
+      {"many large Vorbis codebooks",
+       shapes.Write("large.ogg", WithExtraCodebooks(vorbis, ManyLargeCodebooks(217))), limited},
+  };
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The stand-in comes before the address sanitizer's runtime in the sanitizer build.
+  const std::map<std::string, std::optional<std::string>> preloaded = {
+      {"LD_PRELOAD", QUORVANE_FAULTY_SOUND_LIBRARY},
+      {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}};
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  const auto copy = [](const std::string& path) {
+    return [path](const std::filesystem::path& track) { std::filesystem::copy_file(path, track); };
+  };
+  const std::int64_t shipped = PlayMenuTrack(x, copy(ShippedTrack()), "", false, preloaded);
+  ASSERT_GT(shipped, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A refusal that ends in a space is the beginning of its line.
+    const std::string line =
+        "Music/MenuBGM.wav cannot be played (" + c.refusal + (c.refusal.ends_with(' ') ? "" : ")");
+    const std::int64_t peak = PlayMenuTrack(x, copy(c.path), line, false, preloaded);
+    EXPECT_LE(peak, shipped + (std::int64_t{64} << 20));
   }
 }
 

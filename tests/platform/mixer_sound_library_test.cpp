@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -612,6 +613,8 @@ TEST(SoundHeader, TheDecodedSizeCountsTheOutputsRateAndChannels) {
 TEST_F(MixerSoundLibraryTest, AFileTheMixerCannotIdentifyLeavesNoFileOpen) {
   TempFolder folder;
   const std::string garbage = folder.Write("garbage.ogg", std::string(3000, '\x5a'));
+  // The decoder's process, kept from the first load on, started first.
+  library.Release(library.Load(Shipped("Sounds/ButtonHover.ogg"), error));
   const std::size_t before = OpenFileCount();
   for (int i = 0; i < 32; ++i) EXPECT_EQ(library.Load(garbage, error), NO_SOUND);
   EXPECT_EQ(OpenFileCount(), before);
@@ -640,13 +643,20 @@ TEST(MixerSoundLibrary, NothingPlaysBeforeItIsOpen) {
   library.Close();
 }
 
-// Bytes this process has read through read calls (/proc/self/io); -1 when that cannot be read.
-std::int64_t BytesRead() {
-  std::ifstream io("/proc/self/io");
+// Bytes a process has read through read calls (its /proc io); -1 when that cannot be read.
+std::int64_t BytesRead(const std::filesystem::path& process) {
+  std::ifstream io(process / "io");
   for (std::string line; std::getline(io, line);) {
     if (line.starts_with("rchar:")) return std::stoll(line.substr(6));
   }
   return -1;
+}
+
+// Bytes the processes this one started have read: the sound decoder's, which reads the files.
+std::int64_t ChildrenBytesRead() {
+  std::int64_t read = 0;
+  for (const std::filesystem::path& child : ChildProcesses()) read += std::max<std::int64_t>(BytesRead(child), 0);
+  return read;
 }
 
 // The file written by the decoder's own library with a title, which it keeps in a LIST chunk's
@@ -711,7 +721,8 @@ TEST_F(SoundLoad, ALengthThatLiesCostsOnlyTheSamplesAtAnyRate) {
 
 // Each sound is decoded once, whatever its length and coding: a second decoding would read its
 // file twice. (An Ogg file's pages are read once more, to check them before the library reads
-// them, and the library's opening of it reads up to 64 KB at its end besides.)
+// them, and the library's opening of it reads up to 64 KB at its end besides.) The files are read
+// in the decoder's process, started by the first load.
 TEST_F(SoundLoad, ASoundIsDecodedOnce) {
   TempFolder folder;
   int outputRate = 0;
@@ -732,13 +743,14 @@ TEST_F(SoundLoad, ASoundIsDecodedOnce) {
       {"Ogg Vorbis", WriteNoise(folder, "noise.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 20), 2},
       {"MP3 at 22.05 kHz", WriteNoise(folder, "noise.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 22050, 2, 30)},
   };
+  library.Release(library.Load(Shipped("Sounds/ButtonHover.ogg"), error));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(c.path));
-    const std::int64_t before = BytesRead();
-    ASSERT_GE(before, 0) << "the bytes read cannot be counted";
+    const std::int64_t before = ChildrenBytesRead();
+    ASSERT_GT(before, 0) << "the bytes read cannot be counted";
     const SoundId sound = library.Load(c.path, error);
-    const std::int64_t read = BytesRead() - before;
+    const std::int64_t read = ChildrenBytesRead() - before;
     ASSERT_NE(sound, NO_SOUND) << error;
     EXPECT_LT(read, c.readings * size + size / 2 + 65536);
     library.Release(sound);

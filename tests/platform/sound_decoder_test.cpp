@@ -26,6 +26,7 @@
 #include "platform/sound_header.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/platform/vorbis_setup.h"
 
 namespace {
 
@@ -307,10 +308,10 @@ class MemoryFile {
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
 
-  // Its path, holding the bytes.
+  // Its path, holding the bytes: this process's, for the decoder's process to open.
   std::string Holding(const std::string& bytes) const {
     if (ftruncate(file, 0) != 0 || pwrite(file, bytes.data(), bytes.size(), 0) != std::ssize(bytes)) return {};
-    return "/proc/self/fd/" + std::to_string(file);
+    return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(file);
   }
 
  private:
@@ -325,6 +326,8 @@ class MemoryFile {
 TEST_F(SoundDecoder, NoFourBytesInAContainersChunksHoldTheDecoder) {
   const MemoryFile memory;
   const std::uint32_t numbers[] = {0, 1, 3, 0x7FFFFFFF, 0x80000000, WRAPPING_SIZE, 0xFFFFFFFF};
+  // The decoder's process, kept from the first decoding on, started first.
+  ASSERT_FALSE(Decoded(memory.Holding(ChunkedFiles().front().bytes)).empty()) << error;
   const std::size_t filesOpen = OpenFileCount();
   for (const ChunkedFile& file : ChunkedFiles()) {
     SCOPED_TRACE(file.name);
@@ -534,6 +537,8 @@ TEST_F(SoundDecoder, EveryDecodingClosesItsFile) {
       folder.Write("plays.wav", Riff(Fmt(false) + SineData(false))),
       WriteSignal(folder, "plays.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, 800),
   };
+  // The decoder's process, kept from the first decoding on, started first.
+  Decoded(cases[5]);
   const std::size_t before = OpenFileCount();
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
@@ -586,6 +591,80 @@ std::string DecodedInASmallAddressSpace(const std::string& path, int rate, int c
 // the null pointer it gets, or plays seconds it never decoded. Each such stream, in one, two and
 // eight channels, is refused in one line before the library reads it; the same streams untouched
 // play the frames they hold, no more.
+// A sound as long as the bounds allow, 600 s, plays whole in every format, its decoding within
+// the decoder process's limits: WAV, AIFF, FLAC, Ogg Vorbis, Ogg Opus and MP3. (At a low rate and
+// decoded as it is, so that the test stays quick; the costliest sounds, which the limits are set
+// from, are measured by sound_decode_limits_bench.)
+TEST_F(SoundDecoder, ASoundOf600SecondsPlaysWholeInEveryFormat) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    int format;
+    int rate;
+  };
+  const Case cases[] = {
+      {"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000},
+      {"long.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 8000},
+      {"long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000},
+      {"long.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000},
+      {"long.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 8000},
+      {"long.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8000},
+  };
+  constexpr int SECONDS = static_cast<int>(Platform::MAX_SOUND_SECONDS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteLongSignal(folder, c.name, c.format, c.rate, 1, SECONDS);
+    ASSERT_FALSE(path.empty());
+    const auto frames = static_cast<double>(Decoded(path, c.rate, 1).size());
+    EXPECT_EQ(error, "");
+    // Whole, give or take a lossy coder's last block.
+    EXPECT_NEAR(frames, static_cast<double>(SECONDS) * c.rate, 0.05 * c.rate);
+    std::filesystem::remove(path);
+  }
+}
+
+// Vorbis files whose setup header asks libvorbis, as the file is opened, for more than a sound
+// needs: a codebook sorted on the stack past its size (the shared file, and one made here), codebooks
+// whose floats fill memory until they cannot be allocated, and many large codebooks. libvorbis
+// crashes, fills gigabytes or works for tens of seconds on them; the decoding, in a process of its
+// own, is ended and the file refused in one line, while this process's memory stays where it was.
+// The sane file they are made from plays.
+TEST_F(SoundDecoder, AVorbisSetupThatCrashesOrFloodsTheLibraryIsRefusedWhileThisProcessGoesOn) {
+  TempFolder folder;
+  const std::string sane = WriteSignal(folder, "sane.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 1, 48000);
+  ASSERT_FALSE(sane.empty());
+  const std::string bytes = ReadWholeFile(sane);
+  const std::string stopped = "its decoder stopped on it (signal 11)";
+  const std::string memory =
+      "its decoding needed more than " + std::to_string(Platform::MAX_DECODER_MEMORY_BYTES >> 20) + " MB";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"the shared file", TestData("vorbis_codebook_of_2p20_entries_crashes.ogg"), stopped},
+      {"a codebook past the stack", folder.Write("stack.ogg", WithExtraCodebooks(bytes, CodebookPastTheStack())),
+       stopped},
+      {"codebooks whose floats cannot be allocated",
+       folder.Write("floats.ogg", WithExtraCodebooks(bytes, CodebooksOfUnallocatableFloats(217))), memory},
+      // Time and memory together: either limit may come first (time, under the sanitizers).
+      {"many large codebooks", folder.Write("large.ogg", WithExtraCodebooks(bytes, ManyLargeCodebooks(217))),
+       "its decoding "},
+  };
+  EXPECT_EQ(DecodedFrames(sane), OutputFrames(48000, 48000)) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::int64_t> growth = PeakGrowth([&] { EXPECT_EQ(DecodedFrames(c.path), 0); });
+    EXPECT_TRUE(error == c.refusal || (c.refusal.ends_with(' ') && error.starts_with(c.refusal))) << error;
+    if (growth) {
+      EXPECT_LT(*growth, std::int64_t{64} << 20);
+    }
+    // The next sound is decoded as ever.
+    EXPECT_EQ(DecodedFrames(sane), OutputFrames(48000, 48000)) << error;
+  }
+}
+
 TEST_F(SoundDecoder, AnOggStreamWhoseGranulePositionsRunBackIsRefusedBeforeTheLibraryAllocatesByThem) {
   TempFolder folder;
   std::vector<OpusShape> shapes = OpusStreamsRunningBack(folder);

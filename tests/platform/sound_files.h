@@ -4,6 +4,7 @@
 // decoder's own library, and what a load leaves behind (open files, resident memory).
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,14 +101,16 @@ inline SNDFILE* OpenToWrite(const std::string& path, int format, int rate, int c
   return sf_open(path.c_str(), SFM_WRITE, &info);
 }
 
-// A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-inline std::int64_t StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
+// A number of bytes from a process's /proc status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline std::int64_t ProcessStatusBytes(pid_t process, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
   }
   return -1;
 }
+// The same of this process.
+inline std::int64_t StatusBytes(const std::string& field) { return ProcessStatusBytes(getpid(), field); }
 
 // How far the resident memory rose above its size at the start while `run` ran: the kernel's
 // peak is set back to the current size first. None when the peak cannot be set back.
@@ -119,12 +123,37 @@ inline std::optional<std::int64_t> PeakGrowth(const std::function<void()>& run) 
   return StatusBytes("VmHWM:") - before;
 }
 
-inline std::size_t OpenFileCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
+// The /proc folders of the processes this one started: the sound decoder's among them.
+inline std::vector<std::filesystem::path> ChildProcesses() {
+  std::vector<std::filesystem::path> children;
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(process.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    // After the name in brackets: the state, then the parent's id.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == getpid()) children.push_back(process.path());
+  }
+  return children;
 }
 
+// Files open in this process and in the processes it started (the sound decoder's, which opens
+// the sound files once it has started).
+inline std::size_t OpenFileCount() {
+  std::vector<std::filesystem::path> processes = ChildProcesses();
+  processes.emplace_back("/proc/self");
+  std::size_t count = 0;
+  for (const std::filesystem::path& process : processes) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator fd(process / "fd", error), end; !error && fd != end;
+         fd.increment(error)) {
+      ++count;
+    }
+  }
+  return count;
+}
 // A copy of a test file of the source tree.
 inline std::string TestData(const std::string& name) {
   return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;
@@ -160,6 +189,30 @@ inline std::string WriteSignal(const TempFolder& folder, const std::string& name
 
 // An Opus file of `frames` frames of the test signal in `channels` channels at 48 kHz, written by
 // the decoder's own library in pages of 100 ms: several pages, to run a granule position back over.
+// A sound of `seconds` seconds written a second at a time, so that a long one takes little memory:
+// a tone in each channel and a little noise, so that lossy coders have work to do. Empty when it
+// cannot be written.
+inline std::string WriteLongSignal(const TempFolder& folder, const std::string& name, int format, int rate,
+                                   int channels, int seconds) {
+  const std::string path = (folder.path / name).string();
+  SNDFILE* file = OpenToWrite(path, format, rate, channels);
+  if (file == nullptr) return {};
+  std::vector<float> second(static_cast<std::size_t>(rate * channels));
+  unsigned noise = 1;
+  for (int s = 0; s < seconds; ++s) {
+    for (std::size_t i = 0; i < second.size(); ++i) {
+      const double time = s + static_cast<double>(i / static_cast<std::size_t>(channels)) / rate;
+      noise = noise * 1103515245u + 12345u;
+      const double hiss = static_cast<double>(noise >> 16) / 65536.0 - 0.5;
+      const double tone = std::sin(2 * 3.14159265358979 * (110.0 + 40.0 * static_cast<double>(i % channels)) * time);
+      second[i] = static_cast<float>(0.4 * tone + 0.05 * hiss);
+    }
+    sf_writef_float(file, second.data(), rate);
+  }
+  sf_close(file);
+  return path;
+}
+
 inline std::string WriteOpus(const TempFolder& folder, const std::string& name, int channels, sf_count_t frames) {
   const std::string path = (folder.path / name).string();
   SNDFILE* file = OpenToWrite(path, SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, channels);

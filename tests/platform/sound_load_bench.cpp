@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,16 +11,15 @@
 #include "platform/mixer_sound_library.h"
 
 // Every shipped sound loaded through the game's sound library and, in the same loop, through
-// SDL2_mixer's own loader, the two taking turns to go first. Each row gives the median thread CPU
-// time of both loads (the mixer's output is SDL's dummy driver unless SDL_AUDIODRIVER says
-// otherwise) and ours over the mixer's.
+// SDL2_mixer's own loader, the two taking turns to go first. Each row gives the median wall time
+// of both loads (the game's decodes in a process of its own: its time is the game's wait) and
+// ours over the mixer's; the row "Load/all" loads every shipped sound in one loop each way. (The
+// mixer's output is SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.)
 
 namespace {
 
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double Median(std::vector<double> values) {
@@ -40,7 +39,8 @@ Platform::MixerSoundLibrary& Library() {
   return library;
 }
 
-void LoadBothWays(benchmark::State& state, const std::string& path) {
+// Loads `paths` in one loop each way, per iteration.
+void LoadBothWays(benchmark::State& state, const std::vector<std::string>& paths) {
   Platform::MixerSoundLibrary& library = Library();
   std::vector<double> ours;
   std::vector<double> mixers;
@@ -48,18 +48,24 @@ void LoadBothWays(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     const auto loadOurs = [&] {
       std::string error;
-      const double start = ThreadSeconds();
-      const Platform::SoundId sound = library.Load(path, error);
-      ours.push_back(ThreadSeconds() - start);
-      if (sound == Platform::NO_SOUND) state.SkipWithError(("ours: " + error).c_str());
-      library.Release(sound);
+      const double start = Seconds();
+      std::vector<Platform::SoundId> sounds;
+      for (const std::string& path : paths) sounds.push_back(library.Load(path, error));
+      ours.push_back(Seconds() - start);
+      for (const Platform::SoundId sound : sounds) {
+        if (sound == Platform::NO_SOUND) state.SkipWithError(("ours: " + error).c_str());
+        library.Release(sound);
+      }
     };
     const auto loadMixers = [&] {
-      const double start = ThreadSeconds();
-      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-      mixers.push_back(ThreadSeconds() - start);
-      if (chunk == nullptr) state.SkipWithError((std::string("mixer: ") + Mix_GetError()).c_str());
-      Mix_FreeChunk(chunk);
+      const double start = Seconds();
+      std::vector<Mix_Chunk*> chunks;
+      for (const std::string& path : paths) chunks.push_back(Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+      mixers.push_back(Seconds() - start);
+      for (Mix_Chunk* chunk : chunks) {
+        if (chunk == nullptr) state.SkipWithError((std::string("mixer: ") + Mix_GetError()).c_str());
+        Mix_FreeChunk(chunk);
+      }
     };
     if (oursFirst) {
       loadOurs();
@@ -94,12 +100,15 @@ const bool registered = [] {
     if (entry.is_regular_file() && IsSoundFile(entry.path())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
+  std::vector<std::string> all;
   for (const std::filesystem::path& file : files) {
     const std::string name = "Load/" + std::filesystem::relative(file, root).string();
-    benchmark::RegisterBenchmark(name.c_str(), LoadBothWays, file.string())
+    benchmark::RegisterBenchmark(name.c_str(), LoadBothWays, std::vector<std::string>{file.string()})
         ->Iterations(15)
         ->Unit(benchmark::kMillisecond);
+    all.push_back(file.string());
   }
+  benchmark::RegisterBenchmark("Load/all", LoadBothWays, all)->Iterations(15)->Unit(benchmark::kMillisecond);
   return true;
 }();
 

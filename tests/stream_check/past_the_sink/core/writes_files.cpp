@@ -1,5 +1,6 @@
-// Writing to files that are not the standard streams, and naming the streams only in a comment or
-// a text ("stdout", std::cout): the stream check must let it pass.
+// Writing to files that are not the standard streams, naming the streams only in a comment or a
+// text ("stdout", std::cout), and putting a file in place of standard output: the stream check
+// must let it pass.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,4 +23,5 @@ void Save(std::FILE* file, int descriptor, const char* text, unsigned long size)
   const long many = 1'000'000;
   (void)note, (void)raw, (void)quote, (void)many;
   /* std::wcout << text; */
+  dup2(descriptor, STDOUT_FILENO);
 }
