@@ -6,6 +6,7 @@
 #include "core/system_manager.h"
 #include "game/cutscene_manager.h"
 #include "game/level_system_manager.h"
+#include "platform/message_box.h"
 #include "render/font_manager.h"
 #include "render/font_wrapper.h"
 #include "render/graphics_wrapper.h"
@@ -34,7 +35,12 @@ bool StartUp() {
   Log("EditorManager StartUp");
   ComponentSystemManager::Instance().StartUp();
   Log("ComponentSystemManager StartUp");
-  GameManagers::LevelSystemManager::Instance().StartUp();
+  GameManagers::LevelSystemManager& levels = GameManagers::LevelSystemManager::Instance();
+  if (levels.StartUp() != 0) {
+    // Ends the start as a missing window system does; the line is on standard error already.
+    Platform::ShowMessageBox(levels.GetStartFailure(), "Quorvane cannot start");
+    return false;
+  }
   Log("LevelSystem StartUp");
   GameManagers::CutsceneManager::Instance().StartUp();
   Log("CutsceneSystem StartUp");

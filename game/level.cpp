@@ -86,7 +86,7 @@ Level::Level(const std::string& file, const std::string& fullPath, std::int32_t 
       fileName(file),
       cursorStatus(CURSOR_STATUS_INACTIVE),
       cursorKind(CURSOR_NONE) {
-  ReadResult<Json::Value> read = ReadLevelDocument(fullPath);
+  ReadResult<Json::Value> read = ReadLevelDocument(fullPath, &readProblem);
   Diagnostics::Report(read.problems);
   document = std::move(read.value);
   ReadHeaderNames();

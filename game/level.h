@@ -79,6 +79,9 @@ class Level {
   std::int32_t GetNumber() const { return number; }
   // The parsed level file; null when it could not be read or is no JSON object.
   const Json::Value& GetDocument() const { return document; }
+  // What kept the file from being read, its path first; empty when its document was read. Such a
+  // level is never entered (LevelSystemManager::EnterableLevel).
+  const std::string& GetReadProblem() const { return readProblem; }
   const std::string& GetStartCutscene() const { return startCutscene; }
   void SetStartCutscene(const std::string& name) { startCutscene = name; }
   const std::string& GetNextLevelName() const { return nextLevelName; }
@@ -193,6 +196,7 @@ class Level {
   // Loading.
   std::int32_t number = 0;
   Json::Value document;
+  std::string readProblem;
   std::string levelName;
   std::string fileName;
   std::string gameName;

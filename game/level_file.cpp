@@ -15,19 +15,19 @@ void ReportWrongType(const std::string& where, const char* key, const char* want
 
 }  // namespace
 
-ReadResult<Json::Value> ReadLevelDocument(const std::string& path) {
+ReadResult<Json::Value> ReadLevelDocument(const std::string& path, std::string* why) {
   ReadResult<Json::Value> read;
+  if (why != nullptr) why->clear();
   auto problem = [&](const std::string& what) {
-    read.problems.push_back({Diagnostics::Severity::ERROR, path, "ERROR: Level file " + path + what});
+    if (why != nullptr) *why = path + what;
+    read.problems.push_back(
+        {Diagnostics::Severity::ERROR, path, "ERROR: Level file " + path + what + "; the level is not entered"});
     return read;
   };
   std::string error;
   Json::Value document = ParseJsonFile(path, MAX_LEVEL_FILE_BYTES, error);
-  if (!error.empty()) return problem(": " + error + "; the level has no objects");
-  if (!document.isObject()) {
-    return problem(
-        " does not hold a JSON object (cut short, nested too deep or no object at all); the level has no objects");
-  }
+  if (!error.empty()) return problem(": " + error);
+  if (!document.isObject()) return problem(" does not hold a JSON object (cut short, nested too deep or no object at all)");
   read.value = std::move(document);
   return read;
 }

@@ -15,8 +15,9 @@ namespace GameManagers {
 
 // The file's document; null (with a problem) when it is not read (missing, no regular file, past
 // MAX_LEVEL_FILE_BYTES), does not parse (text cut short or nested too deep) or does not hold a JSON
-// object.
-ReadResult<Json::Value> ReadLevelDocument(const std::string& path);
+// object. `why`, when given, gets what was wrong, the path first, or is emptied when the document
+// was read.
+ReadResult<Json::Value> ReadLevelDocument(const std::string& path, std::string* why = nullptr);
 
 // The member as a JSON object; null when it is absent or null, and null with a line when it is
 // something else.

@@ -76,10 +76,19 @@ int LevelSystemManager::StartUp() {
   currentLevelName.clear();
   previousLevelName.clear();
   pendingLevelName.clear();
+  startFailure.clear();
   levelCounter = 1;
   pointerMoved = false;
   pointerSeen = false;
   ReadLevelFiles();
+  // Every way back leads to the main menu: without it the game cannot start.
+  const Level* menu = GetLevel(MAIN_MENU);
+  if (menu == nullptr || !menu->GetReadProblem().empty()) {
+    startFailure = "Quorvane cannot start without its main menu: " +
+                   (menu == nullptr ? "Levels holds no " + MAIN_MENU + ".level" : menu->GetReadProblem());
+    Diagnostics::Failure("Level") << startFailure;
+    return 1;
+  }
   ConnectPointerHandlers();
 
   stages[MAIN_MENU] = std::make_unique<Stage_MainMenu>();
@@ -93,11 +102,8 @@ int LevelSystemManager::StartUp() {
     const std::string configured = attributes.GetAttribute<std::string>("STARTING_LEVEL", "Config");
     if (configured != EDITOR) starting = configured;
   }
-  if (levels.count(starting) == 0) {
-    // A starting level without a file would leave the game without any level.
-    LogMissingLevel(starting);
-    starting = MAIN_MENU;
-  }
+  // A starting level that cannot be entered would leave the game without any level.
+  if (EnterableLevel(starting, "the main menu is entered instead") == nullptr) starting = MAIN_MENU;
   currentLevelName = pendingLevelName = starting;
   EnsureStage(starting);
 
@@ -168,17 +174,32 @@ void LevelSystemManager::EnsureStage(const std::string& name) {
   if (stages.count(name) == 0) stages[name] = std::make_unique<Stage_0_0>();
 }
 
-bool LevelSystemManager::GoToStage(const std::string& name) {
-  // Tested before anything changes: an unknown name leaves the running level as it is.
-  Level* requested = GetLevel(name);
-  if (requested == nullptr) {
+Level* LevelSystemManager::EnterableLevel(const std::string& name, const std::string& instead) const {
+  Level* level = GetLevel(name);
+  if (level == nullptr) {
     LogMissingLevel(name);
-    return false;
+    return nullptr;
   }
-  pendingLevelName = requested->GetFileName();
-  EnsureStage(name);
+  if (level->GetReadProblem().empty()) return level;
+  // Its objects are not there to be built: entered, it would leave the player before a blank
+  // window with no way on.
+  Diagnostics::Error("Level") << "ERROR: Level " << name << " is not entered: " << level->GetReadProblem() << "; "
+                              << instead;
+  return nullptr;
+}
+
+std::string LevelSystemManager::WhatGoesOn() const {
+  return GetCurrentLevel() == nullptr ? "no level is entered" : currentLevelName + " goes on";
+}
+
+bool LevelSystemManager::GoToStage(const std::string& name) {
   Level* current = GetCurrentLevel();
   if (current == nullptr) return SwitchToLevel(name);
+  // Decided before anything changes: a level that cannot be entered leaves the running one as it is.
+  Level* requested = EnterableLevel(name, WhatGoesOn());
+  if (requested == nullptr) return false;
+  pendingLevelName = requested->GetFileName();
+  EnsureStage(name);
 
   current->SetState(LEVEL_FADING_OUT);
   requested->SetLoadStartTime(static_cast<float>(EngineManagers::TimeManager::Instance().GetTimeSinceStart()));
@@ -213,11 +234,8 @@ bool LevelSystemManager::GoToStage(const std::string& name) {
 }
 
 bool LevelSystemManager::SwitchToLevel(const std::string& name) {
-  Level* level = GetLevel(name);
-  if (level == nullptr) {
-    LogMissingLevel(name);
-    return false;
-  }
+  Level* level = EnterableLevel(name, WhatGoesOn());
+  if (level == nullptr) return false;
   pendingLevelName = level->GetFileName();
   previousLevelName = currentLevelName;
   EnsureStage(name);

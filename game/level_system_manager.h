@@ -24,7 +24,7 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
 
   // Reads every level file, connects the pointer handlers, registers the stages, picks the
   // starting level and the loading image, and installs what the layers below ask of the level
-  // system. Always 0.
+  // system. 0; 1, with a failure line (GetStartFailure), when the main menu cannot be entered.
   int StartUp() override;
   // The last pointer move of the frame, then the current level's state machine.
   void Update() override;
@@ -36,11 +36,18 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
   Level* GetCurrentLevel() const;
   Level* GetLevel(const std::string& name) const;
   IStage* GetStage(const std::string& name) const;
-  // Asks for the named level: the current one fades out first. False, with a log line and
-  // nothing changed, when there is no level of that name.
+  // The one place that decides whether a level is entered, asked before anything is left: the
+  // level of that name; null when there is none (the debug log's line) or its file could not be
+  // read (a printed line saying why, ending with `instead`).
+  Level* EnterableLevel(const std::string& name, const std::string& instead) const;
+  // Why StartUp gave 1; empty after a start.
+  const std::string& GetStartFailure() const { return startFailure; }
+  // Asks for the named level: the current one fades out first. False, with a line and nothing
+  // changed, when the level cannot be entered (EnterableLevel).
   bool GoToStage(const std::string& name);
   bool ReloadCurrentLevel() { return GoToStage(currentLevelName); }
-  // Makes the named level pending and asks the main loop to restart game state 0.
+  // Makes the named level pending and asks the main loop to restart game state 0; false, as
+  // GoToStage, when it cannot be entered.
   bool SwitchToLevel(const std::string& name);
   // Makes a level current (an empty name: the pending one) and loads it; the loading screen
   // follows.
@@ -75,6 +82,7 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
   bool pointerSeen = false;
   WindowEvent lastPointerMove;
   std::string pendingLevelName;
+  std::string startFailure;
 
  private:
   LevelSystemManager() = default;
@@ -85,6 +93,8 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
   void RemoveSeams();
   // A play stage of its own for a level name that has none yet.
   void EnsureStage(const std::string& name);
+  // What a refused request leaves running, for the refusal's line.
+  std::string WhatGoesOn() const;
 };
 
 }  // namespace GameManagers

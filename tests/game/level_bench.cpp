@@ -49,6 +49,8 @@ class BenchTree {
     folder.Write("Tilemaps/Big.tilemap", ReadWholeFile((shipped / "Tilemaps/Tutorial_01.tilemap").string()));
     folder.Write("Objects/Crate.object", CRATE);
     folder.Write("Levels/Big.level", BigLevel());
+    // Without a main menu the level system does not start.
+    folder.Write("Levels/Stage_MainMenu.level", "{}");
     auto& resources = EngineManagers::ResourceManager::Instance();
     std::string relative = "/";
     relative += std::filesystem::relative(folder.path, GetExeFolder()).string();

@@ -306,10 +306,12 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
     StartOn("Broken", c.file);
     const std::string out = CollectedLines();
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
-    Level& level = Current();
+    Level& level = *levels.GetLevel("Broken");
     EXPECT_EQ(level.IsLoaded(), c.builds);
     if (!c.builds) {
-      EXPECT_NE(LogText().find("Level:  Broken  has no level values!"), std::string::npos) << LogText();
+      // Not entered: the game opens on the main menu instead.
+      EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_MainMenu");
+      EXPECT_NE(out.find("ERROR: Level Broken is not entered: "), std::string::npos) << out;
       EXPECT_TRUE(level.Objects().Layers().empty());
       continue;
     }
@@ -323,8 +325,8 @@ TEST_F(LevelFile, BrokenLevelFilesArePrintedAndPassedOver) {
 }
 
 // A level as large as it tells (64 GB, sparse) or a FIFO is not read: one line, and the level has
-// no objects, as with a broken file. Nothing waits on the FIFO.
-TEST_F(LevelFile, ALevelNotReadIsPrintedAndHasNoObjects) {
+// no objects and is not entered, as with a broken file. Nothing waits on the FIFO.
+TEST_F(LevelFile, ALevelNotReadIsPrintedHasNoObjectsAndIsNotEntered) {
   struct Case {
     const char* name;
     std::function<bool(const std::string& path)> shape;
@@ -347,10 +349,11 @@ TEST_F(LevelFile, ALevelNotReadIsPrintedAndHasNoObjects) {
     CollectLines();
     Start();
     const std::string out = CollectedLines();
-    EXPECT_NE(out.find("Broken.level: " + std::string(c.why) + "; the level has no objects\n"), std::string::npos)
+    EXPECT_NE(out.find("Broken.level: " + std::string(c.why) + "; the level is not entered\n"), std::string::npos)
         << out;
     EXPECT_EQ(out.find("Broken.level does not hold"), std::string::npos) << out;
-    Level& level = Current();
+    EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_MainMenu");
+    Level& level = *levels.GetLevel("Broken");
     EXPECT_FALSE(level.IsLoaded());
     EXPECT_TRUE(level.Objects().Layers().empty());
   }
@@ -435,8 +438,10 @@ TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
   const std::vector<Case> cases = {
       {"an object", R"({"Level": {"LevelName": "Read"}})", true, nullptr},
       {"no file", nullptr, false,
-       "Read.level: it cannot be opened (No such file or directory); the level has no objects"},
-      {"no object", "[1, 2]", false, "the level has no objects"},
+       "Read.level: it cannot be opened (No such file or directory); the level is not entered"},
+      {"no object", "[1, 2]", false,
+       "Read.level does not hold a JSON object (cut short, nested too deep or no object at all); the level is not "
+       "entered"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,12 +449,14 @@ TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
     const std::string path =
         c.text == nullptr ? (folder.path / "Read.level").string() : folder.Write("Read.level", c.text);
     CollectLines();
-    const ReadResult<Json::Value> read = GameManagers::ReadLevelDocument(path);
+    std::string why = "left from before";
+    const ReadResult<Json::Value> read = GameManagers::ReadLevelDocument(path, &why);
     // The reader hands its problems back and tells nothing itself.
     EXPECT_EQ(CollectedLines(), "");
     EXPECT_EQ(read.value.isObject(), c.isObject);
     if (c.problem == nullptr) {
       EXPECT_TRUE(read.problems.empty());
+      EXPECT_EQ(why, "");
       continue;
     }
     ASSERT_EQ(read.problems.size(), 1u);
@@ -457,5 +464,7 @@ TEST(LevelDocument, TheReaderGivesTheDocumentOrTheProblemItMet) {
     EXPECT_EQ(read.problems[0].subject, path);
     EXPECT_TRUE(read.problems[0].text.starts_with("ERROR: Level file " + path)) << read.problems[0].text;
     EXPECT_TRUE(read.problems[0].text.ends_with(c.problem)) << read.problems[0].text;
+    // What was wrong, the path first, as the line tells it.
+    EXPECT_EQ(read.problems[0].text, "ERROR: Level file " + why + "; the level is not entered");
   }
 }

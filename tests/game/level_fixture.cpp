@@ -146,7 +146,7 @@ void LevelFixture::Start() {
   states.current = states.next = states.previous = GAME_STATE_GAME;
   system.StartUp();
   GameManagers::CutsceneManager::Instance().StartUp();
-  levels.StartUp();
+  levelSystemStart = levels.StartUp();
   PresentationTest::ForgetSoundState(ComponentManagers::AudioManager::Get());
   system.CallManagersLoad();
   GameInit();

@@ -93,6 +93,8 @@ class LevelFixture : public ::testing::Test {
   std::vector<SeenEvent> seen;
   EngineManagers::ObjectHandle listener;
   bool started = false;
+  // What the level system's start-up answered (0: started).
+  int levelSystemStart = 0;
 
  public:
   // The fake clock's count, in millionths of a second.

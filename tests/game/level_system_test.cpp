@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/game_state.h"
 #include "core/global_attrib_manager.h"
+#include "game/cutscene_manager.h"
 #include "game/stages.h"
 #include "platform/messages.h"
 #include "presentation/ui_elem.h"
@@ -16,6 +18,7 @@
 #include "presentation/user_interface.h"
 #include "render/camera_manager.h"
 #include "world/current_tilemap.h"
+#include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 
 namespace game_test {
@@ -24,6 +27,23 @@ using namespace GameManagers;
 using EngineManagers::GlobalAttribManager;
 
 const char* const PLAY_LEVEL = R"({"Level": {"LevelName": "Tutorial_01", "GameName": "First Steps"}})";
+// Bytes that are no JSON: a level file that cannot be read.
+const char* const UNREADABLE_LEVEL = "\x93\x1f\xc4\x07 PK\x03\x04 {\"Level\": \xff";
+const char* const NOT_JSON = " does not hold a JSON object (cut short, nested too deep or no object at all)";
+
+// The lines of the text that begin and end so (the resource paths between are the game's own).
+int CountLines(const std::string& text, const std::string& begin, const std::string& end) {
+  int count = 0;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    const std::string line = text.substr(from, to - from);
+    if (line.starts_with(begin) && line.ends_with(end)) ++count;
+    from = to + 1;
+  }
+  return count;
+}
 
 class LevelSystem : public LevelFixture {
  protected:
@@ -42,28 +62,130 @@ TEST_F(LevelSystem, TheStartingLevelIsTheConfiguredOneOrElseTheMainMenu) {
     const char* startingLevel;
     const char* expected;
     bool logged;
+    // The end of the printed line that says why the starting level is not entered; none when it is.
+    std::string printed;
   };
   const Case cases[] = {
-      {"missing", "", "Stage_MainMenu", false},
-      {"the editor", "Editor", "Stage_MainMenu", false},
-      {"the stage select", "Stage_StageSelect", "Stage_StageSelect", false},
-      {"a play level", "Tutorial_01", "Tutorial_01", false},
-      {"a level without a file", "Nowhere_01", "Stage_MainMenu", true},
+      {"missing", "", "Stage_MainMenu", false, ""},
+      {"the editor", "Editor", "Stage_MainMenu", false, ""},
+      {"the stage select", "Stage_StageSelect", "Stage_StageSelect", false, ""},
+      {"a play level", "Tutorial_01", "Tutorial_01", false, ""},
+      {"a level without a file", "Nowhere_01", "Stage_MainMenu", true, ""},
+      {"a level whose file cannot be read", "Broken", "Stage_MainMenu", false,
+       std::string("/Levels/Broken.level") + NOT_JSON + "; the main menu is entered instead"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     started = false;
     WriteLevel("Tutorial_01", PLAY_LEVEL);
+    WriteLevel("Broken", UNREADABLE_LEVEL);
     SetConfig("STARTING_LEVEL", c.startingLevel);
+    CollectLines();
     Start();
+    const std::string out = CollectedLines();
     EXPECT_EQ(levels.GetCurrentLevelName(), c.expected);
     ASSERT_NE(levels.GetCurrentLevel(), nullptr);
     EXPECT_TRUE(Current().IsLoaded());
     EXPECT_EQ(Current().GetState(), LEVEL_LOADING);
     EXPECT_NE(levels.GetStage(c.expected), nullptr);
     EXPECT_EQ(LogText().find("Level  Nowhere_01  doesn't exist!") != std::string::npos, c.logged) << LogText();
+    EXPECT_EQ(Count(out, " is not entered: "), c.printed.empty() ? 0 : 1) << out;
+    if (!c.printed.empty()) {
+      EXPECT_EQ(CountLines(out, "ERROR: Level Broken is not entered: ", c.printed), 1) << out;
+    }
   }
+}
+
+// The main menu is where every way back leads: without a level file of it that can be read the
+// level system does not start, and says why in a failure line (standard error).
+TEST_F(LevelSystem, WithoutAMainMenuThatCanBeReadTheLevelSystemDoesNotStart) {
+  struct Case {
+    const char* name;
+    // The main menu's file; null: none.
+    const char* file;
+    std::string why;
+  };
+  const std::string path = (tree.path / "Levels" / "Stage_MainMenu.level").string();
+  const std::string unread = std::string("/Levels/Stage_MainMenu.level") + NOT_JSON;
+  const Case cases[] = {
+      {"empty", "", unread},
+      {"random bytes", UNREADABLE_LEVEL, unread},
+      {"no object", "[1, 2]", unread},
+      {"no file", nullptr, ": Levels holds no Stage_MainMenu.level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    started = false;
+    if (c.file == nullptr) {
+      std::filesystem::remove(path);
+    } else {
+      WriteLevel("Stage_MainMenu", c.file);
+    }
+    WriteLevel("Tutorial_01", PLAY_LEVEL);
+    SetConfig("STARTING_LEVEL", "Tutorial_01");
+    Diagnostics::Collector collector;
+    Start();
+    EXPECT_EQ(levelSystemStart, 1);
+    std::vector<std::string> failures;
+    for (const Diagnostics::Record& record : collector.Records()) {
+      if (record.severity == Diagnostics::Severity::FAILURE) failures.push_back(record.text);
+    }
+    ASSERT_EQ(failures.size(), 1u) << collector.Printed();
+    EXPECT_EQ(CountLines(failures[0], "Quorvane cannot start without its main menu: ", c.why), 1) << failures[0];
+    EXPECT_EQ(levels.GetCurrentLevel(), nullptr) << "no level is entered";
+  }
+}
+
+// Whichever way a level is asked for (by name, by an interface's script, by a cutscene's step, by
+// the switch a fade-out ends in), one place decides before anything is left: a level whose file
+// cannot be read is not entered, the line says why, and the running level goes on as it was.
+TEST_F(LevelSystem, ALevelWhoseFileCannotBeReadIsNotEnteredHoweverItIsAsked) {
+  WriteLevel("Broken", UNREADABLE_LEVEL);
+  Write("Cutscenes/ToBroken.xml", R"(<Cutscene><S Type="GoToStage" Stage="Broken"/></Cutscene>)");
+  Start();
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  auto* menu = system.GetObject(Current().FindObjectByName("MenuUI"))->GetComponent<ComponentManagers::UI_C>();
+  ComponentManagers::UI_Elem* start = menu->ElementFromHandle(menu->GetElement("BtnStart"));
+  ASSERT_NE(start, nullptr);
+  struct Way {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Way ways[] = {
+      {"by name", [&] { EXPECT_FALSE(levels.GoToStage("Broken")); }},
+      {"by an interface's script", [&] { start->RunScript("GoTo:Broken"); }},
+      {"by a cutscene's step",
+       [&] {
+         ASSERT_TRUE(CutsceneManager::Instance().PlayCutscene("ToBroken", true, false));
+         Frame();
+       }},
+      {"by the switch a fade-out ends in", [&] { EXPECT_FALSE(levels.SwitchToLevel("Broken")); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    CollectLines();
+    way.ask();
+    const std::string out = CollectedLines();
+    EXPECT_EQ(CountLines(out, "ERROR: Level Broken is not entered: ",
+                         std::string("/Levels/Broken.level") + NOT_JSON + "; Stage_MainMenu goes on"),
+              1)
+        << out;
+    EXPECT_EQ(Count(out, "is not entered"), 1) << out;
+    EXPECT_EQ(Current().GetState(), LEVEL_PLAYING);
+    EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_MainMenu");
+    EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+    EXPECT_EQ(levels.GetPreviousStageName(), "");
+    EXPECT_EQ(levels.GetStage("Broken"), nullptr);
+    EXPECT_EQ(GameStateMachine::Instance().next, GAME_STATE_GAME);
+    Frame();
+    EXPECT_EQ(Current().GetState(), LEVEL_PLAYING) << "no fade-out has begun";
+  }
+  // The menu still answers: another level is entered.
+  ASSERT_TRUE(levels.GoToStage("Stage_StageSelect"));
+  ASSERT_TRUE(FramesUntilState(LEVEL_PLAYING));
+  EXPECT_EQ(levels.GetCurrentLevelName(), "Stage_StageSelect");
 }
 
 TEST_F(LevelSystem, EveryLevelFileGetsBothSavedResultKeysUnlessItHasBoth) {

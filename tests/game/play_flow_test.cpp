@@ -189,17 +189,24 @@ TEST_F(PlayFlow, PressesPlayTheButtonSoundButNotDuringACutsceneNorWithoutSounds)
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 }
 
-TEST_F(PlayFlow, InTheWonStateNextGoesOnOrReportsAnUnknownLevel) {
-  StartPlaying();
-  Current().SaveResults("Nowhere");
-  Step();
-  // The win screen's own cutscene holds the buttons back until it ends.
-  SettleCutscenes();
-  CollectLines();
-  PressElement(system.GetObject(LevelEnd().endScreen)->name, "BtnNext");
-  const std::string out = CollectedLines();
-  EXPECT_NE(out.find("ERROR: Couldn't load next level: Nowhere"), std::string::npos) << out;
-  EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+// A next level without a file, or whose file cannot be read, is reported and the main menu follows.
+TEST_F(PlayFlow, InTheWonStateNextGoesOnOrReportsALevelThatCannotBeEntered) {
+  WriteLevel("Broken", "\x93\x1f\xc4 not a level");
+  for (const char* next : {"Nowhere", "Broken"}) {
+    SCOPED_TRACE(next);
+    TearDown();
+    started = false;
+    StartPlaying();
+    Current().SaveResults(next);
+    Step();
+    // The win screen's own cutscene holds the buttons back until it ends.
+    SettleCutscenes();
+    CollectLines();
+    PressElement(system.GetObject(LevelEnd().endScreen)->name, "BtnNext");
+    const std::string out = CollectedLines();
+    EXPECT_NE(out.find(std::string("ERROR: Couldn't load next level: ") + next), std::string::npos) << out;
+    EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+  }
 }
 
 TEST_F(PlayFlow, MapEdgesNeitherMoveFireyNorLoseTheFlag) {
