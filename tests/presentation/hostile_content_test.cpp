@@ -72,7 +72,10 @@ TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver)
   EXPECT_EQ(absurd.GetComponent<Trigger_C>()->_triggerAreas.size(), 1u);
   const std::string printed = CollectedLines();
 
-  for (const char* expected : {"CutShort.xml holds no animation set", "Deep.xml holds no animation set",
+  for (const char* expected : {"CutShort.xml: it is malformed at line 1 (XML_ERROR_PARSING_ELEMENT), with no element "
+                               "before that; no animation set is read from it",
+                               "Deep.xml: its elements nest too deep at line 1 (XML_ELEMENT_DEPTH_EXCEEDED), with no "
+                               "element before that; no animation set is read from it",
                                "DeepObject.object does not hold a JSON object", "\"_maxParticles\" 2147483647",
                                "\"_spawnRate\" 99999999", "gives Size 4294967295"}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
