@@ -111,7 +111,7 @@ void Interactable_C::ReadDescriptionFile() {
   std::string title;
   std::string error;
   if (ReadTextFile(path, MAX_DESCRIPTION_FILE_BYTES, text, title, error)) {
-    Diagnostics::Error("Interactable_C") << "ERROR: Description file " << path << ": " << error
+    Diagnostics::Error("Interactable_C") << "ERROR: Problem with file " << path << ": " << error
                                          << "; it is not read and the name stays " << _interactableName;
     return;
   }

@@ -10,6 +10,7 @@
 #include "behavior/cutscene_action_table.h"
 #include "behavior/limits.h"
 #include "core/diagnostics.h"
+#include "core/xml_file.h"
 #include "core/resource_manager.h"
 #include "core/text_forms.h"
 #include "core/text_utils.h"
@@ -278,14 +279,16 @@ std::unique_ptr<Cutscene> ReadCutscene(const std::string& name) {
   std::string text;
   std::string error;
   if (!Platform::ReadContentFile(file.fullPath, MAX_CUTSCENE_FILE_BYTES, text, error)) {
-    Diagnostics::Error("Cutscene") << "ERROR: Cutscene file " << file.fullPath << ": " << error
+    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << file.fullPath << ": " << error
                                    << "; it is read as a cutscene without steps";
     return cutscene;
   }
   tinyxml2::XMLDocument document;
   // Nesting beyond the parser's own depth limit is a parse error too.
   if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << file.fullPath;
+    Diagnostics::Error("Cutscene") << "ERROR: Failed to load XML " << file.fullPath << ": "
+                                   << (IsMalformed(document) ? MalformedAt(document) : std::string("it is empty"))
+                                   << "; it is read as a cutscene without steps";
     return cutscene;
   }
   // The root element, past any declaration or comment in front of it.

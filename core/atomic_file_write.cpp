@@ -31,16 +31,23 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   // The rename would put a regular file in place of a device or a pipe (/dev/full, say) rather
   // than write to it.
   struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": not a regular file; it is left as it is";
+  const bool seen = stat(path.c_str(), &existing) == 0;
+  // A file that cannot be looked at (a folder on its way the process may not search) may be there.
+  const bool absent = !seen && (errno == ENOENT || errno == ENOTDIR);
+  if (seen && !S_ISREG(existing.st_mode)) {
+    Diagnostics::EventError("Saved file") << "ERROR: cannot write " << path
+                                          << ": not a regular file; it is left as it is";
     return false;
   }
+  // What a failed write leaves, for its line.
+  const char* const left = absent ? "nothing is written" : "the old file is kept";
   std::string pattern = path + ".XXXXXX";
   std::vector<char> tempPath(pattern.begin(), pattern.end());
   tempPath.push_back('\0');
   int fd = mkstemp(tempPath.data());
   if (fd < 0) {
-    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(errno);
+    Diagnostics::EventError("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(errno) << "; "
+                                          << left;
     return false;
   }
   // mkstemp makes the file private to its owner; the file it replaces was an ordinary one.
@@ -56,8 +63,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   }
   if (!ok) {
     std::remove(tempPath.data());
-    Diagnostics::Error("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(writeError)
-                                     << "; the old file is kept";
+    Diagnostics::EventError("Saved file") << "ERROR: cannot write " << path << ": " << std::strerror(writeError)
+                                          << "; " << left;
   }
   return ok;
 }

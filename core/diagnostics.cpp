@@ -22,9 +22,9 @@ Collector*& Innermost() {
   return innermost;
 }
 
-// The problem lines printed so far. A file read many times (a sprite sheet by every interface that
-// draws from it) meets the same problem each time; the player is told it once.
-std::unordered_set<std::string>& PrintedProblems() {
+// The content problem lines printed so far, whole. A file read many times (a sprite sheet by every
+// interface that draws from it) meets the same problem each time; the player is told it once.
+std::unordered_set<std::string>& PrintedContentProblems() {
   static std::unordered_set<std::string> printed;
   return printed;
 }
@@ -44,7 +44,8 @@ void Report(const Record& record) {
     // Whatever went to standard output first stays before the failure.
     std::cout.flush();
     std::cerr << record.text << std::endl;
-  } else if (record.severity == Severity::INFO || PrintedProblems().insert(record.text).second) {
+  } else if (record.severity == Severity::INFO || record.cause == Cause::EVENT ||
+             PrintedContentProblems().insert(record.text).second) {
     std::cout << record.text << std::endl;
   }
 }
@@ -60,7 +61,7 @@ void Report(const std::vector<Record>& records) {
 Line::~Line() {
   std::string line = text.str();
   if (!line.empty() && line.back() == '\n') line.pop_back();
-  Report(Record{severity, std::move(subject), std::move(line)});
+  Report(Record{severity, std::move(subject), std::move(line), cause});
 }
 
 Collector::Collector() {

@@ -7,7 +7,8 @@
 
 // The one way a problem is told: a record goes to the innermost live Collector, or, when none
 // lives, is printed as one line (standard output, or standard error for a failure; a DEBUG record
-// goes to the debug log instead). An ERROR line is printed once per run, however often it is met.
+// goes to the debug log instead). A content file's problem line is printed once in a run, however
+// often the file is read; an event's line each time the event happens.
 namespace Diagnostics {
 
 enum class Severity {
@@ -17,12 +18,22 @@ enum class Severity {
   FAILURE,  // a part of the program cannot start (window, graphics, sound, the program itself)
 };
 
+// What an ERROR line tells, which decides how often it is printed.
+enum class Cause {
+  // A problem of a content file's text, met again each time the file is read (a sprite sheet by
+  // every interface that draws from it): printed the first time its whole line is met in a run.
+  CONTENT,
+  // Something that happened (a save that failed, a script's target not found): printed each time.
+  EVENT,
+};
+
 struct Record {
   Severity severity = Severity::ERROR;
   // What the problem is about: a file, a component, a reader.
   std::string subject;
   // The line as printed, without its line end.
   std::string text;
+  Cause cause = Cause::CONTENT;
 };
 
 void Report(const Record& record);
@@ -35,8 +46,8 @@ std::string Printed(const std::vector<Record>& records);
 // Records a line written with <<, when it goes out of scope.
 class Line {
  public:
-  Line(Severity lineSeverity, std::string lineSubject)
-      : severity(lineSeverity), subject(std::move(lineSubject)) {}
+  Line(Severity lineSeverity, std::string lineSubject, Cause lineCause = Cause::CONTENT)
+      : severity(lineSeverity), subject(std::move(lineSubject)), cause(lineCause) {}
   ~Line();
   Line(const Line&) = delete;
   Line& operator=(const Line&) = delete;
@@ -50,10 +61,14 @@ class Line {
  private:
   Severity severity;
   std::string subject;
+  Cause cause;
   std::ostringstream text;
 };
 
+// A content file's problem: printed once in a run.
 inline Line Error(std::string subject) { return Line(Severity::ERROR, std::move(subject)); }
+// An event's problem: printed each time it happens.
+inline Line EventError(std::string subject) { return Line(Severity::ERROR, std::move(subject), Cause::EVENT); }
 inline Line Debug(std::string subject) { return Line(Severity::DEBUG, std::move(subject)); }
 inline Line Info(std::string subject) { return Line(Severity::INFO, std::move(subject)); }
 inline Line Failure(std::string subject) { return Line(Severity::FAILURE, std::move(subject)); }

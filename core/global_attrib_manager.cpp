@@ -151,7 +151,7 @@ bool GlobalAttribManager::SaveFile(const std::string& path) const {
 
 bool GlobalAttribManager::Save() const {
   if (userFilePath.empty()) {
-    Diagnostics::Error("Attribute file") << "ERROR: " << notSavedWhy << "; settings are not saved";
+    Diagnostics::EventError("Attribute file") << "ERROR: " << notSavedWhy << "; settings and progress are not saved";
     return false;
   }
   return SaveFile(userFilePath);
@@ -159,9 +159,9 @@ bool GlobalAttribManager::Save() const {
 
 void GlobalAttribManager::InitUserConfig() {
   userFilePath.clear();
-  notSavedWhy = "no per-user attribute file";
   std::string documents = GetDocumentsFolder();
   if (documents.empty()) {
+    notSavedWhy = "there is no Documents folder (HOME is not set)";
     Diagnostics::Error("Attribute file")
         << "ERROR: no Documents folder (HOME is not set); running on the defaults, settings will not be saved";
     LoadFile(defaultFilePath);
@@ -171,44 +171,55 @@ void GlobalAttribManager::InitUserConfig() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder, error)) {
+    notSavedWhy = "the folder " + folder + " cannot be made";
     Diagnostics::Error("Attribute file") << "ERROR: cannot make the folder " << folder
                                          << "; running on the defaults, settings will not be saved";
     LoadFile(defaultFilePath);
     return;
   }
   std::string path = folder + "/Config.xml";
-  if (LoadFile(path)) {
+  ReadResult<std::optional<Tables>> read = ReadAttributeFile(path);
+  if (read.value) {
+    ReplaceTables(std::move(*read.value));
     userFilePath = path;
     return;
   }
   const bool defaultsRead = LoadFile(defaultFilePath);
-  if (defaultsRead) {
-    Diagnostics::Error("Attribute file") << "Attribute file " << path
-                                         << ": not readable or not there yet; starting from the defaults in "
-                                         << defaultFilePath;
-  }
-  // An unreadable file may still hold the player's results: it is kept for repair by hand, and
-  // where it cannot be kept it is not written over, in this run or at its saves.
-  if (std::filesystem::exists(path, error)) {
-    const std::string kept = FreeKeptName(path);
-    std::filesystem::rename(path, kept, error);
-    if (error) {
-      Diagnostics::Error("Attribute file") << "ERROR: the unreadable attribute file cannot be kept as " << kept << ": "
-                                           << error.message() << "; it is left as it is, and this run's settings "
-                                           << "are kept in memory only, not saved";
-      notSavedWhy = "the unreadable attribute file " + path + " is left as it is";
-      return;
+  // Not there at all: a first start.
+  if (read.problems.empty()) {
+    if (defaultsRead) {
+      Diagnostics::Error("Attribute file") << "Attribute file " << path << " is not there yet; the defaults in "
+                                           << defaultFilePath << " are written there";
+      SaveFile(path);
+    } else {
+      // Writing empty tables there would hide the defaults at every later start.
+      Diagnostics::Error("Attribute file") << "ERROR: neither " << path << " nor the default attribute file "
+                                           << defaultFilePath << " can be read; nothing is written";
     }
-    Diagnostics::Error("Attribute file") << "The unreadable attribute file is kept as " << kept;
+    userFilePath = path;
+    return;
   }
-  if (defaultsRead) {
-    SaveFile(path);
+  // The reader's one line, told with what becomes of the file. An unreadable file may still hold
+  // the player's results: it is kept for repair by hand, and where it cannot be kept it is not
+  // written over, in this run or at its saves.
+  std::string told = read.problems.front().text;
+  const std::string kept = FreeKeptName(path);
+  std::filesystem::rename(path, kept, error);
+  if (error) {
+    told += "; it cannot be kept aside as " + kept + " (" + error.message() +
+            "), so it is left as it is and this run's settings are kept in memory only, not saved";
+    notSavedWhy = "the unreadable attribute file " + path + " is left as it is";
+  } else if (defaultsRead) {
+    told += "; it is kept aside as " + kept + " and the defaults are written in its place";
+    userFilePath = path;
   } else {
     // Writing empty tables there would hide the defaults at every later start.
-    Diagnostics::Error("Attribute file") << "ERROR: neither " << path << " nor the default attribute file "
-                                         << defaultFilePath << " can be read; nothing is written";
+    told += "; it is kept aside as " + kept + ", and with the default attribute file " + defaultFilePath +
+            " unreadable too, nothing is written in its place";
+    userFilePath = path;
   }
-  userFilePath = path;
+  Diagnostics::Error("Attribute file") << told;
+  if (!error && defaultsRead) SaveFile(path);
 }
 
 void GlobalAttribManager::ResetToDefault(const std::string& key, const std::string& table) {

@@ -1,7 +1,6 @@
 #include "game/attribute_saving.h"
 
 #include "components/component_system_manager.h"
-#include "core/diagnostics.h"
 #include "core/global_attrib_manager.h"
 #include "presentation/audio_manager.h"
 
@@ -20,10 +19,8 @@ bool SaveAttributes() {
   if (const auto* audio = components.GetComponentManager<ComponentManagers::AudioManager>()) {
     audio->StoreVolumesInConfig();
   }
-  if (EngineManagers::GlobalAttribManager::Instance().Save()) return true;
-  Diagnostics::Error("Saved progress")
-      << "ERROR: settings and progress could not be saved; the saved file keeps its old contents";
-  return false;
+  // A save that fails says why in its own line, each time.
+  return EngineManagers::GlobalAttribManager::Instance().Save();
 }
 
 bool SaveAttributesIfAutoSave() { return !IsAutoSaveOn() || SaveAttributes(); }

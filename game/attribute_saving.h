@@ -7,8 +7,8 @@ namespace GameManagers {
 // A switch of the configuration is on when the key exists and reads exactly "true".
 bool IsConfigSwitchOn(const char* key);
 bool IsAutoSaveOn();
-// Writes the file now, with the volumes and mutes playing; a failure is printed (the old file
-// stays whole) and answers false.
+// Writes the file now, with the volumes and mutes playing; a failure is printed each time, with
+// what it leaves (the old file whole, or none), and answers false.
 bool SaveAttributes();
 // SaveAttributes when auto-save is on; true when nothing had to be written.
 bool SaveAttributesIfAutoSave();

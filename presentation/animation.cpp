@@ -131,7 +131,7 @@ void ReadDescription(const std::string& fileName, AnimData& animation) {
   const std::string path = ResourceFileFullPath(file);
   std::string error;
   if (ReadTextFile(path, MAX_DESCRIPTION_FILE_BYTES, animation.descriptionText, animation.descriptionTitle, error)) {
-    Diagnostics::Error("Animation_C") << "ERROR: Description file " << path << ": " << error
+    Diagnostics::Error("Animation_C") << "ERROR: Problem with file " << path << ": " << error
                                       << "; the animation has no description";
   }
 }

@@ -37,7 +37,7 @@ struct Step {
   // A needed argument that is absent fails the step.
   bool Require(std::size_t index, const char* what) const {
     if (Has(index)) return true;
-    Diagnostics::Error("UI script") << "UI script: " << command << " needs " << what << "; the step is skipped";
+    Diagnostics::EventError("UI script") << "UI script: " << command << " needs " << what << "; the step is skipped";
     return false;
   }
   // The argument as a number, or the default when it is absent; false (with a line) when it is
@@ -48,8 +48,8 @@ struct Step {
       return true;
     }
     if (TryFromString(Argument(index), value)) return true;
-    Diagnostics::Error("UI script") << "UI script: " << command << ": \"" << Argument(index)
-                                    << "\" is not a number; the step is skipped";
+    Diagnostics::EventError("UI script") << "UI script: " << command << ": \"" << Argument(index)
+                                         << "\" is not a number; the step is skipped";
     return false;
   }
   bool Flag(std::size_t index, bool defaultValue) const { return Has(index) ? StringToBool(Argument(index)) : defaultValue; }
@@ -125,7 +125,7 @@ StepResult PlaySound(Step& s) {
   EngineManagers::GameObject* object = s.runner.owner == nullptr ? nullptr : s.runner.owner->owner;
   Audio_C* audio = object == nullptr ? nullptr : object->GetComponent<Audio_C>();
   if (audio == nullptr) {
-    Diagnostics::Error("UI script") << "Cannot play sound due to not having an audio component!";
+    Diagnostics::EventError("UI script") << "Cannot play sound due to not having an audio component!";
     return StepResult::Done;
   }
   const auto& resources = EngineManagers::ResourceManager::Instance();
@@ -206,6 +206,8 @@ const Command* FindCommand(const std::string& name) {
 
 }  // namespace
 
+// What a run meets (a target not found, a step skipped) is told each time the script runs: the
+// elements it names may be there at one run and not at another.
 bool UI_Elem::RunFunctions(const std::vector<UIFunction>& steps) {
   UIManager& manager = UIManager::Get();
   bool allDone = true;
@@ -216,7 +218,7 @@ bool UI_Elem::RunFunctions(const std::vector<UIFunction>& steps) {
     if (!function.target.empty()) {
       const ComponentHandle found = owner == nullptr ? ComponentHandle{} : owner->GetElement(function.target);
       target = manager.Element(found);
-      if (target == nullptr) Diagnostics::Error("UI script") << "ERROR: COULDN'T FIND TARGET " << function.target;
+      if (target == nullptr) Diagnostics::EventError("UI script") << "ERROR: COULDN'T FIND TARGET " << function.target;
     }
     SplitUIFunctionCall(function.call, command, arguments);
     const Command* entry = FindCommand(command);

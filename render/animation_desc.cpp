@@ -65,7 +65,13 @@ std::optional<std::vector<AnimationSetDesc>> ReadSets(const std::string& path) {
   }
   // The first element, so that a declaration or a comment before it does not hide the sets.
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return std::nullopt;
+  if (root == nullptr) {
+    if (IsMalformed(document)) {
+      Diagnostics::Error("Animation file") << "ERROR: Animation file " << path << ": " << MalformedAt(document)
+                                           << ", with no element before that; no animation set is read from it";
+    }
+    return std::nullopt;
+  }
 
   std::vector<AnimationSetDesc> sets;
 
@@ -90,6 +96,11 @@ std::optional<std::vector<AnimationSetDesc>> ReadSets(const std::string& path) {
       }
     }
     sets.push_back(AnimationSetDesc{animSetName, renderTarget, std::move(entries)});
+  }
+  // Read as far as it parses: every set, when only what follows them is at fault.
+  if (IsMalformed(document)) {
+    Diagnostics::Error("Animation file") << "ERROR: Animation file " << path << ": "
+                                         << ReadUpToTheFault(document, sets.size(), "animation set", "animation sets");
   }
   return sets;
 }

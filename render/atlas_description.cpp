@@ -53,7 +53,7 @@ int WriteAtlasDescription(const std::string& path, const AtlasDescription& descr
   tinyxml2::XMLPrinter printer;
   document.Print(&printer);
   if (!WriteFileAtomically(path, std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)))) {
-    Diagnostics::Error("Atlases") << "Graphics: Could not write atlas description " << path;
+    Diagnostics::EventError("Atlases") << "Graphics: Could not write atlas description " << path;
     return 1;
   }
   return 0;
@@ -72,7 +72,13 @@ std::optional<AtlasDescription> DescriptionOf(const std::string& path) {
     return std::nullopt;
   }
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return std::nullopt;
+  if (root == nullptr) {
+    if (IsMalformed(document)) {
+      Diagnostics::Error("Atlases") << "Graphics: atlas description " << path << ": " << MalformedAt(document)
+                                    << ", with no element before that; the page has no images";
+    }
+    return std::nullopt;
+  }
 
   AtlasDescription out;
   out.pageId = 0;
@@ -97,6 +103,11 @@ std::optional<AtlasDescription> DescriptionOf(const std::string& path) {
       continue;
     }
     out.items.push_back(item);
+  }
+  // Read as far as it parses: every image, when only what follows them is at fault.
+  if (IsMalformed(document)) {
+    Diagnostics::Error("Atlases") << "Graphics: atlas description " << path << ": "
+                                  << ReadUpToTheFault(document, out.items.size(), "image", "images");
   }
   return out;
 }

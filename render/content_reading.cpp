@@ -1,6 +1,7 @@
 #include "render/content_reading.h"
 
 #include "core/diagnostics.h"
+#include "core/xml_file.h"
 
 #include <tinyxml2.h>
 
@@ -13,6 +14,12 @@ const char* ElementText(const tinyxml2::XMLElement& element) {
 std::string ElementTextOrEmpty(const tinyxml2::XMLElement& element) {
   const char* text = ElementText(element);
   return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string ReadUpToTheFault(const tinyxml2::XMLDocument& document, std::size_t count, const char* one,
+                             const char* many) {
+  return MalformedAt(document) + "; what parsed before that is read: " + std::to_string(count) + " " +
+         (count == 1 ? one : many);
 }
 
 void ReportBadNumber(const std::string& file, const std::string& key, const std::string& text,

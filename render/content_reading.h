@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 
 #include "core/text_utils.h"
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
 }
 
@@ -16,6 +18,12 @@ class XMLElement;
 const char* ElementText(const tinyxml2::XMLElement& element);
 // ElementText as a string; empty when the element has no text.
 std::string ElementTextOrEmpty(const tinyxml2::XMLElement& element);
+
+// For the line of a file read as far as it parses (core/xml_file.h): where it stops and what
+// before that is read, "it is malformed at line 3 (XML_ERROR_PARSING); what parsed before that is
+// read: 2 frames" (`one` and `many` name the things counted).
+std::string ReadUpToTheFault(const tinyxml2::XMLDocument& document, std::size_t count, const char* one,
+                             const char* many);
 
 // Prints the one line that reports a number that could not be read.
 void ReportBadNumber(const std::string& file, const std::string& key, const std::string& text,

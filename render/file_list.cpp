@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/xml_file.h"
+#include "render/content_reading.h"
 #include "render/file_limits.h"
 
 #include <tinyxml2.h>
@@ -28,7 +29,13 @@ std::optional<std::vector<TimedFileEntry>> EntriesOf(const std::string& path) {
     return std::nullopt;
   }
   const tinyxml2::XMLElement* root = document.FirstChildElement();
-  if (root == nullptr) return std::nullopt;
+  if (root == nullptr) {
+    if (IsMalformed(document)) {
+      Diagnostics::Error("File list") << "File list: " << path << ": " << MalformedAt(document)
+                                      << ", with no element before that; every file counts as changed";
+    }
+    return std::nullopt;
+  }
 
   std::vector<TimedFileEntry> entries;
   for (const tinyxml2::XMLElement* entry = root->FirstChildElement(); entry != nullptr;
@@ -42,6 +49,11 @@ std::optional<std::vector<TimedFileEntry>> EntriesOf(const std::string& path) {
       continue;
     }
     entries.push_back(TimedFileEntry{file, ReadFileTimeStamp(time)});
+  }
+  // Read as far as it parses: every entry, when only what follows them is at fault.
+  if (IsMalformed(document)) {
+    Diagnostics::Error("File list") << "File list: " << path << ": "
+                                    << ReadUpToTheFault(document, entries.size(), "entry", "entries");
   }
   return entries;
 }

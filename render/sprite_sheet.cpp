@@ -48,31 +48,10 @@ std::vector<L_Math::Vector2D> SpriteSheet::GetFrameOffsets(bool exact, const std
 
 namespace {
 
-SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, const std::string& imagePath) {
-  SpriteSheet sheet;
-  sheet.name = sheetName;
-  sheet.imagePath = imagePath;
-  if (path.empty()) {
-    sheet.name.clear();
-    return sheet;
-  }
-
-  tinyxml2::XMLDocument document;
-  std::string error;
-  if (!ReadXmlFile(document, path, MAX_SPRITE_SHEET_FILE_BYTES, error) && !error.empty()) {
-    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": " << error << "; the sheet is empty";
-    sheet.name.clear();
-    return sheet;
-  }
-  const tinyxml2::XMLElement* root = document.FirstChildElement("TextureAtlas");
-  if (root == nullptr) {
-    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": no TextureAtlas element; the sheet is empty";
-    sheet.name.clear();
-    return sheet;
-  }
-
+// The sheet that the document's TextureAtlas element describes.
+void ReadAtlasElement(const tinyxml2::XMLElement& root, const std::string& path, SpriteSheet& sheet) {
   if (sheet.imagePath.empty()) {
-    const char* described = root->Attribute("imagePath");
+    const char* described = root.Attribute("imagePath");
     if (described != nullptr) sheet.imagePath = StripFileExtension(described, true);
     if (sheet.imagePath.empty()) {
       Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": TextureAtlas has no imagePath; none used";
@@ -81,19 +60,19 @@ SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, con
 
   int width = 0;
   int height = 0;
-  ReadNumberAttribute(*root, "width", width, path);
-  ReadNumberAttribute(*root, "height", height, path);
+  ReadNumberAttribute(root, "width", width, path);
+  ReadNumberAttribute(root, "height", height, path);
   if (width <= 0 || height <= 0) {
     Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": TextureAtlas width " << width << " or height "
                                        << height << " is not positive; no frames read";
-    return sheet;
+    return;
   }
   sheet.width = static_cast<uint32_t>(width);
   sheet.height = static_cast<uint32_t>(height);
   const float sheetWidth = static_cast<float>(sheet.width);
   const float sheetHeight = static_cast<float>(sheet.height);
 
-  for (const tinyxml2::XMLElement* sprite = root->FirstChildElement("sprite"); sprite != nullptr;
+  for (const tinyxml2::XMLElement* sprite = root.FirstChildElement("sprite"); sprite != nullptr;
        sprite = sprite->NextSiblingElement()) {
     const char* frameName = sprite->Attribute("n");
     if (frameName == nullptr) {
@@ -114,6 +93,40 @@ SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, con
                                     static_cast<float>(y) / sheetHeight,
                                     static_cast<float>(w) / sheetWidth,
                                     static_cast<float>(h) / sheetHeight};
+  }
+}
+
+SpriteSheet ReadSheet(const std::string& path, const std::string& sheetName, const std::string& imagePath) {
+  SpriteSheet sheet;
+  sheet.name = sheetName;
+  sheet.imagePath = imagePath;
+  if (path.empty()) {
+    sheet.name.clear();
+    return sheet;
+  }
+
+  tinyxml2::XMLDocument document;
+  std::string error;
+  if (!ReadXmlFile(document, path, MAX_SPRITE_SHEET_FILE_BYTES, error) && !error.empty()) {
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": " << error << "; the sheet is empty";
+    sheet.name.clear();
+    return sheet;
+  }
+  const tinyxml2::XMLElement* root = document.FirstChildElement("TextureAtlas");
+  if (root == nullptr) {
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": "
+                                       << (IsMalformed(document)
+                                               ? MalformedAt(document) + ", with no TextureAtlas element before that"
+                                               : std::string("no TextureAtlas element"))
+                                       << "; the sheet is empty";
+    sheet.name.clear();
+    return sheet;
+  }
+  ReadAtlasElement(*root, path, sheet);
+  // Read as far as it parses: the whole sheet, when only what follows it is at fault.
+  if (IsMalformed(document)) {
+    Diagnostics::Error("Sprite sheet") << "Sprite sheet: " << path << ": "
+                                       << ReadUpToTheFault(document, sheet.frames.size(), "frame", "frames");
   }
   return sheet;
 }

@@ -117,6 +117,12 @@ UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string
   return out;
 }
 
+std::size_t CountElements(const std::vector<UIElementDesc>& elements) {
+  std::size_t count = elements.size();
+  for (const UIElementDesc& element : elements) count += CountElements(element.children);
+  return count;
+}
+
 }  // namespace
 
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
@@ -131,7 +137,13 @@ ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
       return std::nullopt;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement();
-    if (root == nullptr) return std::nullopt;
+    if (root == nullptr) {
+      if (IsMalformed(document)) {
+        Diagnostics::Error("Layout") << "ERROR: Layout file " << path << ": " << MalformedAt(document)
+                                     << ", with no element before that; the interface has only its root";
+      }
+      return std::nullopt;
+    }
 
     UILayoutDesc out;
     if (root->Attribute("Position") != nullptr) ReadVectorAttribute(*root, "Position", out.position, path);
@@ -145,6 +157,11 @@ ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
     for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
       out.elements.push_back(ElementDesc(*child, path));
+    }
+    // Read as far as it parses: the whole layout, when only what follows it is at fault.
+    if (IsMalformed(document)) {
+      Diagnostics::Error("Layout") << "ERROR: Layout file " << path << ": "
+                                   << ReadUpToTheFault(document, CountElements(out.elements), "element", "elements");
     }
     return out;
   });

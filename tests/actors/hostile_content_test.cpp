@@ -10,6 +10,7 @@
 #include "actors/status.h"
 #include "actors/unit.h"
 #include "core/global_attrib_manager.h"
+#include "core/resource_manager.h"
 #include "render/file_limits.h"
 #include "tests/actors/actor_fixture.h"
 #include "tests/actors/item_world.h"
@@ -96,6 +97,20 @@ TEST_F(HostileContentTest, BrokenDescriptionsAndComponentDataArePrintedAndPassed
         std::string("gives Size 4000000000")}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
   }
+}
+
+// A description file that cannot be read is a problem with that file, told as such with its full
+// path, then why and what the object goes on with.
+TEST_F(HostileContentTest, ADescriptionFileThatCannotBeReadIsAProblemWithThatFile) {
+  ASSERT_FALSE(MakeFifo(folder, "DescriptionText/Pipe.txt").empty());
+  UseResources();
+  CollectLines();
+  MakeObject({{"Interactable_C", R"({"_descFile": "Pipe"})"}});
+  const std::string printed = CollectedLines();
+  const std::string path =
+      ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("Pipe", "txt", "DescriptionText"));
+  EXPECT_EQ(printed, "ERROR: Problem with file " + path + ": it is not a regular file; it is not read and the name "
+                     "stays Test\n");
 }
 
 // Unit data of the wrong types or of absurd values, and element times configured as no usable

@@ -88,17 +88,20 @@ TEST_F(CutsceneReaderTest, AFileThatCannotBeReadIsACutsceneWithoutSteps) {
     const char* name;
     const char* file;
     std::string line;
+    // After the path, for a file there.
+    std::string why;
   };
   const Case cases[] = {
-      {"Missing", nullptr, "ERROR: Failed to load resource Missing\n"},
-      {"Test", "<Cutscene><A Type=\"Wait\"></Cutscene>", "ERROR: Failed to load XML "},
-      {"Test", "", "ERROR: Failed to load XML "},
-      {"Test", "<!-- nothing but a comment -->", "ERROR: Something wrong with XML "},
+      {"Missing", nullptr, "ERROR: Failed to load resource Missing\n", ""},
+      {"Test", "<Cutscene><A Type=\"Wait\"></Cutscene>", "ERROR: Failed to load XML ",
+       ": it is malformed at line 1 (XML_ERROR_MISMATCHED_ELEMENT); it is read as a cutscene without steps"},
+      {"Test", "", "ERROR: Failed to load XML ", ": it is empty; it is read as a cutscene without steps"},
+      {"Test", "<!-- nothing but a comment -->", "ERROR: Something wrong with XML ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     auto cutscene = c.file == nullptr ? LoadNamed(c.name) : Load(c.file);
-    const std::string expected = c.file == nullptr ? c.line : c.line + path + "\n";
+    const std::string expected = c.file == nullptr ? c.line : c.line + path + c.why + "\n";
     EXPECT_EQ(printed, expected);
     ASSERT_NE(cutscene->root, nullptr);
     EXPECT_TRUE(cutscene->root->children.empty());
@@ -325,7 +328,7 @@ TEST_F(CutsceneReaderTest, ACutsceneNotReadHasNoStepsAndOneLine) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.made.empty());
     auto cutscene = LoadNamed(c.name);
-    EXPECT_EQ(printed, "ERROR: Cutscene file " + path + ": " + c.why + "; it is read as a cutscene without steps\n");
+    EXPECT_EQ(printed, "ERROR: Failed to load XML " + path + ": " + c.why + "; it is read as a cutscene without steps\n");
     ASSERT_NE(cutscene, nullptr);
     EXPECT_EQ(cutscene->name, c.name);
     EXPECT_TRUE(cutscene->root->children.empty());

@@ -50,6 +50,51 @@ TEST(Diagnostics, AnErrorLineIsPrintedOncePerRunAndInfoEachTime) {
   EXPECT_EQ(collector.Records().size(), 1u);
 }
 
+// Each content problem line is its own, to the last word: two lines of the same file that differ
+// only at their ends are both printed, each once.
+TEST(Diagnostics, AContentProblemIsPrintedOnceInARunKeyedOnItsWholeLine) {
+  const char* const lines[] = {
+      "Sprite sheet: d.xml: a sprite element has no n attribute; skipped",
+      "Sprite sheet: d.xml: a sprite element has no n attribute; kept",
+      "Sprite sheet: d.xml: a sprite element has no n attribute; skipped",
+      "Sprite sheet: d.xml: a sprite element has no n attribute",
+  };
+  testing::internal::CaptureStdout();
+  for (const char* line : lines) Diagnostics::Error("d.xml") << line;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Sprite sheet: d.xml: a sprite element has no n attribute; skipped\n"
+            "Sprite sheet: d.xml: a sprite element has no n attribute; kept\n"
+            "Sprite sheet: d.xml: a sprite element has no n attribute\n");
+}
+
+// An event (a save that fails, a script's target not found) is told each time it happens, also
+// when its line is one printed before, as an event or as a content problem.
+TEST(Diagnostics, AnEventIsPrintedEachTimeItHappens) {
+  const std::string line = "ERROR: cannot write e.xml: Permission denied; nothing is written";
+  testing::internal::CaptureStdout();
+  Diagnostics::Error("e.xml") << line;
+  Diagnostics::EventError("e.xml") << line;
+  Diagnostics::EventError("e.xml") << line;
+  Diagnostics::Report(Record{Severity::ERROR, "e.xml", line, Diagnostics::Cause::EVENT});
+  Diagnostics::Error("e.xml") << line;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), line + "\n" + line + "\n" + line + "\n" + line + "\n");
+}
+
+// A reader's records keep what they tell when passed on: its events are printed each time.
+TEST(Diagnostics, GatheredEventsStayEventsWhenPassedOn) {
+  const auto read = [] {
+    return Diagnostics::Gathered([] {
+      Diagnostics::EventError("Reader") << "ERROR: COULDN'T FIND TARGET Gathered";
+      return 0;
+    });
+  };
+  testing::internal::CaptureStdout();
+  Diagnostics::Report(read().problems);
+  Diagnostics::Report(read().problems);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: COULDN'T FIND TARGET Gathered\nERROR: COULDN'T FIND TARGET Gathered\n");
+}
+
 TEST(Diagnostics, LineFormatsLikeAStreamAndDropsOneLineEnd) {
   Collector collector;
   Diagnostics::Error("Camera_C") << "Camera_C: _zoom " << 0.5 << " is not above " << 1 << "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -113,11 +114,8 @@ TEST_F(GlobalAttribTest, AUserFileNotReadIsKeptAsideAndTheDefaultsWrittenInItsPl
     CollectLines();
     attribs.InitUserConfig();
     const std::string printed = CollectedLines();
-    const std::string refused = "ERROR: attribute file " + UserPath() + " cannot be read: " + c.why + "\n";
-    EXPECT_EQ(printed.find(refused), 0u) << printed;
-    EXPECT_EQ(printed.find(refused, 1), std::string::npos) << printed;
-    EXPECT_NE(printed.find("The unreadable attribute file is kept as " + UserPath() + c.kept + "\n"), std::string::npos)
-        << printed;
+    EXPECT_EQ(printed, "ERROR: attribute file " + UserPath() + " cannot be read: " + c.why + "; it is kept aside as " +
+                           UserPath() + c.kept + " and the defaults are written in its place\n");
     EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280);
     EXPECT_EQ(attribs.GetUserFilePath(), UserPath());
     EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
@@ -183,7 +181,9 @@ TEST_F(GlobalAttribTest, EveryUnreadableUserFileIsKeptUnderItsOwnName) {
       continue;
     }
     const std::string kept = UserPath() + c.kept;
-    EXPECT_NE(printed.find("The unreadable attribute file is kept as " + kept + "\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("; it is kept aside as " + kept + " and the defaults are written in its place\n"),
+              std::string::npos)
+        << printed;
     EXPECT_EQ(ReadWholeFile(kept), c.text);
     EXPECT_EQ(ReadWholeFile(UserPath()), ReadWholeFile(defaultPath));
   }
@@ -249,20 +249,25 @@ TEST_F(GlobalAttribTest, AnUnreadableUserFileIsNeverWrittenOver) {
     if (c.defaultsThere) {
       EXPECT_EQ(attribs.GetAttribute<int>("WIN_SIZE_WIDTH"), 1280) << "the run goes on with the defaults";
     }
+    const std::string told = "ERROR: attribute file " + path + " cannot be read: ";
     if (c.tooDeepToKeep) {
-      EXPECT_NE(started.find("ERROR: the unreadable attribute file cannot be kept as " + path + ".unreadable: "),
-                std::string::npos)
-          << started;
-      EXPECT_NE(started.find("; it is left as it is, and this run's settings are kept in memory only, not saved\n"),
+      EXPECT_EQ(std::count(started.begin(), started.end(), '\n'), 1) << "one line: " << started;
+      EXPECT_EQ(started.rfind(told, 0), 0u) << started;
+      EXPECT_NE(started.find("; it cannot be kept aside as " + path + ".unreadable (File name too long), so it is "
+                             "left as it is and this run's settings are kept in memory only, not saved\n"),
                 std::string::npos)
           << started;
       EXPECT_EQ(ReadWholeFile(path), unreadable);
       EXPECT_FALSE(saved);
-      EXPECT_EQ(savedLines,
-                "ERROR: the unreadable attribute file " + path + " is left as it is; settings are not saved\n");
+      EXPECT_EQ(savedLines, "ERROR: the unreadable attribute file " + path +
+                                " is left as it is; settings and progress are not saved\n");
       EXPECT_TRUE(attribs.GetUserFilePath().empty());
     } else {
-      EXPECT_NE(started.find("The unreadable attribute file is kept as " + path + ".unreadable\n"), std::string::npos)
+      EXPECT_EQ(std::count(started.begin(), started.end(), '\n'), 1) << "one line: " << started;
+      EXPECT_EQ(started.rfind(told, 0), 0u) << started;
+      EXPECT_NE(started.find("; it is kept aside as " + path + ".unreadable, and with the default attribute file " +
+                             (temp.path / "nowhere.xml").string() + " unreadable too, nothing is written in its place\n"),
+                std::string::npos)
           << started;
       EXPECT_EQ(ReadWholeFile(path + ".unreadable"), unreadable);
       EXPECT_TRUE(saved);
@@ -293,6 +298,63 @@ TEST_F(GlobalAttribTest, NoUsableDocumentsFolderRunsOnTheDefaultsAndSavesNothing
     EXPECT_TRUE(attribs.GetUserFilePath().empty());
     EXPECT_EQ(ReadWholeFile(defaultPath), DEFAULTS) << "the shipped defaults were overwritten";
   }
+}
+
+// Without a per-user file every save fails, and each one says why in one line, as printed: no
+// saved file is there to keep its contents.
+TEST_F(GlobalAttribTest, EverySaveWithoutAPerUserFileSaysWhyNothingIsSaved) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> home;
+    // Why, as the line gives it.
+    std::string why;
+  };
+  // A Documents folder that is a regular file: no folder can be made in it.
+  const std::string blockedHome = (temp.path / "blocked").string();
+  temp.Write("blocked/Documents", "x");
+  const Case cases[] = {
+      {"HOME unset", std::nullopt, "there is no Documents folder (HOME is not set)"},
+      {"Documents a file", blockedHome, "the folder " + blockedHome + "/Documents/Quorvane cannot be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScopedEnvironment homeVariable("HOME", c.home);
+    CollectLines();
+    attribs.InitUserConfig();
+    CollectedLines();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(attribs.Save());
+    EXPECT_FALSE(attribs.Save());
+    const std::string line = "ERROR: " + c.why + "; settings and progress are not saved\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
+  }
+}
+
+// A save that fails where no file was says that nothing is written, each time it fails.
+TEST_F(GlobalAttribTest, ASaveThatFailsWhereNoFileWasSaysNothingIsWrittenEachTime) {
+  attribs.InitUserConfig();
+  ASSERT_TRUE(std::filesystem::remove(UserPath()));
+  for (int i = 0; i < 200; ++i) attribs.SetAttribute<int>("Stage_" + std::to_string(i) + "_SCORE", i, "Levels");
+  // Writes beyond 4 KiB fail with "file too large" instead of raising the signal; the lines
+  // printed stay below that.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  testing::internal::CaptureStdout();
+  const bool first = attribs.Save();
+  const bool second = attribs.Save();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  const std::string line = "ERROR: cannot write " + UserPath() + ": File too large; nothing is written\n";
+  EXPECT_EQ(printed, line + line);
+  EXPECT_FALSE(std::filesystem::exists(UserPath()));
 }
 
 TEST_F(GlobalAttribTest, MissingDefaultsAndUserFileWriteNothing) {

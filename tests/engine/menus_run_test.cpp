@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "core/number_setting.h"
@@ -52,6 +54,10 @@ std::string ConfigWith(const std::string& extraTables) {
 
 class QuorvaneMenus : public testing::Test {
  protected:
+  QuorvaneMenus() = default;
+  // The game run with these environment variables changed (see GameProcess).
+  explicit QuorvaneMenus(const std::map<std::string, std::optional<std::string>>& environment) : game(environment) {}
+
   void Launch() {
     ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
     ASSERT_TRUE(game.Start());
@@ -204,6 +210,46 @@ TEST_F(QuorvaneMenus, EveryNumberAbcIsPrintedAndReplacedTheGamePlaysALevelAndQui
   EXPECT_NE(saved.find("<GRAVITY>-20</GRAVITY>"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<WIN_SIZE_WIDTH>1280</WIN_SIZE_WIDTH>"), std::string::npos) << saved;
   EXPECT_NE(saved.find("<BGM_VOLUME>0.6</BGM_VOLUME>"), std::string::npos) << saved;
+}
+
+// A home whose Documents folder is a regular file: no folder for the player's settings can be made
+// in it, as in a Documents folder the player may not write to.
+struct HomeWithoutDocuments {
+  HomeWithoutDocuments() { folder.Write("Documents", "not a folder"); }
+  TempFolder folder;
+};
+
+class QuorvaneMenusWithoutDocuments : private HomeWithoutDocuments, public QuorvaneMenus {
+ protected:
+  QuorvaneMenusWithoutDocuments() : QuorvaneMenus({{"HOME", folder.path.string()}}) {}
+  std::string Documents() const { return (folder.path / "Documents").string(); }
+};
+
+// With no per-user file to write, every save fails and says so in a line of its own, each time,
+// true to what is there (no saved file keeps anything): the one the main menu makes as it opens,
+// then one at each volume step.
+TEST_F(QuorvaneMenusWithoutDocuments, EverySaveSaysInALineOfItsOwnThatNothingIsSaved) {
+  const std::string notSaved =
+      "ERROR: the folder " + Documents() + "/Quorvane cannot be made; settings and progress are not saved\n";
+  Launch();
+  EXPECT_TRUE(WaitUntil([&] { return Count(game.Out(), notSaved) == 1; })) << game.Out();
+  ClickThrough(OPTIONS, "MainMenuOptionsTransition");
+  WaitFor(SIXTH_STEP, DARK);
+  Click(MUSIC_LOUDER);
+  WaitFor(SIXTH_STEP, LIT);
+  EXPECT_TRUE(WaitUntil([&] { return Count(game.Out(), notSaved) == 2; })) << game.Out();
+  Click(MUSIC_LOUDER);
+  EXPECT_TRUE(WaitUntil([&] { return Count(game.Out(), notSaved) == 3; })) << game.Out();
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+
+  const std::string out = game.Out();
+  EXPECT_EQ(Count(out, notSaved), 3) << out;
+  EXPECT_EQ(Count(out, "ERROR: cannot make the folder " + Documents() +
+                           "/Quorvane; running on the defaults, settings will not be saved\n"),
+            1)
+      << out;
+  EXPECT_EQ(Count(out, Documents()), 4) << "no other line about it: " << out;
+  EXPECT_EQ(ReadWholeFile(Documents()), "not a folder");
 }
 
 }  // namespace menus_run_test

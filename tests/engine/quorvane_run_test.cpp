@@ -235,9 +235,13 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     const std::string out = DrawsItsMenuAndQuits(x, game);
     EXPECT_EQ(Count(out, userDirs), 1) << out;
     EXPECT_EQ(Count(out, userDirs + ": it holds 64 GB, more than the 64 KB its kind may hold"), 1) << out;
-    EXPECT_EQ(Count(out, userConfig + " cannot be read: it holds 64 GB, more than the 1 MB its kind may hold"), 1)
+    // One line tells it all: which file, why, where it is kept and what is written in its place.
+    EXPECT_EQ(Count(out, "ERROR: attribute file " + userConfig +
+                             " cannot be read: it holds 64 GB, more than the 1 MB its kind may hold; it is kept aside as " +
+                             userConfig + ".unreadable and the defaults are written in its place\n"),
+              1)
         << out;
-    EXPECT_EQ(Count(out, "The unreadable attribute file is kept as " + userConfig + ".unreadable\n"), 1) << out;
+    EXPECT_EQ(Count(out, userConfig), 2) << "the file and its kept copy, in that line alone: " << out;
     EXPECT_EQ(std::filesystem::file_size(userConfig + ".unreadable"), static_cast<std::uintmax_t>(SPARSE_FILE_BYTES));
     EXPECT_NE(ReadWholeFile(userConfig).find("<RELATIVE_RESOURCE_PATH>"), std::string::npos)
         << "the defaults, in its place";

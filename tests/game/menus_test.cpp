@@ -822,8 +822,7 @@ TEST_F(Menus, AFailedWriteKeepsTheOldFileWholeAndSaysSo) {
   }
   EXPECT_FLOAT_EQ(Audio().musicVolume, 0.6f) << "the change itself holds";
   EXPECT_EQ(ReadWholeFile(UserFile()), before);
-  EXPECT_NE(out.find("ERROR: cannot write"), std::string::npos) << out;
-  EXPECT_NE(out.find("settings and progress could not be saved"), std::string::npos) << out;
+  EXPECT_EQ(out, "ERROR: cannot write " + UserFile() + ": Permission denied; the old file is kept\n");
   const auto left = std::distance(fs::directory_iterator(fs::path(UserFile()).parent_path()), fs::directory_iterator());
   EXPECT_EQ(left, 1) << "no temporary file is left behind";
   // Writable again, the next change saves both.

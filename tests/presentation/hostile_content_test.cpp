@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/game_object.h"
+#include "core/resource_manager.h"
 #include "presentation/animation.h"
 #include "presentation/particle_emitter.h"
 #include "tests/core/collected_lines.h"
@@ -72,11 +73,32 @@ TEST_F(HostileContentTest, BrokenAnimationsAndObjectDataArePrintedAndPassedOver)
   EXPECT_EQ(absurd.GetComponent<Trigger_C>()->_triggerAreas.size(), 1u);
   const std::string printed = CollectedLines();
 
-  for (const char* expected : {"CutShort.xml holds no animation set", "Deep.xml holds no animation set",
+  for (const char* expected : {"CutShort.xml: it is malformed at line 1 (XML_ERROR_PARSING_ELEMENT), with no element "
+                               "before that; no animation set is read from it",
+                               "Deep.xml: its elements nest too deep at line 1 (XML_ELEMENT_DEPTH_EXCEEDED), with no "
+                               "element before that; no animation set is read from it",
                                "DeepObject.object does not hold a JSON object", "\"_maxParticles\" 2147483647",
                                "\"_spawnRate\" 99999999", "gives Size 4294967295"}) {
     EXPECT_NE(printed.find(expected), std::string::npos) << expected << " in:\n" << printed;
   }
+}
+
+// A description text that cannot be read is a problem with that file, told as such with its full
+// path, then why and what the animation goes on without.
+TEST_F(HostileContentTest, ADescriptionTextThatCannotBeReadIsAProblemWithThatFile) {
+  Write("SpriteSheets/SS_Test.xml", TEST_SHEET);
+  WriteAnimations("Described", Set("Default", "Default", Entry("Run", "LOOP", "", "0.1", "ALL", "PipeText")));
+  ASSERT_FALSE(MakeFifo(folder, "DescriptionText/PipeText.txt").empty());
+  List();
+  system.StartUp();
+  CollectLines();
+  MakeObject({{"Renderer_C", "{}"},
+              {"Animation_C", R"({"_defaultAnimationFile": "Described", "_defaultSpriteSheetFile": "SS_Test"})"}});
+  const std::string printed = CollectedLines();
+  const std::string path = ResourceFileFullPath(
+      EngineManagers::ResourceManager::Instance().FindFile("PipeText", "txt", "DescriptionText"));
+  EXPECT_EQ(printed,
+            "ERROR: Problem with file " + path + ": it is not a regular file; the animation has no description\n");
 }
 
 // An animation file or an animation's description text as large as it tells (64 GB, sparse) or a

@@ -165,7 +165,10 @@ TEST_F(UIBuild, HostileLayoutsArePrintedAndPassedOverWithBoundedMemory) {
     int elementsAtMost;
   };
   const Case cases[] = {
-      {"cut short", Layout("<Btn Visible=\"true\"><Inner").substr(0, 90), "has no root element", 1},
+      {"cut short", Layout("<Btn Visible=\"true\"><Inner").substr(0, 90),
+       "it is malformed at line 1 (XML_ERROR_PARSING_ATTRIBUTE), with no element before that; the interface has only "
+       "its root",
+       1},
       {"nested too deep", Layout(deep), "nested deeper than", MAX_UI_TREE_DEPTH + 1},
       {"absurd sizes", Layout(R"~(<Big Visible="true" Scale="(1e30,5)" Position="(nan,0)" Rotation="1e38" FontSize="100000"/>)~"),
        "is out of range", 2},

@@ -128,6 +128,20 @@ TEST_F(UIScriptRun, UnknownCommandsEndTheRunAndMissingTargetsDoNot) {
   EXPECT_TRUE(Btn().RunFunctions({}));
 }
 
+// A target not found is told each time the element's click list runs, as printed: two presses,
+// two lines.
+TEST_F(UIScriptRun, AMissingTargetIsPrintedEachTimeAPressRunsTheScript) {
+  WriteLayout("Absent", Layout(R"~(<Btn Visible="true" ReceiveEvents="true" OnClick="Show(Absent)"/>)~"));
+  UI_Elem& btn = Element(UIOf(MakeUI("Absent")), "Btn");
+  InputEvent press;
+  press.kind = INPUT_MOUSE_PRESSED;
+  testing::internal::CaptureStdout();
+  btn.FireEvent(UI_EVENT_PRESS, press);
+  btn.FireEvent(UI_EVENT_PRESS, press);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: COULDN'T FIND TARGET Absent\nERROR: COULDN'T FIND TARGET Absent\n");
+}
+
 TEST_F(UIScriptRun, BadArgumentsFailTheirStepWithALineAndTheRunGoesOn) {
   struct Case {
     const char* text;

@@ -95,6 +95,18 @@ TEST(AtlasDescription, MissingAndMalformedParts) {
   EXPECT_TRUE(elsewhere.Records().empty()) << "the reader gives its lines back rather than telling them";
 }
 
+// A write that fails is told each time it fails, as printed.
+TEST(AtlasDescription, EachFailedWriteIsPrinted) {
+  TempFolder folder;
+  const std::string path = (folder.path / "no" / "such" / "Atlas0.xml").string();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(WriteAtlasDescription(path, AtlasDescription{}), 1);
+  EXPECT_EQ(WriteAtlasDescription(path, AtlasDescription{}), 1);
+  const std::string lines = "ERROR: cannot write " + path + ": No such file or directory; nothing is written\n" +
+                            "Graphics: Could not write atlas description " + path + "\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), lines + lines);
+}
+
 TEST(AtlasDescription, AFailedWriteIsReported) {
   TempFolder folder;
   CollectLines();

@@ -165,6 +165,9 @@ TEST(SpriteSheet, TheSheetComesBackWithTheProblemsMetAndNothingIsPrinted) {
   folder.Write("SpriteSheets/Good.xml",
                R"(<TextureAtlas imagePath="Good.png" width="4" height="4"><sprite n="A.png" w="2"/></TextureAtlas>)");
   folder.Write("SpriteSheets/Broken.xml", "<TextureAtlas");
+  folder.Write("SpriteSheets/Stray.xml",
+               R"(<TextureAtlas imagePath="S.png" width="4" height="4"><sprite n="A.png" w="2"/></TextureAtlas><)");
+  folder.Write("SpriteSheets/Other.xml", R"(<Atlas imagePath="O.png"/>)");
   folder.Write("SpriteSheets/Faulty.xml", R"(<TextureAtlas width="4" height="wide"/>)");
   ScopedResourceRoot listing(folder.path);
   struct Case {
@@ -177,7 +180,12 @@ TEST(SpriteSheet, TheSheetComesBackWithTheProblemsMetAndNothingIsPrinted) {
   const std::vector<Case> cases = {
       {"Good", "Good", 1, {}},
       {"Missing", "", 0, {}},
-      {"Broken", "", 0, {"Broken.xml: no TextureAtlas element; the sheet is empty"}},
+      {"Broken", "", 0,
+       {"Broken.xml: it is malformed at line 1 (XML_ERROR_PARSING_ELEMENT), with no TextureAtlas element before "
+        "that; the sheet is empty"}},
+      {"Stray", "Stray", 1, {"Stray.xml: it is malformed at line 1 (XML_ERROR_PARSING); what parsed before that is "
+                             "read: 1 frame"}},
+      {"Other", "", 0, {"Other.xml: no TextureAtlas element; the sheet is empty"}},
       {"Faulty", "Faulty", 0,
        {"Faulty.xml: TextureAtlas has no imagePath; none used",
         "Faulty.xml: TextureAtlas height \"wide\" is not a number; kept 0",

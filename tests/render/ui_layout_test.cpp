@@ -157,7 +157,12 @@ TEST(UILayout, GivesTheLayoutOrNoneWithTheProblemsAndPrintsNothing) {
   const Case cases[] = {
       {"good file", "<L Scale=\"(1,1)\"><A/><B/></L>", true, 2, {}},
       {"missing file", nullptr, false, 0, {}},
-      {"not XML", "<L><A></L>", false, 0, {}},
+      {"not XML", "<L><A></L>", false, 0,
+       {"ERROR: Layout file PATH: it is malformed at line 1 (XML_ERROR_MISMATCHED_ELEMENT), with no element before "
+        "that; the interface has only its root"}},
+      {"a stray bracket after it", "<L Scale=\"(1,1)\"><A/><B/></L>\n\n<", true, 2,
+       {"ERROR: Layout file PATH: it is malformed at line 3 (XML_ERROR_PARSING); what parsed before that is read: 2 "
+        "elements"}},
       {"empty file", "", false, 0, {}},
       {"numbers that do not parse", "<L Scale=\"(x,1)\"><A FontSize=\"big\"><B TabIndex=\"t\"/></A></L>", true, 1,
        {"Content: PATH: L Scale \"(x,1)\" is not a number; kept (0,0)",
