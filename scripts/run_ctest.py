@@ -46,7 +46,10 @@ def run(arguments, results):
     if os.path.exists(failures):
         os.remove(failures)
     timed_out = []
-    with subprocess.Popen(["ctest", *arguments, "--output-junit", results], stdout=subprocess.PIPE) as ctest:
+    # Of a failed test's output ctest keeps 300 KB, by default the first; the case a program hung in
+    # is begun at the end of its output, so the head is cut instead.
+    command = ["ctest", "--test-output-truncation", "head", *arguments, "--output-junit", results]
+    with subprocess.Popen(command, stdout=subprocess.PIPE) as ctest:
         for line in ctest.stdout:
             sys.stdout.buffer.write(line)
             sys.stdout.buffer.flush()

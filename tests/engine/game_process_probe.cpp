@@ -1,13 +1,15 @@
 // Tests of the game program's kind run on a stand-in for the game (the program named by
 // STAND_IN_GAME): tests/run_ctest/run_ctest_test.py runs one of them at a time to see what the
 // sanitizer run makes of a game that ends on its leak checker's crash, on a failure or on a leak,
-// whether the test waits for the game's end or quits it with Escape and Delete.
+// whether the test waits for the game's end or quits it with Escape and Delete. It also runs the
+// Many/ cases, thousands of passing cases and a last one that hangs, to see the hang named.
 
 #include "tests/engine/game_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -48,3 +50,16 @@ TEST(StandInGame, QuitsCleanlyWithEscapeAndDelete) {
   if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(game_process::QuitWithEscapeAndDelete(game, window), 0) << game.Err();
 }
+
+// Well past the 300 KB of a failed test's output that ctest keeps by default (70 bytes a case).
+constexpr int PASSING_CASES = 6000;
+
+// The cases pass, but the last, which hangs (run in order: shuffled, it would not be last).
+class PassingThenHung : public testing::TestWithParam<int> {};
+
+TEST_P(PassingThenHung, Case) {
+  if (GetParam() < PASSING_CASES) return;
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Many, PassingThenHung, testing::Range(0, PASSING_CASES + 1));

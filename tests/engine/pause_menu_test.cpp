@@ -3,7 +3,7 @@
 // beside it, with the world: a press there with any button must leave the world still and the
 // menu's own buttons answering. The hint card pauses the level too, and Escape puts it away as a
 // press on it does. A volume or a mute set on the menu's settings page outlives a quit and a
-// restart. Each test runs in a program of its own (one game a program).
+// restart. Each test runs in a process of its own (one game a process).
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "game/level_state.h"
 #include "game/level_system_manager.h"
 #include "game/play_stage_state.h"
+#include "presentation/audio_manager.h"
 #include "presentation/ui_elem.h"
 #include "presentation/user_interface.h"
 #include "tests/engine/played_game.h"
@@ -473,6 +474,13 @@ const SettingsChange EFFECTS_A_STEP_SOFTER_MUSIC_MUTED = {
     {"Volume_007", "Btn_Mute_Off"},
     {{"BGM_VOLUME", "0.5"}, {"BGM_MUTED", "true"}, {"SFX_VOLUME", "0.7"}, {"SFX_MUTED", "false"}}};
 
+// A volume stepped alone, nothing pressed after it: the step itself is written.
+const SettingsChange MUSIC_A_STEP_LOUDER = {
+    {{"BGMVolumeArea", "BtnVolUp"}},
+    {"Volume_006", "Btn_Mute_Off"},
+    {"Volume_008", "Btn_Mute_Off"},
+    {{"BGM_VOLUME", "0.6"}, {"BGM_MUTED", "false"}, {"SFX_VOLUME", "0.8"}, {"SFX_MUTED", "false"}}};
+
 const UI_Elem* AreaButton(RunningGame& game, const char* ui, const char* area, const char* button) {
   UI_C* page = Interface(game, ui);
   const UI_Elem* areaElement = page == nullptr ? nullptr : page->ElementFromHandle(page->GetElement(area));
@@ -544,14 +552,30 @@ void RestartOnTheSameHome(RunningGame& game) {
       << "the restarted game's part failed (its output is above)";
 }
 
+// The music the game plays once its fade-in has ended: its channel's volume, 0..1 (the mixer
+// keeps 128 steps).
+void ExpectTheMusicPlaysAt(RunningGame& game, float volume) {
+  ComponentManagers::AudioManager& audio = ComponentManagers::AudioManager::Get();
+  const ComponentManagers::MusicRecord* playing = nullptr;
+  for (int frame = 0; frame < RunningGame::FRAMES_TO_PLAY && playing == nullptr; ++frame) {
+    for (const ComponentManagers::MusicRecord& track : audio.preloadedMusic) {
+      if (track.playing && track.fadeState == ComponentManagers::FADE_NONE) playing = &track;
+    }
+    if (playing == nullptr) game.Frame();
+  }
+  ASSERT_NE(playing, nullptr) << "no music plays";
+  EXPECT_NEAR(audio.Library().GetVolume(playing->channel), volume, 1.0f / 128.0f) << playing->path;
+}
+
 // The restarted game: past the logo, its options opened from the main menu show the change.
-void ExpectTheOptionsShow(const char* home, const SettingsChange& change) {
+void ExpectTheOptionsShow(const char* home, const SettingsChange& change, float musicPlaysAt = -1.0f) {
   engine_test::GameSetup setup = engine_test::PLAYED_FROM_THE_START;
   setup.home = home;
   RunningGame& game = RunningGame::Get("", setup);
   engine_test::ShutDownAtEnd shutDown{game};
   ASSERT_TRUE(game.ok);
   ToTheMainMenu(game);
+  if (musicPlaysAt >= 0.0f) ExpectTheMusicPlaysAt(game, musicPlaysAt);
   Press(game, "MenuUI", "BtnOptions");
   ASSERT_TRUE(Shown(game, "OptionsUI")) << "OPTIONS";
   EXPECT_EQ(ShownIn(game, "OptionsUI", "BGMVolumeArea"), change.music);
@@ -577,6 +601,28 @@ TEST(PauseMenuSettingsRestarted, AVolumeAndAMuteSetThereOutliveAQuitFromTheLevel
   const char* home = engine_test::RestartedHome();
   if (home == nullptr) GTEST_SKIP() << "run by PauseMenuSettings.AVolumeAndAMuteSetThereOutliveAQuitFromTheLevel";
   ExpectTheOptionsShow(home, MUSIC_TWO_STEPS_SOFTER_EFFECTS_MUTED);
+}
+
+// A volume stepped alone on the page, then the quit: no later press saves it for the step.
+TEST(PauseMenuSettings, AVolumeSteppedAloneThereOutlivesAQuitFromTheLevel) {
+  RunningGame& game = RunningGame::Get("", engine_test::PLAYED_FROM_THE_START);
+  engine_test::ShutDownAtEnd shutDown{game};
+  ASSERT_TRUE(game.ok);
+  StartLevel(game, "Tutorial_05");
+  if (::testing::Test::HasFatalFailure()) return;
+  ChangeOnThePauseMenu(game, MUSIC_A_STEP_LOUDER);
+  if (::testing::Test::HasFatalFailure()) return;
+  QuitWithEscapeAndDelete(game);
+  if (::testing::Test::HasFatalFailure()) return;
+  ExpectSaved(game, MUSIC_A_STEP_LOUDER);
+  RestartOnTheSameHome(game);
+}
+
+// The restarted game shows the volume and plays its music at it.
+TEST(PauseMenuSettingsRestarted, AVolumeSteppedAloneThereOutlivesAQuitFromTheLevel) {
+  const char* home = engine_test::RestartedHome();
+  if (home == nullptr) GTEST_SKIP() << "run by PauseMenuSettings.AVolumeSteppedAloneThereOutlivesAQuitFromTheLevel";
+  ExpectTheOptionsShow(home, MUSIC_A_STEP_LOUDER, 0.6f);
 }
 
 // The level won by its recorded solution after the change: the win's save writes the change too.

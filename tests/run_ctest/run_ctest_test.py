@@ -174,6 +174,10 @@ class Hangs(unittest.TestCase):
              "[  FAILED  ] Levels/Scratch.Fails/1, where GetParam() = 1 (1 ms)",
              "Timed out: scratch.hangs_after_its_cases, in no test case"),
         ]
+        # A GoogleTest program that printed far more than ctest keeps of a failed test's output
+        # before it hung; in order, whatever the run's shuffling.
+        probe = ("hangs_after_thousands_of_cases", [PROBE, "--gtest_filter=Many/*", "--gtest_shuffle=0"],
+                 "Timed out: scratch.hangs_after_thousands_of_cases, in the test case Many/PassingThenHung.Case/6000")
         for sanitizer_run in (False, True):
             with self.subTest("the sanitizer run" if sanitizer_run else "the Release run"), \
                  tempfile.TemporaryDirectory() as folder:
@@ -185,6 +189,7 @@ class Hangs(unittest.TestCase):
                     file.write(PROGRAM)
                 tests = [(f"scratch.{name}", [sys.executable, hanging, lines], [], HANG_LIMIT)
                          for name, lines, _ in hangs]
+                tests.append((f"scratch.{probe[0]}", probe[1], [], HANG_LIMIT))
                 # The others: one fails, one passes; both run while or after the hung ones do.
                 counters = [os.path.join(folder, "fails.txt"), os.path.join(folder, "passes.txt")]
                 tests.append(("scratch.fails", [sys.executable, program, counters[0], "wrong answer", "always"], [], None))
@@ -192,10 +197,10 @@ class Hangs(unittest.TestCase):
                 status, log = run_ctest(sanitizer_run, folder, tests)
                 self.assertEqual(status, 1, log)
                 self.assertEqual([read_runs(counter) for counter in counters], [1, 1], log)
-                for name, _, named in hangs:
+                for name, _, named in [*hangs, probe]:
                     self.assertRegex(log, rf"scratch\.{name} \.*\*\*\*Timeout", log)
                     self.assertIn(named, log)
-                self.assertEqual(log.count("Timed out: "), len(hangs), log)
+                self.assertEqual(log.count("Timed out: "), len(hangs) + 1, log)
                 self.assertIn("scratch.fails (Failed)", log)
                 self.assertNotIn("scratch.passes (", log)
                 self.assertNotIn("Rerunning", log)
