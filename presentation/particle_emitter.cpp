@@ -14,6 +14,7 @@
 #include "core/matrix.h"
 #include "core/random.h"
 #include "core/time_manager.h"
+#include "presentation/ui_manager.h"
 #include "render/camera_manager.h"
 #include "render/graphics_wrapper.h"
 #include "render/particle_render_program.h"
@@ -99,6 +100,33 @@ float* NonNegativeFloat(ParticleEmitter_C& emitter, const std::string& member) {
     if (member == name) return value;
   }
   return nullptr;
+}
+
+// Which emitter a line is about: its object, and the level it is in when one is current.
+std::string Described(const ParticleEmitter_C& emitter) {
+  std::string text = "object ";
+  text += emitter.owner == nullptr ? std::string("(none)") : emitter.owner->name + " (" + emitter.owner->type + ")";
+  const UIHooks& hooks = UIManager::Get().hooks;
+  const std::string level = hooks.currentLevelName ? hooks.currentLevelName() : std::string();
+  if (!level.empty()) text += " in level " + level;
+  return text;
+}
+
+// Half the side, in emitter units, at which particles are drawn through the matrix (the emitter's
+// whole model-view-projection) on a design size of width x height pixels: 0.5, the unit square,
+// unless that would be wider than MAX_PARTICLE_SIDE pixels.
+float DrawnHalfSide(const L_Math::Matrix4& matrix, int width, int height) {
+  // Each side of the unit square in pixels: its image in device coordinates (-1..1 across the
+  // screen) times half the design size.
+  const float halfWidth = static_cast<float>(width) * 0.5f;
+  const float halfHeight = static_cast<float>(height) * 0.5f;
+  const float across = std::hypot(matrix(0, 0) * halfWidth, matrix(1, 0) * halfHeight);
+  const float up = std::hypot(matrix(0, 1) * halfWidth, matrix(1, 1) * halfHeight);
+  const float side = std::max(across, up);
+  if (side <= MAX_PARTICLE_SIDE) return 0.5f;
+  // Past any number (an infinite _scale): a square of no size, which draws nothing.
+  if (!std::isfinite(side)) return 0.0f;
+  return 0.5f * MAX_PARTICLE_SIDE / side;
 }
 
 void LimitCount(std::int32_t& value, std::int32_t low, const char* member) {
@@ -233,25 +261,32 @@ void ParticleEmitter_C::Update() {
 }
 
 void ParticleEmitter_C::Spawn() {
-  if (_burstActive) {
-    if (!burstDone && _maxParticles > 0) {
-      for (std::int32_t i = 0; i < _maxParticles; ++i) SpawnParticle();
+  // A spawn that is refused draws no random number and changes nothing, so the rest of the frame's
+  // spawns would be refused alike.
+  const auto spawnUpTo = [this](std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (!SpawnParticle()) return;
     }
+  };
+  if (_burstActive) {
+    if (!burstDone && _maxParticles > 0) spawnUpTo(_maxParticles);
     burstDone = true;
   } else if (_uncappedSpawning) {
-    for (std::int32_t i = 0; i < _spawnRate; ++i) SpawnParticle();
+    spawnUpTo(_spawnRate);
   } else if (liveCount < _maxParticles) {
-    const std::int32_t count = std::min(_maxParticles - liveCount, _spawnRate);
-    for (std::int32_t i = 0; i < count; ++i) SpawnParticle();
+    spawnUpTo(std::min(_maxParticles - liveCount, _spawnRate));
   }
 }
 
-void ParticleEmitter_C::SpawnParticle() {
+bool ParticleEmitter_C::SpawnParticle() {
   std::size_t slot = firstMaybeDead;
   while (slot < particles.size() && particles[slot].alive) ++slot;
-  // Dead slots are reused; past the limit with none free the spawn is skipped, so not even the
-  // uncapped policy grows the list without bound.
-  if (slot == particles.size() && particles.size() >= static_cast<std::size_t>(PARTICLE_LIMIT)) return;
+  // Dead slots are reused; a new one is taken only within the emitter's limit and the level's, so
+  // not even the uncapped policy grows the list without bound.
+  if (slot == particles.size()) {
+    if (particles.size() >= static_cast<std::size_t>(PARTICLE_LIMIT)) return false;
+    if (!ParticleEmitterManager::Get().TakeSlot(*this)) return false;
+  }
   ++liveCount;
   Particle p;
   p.alive = true;
@@ -271,6 +306,7 @@ void ParticleEmitter_C::SpawnParticle() {
     particles.push_back(p);
   }
   firstMaybeDead = slot + 1;
+  return true;
 }
 
 Vector2D ParticleEmitter_C::RandomSpawnPosition() {
@@ -300,8 +336,27 @@ void ParticleEmitter_C::Draw(RenderLayer& layer) {
   L_Math::Matrix4Multiply(model, scale);
   CameraManager& cameras = CameraManager::Get();
   const L_Math::Matrix4 matrix = Product(Product(cameras.GetProjectionMatrix(), cameras.GetViewMatrix()), model);
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  const float halfSide = DrawnHalfSide(matrix, device.DesignWidth(), device.DesignHeight());
+  if (halfSide < 0.5f && liveCount > 0 && !sizeTold) {
+    sizeTold = true;
+    Diagnostics::Line line = Diagnostics::Error("ParticleEmitter_C");
+    line << "ERROR: ParticleEmitter_C: " << Described(*this) << ": its particles (\"_scale\" " << _scale
+         << ") would be drawn ";
+    if (halfSide > 0.0f) {
+      line << MAX_PARTICLE_SIDE * 0.5f / halfSide << " pixels a side; they are drawn " << MAX_PARTICLE_SIDE
+           << " pixels a side";
+    } else {
+      line << "larger than any number of pixels; they are not drawn";
+    }
+  }
   program->BindTexture(0, layer.sprite.textureId);
-  program->UploadParticles(particles, matrix);
+  if (halfSide > 0.0f) {
+    program->UploadParticles(particles, matrix, halfSide);
+  } else {
+    // Squares of no size through a matrix past any number would have corners of no number.
+    program->UploadParticles(std::vector<Particle>(), matrix, halfSide);
+  }
   program->DrawBound();
 }
 
@@ -312,7 +367,14 @@ void ParticleEmitter_C::Kill(std::size_t index) {
 }
 
 void ParticleEmitter_C::DropParticles() {
-  particles.clear();
+  if (!particles.empty()) ParticleEmitterManager::Get().ReturnSlots(particles.size());
+  // Room beyond a new emitter's goes back: emitters that fill their lists and drop them one after
+  // another would otherwise keep all of it.
+  if (particles.capacity() > static_cast<std::size_t>(PARTICLE_RESERVE)) {
+    std::vector<Particle>().swap(particles);
+  } else {
+    particles.clear();
+  }
   liveCount = 0;
   firstMaybeDead = 0;
 }
@@ -320,11 +382,42 @@ void ParticleEmitter_C::DropParticles() {
 ParticleEmitterManager::ParticleEmitterManager(std::string typeName)
     : ComponentManager_Base<ParticleEmitter_C>(std::move(typeName), COMPONENT_POOL_CAPACITY) {}
 
+ParticleEmitterManager& ParticleEmitterManager::Get() {
+  // Registered during static initialisation, so it exists whenever code runs.
+  static ParticleEmitterManager& manager =
+      *EngineManagers::ComponentSystemManager::Instance().GetComponentManager<ParticleEmitterManager>();
+  return manager;
+}
+
 void ParticleEmitterManager::OnUpdate() {
+  std::size_t held = 0;
+  for (int i = 0; i < wrappers.Used(); ++i) {
+    Wrapper& wrapper = wrappers.At(i);
+    if (wrapper.IsActive()) held += wrapper.Component()->Particles().size();
+  }
+  heldSlots = static_cast<std::int32_t>(held);
   for (int i = 0; i < wrappers.Used(); ++i) {
     Wrapper& wrapper = wrappers.At(i);
     if (wrapper.IsActive()) wrapper.Component()->Update();
   }
+}
+
+bool ParticleEmitterManager::TakeSlot(const ParticleEmitter_C& emitter) {
+  if (heldSlots < LEVEL_PARTICLE_LIMIT) {
+    ++heldSlots;
+    return true;
+  }
+  if (!budgetTold) {
+    budgetTold = true;
+    Diagnostics::Error("ParticleEmitter_C")
+        << "ERROR: ParticleEmitter_C: " << Described(emitter) << " would take the particles of the level past "
+        << LEVEL_PARTICLE_LIMIT << "; every emitter goes on in the places its list holds and takes no more";
+  }
+  return false;
+}
+
+void ParticleEmitterManager::ReturnSlots(std::size_t count) {
+  heldSlots = count >= static_cast<std::size_t>(heldSlots) ? 0 : heldSlots - static_cast<std::int32_t>(count);
 }
 
 }  // namespace ComponentManagers

@@ -9,17 +9,12 @@
 #include "components/component_manager_base.h"
 #include "components/member_reflection.h"
 #include "core/vector2d.h"
+#include "presentation/particle_limits.h"
 #include "render/render_layer.h"
 
 namespace ComponentManagers {
 
 class ParticleEmitterManager;
-
-// Room reserved for the particles of a new emitter.
-inline constexpr std::int32_t PARTICLE_RESERVE = 2000;
-// No emitter holds more particles than this, whatever its content asks: counts from content above
-// it are lowered to it, and an emitter whose list is full skips spawns until a particle dies.
-inline constexpr std::int32_t PARTICLE_LIMIT = 10000;
 
 // One particle, in the emitter's own frame (centred on the object).
 struct Particle {
@@ -61,9 +56,11 @@ class ParticleEmitter_C : public EngineManagers::ReflectedComponent<ParticleEmit
   // One frame: spawning, then the motion, ageing and deaths of every particle.
   void Update();
   void Spawn();
-  void SpawnParticle();
+  // False when the particle is not made: the emitter's list or the level's particles are full.
+  bool SpawnParticle();
   L_Math::Vector2D RandomSpawnPosition();
-  // The draw callback of the layer "Particulate".
+  // The draw callback of the layer "Particulate"; particles wider than MAX_PARTICLE_SIDE pixels are
+  // drawn that wide, with a line the first time.
   void Draw(RenderLayer& layer);
 
   // Always equal to the number of alive particles.
@@ -116,18 +113,37 @@ class ParticleEmitter_C : public EngineManagers::ReflectedComponent<ParticleEmit
   std::int32_t liveCount = 0;
   // Every particle below this index is alive, so the search for a free slot starts here.
   std::size_t firstMaybeDead = 0;
+  // The line about particles drawn smaller than asked has been printed.
+  bool sizeTold = false;
 };
 
+// Runs every emitter once a frame and keeps the particles of the level within
+// LEVEL_PARTICLE_LIMIT: the slots of all emitters' lists together.
 class ParticleEmitterManager : public EngineManagers::ComponentManager_Base<ParticleEmitter_C> {
  public:
   explicit ParticleEmitterManager(std::string typeName);
 
+  // The registered manager.
+  static ParticleEmitterManager& Get();
+
   void OnLoad() override {}
-  void OnInit() override {}
+  // A new level: its first spawn past the bound is told again.
+  void OnInit() override { budgetTold = false; }
   // ParticleEmitter_C::Update of every live emitter, in pool order.
   void OnUpdate() override;
   void OnFree() override {}
   void OnUnload() override {}
+
+  // One more slot for the emitter's list, when the level's emitters hold fewer than
+  // LEVEL_PARTICLE_LIMIT; the first refusal of a level is printed, naming the emitter.
+  bool TakeSlot(const ParticleEmitter_C& emitter);
+  void ReturnSlots(std::size_t count);
+
+ private:
+  // Slots held by every emitter's list; counted again at the start of each pass, so that a list
+  // that went without telling (an emitter destroyed unshut) is not held for ever.
+  std::int32_t heldSlots = 0;
+  bool budgetTold = false;
 };
 
 }  // namespace ComponentManagers

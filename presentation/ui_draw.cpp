@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "components/game_object.h"
 #include "components/transform.h"
+#include "core/diagnostics.h"
+#include "presentation/ui_limits.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -40,6 +44,15 @@ struct ScreenRect {
     return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
   }
 };
+
+// The part of the screen a rectangle covers, in screens.
+float ScreensCovered(const ScreenRect& rect) {
+  const float width = std::min(rect.right, 1.0f) - std::max(rect.left, -1.0f);
+  const float height = std::min(rect.top, 1.0f) - std::max(rect.bottom, -1.0f);
+  // Not a number (an infinite scale) is taken as the whole screen.
+  if (!(width > 0.0f) || !(height > 0.0f)) return std::isnan(width) || std::isnan(height) ? 1.0f : 0.0f;
+  return width * height * 0.25f;
+}
 
 // Where the unit quad lands under the matrix.
 ScreenRect QuadRect(const Matrix4& m) {
@@ -100,6 +113,43 @@ TextExtent MeasureText(const FontRecord& font, const TextStyle& style, const std
   extent.width = std::max(extent.width, line);
   return extent;
 }
+
+// The glyphs of a text as the text program draws them, in screens: a glyph of w x h font pixels is
+// w / W by h / H of the device's -1..1 (W x H the design size).
+float TextScreens(const UI_Elem& element) {
+  const TextStyle& style = element.textStyle;
+  const FontRecord& font = EngineManagers::FontManager::Instance().GetFont(style.fontSize, style.fontName);
+  GraphicsWrapper_OpenGL& device = GraphicsWrapper_OpenGL::Instance();
+  const double width = std::max(device.DesignWidth(), 1);
+  const double height = std::max(device.DesignHeight(), 1);
+  double pixels = 0.0;
+  for (char byte : element.text) {
+    const EngineManagers::Glyph* glyph = FindGlyph(font, byte);
+    if (glyph != nullptr) pixels += static_cast<double>(glyph->width) * glyph->height;
+  }
+  return static_cast<float>(pixels / (width * height) * 0.25);
+}
+
+// What one interface has left to draw this frame: MAX_UI_QUADS quads and MAX_UI_SCREENS screens.
+class DrawBudget {
+ public:
+  // Takes the quads when they fit what is left.
+  bool TakeQuads(std::size_t count) {
+    if (count > quadsLeft) return false;
+    quadsLeft -= count;
+    return true;
+  }
+  // Takes the area when it fits what is left.
+  bool TakeScreens(float screens) {
+    if (!(screens <= screensLeft)) return false;
+    screensLeft -= screens;
+    return true;
+  }
+
+ private:
+  std::size_t quadsLeft = MAX_UI_QUADS;
+  float screensLeft = MAX_UI_SCREENS;
+};
 
 // The elements' quads, gathered while nothing else draws and drawn as one instanced batch where
 // the device can: the same pixels, in the same order, as drawing each alone.
@@ -238,10 +288,11 @@ class TextBatch {
   std::vector<ScreenRect> covered;
 };
 
-void DrawElement(const UI_Elem& element, const Matrix4& base, const RenderLayer& layer, QuadBatch& quads,
-                 TextBatch& texts) {
+// False, drawing nothing, when the element would draw more than the interface has left.
+bool DrawElement(const UI_Elem& element, const Matrix4& base, const RenderLayer& layer, QuadBatch& quads,
+                 TextBatch& texts, DrawBudget& budget) {
   // Each element on its own: a hidden parent does not hide its children.
-  if (!element.visible) return;
+  if (!element.visible) return true;
   const Matrix4 m = Product(base, element.worldMatrix);
   bool drawQuad = true;
   const SpriteInfo* image = nullptr;
@@ -254,12 +305,20 @@ void DrawElement(const UI_Elem& element, const Matrix4& base, const RenderLayer&
   } else {
     drawQuad = false;
   }
+  // A quad faded to nothing costs nothing (QuadBatch::Add leaves it out). A text costs a quad a
+  // byte, as if each were a glyph, before its glyphs are looked up.
+  const bool blendsQuad = drawQuad && element.colour[3] != 0.0f;
+  if (!budget.TakeQuads((blendsQuad ? 1 : 0) + element.text.size())) return false;
+  const float screens = (blendsQuad ? ScreensCovered(QuadRect(m)) : 0.0f) +
+                        (element.text.empty() ? 0.0f : TextScreens(element));
+  if (!budget.TakeScreens(screens)) return false;
   if (drawQuad) {
     // Texts waiting to be drawn that this quad covers go first.
     if (texts.Covers(QuadRect(m))) texts.Flush();
     quads.Add(m, image, element);
   }
   if (!element.text.empty()) texts.Add(element, m);
+  return true;
 }
 
 }  // namespace
@@ -290,8 +349,19 @@ void UI_C::Draw(const RenderLayer& layer) {
   UIManager& uiManager = UIManager::Get();
   QuadBatch quads;
   TextBatch texts(quads);
+  DrawBudget budget;
   for (const ComponentHandle handle : elements) {
-    if (const UI_Elem* element = uiManager.Element(handle)) DrawElement(*element, base, layer, quads, texts);
+    const UI_Elem* element = uiManager.Element(handle);
+    if (element == nullptr || DrawElement(*element, base, layer, quads, texts, budget)) continue;
+    if (!areaTold) {
+      areaTold = true;
+      const std::string layout = _uiFile.empty() ? "the interface" : "layout UI/" + _uiFile + ".xml";
+      Diagnostics::Error("UI_C") << "ERROR: UI_C: " << layout << " of object "
+                                 << (owner == nullptr ? std::string("(none)") : owner->name) << " would draw more than "
+                                 << MAX_UI_QUADS << " quads or " << MAX_UI_SCREENS << " screens a frame; element "
+                                 << element->name << " and those after it are not drawn";
+    }
+    break;
   }
   quads.Flush();
   if (!texts.Empty()) texts.Flush();

@@ -294,6 +294,7 @@ void UI_C::Shutdown() {
 void UI_C::LoadUIFile(const std::string& layoutName) {
   ReleaseTree();
   MakeRoot(true);
+  areaTold = false;
 
   UILayoutDesc layout;
   const ResourceFile file = EngineManagers::ResourceManager::Instance().FindFile(layoutName, "xml", UI_LAYER);

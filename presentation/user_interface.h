@@ -103,6 +103,8 @@ class UI_C : public EngineManagers::ReflectedComponent<UI_C> {
   bool keyboardMode = false;
   // While shown, nothing behind the interface answers the pointer (the layout's "Modal").
   bool modal = false;
+  // The line about elements left undrawn past MAX_UI_SCREENS has been printed for this layout.
+  bool areaTold = false;
   EngineManagers::ComponentHandle root;
   // Every element: the root, then the layout's depth first, each parent before its children.
   std::vector<EngineManagers::ComponentHandle> elements;

@@ -7,6 +7,11 @@
 // its kind (the largest shipped layout, animation file or sprite sheet holds some 15 KB).
 
 inline constexpr std::int64_t MAX_LAYOUT_FILE_BYTES = std::int64_t{1} << 20;
+// Elements one layout file may make, nested ones counted: the largest shipped layout (GameUI.xml)
+// holds 42, and every interface of the game shares one pool of 4095 elements (the shipped game has
+// at most 314 live), which a layout of 1 MB could fill alone (some 260,000 elements of four bytes
+// each). Those after the first 256 in the file's order are left out.
+inline constexpr int MAX_LAYOUT_ELEMENTS = 256;
 inline constexpr std::int64_t MAX_ANIMATION_FILE_BYTES = std::int64_t{1} << 20;
 inline constexpr std::int64_t MAX_SPRITE_SHEET_FILE_BYTES = std::int64_t{4} << 20;
 // The stored file list (Files.xml) and the atlas descriptions: a line per resource file or image.

@@ -51,18 +51,18 @@ void ParticleRenderProgram::DrawBound() {
 }
 
 void ParticleRenderProgram::AppendQuad(std::vector<float>& vertices, float x, float y, float alpha,
-                                       const L_Math::Matrix4& m) {
+                                       const L_Math::Matrix4& m, float halfSide) {
   struct Corner {
     float dx, dy, u, v;
   };
-  // Two triangles of the unit square, v = 0 at the top.
+  // Two triangles of the square, v = 0 at the top; the offsets are in half sides.
   static constexpr Corner CORNERS[6] = {
-      {-0.5f, 0.5f, 0, 0}, {-0.5f, -0.5f, 0, 1}, {0.5f, 0.5f, 1, 0},
-      {0.5f, 0.5f, 1, 0},  {-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1},
+      {-1.0f, 1.0f, 0, 0}, {-1.0f, -1.0f, 0, 1}, {1.0f, 1.0f, 1, 0},
+      {1.0f, 1.0f, 1, 0},  {-1.0f, -1.0f, 0, 1}, {1.0f, -1.0f, 1, 1},
   };
   for (const Corner& c : CORNERS) {
-    const float px = x + c.dx;
-    const float py = y + c.dy;
+    const float px = x + c.dx * halfSide;
+    const float py = y + c.dy * halfSide;
     vertices.push_back(m(0, 0) * px + m(0, 1) * py + m(0, 3));
     vertices.push_back(m(1, 0) * px + m(1, 1) * py + m(1, 3));
     vertices.push_back(c.u);

@@ -70,8 +70,42 @@ void ReadTextAttribute(const tinyxml2::XMLElement& element, const char* name, st
   if (text != nullptr) value = text;
 }
 
+// The elements a layout may still make; the first left out is told, once.
+struct ElementRoom {
+  int left = MAX_LAYOUT_ELEMENTS;
+  bool told = false;
+
+  bool Take(const tinyxml2::XMLElement& element, const std::string& path) {
+    if (left > 0) {
+      --left;
+      return true;
+    }
+    if (!told) {
+      told = true;
+      Diagnostics::Error("Layout") << "ERROR: Layout file " << path << ": it holds more than " << MAX_LAYOUT_ELEMENTS
+                                   << " elements; element " << element.Name()
+                                   << " and those after it are left out";
+    }
+    return false;
+  }
+};
+
+UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string& path, ElementRoom& room);
+
+// The child elements, in order, as far as the layout has room for them.
+std::vector<UIElementDesc> ChildDescs(const tinyxml2::XMLElement& parent, const std::string& path,
+                                      ElementRoom& room) {
+  std::vector<UIElementDesc> children;
+  for (const tinyxml2::XMLElement* child = parent.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    if (!room.Take(*child, path)) break;
+    children.push_back(ElementDesc(*child, path, room));
+  }
+  return children;
+}
+
 // Numbers that do not parse are told through Diagnostics; the public readers gather them.
-UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string& path) {
+UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string& path, ElementRoom& room) {
   UIElementDesc out;
   out.name = element.Name();
   auto readVector = [&](const char* name, L_Math::Vector2D& value) {
@@ -109,11 +143,7 @@ UIElementDesc ElementDesc(const tinyxml2::XMLElement& element, const std::string
     ReadBoolAttribute(element, "AnimLoop", out.animLoop);
   }
   ReadBoolAttribute(element, "IgnoreCutscene", out.ignoreCutscene);
-
-  for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    out.children.push_back(ElementDesc(*child, path));
-  }
+  out.children = ChildDescs(element, path, room);
   return out;
 }
 
@@ -154,10 +184,8 @@ ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path) {
     ReadBoolAttribute(*root, "Modal", out.modal);
     ReadBoolAttribute(*root, "StartsHidden", out.startsHidden);
 
-    for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
-      out.elements.push_back(ElementDesc(*child, path));
-    }
+    ElementRoom room;
+    out.elements = ChildDescs(*root, path, room);
     // Read as far as it parses: the whole layout, when only what follows it is at fault.
     if (IsMalformed(document)) {
       Diagnostics::Error("Layout") << "ERROR: Layout file " << path << ": "

@@ -61,5 +61,6 @@ struct UILayoutDesc {
 // that are absent keep the defaults. None (and no problem) when the file has no element, as when it
 // is missing or cannot be parsed; none and one problem, which tells what the game does instead, when
 // it is there but not read (no regular file, past MAX_LAYOUT_FILE_BYTES). A number that does not
-// parse is a problem; its field keeps its default.
+// parse is a problem; its field keeps its default. Elements past the first MAX_LAYOUT_ELEMENTS in
+// the file's order are left out, with a problem naming the first of them.
 ReadResult<std::optional<UILayoutDesc>> ReadUILayout(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/json_io.h"
 #include "core/random.h"
@@ -16,8 +17,10 @@
 namespace PresentationTest {
 namespace {
 
+using ComponentManagers::LEVEL_PARTICLE_LIMIT;
 using ComponentManagers::Particle;
 using ComponentManagers::PARTICLE_LIMIT;
+using ComponentManagers::PARTICLE_RESERVE;
 using ComponentManagers::ParticleEmitter_C;
 using ComponentManagers::ParticleEmitterManager;
 using ComponentManagers::Renderer_C;
@@ -220,6 +223,52 @@ TEST_F(ParticleTest, UncappedSpawningRecyclesAndStopsAtTheLimit) {
   for (int i = 0; i < 4; ++i) manager.Update();
   EXPECT_EQ(flood.Particles().size(), static_cast<std::size_t>(PARTICLE_LIMIT));
   EXPECT_EQ(flood.LiveCount(), PARTICLE_LIMIT);
+}
+
+// Emitters that each ask for all the particles they may hold get, together, the level's bound of
+// places in their lists, with one line naming the first refused; places come back when an emitter
+// drops its particles, and so does the room beyond a new emitter's.
+TEST_F(ParticleTest, TheEmittersOfALevelHoldItsBoundOfParticlesTogether) {
+  const int emitterCount = LEVEL_PARTICLE_LIMIT / PARTICLE_LIMIT + 2;
+  std::vector<ParticleEmitter_C*> emitters;
+  CollectLines();
+  for (int i = 0; i < emitterCount; ++i) {
+    ParticleEmitter_C& emitter = MakeEmitter(
+        R"({"_uncappedSpawning": true, "_spawnRate": 10000, "_maxParticles": 10000, "_particleSpeed": 0,
+            "_particleLifeTime": 1000})");
+    emitter.owner->name = "Flood" + std::to_string(i);
+    emitters.push_back(&emitter);
+  }
+  const auto held = [&] {
+    std::size_t places = 0;
+    for (const ParticleEmitter_C* emitter : emitters) places += emitter->Particles().size();
+    return places;
+  };
+  for (int frame = 0; frame < 3; ++frame) manager.Update();
+  const std::string printed = CollectedLines();
+  EXPECT_EQ(held(), static_cast<std::size_t>(LEVEL_PARTICLE_LIMIT));
+  int alive = 0;
+  for (const ParticleEmitter_C* emitter : emitters) alive += emitter->LiveCount();
+  EXPECT_EQ(alive, LEVEL_PARTICLE_LIMIT);
+  const std::string line = "object Flood" + std::to_string(LEVEL_PARTICLE_LIMIT / PARTICLE_LIMIT) +
+                           " (Test) would take the particles of the level past " +
+                           std::to_string(LEVEL_PARTICLE_LIMIT);
+  EXPECT_NE(printed.find(line), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("would take"), printed.rfind("would take")) << "one line: " << printed;
+  EXPECT_TRUE(emitters.back()->Particles().empty());
+
+  // The first emitter switched off gives back its places and its room; the first refused then
+  // fills them.
+  SetByName(*emitters.front(), "_active", false);
+  EXPECT_LE(emitters.front()->Particles().capacity(), static_cast<std::size_t>(PARTICLE_RESERVE));
+  manager.Update();
+  EXPECT_EQ(held(), static_cast<std::size_t>(LEVEL_PARTICLE_LIMIT));
+  EXPECT_EQ(emitters[emitters.size() - 2]->Particles().size(), static_cast<std::size_t>(PARTICLE_LIMIT));
+
+  // A copy of an emitter that may hold PARTICLE_LIMIT keeps no more room than a new one.
+  const EngineManagers::ObjectHandle clone = EngineManagers::CloneObject(*emitters.back()->owner);
+  const ParticleEmitter_C& copy = *system.GetObject(clone)->GetComponent<ParticleEmitter_C>();
+  EXPECT_LE(copy.Particles().capacity(), static_cast<std::size_t>(PARTICLE_RESERVE));
 }
 
 // A z-order beyond the range of int saturates when read, with a line, so that its layer's

@@ -15,6 +15,7 @@
 #include "presentation/animation.h"
 #include "presentation/particle_emitter.h"
 #include "render/renderer_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/render/component_fixture.h"
 #include "tests/render/render_fixture.h"
 
@@ -168,6 +169,44 @@ TEST_F(ShippedContentDraw, TheSparklesEmitterDrawsItsParticles) {
   const bool off = false;
   emitter.SetMember(emitter.GetMembers()->at("_active"), &off);
   EXPECT_EQ(litPixels(DrawAndRead()), 0);
+}
+
+// An emitter of _scale 300 would draw each 4-pixel sparkle 1200 pixels a side, over the whole
+// window; its particles are drawn MAX_PARTICLE_SIDE pixels a side around the same centres (the
+// emitter's: they neither spawn away from it nor move), with one line naming the object.
+TEST_F(ShippedContentDraw, AParticleIsDrawnAtMostItsBoundASide) {
+  GameObject& sparkles = Create("Sparkles");
+  sparkles.name = "Huge";
+  ParticleEmitter_C& emitter = *sparkles.GetComponent<ParticleEmitter_C>();
+  emitter._scale = 300.0f;
+  emitter._spawnCircleRadius = 0.0f;
+  emitter._particleSpeed = 0.0f;
+  ParticleEmitterManager& emitters = *system.GetComponentManager<ParticleEmitterManager>();
+  for (int frame = 0; frame < 5; ++frame) emitters.Update();
+  ASSERT_GT(emitter.LiveCount(), 0);
+
+  CollectLines();
+  const L_Shader::FramePixels frame = DrawAndRead();
+  DrawAndRead();
+  const std::string printed = CollectedLines();
+  const int half = static_cast<int>(ComponentManagers::MAX_PARTICLE_SIDE) / 2 + 1;
+  int lit = 0;
+  int litAway = 0;
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      const std::uint8_t* p = frame.At(x, y);
+      if (std::abs(p[0] - CLEAR.r) + std::abs(p[1] - CLEAR.g) + std::abs(p[2] - CLEAR.b) <= 30) continue;
+      ++lit;
+      if (std::abs(x - WIDTH / 2) > half || std::abs(y - HEIGHT / 2) > half) ++litAway;
+    }
+  }
+  EXPECT_GT(lit, 0) << "the particles are drawn";
+  EXPECT_EQ(litAway, 0) << lit << " pixels lit";
+  const std::string line = "ParticleEmitter_C: object Huge (Sparkles): its particles (\"_scale\" 300) would be drawn "
+                           "1200 pixels a side; they are drawn " +
+                           std::to_string(static_cast<int>(ComponentManagers::MAX_PARTICLE_SIDE)) + " pixels a side";
+  EXPECT_NE(printed.find(line), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("would be drawn"), printed.rfind("would be drawn")) << "one line: " << printed;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/ui_limits.h"
+#include "render/file_limits.h"
 #include "render/ui_layout.h"
 #include "tests/core/collected_lines.h"
 #include "tests/presentation/ui_fixture.h"
@@ -172,7 +173,8 @@ TEST_F(UIBuild, HostileLayoutsArePrintedAndPassedOverWithBoundedMemory) {
       {"nested too deep", Layout(deep), "nested deeper than", MAX_UI_TREE_DEPTH + 1},
       {"absurd sizes", Layout(R"~(<Big Visible="true" Scale="(1e30,5)" Position="(nan,0)" Rotation="1e38" FontSize="100000"/>)~"),
        "is out of range", 2},
-      {"more elements than the pool holds", Layout(crowd), "the element pool is full", UI_ELEMENT_POOL_CAPACITY - 1},
+      {"more elements than the pool holds", Layout(crowd), "and those after it are left out",
+       MAX_LAYOUT_ELEMENTS + 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -198,6 +200,37 @@ TEST_F(UIBuild, HostileLayoutsArePrintedAndPassedOverWithBoundedMemory) {
     system.CallManagersInit();
     EXPECT_EQ(manager.elementPool.LiveCount(), 0);
   }
+}
+
+// A layout of more elements than the whole pool holds makes only its bound of them, so that the
+// interfaces made after it have theirs; interfaces that each keep within the bound may still fill
+// the pool together, and the one that finds it full says so.
+TEST_F(UIBuild, OneLayoutCannotTakeTheElementPoolFromTheOthers) {
+  std::string veils;
+  for (int i = 0; i < UI_ELEMENT_POOL_CAPACITY + 5; ++i) {
+    veils += "<Veil" + std::to_string(i) + R"~( Scale="(2,2)" TextureName="Panel" ShowTex="true" Visible="true"/>)~";
+  }
+  WriteLayout("Hostile", Layout(veils));
+  WriteLayout("Pause", Layout(R"~(<Veil Scale="(2,2)" Visible="true"><Resume Visible="true"/></Veil>)~"));
+  CollectLines();
+  UI_C& hostile = UIOf(MakeUI("Hostile"));
+  UI_C& pause = UIOf(MakeUI("Pause"));
+  std::string printed = CollectedLines();
+  EXPECT_EQ(static_cast<int>(hostile.elements.size()), MAX_LAYOUT_ELEMENTS + 1);
+  EXPECT_NE(printed.find("element Veil" + std::to_string(MAX_LAYOUT_ELEMENTS) + " and those after it are left out"),
+            std::string::npos)
+      << printed.substr(0, 400);
+  EXPECT_EQ(printed.find("the element pool is full"), std::string::npos) << printed.substr(0, 400);
+  EXPECT_TRUE(Element(pause, "Veil").visible);
+  EXPECT_TRUE(Element(pause, "Resume").visible);
+
+  // Interfaces of the bound's size each, until the pool is full.
+  const int fillers = UI_ELEMENT_POOL_CAPACITY / (MAX_LAYOUT_ELEMENTS + 1) + 1;
+  CollectLines();
+  for (int i = 0; i < fillers; ++i) MakeUI("Hostile");
+  printed = CollectedLines();
+  EXPECT_EQ(manager.elementPool.LiveCount(), UI_ELEMENT_POOL_CAPACITY - 1);
+  EXPECT_NE(printed.find("the element pool is full"), std::string::npos) << printed.substr(0, 400);
 }
 
 }  // namespace

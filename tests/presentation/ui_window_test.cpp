@@ -6,6 +6,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "platform/desktop_window.h"
 #include "platform/message_queue.h"
 #include "platform/window_redraw.h"
+#include "presentation/ui_limits.h"
 #include "presentation/ui_manager.h"
 #include "presentation/user_interface.h"
 #include "render/camera.h"
@@ -35,6 +37,7 @@
 #include "render/graphics_wrapper.h"
 #include "render/renderer.h"
 #include "render/renderer_manager.h"
+#include "tests/core/collected_lines.h"
 #include "tests/core/window_input.h"
 #include "tests/render/changed_frames.h"
 #include "tests/render/device_window.h"
@@ -115,6 +118,21 @@ class DemoMenuInWindow : public ::testing::Test, protected WindowInput::Driver {
         << R"~(<Sign Scale="(0.5,0.5)" TexFile="DemoMenu" SpriteFile="DemoMenu">)~"
         << R"~(<Board Position="(30,0)" Scale="(80,40)" TextureName="Btn" ShowTex="true" Visible="true")~"
         << R"~( ReceiveEvents="true" OnClick="Hide"/></Sign>)~";
+    // Veils over the whole window, each darkening it by a tenth: a hundred of them would turn the
+    // window black. Red boxes (a plain quad shows its colour less one: (2,1,1) is red) under a text
+    // of 1,500 glyphs of 256 pixels, or of more glyphs than an interface draws, however small.
+    std::ofstream veils(root / "UI" / "Veils.xml");
+    veils << R"~(<Veils Scale="(0.5,0.5)">)~";
+    for (int i = 0; i < 100; ++i) {
+      veils << "<Veil" << i << R"~( Scale="(2,2)" Visible="true" Colour="(1,1,1,0.1)"/>)~";
+    }
+    veils << "</Veils>";
+    veils.close();
+    const std::string redLine = R"~(<Line Visible="true" Colour="(2,1,1,1)" FontColour="(1,1,1,1)")~";
+    std::ofstream(root / "UI" / "Shout.xml") << R"~(<Shout Scale="(0.5,0.5)">)~" << redLine << R"~( FontSize="256">)~"
+                                             << std::string(1500, 'W') << "</Line></Shout>";
+    std::ofstream(root / "UI" / "Whisper.xml") << R"~(<Whisper Scale="(0.5,0.5)">)~" << redLine << R"~( FontSize="2">)~"
+                                               << std::string(MAX_UI_QUADS + 1, 'i') << "</Line></Whisper>";
     fs::create_directories(root / "Textures" / "UI");
     fs::copy_file(source / "Textures" / "UI" / "DemoMenu.png", root / "Textures" / "UI" / "DemoMenu.png");
     std::string relative = "/";
@@ -190,6 +208,46 @@ TEST_F(DemoMenuInWindow, TheLayoutDrawsThePanelBothButtonsAndTheText) {
   EXPECT_EQ(LightPixels(frame, NOTICE_BOX), 0);
   // Text lies around its element's centre.
   EXPECT_EQ(LightPixels(frame, {START_BOX.left, START_BOX.top, 560, START_BOX.bottom}), 0);
+}
+
+// An interface draws at most MAX_UI_SCREENS screens and MAX_UI_QUADS quads a frame: of a hundred
+// veils over the whole window only the first eight are drawn, and a text whose glyphs would cover
+// more, or would be more, is not drawn at all; one line each names the layout and the first
+// element left out.
+TEST_F(DemoMenuInWindow, AnInterfaceDrawsAtMostItsBoundOfScreensAndQuadsAFrame) {
+  UI_C* veils = nullptr;
+  for (const char* layout : {"Veils", "Shout", "Whisper"}) {
+    GameObject& object = *system.GetObject(system.CreateObject(false, layout, "Test", ""));
+    object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+    object.AddComponent<Renderer_C>();
+    object.AddComponent<EventHandler_C>();
+    object.AddObjectComponent("UI_C", std::string(R"~({"_uiFile": ")~") + layout + "\"}");
+    object.Initialise();
+    if (veils == nullptr) veils = object.GetComponent<UI_C>();
+  }
+  CollectLines();
+  const L_Shader::FramePixels frame = DrawAndRead("veils");
+  veils->HideUI();
+  const L_Shader::FramePixels texts = DrawAndRead("texts");
+  const std::string printed = CollectedLines();
+  const int corner = frame.At(100, 100)[0];
+  EXPECT_LT(corner, BACKGROUND.r) << "the first veils are drawn";
+  // Each veil keeps nine tenths of what is under it, give or take the rounding of each.
+  EXPECT_GE(corner, static_cast<int>(BACKGROUND.r * std::pow(0.9, MAX_UI_SCREENS)) - 5) << "no more than the bound's";
+  // Each text's element would lay a red box over the middle of the menu's panel.
+  const std::uint8_t* middle = texts.At(340, 200);
+  EXPECT_FALSE(middle[0] > 200 && middle[1] < 50) << "neither text's element is drawn";
+  const std::string screens = std::to_string(static_cast<int>(MAX_UI_SCREENS));
+  const std::string bounds = " would draw more than " + std::to_string(MAX_UI_QUADS) + " quads or " + screens +
+                             " screens a frame; element ";
+  for (const std::string& line :
+       {"ERROR: UI_C: layout UI/Veils.xml of object Veils" + bounds + "Veil" + screens +
+            " and those after it are not drawn",
+        "ERROR: UI_C: layout UI/Shout.xml of object Shout" + bounds + "Line and those after it are not drawn",
+        "ERROR: UI_C: layout UI/Whisper.xml of object Whisper" + bounds + "Line and those after it are not drawn"}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(line), printed.rfind(line)) << "once";
+  }
 }
 
 TEST_F(DemoMenuInWindow, AnElementFadedToNothingLeavesThePixelsAsWithoutIt) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/file_limits.h"
 #include "tests/core/collected_lines.h"
 #include "tests/platform/temp_folder.h"
 
@@ -189,3 +190,47 @@ TEST(UILayout, GivesTheLayoutOrNoneWithTheProblemsAndPrintsNothing) {
   }
 }
 
+
+// A layout makes at most MAX_LAYOUT_ELEMENTS elements, nested ones counted in the file's order; the
+// reader tells, once, which element is the first left out.
+TEST(UILayout, ALayoutMakesAtMostItsBoundOfElementsAndNamesTheFirstLeftOut) {
+  const auto count = [](const std::vector<UIElementDesc>& elements, const auto& self) -> int {
+    int total = 0;
+    for (const UIElementDesc& element : elements) total += 1 + self(element.children, self);
+    return total;
+  };
+  std::string flat = "<L>";
+  for (int i = 0; i < 3900; ++i) flat += "<Veil" + std::to_string(i) + " Scale=\"(2,2)\"/>";
+  flat += "</L>";
+  // Groups of 100 children: the third group is cut inside.
+  std::string grouped = "<L>";
+  for (int group = 0; group < 4; ++group) {
+    grouped += "<G" + std::to_string(group) + ">";
+    for (int i = 0; i < 100; ++i) grouped += "<E" + std::to_string(group) + "_" + std::to_string(i) + "/>";
+    grouped += "</G" + std::to_string(group) + ">";
+  }
+  grouped += "</L>";
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* firstLeftOut;
+    std::size_t topLevel;
+  };
+  const Case cases[] = {
+      {"3,900 elements side by side", flat, "Veil256", static_cast<std::size_t>(MAX_LAYOUT_ELEMENTS)},
+      {"four groups of 100", grouped, "E2_53", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    const std::string path = folder.Write("Layout.xml", c.text);
+    const ReadResult<std::optional<UILayoutDesc>> read = ReadUILayout(path);
+    ASSERT_TRUE(read.value.has_value());
+    EXPECT_EQ(count(read.value->elements, count), MAX_LAYOUT_ELEMENTS);
+    EXPECT_EQ(read.value->elements.size(), c.topLevel);
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].text, "ERROR: Layout file " + path + ": it holds more than " +
+                                         std::to_string(MAX_LAYOUT_ELEMENTS) + " elements; element " +
+                                         c.firstLeftOut + " and those after it are left out");
+  }
+}
