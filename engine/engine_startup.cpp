@@ -9,12 +9,15 @@
 #include "core/system_manager.h"
 #include "engine/upper_managers.h"
 #include "game/game_callbacks.h"
+#include "platform/sound_decoder.h"
 
 #include <string>
 
 using EngineManagers::GlobalAttribManager;
 
 int EngineStartUp() {
+  // The sound decoder's process starts beside the window's and the resources' start-up.
+  Platform::StartSoundDecoder();
   GlobalAttribManager& attributes = GlobalAttribManager::Instance();
   attributes.SetDefaultFilePath(GetExeFolder() + "/../Holbrax/Resources/Config.xml");
   attributes.InitUserConfig();

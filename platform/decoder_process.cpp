@@ -1,6 +1,7 @@
 #include "platform/decoder_process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace Platform {
 
@@ -27,7 +31,7 @@ constexpr int SOCKET_BYTES = 1 << 20;
 // The address space the process may add beyond its start, in memory limits: room for what
 // libraries reserve and never touch.
 constexpr std::int64_t ADDRESS_SPACE_LIMITS = 4;
-// The first descriptor after the standard streams.
+// The first descriptor after the standard streams: a decoder's socket.
 constexpr int FIRST_FREE_DESCRIPTOR = 3;
 
 std::int64_t PageBytes() { return sysconf(_SC_PAGESIZE); }
@@ -51,27 +55,40 @@ Memory MemoryOf(int statm) {
   return {size * PageBytes(), (resident - shared) * PageBytes()};
 }
 
-// The child's start: nothing of the parent's survives that could hold or end it differently from
-// a plain process (signal handlers, a blocked signal, the parent's standard output), it dies with
-// the thread that started it, and the kernel backs the memory limit. Then it serves, and ends
-// without exit handlers.
-[[noreturn]] void RunChild(const std::function<void(int)>& serve, int socket, pid_t parent,
-                           std::int64_t memoryBytes) {
+// The variable that starts a copy of a program as a decoder: "<service> <parent's id> <memory
+// limit in bytes>".
+constexpr const char* DECODER_VARIABLE = "QUORVANE_DECODER";
+
+// What a decoder sends once started, before it serves.
+constexpr char READY = 'R';
+
+// Signals a decoder takes as a plain program does, whatever this program does with them.
+sigset_t AllSignals() {
+  sigset_t signals;
+  sigfillset(&signals);
+  sigdelset(&signals, SIGKILL);
+  sigdelset(&signals, SIGSTOP);
+  return signals;
+}
+
+}  // namespace
+
+DecoderService::DecoderService(const char* name, void (*serve)(int socket)) {
+  const char* asked = std::getenv(DECODER_VARIABLE);
+  if (asked == nullptr) return;
+  char service[64] = {};
+  long long parent = 0;
+  long long memoryBytes = 0;
+  if (std::sscanf(asked, "%63s %lld %lld", service, &parent, &memoryBytes) != 3 || std::strcmp(service, name) != 0) {
+    return;
+  }
+  // A variable left in a program's environment by chance names no socket: the program goes on.
+  int type = 0;
+  socklen_t size = sizeof type;
+  if (getsockopt(FIRST_FREE_DESCRIPTOR, SOL_SOCKET, SO_TYPE, &type, &size) != 0) return;
+  // It ends with the thread that started it, and holds nothing of the program's but its socket.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE}) std::signal(signal, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Diagnostics go to standard output; the parent alone tells what became of a request.
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) dup2(null, STDOUT_FILENO);
-  // Nothing of the parent's open files (its display's connection, the sound device) is held here:
-  // the socket alone, as the first after the standard streams.
-  if (socket != FIRST_FREE_DESCRIPTOR) {
-    dup2(socket, FIRST_FREE_DESCRIPTOR);
-    socket = FIRST_FREE_DESCRIPTOR;
-  }
   close_range(FIRST_FREE_DESCRIPTOR + 1, ~0U, 0);
 #ifndef __SANITIZE_ADDRESS__
   // Between two of the parent's looks at its memory, an allocation fails past a few times the
@@ -84,14 +101,16 @@ Memory MemoryOf(int statm) {
     const rlimit addressSpace{space, space};
     setrlimit(RLIMIT_AS, &addressSpace);
   }
-#else
-  static_cast<void>(memoryBytes);
 #endif
-  serve(socket);
+  // A fault of the libraries ends the process as the signal's default: the address sanitizer's
+  // own report would end it otherwise, with a status of its own.
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, SIG_DFL);
+  // Ready: what the process holds from here on is its own doing.
+  if (!SendAll(FIRST_FREE_DESCRIPTOR, &READY, sizeof READY)) _exit(1);
+  serve(FIRST_FREE_DESCRIPTOR);
   _exit(0);
 }
 
-}  // namespace
 
 bool SendAll(int socket, const void* bytes, std::size_t count) {
   const auto* at = static_cast<const char*>(bytes);
@@ -117,26 +136,52 @@ bool ReceiveAll(int socket, void* bytes, std::size_t count) {
   return true;
 }
 
-DecoderProcess::DecoderProcess(const std::function<void(int socket)>& serve, const DecoderLimits& processLimits)
-    : limits(processLimits) {
+DecoderProcess::DecoderProcess(const char* service, const DecoderLimits& processLimits) : limits(processLimits) {
+  const auto failed = [&](const char* what) {
+    startError = std::string("its decoder could not be started (") + what + ": " + std::strerror(errno) + ")";
+  };
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    startError = std::string("its decoder could not be started (") + std::strerror(errno) + ")";
+    failed("socketpair");
     return;
   }
   for (int end : ends) {
     setsockopt(end, SOL_SOCKET, SO_SNDBUF, &SOCKET_BYTES, sizeof SOCKET_BYTES);
     setsockopt(end, SOL_SOCKET, SO_RCVBUF, &SOCKET_BYTES, sizeof SOCKET_BYTES);
   }
-  const pid_t parent = getpid();
-  child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    RunChild(serve, ends[1], parent, limits.memoryBytes);
+  // The program started afresh: its socket as the first descriptor after the standard streams,
+  // standard output going nowhere, no signal blocked or handled, and the service named.
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with(std::string(DECODER_VARIABLE) + "=")) variables.emplace_back(*entry);
   }
+  variables.push_back(std::string(DECODER_VARIABLE) + "=" + service + " " + std::to_string(getpid()) + " " +
+                      std::to_string(limits.memoryBytes));
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  std::string name = std::string(program_invocation_short_name) + " (" + service + " decoder)";
+  char* arguments[] = {name.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], FIRST_FREE_DESCRIPTOR);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  const sigset_t all = AllSignals();
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, &attributes, arguments, environment.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   close(ends[1]);
-  if (child < 0) {
-    startError = std::string("its decoder could not be started (") + std::strerror(errno) + ")";
+  if (spawned != 0) {
+    errno = spawned;
+    failed("posix_spawn");
+    child = -1;
     close(ends[0]);
     return;
   }
@@ -243,6 +288,19 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error) {
     return false;
   }
   deadline = std::chrono::steady_clock::now() + limits.time;
+  // The first request waits, within its time, for the process to have started; what it holds
+  // then is where it starts.
+  if (requests == 0) {
+    requestBytes = std::numeric_limits<std::int64_t>::max();
+    requestProcessing = Processing();
+    char ready = 0;
+    if (!Read(&ready, sizeof ready, error)) return false;
+    if (ready != READY) {
+      Stop();
+      error = "its decoder did not start";
+      return false;
+    }
+  }
   // Between requests the process waits for the next: its memory now is where this one starts.
   requestBytes = std::max<std::int64_t>(OwnResidentBytes(), 0);
   requestProcessing = Processing();

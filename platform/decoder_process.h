@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace Platform {
@@ -19,18 +18,28 @@ struct DecoderLimits {
   std::chrono::milliseconds time{0};
 };
 
-// A process of its own, forked from this one, that serves requests one at a time, so that nothing
-// the libraries it calls do with a file (crash, loop for ever, allocate without end) can reach this
-// process. Requests go to it and its answers come back through a socket; while it answers, it is ended as soon as it passes the request's memory or time, and a read then fails
-// saying which. It prints nothing to this program's standard output and ends without running this
-// program's exit handlers. (Starting a process costs milliseconds on a virtual machine: one process
-// serves every request until it fails.)
+// A program's entry as a decoder: a copy of this program started by DecoderProcess for the
+// service of this name serves on its socket before `main` runs, and ends when the socket closes.
+// Each service is one object of this type, at namespace scope, in a file every program that asks
+// for it links.
+class DecoderService {
+ public:
+  DecoderService(const char* name, void (*serve)(int socket));
+};
+
+// A process of its own that serves requests one at a time, so that nothing the libraries it calls
+// do with a file (crash, loop for ever, allocate without end) can reach this process. It is this
+// program started afresh as the decoder of a service (DecoderService), not a copy of this process:
+// nothing another thread of this process held (a lock of its allocator, say) is held in it.
+// Requests go to it and its answers come back through a socket; while it answers, it is ended as
+// soon as it passes the request's memory or time, and a read then fails saying which. It holds none
+// of this program's files, prints nothing to its standard output and ends with it. (Starting a
+// process costs milliseconds: one process serves every request until it fails.)
 class DecoderProcess {
  public:
-  // Starts `serve` in the new process with its end of the socket; the process ends when it
-  // returns. Each request is answered within `limits`. When the process cannot be started, every
-  // request fails saying why.
-  DecoderProcess(const std::function<void(int socket)>& serve, const DecoderLimits& limits);
+  // Starts this program as the decoder of `service`; each request is answered within `limits`.
+  // When the process cannot be started, every request fails saying why.
+  DecoderProcess(const char* service, const DecoderLimits& limits);
   // Ends the process if it still runs, and waits for it.
   ~DecoderProcess();
   DecoderProcess(const DecoderProcess&) = delete;

@@ -52,20 +52,24 @@ void ServeDecodings(int socket) {
   }
 }
 
+// This program started as the decoder of its sounds serves here, before its main.
+constexpr const char* SOUND_SERVICE = "sound";
+const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecodings);
+
 // The process that decodes this program's sounds: started at the first, kept while it serves and
 // started again after it fails. A copy of this program made by fork starts its own.
 class Decoder {
  public:
+  void Start() {
+    const std::lock_guard lock(mutex);
+    Running();
+  }
+
   bool Decode(const std::string& path, std::int64_t rate, std::int64_t channels, OutputSound& sound,
               std::string& error) {
     const std::lock_guard lock(mutex);
     for (bool retried = false;; retried = true) {
-      if (process && owner != getpid()) process->Abandon();
-      if (!process || !process->Running()) {
-        process.emplace(ServeDecodings,
-                        DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
-        owner = getpid();
-      }
+      Running();
       const bool fresh = process->Requests() == 0;
       if (process->Ask(Request(path, rate, channels), error) &&
           ReceiveDecodedSamples(*process, channels, sound, error)) {
@@ -80,17 +84,33 @@ class Decoder {
   }
 
  private:
+  // The process, started when there is none or it has ended.
+  DecoderProcess& Running() {
+    if (process && owner != getpid()) process->Abandon();
+    if (!process || !process->Running()) {
+      process.emplace(SOUND_SERVICE, DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
+      owner = getpid();
+    }
+    return *process;
+  }
+
   std::mutex mutex;
   std::optional<DecoderProcess> process;
   pid_t owner = 0;
 };
 
+Decoder& TheDecoder() {
+  static Decoder decoder;
+  return decoder;
+}
+
 }  // namespace
+
+void StartSoundDecoder() { TheDecoder().Start(); }
 
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
-  static Decoder decoder;
-  return decoder.Decode(path, outputRate, outputChannels, sound, error);
+  return TheDecoder().Decode(path, outputRate, outputChannels, sound, error);
 }
 
 }  // namespace Platform

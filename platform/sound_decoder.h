@@ -31,4 +31,8 @@ struct OutputSound {
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 
+// Starts the decoder's process ahead of the first sound, so that its start goes on beside other
+// work; DecodeSound starts it otherwise.
+void StartSoundDecoder();
+
 }  // namespace Platform

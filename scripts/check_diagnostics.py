@@ -29,9 +29,10 @@ NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(\\.|[^"\\\n])
                       re.S)
 
 
-# Another file put in place of a stream (a process that takes its standard output away from
-# itself): nothing is written.
-REPLACES_STREAM = re.compile(r"\bdup2\s*\([^,()]*,\s*(STDOUT_FILENO|STDERR_FILENO)\s*\)")
+# Another file put in place of a stream (a process that takes standard output away from itself or
+# from a process it starts): nothing is written.
+REPLACES_STREAM = re.compile(r"\bdup2\s*\([^,()]*,\s*(STDOUT_FILENO|STDERR_FILENO)\s*\)"
+                             r"|\bposix_spawn_file_actions_addopen\s*\([^,()]*,\s*(STDOUT_FILENO|STDERR_FILENO)\s*,")
 
 
 def code_of(text):

@@ -86,6 +86,18 @@ void Serve(int socket) {
   }
 }
 
+constexpr const char* SERVICE = "test";
+const Platform::DecoderService TEST_DECODER(SERVICE, Serve);
+
+// A service that prints a line on standard output, then serves as the other.
+void ServeAfterALine(int socket) {
+  std::fputs("a line of the decoder\n", stdout);
+  std::fflush(stdout);
+  Serve(socket);
+}
+constexpr const char* PRINTING_SERVICE = "printing";
+const Platform::DecoderService PRINTING_DECODER(PRINTING_SERVICE, ServeAfterALine);
+
 // The answer of a request, or why it failed.
 std::string Answer(Platform::DecoderProcess& process, const std::string& request) {
   std::string answer(4, '\0');
@@ -98,7 +110,7 @@ std::string Answer(Platform::DecoderProcess& process, const std::string& request
 TEST(DecoderProcess, AnswersRequestsOneAfterAnother) {
   const std::vector<std::filesystem::path> children = ChildProcesses();
   {
-    Platform::DecoderProcess process(Serve, PATIENT);
+    Platform::DecoderProcess process(SERVICE, PATIENT);
     EXPECT_EQ(Answer(process, "eabcd"), "abcd");
     EXPECT_EQ(Answer(process, "efghi"), "fghi");
     EXPECT_EQ(process.Requests(), 2);
@@ -136,7 +148,7 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      Platform::DecoderProcess process(Serve, c.limits);
+      Platform::DecoderProcess process(SERVICE, c.limits);
       ASSERT_EQ(Answer(process, "eabcd"), "abcd");
       const std::optional<std::int64_t> growth = PeakGrowth([&] { EXPECT_EQ(Answer(process, c.request), c.outcome); });
       if (growth) {
@@ -152,7 +164,7 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
 // A request's memory counts from where the process stood when it came: what earlier requests
 // kept is not this one's.
 TEST(DecoderProcess, ARequestsMemoryCountsFromItsStart) {
-  Platform::DecoderProcess process(Serve, PATIENT);
+  Platform::DecoderProcess process(SERVICE, PATIENT);
   EXPECT_EQ(Answer(process, "kabcd"), "abcd");
   EXPECT_EQ(Answer(process, "kefgh"), "efgh");
   EXPECT_GT(process.Growth(), MEMORY);
@@ -161,7 +173,7 @@ TEST(DecoderProcess, ARequestsMemoryCountsFromItsStart) {
 TEST(DecoderProcess, AProcessStillWorkingWhenItsOwnerGoesIsEnded) {
   const std::vector<std::filesystem::path> children = ChildProcesses();
   {
-    Platform::DecoderProcess process(Serve, PATIENT);
+    Platform::DecoderProcess process(SERVICE, PATIENT);
     std::string error;
     ASSERT_TRUE(process.Ask("w....", error)) << error;
   }
@@ -172,13 +184,7 @@ TEST(DecoderProcess, AProcessStillWorkingWhenItsOwnerGoesIsEnded) {
 TEST(DecoderProcess, TheProcessPrintsNothingOnThisProgramsStandardOutput) {
   testing::internal::CaptureStdout();
   {
-    Platform::DecoderProcess process(
-        [](int socket) {
-          std::fputs("a line of the decoder\n", stdout);
-          std::fflush(stdout);
-          Serve(socket);
-        },
-        PATIENT);
+    Platform::DecoderProcess process(PRINTING_SERVICE, PATIENT);
     EXPECT_EQ(Answer(process, "eabcd"), "abcd");
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -1,6 +1,7 @@
 // Writing to files that are not the standard streams, naming the streams only in a comment or a
-// text ("stdout", std::cout), and putting a file in place of standard output: the stream check
-// must let it pass.
+// text ("stdout", std::cout), and putting a file in place of standard output, of this process or
+// of one it starts: the stream check must let it pass.
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,4 +25,6 @@ void Save(std::FILE* file, int descriptor, const char* text, unsigned long size)
   (void)note, (void)raw, (void)quote, (void)many;
   /* std::wcout << text; */
   dup2(descriptor, STDOUT_FILENO);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", 1, 0);
 }
