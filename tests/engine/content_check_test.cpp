@@ -244,7 +244,7 @@ TEST_F(ContentTreeCheck, EveryKindMadeAsLargeAsItTellsIsNamedBrokenOnceWithItsBo
       {"Prefabs/Spark.prefab", R"({"Components": {}})", "1 MB"},
       {"Tilemaps/Level_2.tilemap", nullptr, "8 MB"},
       {"Cutscenes/Intro.xml", nullptr, "1 MB"},
-      {"Textures/Tilemaps/Tiles.png", nullptr, "64 MB"},
+      {"Textures/Tilemaps/Tiles.png", nullptr, "130 MB"},
       {"UI/Panel.xml", R"(<Panel/>)", "1 MB"},
       {"SpriteSheets/SS_Huge.xml", R"(<TextureAtlas imagePath="Background.png" width="4" height="4"/>)", "4 MB"},
       {"Animations/Anim_Huge.xml", "<A/>", "1 MB"},
