@@ -242,7 +242,7 @@ TEST_F(ContentTreeCheck, EveryKindMadeAsLargeAsItTellsIsNamedBrokenOnceWithItsBo
       {"Levels/Level_2.level", nullptr, "16 MB"},
       {"Objects/Target.object", nullptr, "1 MB"},
       {"Prefabs/Spark.prefab", R"({"Components": {}})", "1 MB"},
-      {"Tilemaps/Level_2.tilemap", nullptr, "8 MB"},
+      {"Tilemaps/Level_2.tilemap", nullptr, "27 MB"},
       {"Cutscenes/Intro.xml", nullptr, "1 MB"},
       {"Textures/Tilemaps/Tiles.png", nullptr, "130 MB"},
       {"UI/Panel.xml", R"(<Panel/>)", "1 MB"},
