@@ -217,7 +217,7 @@ TEST(LoadImagePixels, APictureLargerThanTheLargestTextureIsRefusedUnread) {
 }
 
 // A PNG's IDAT data that inflates past the rows its sides hold (a 1 x 1 picture whose few megabytes
-// inflate to 3.6 GB) is broken, and stops there; its text chunks (64 of 16 MB each, 6 MB in all),
+// inflate to 3.6 GB) is broken, and stops there; its text chunks (96 of 16 MB each, 1.5 MB in all),
 // which the game never shows, are passed over uninflated.
 TEST(LoadImagePixels, APictureIsInflatedNoFurtherThanItsRows) {
   using namespace picture_shapes;
@@ -226,10 +226,10 @@ TEST(LoadImagePixels, APictureIsInflatedNoFurtherThanItsRows) {
   std::string rowsPastItsSides = PngOfZeros(1, 1);
   const std::size_t idat = rowsPastItsSides.find("IDAT") - 4;
   rowsPastItsSides.replace(idat, rowsPastItsSides.size() - idat,
-                           PngChunk("IDAT", ZlibOfZeros(std::uint64_t{3600} << 20)) + PngChunk("IEND", ""));
+                           PngChunk("IDAT", ZlibOfRepeats(0, std::uint64_t{3600} << 20)) + PngChunk("IEND", ""));
   std::string text;
-  const std::string oneText = PngChunk("zTXt", std::string("Comment\0\0", 9) + ZlibOfZeros(16000000));
-  for (int i = 0; i < 64; ++i) text += oneText;
+  const std::string oneText = PngChunk("zTXt", std::string("Comment\0\0", 9) + ZlibOfRepeats('x', 16000000));
+  for (int i = 0; i < 96; ++i) text += oneText;
   std::string muchText = PngOfZeros(1, 1);
   muchText.insert(AFTER_HEADER, text);
   TempFolder temp;

@@ -25,24 +25,19 @@ class DeflateBits {
     for (; filled >= 8; filled -= 8, pending >>= 8) bytes.push_back(static_cast<char>(pending & 0xFF));
   }
   // A Huffman code, whose first bit is its highest.
-  void PutCode(std::uint32_t code, int count) { Put(Reversed(code, count), count); }
-  // The bytes written since `from` written `times` more: the bits are the same as writing again
-  // what wrote them when as many bits were left over before and after it.
-  void Repeat(std::size_t from, std::uint64_t times) {
-    const std::string period = bytes.substr(from);
-    bytes.reserve(bytes.size() + period.size() * times);
-    for (std::uint64_t i = 0; i < times; ++i) bytes += period;
+  void PutCode(std::uint32_t code, int count) {
+    for (int i = count - 1; i >= 0; --i) Put((code >> i) & 1u, 1);
   }
-  std::size_t Size() const { return bytes.size(); }
+  // Zero bits, `count` of them; whole bytes at once.
+  void PutZeros(std::uint64_t count) {
+    for (; count > 0 && filled != 0; --count) Put(0, 1);
+    bytes.append(count / 8, '\0');
+    Put(0, static_cast<int>(count % 8));
+  }
   // The last byte, filled up with zeros.
   std::string Finished() {
     if (filled > 0) Put(0, 8 - filled);
     return bytes;
-  }
-  static std::uint64_t Reversed(std::uint32_t code, int count) {
-    std::uint64_t reversed = 0;
-    for (int i = 0; i < count; ++i) reversed |= static_cast<std::uint64_t>((code >> i) & 1u) << (count - 1 - i);
-    return reversed;
   }
 
  private:
@@ -51,36 +46,50 @@ class DeflateBits {
   int filled = 0;
 };
 
-// `count` zero bytes as zlib data: one deflate block of the fixed codes, a literal zero and then
-// copies of 258 bytes from one byte back (13 bits each), the rest as literals; 1 / 159 of the size.
-inline std::string ZlibOfZeros(std::uint64_t count) {
+// `count` bytes of `byte` (0, or 11 to 244) as zlib data, as zlib itself packs them (1 / 1032 of
+// the size): one deflate block of codes of its own, in which a literal byte is followed by copies
+// of 258 bytes from one byte back, each copy two zero bits (its length's code and its distance's),
+// the rest literals.
+inline std::string ZlibOfRepeats(unsigned char byte, std::uint64_t count) {
   DeflateBits bits;
-  bits.Put(1, 1);  // the last block
-  bits.Put(1, 2);  // fixed codes
-  const std::uint64_t literalZero = DeflateBits::Reversed(0x30, 8);
-  // Length 258 (code 285), then distance 1 (code 0).
-  const std::uint64_t copy = DeflateBits::Reversed(0xC5, 8) | DeflateBits::Reversed(0, 5) << 8;
+  bits.Put(1, 1);   // the last block
+  bits.Put(2, 2);   // codes of its own
+  bits.Put(29, 5);  // 286 length and literal codes, the last length 258's
+  bits.Put(1, 5);   // 2 distance codes
+  bits.Put(14, 4);  // 18 code-length codes are given, in deflate's order of them:
+  // 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1; only 18 (1 bit: 0), 1 (2 bits: 10)
+  // and 2 (2 bits: 11) are used.
+  const int codeLengthCodes[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+  for (int length : codeLengthCodes) bits.Put(static_cast<std::uint64_t>(length), 3);
+  // Codes of no length, in runs of 11 to 138 (code 18); a run of 1 to 10 cannot be told this way.
+  const auto noCodes = [&bits](int run) {
+    for (; run > 0; run -= std::min(run, 138)) {
+      bits.PutCode(0, 1);
+      bits.Put(static_cast<std::uint64_t>(std::min(run, 138) - 11), 7);
+    }
+  };
+  // The codes' lengths: the literal byte two bits (10), end of block 256 two bits (11), length 258
+  // (285) one bit (0), the others none; both distances one bit, distance 1 (code 0) being 0.
+  noCodes(byte);
+  bits.PutCode(3, 2);
+  noCodes(255 - byte);
+  bits.PutCode(3, 2);
+  noCodes(28);
+  for (int i = 0; i < 3; ++i) bits.PutCode(2, 2);
   std::uint64_t left = count;
   if (left > 0) {
-    bits.Put(literalZero, 8);
+    bits.PutCode(2, 2);
     --left;
   }
-  // Eight copies fill 13 whole bytes, which repeat from the second eight on (the first follow
-  // the block's first bits).
-  constexpr std::uint64_t EIGHT_COPIES = 8 * 258;
-  for (int i = 0; i < 8 && left >= 258; ++i, left -= 258) bits.Put(copy, 13);
-  if (left >= EIGHT_COPIES) {
-    const std::size_t from = bits.Size();
-    for (int i = 0; i < 8; ++i, left -= 258) bits.Put(copy, 13);
-    bits.Repeat(from, left / EIGHT_COPIES);
-    left %= EIGHT_COPIES;
-  }
-  for (; left >= 258; left -= 258) bits.Put(copy, 13);
-  for (; left > 0; --left) bits.Put(literalZero, 8);
-  bits.PutCode(0, 7);  // end of block
-  // Adler-32 of zeros: the sum stays 1, the sum of sums counts the bytes.
-  const std::uint32_t adler = static_cast<std::uint32_t>(count % 65521) << 16 | 1u;
-  return "\x78\x01" + bits.Finished() + BigEndian(adler);
+  bits.PutZeros(left / 258 * 2);
+  for (left %= 258; left > 0; --left) bits.PutCode(2, 2);
+  bits.PutCode(3, 2);  // end of block
+  // Adler-32: the sum of the bytes and one, and the sum of those sums.
+  constexpr std::uint64_t MOD = 65521;
+  const std::uint64_t sum = (1 + byte * (count % MOD)) % MOD;
+  const auto triangle = static_cast<std::uint64_t>(static_cast<unsigned __int128>(count) * (count + 1) / 2 % MOD);
+  const std::uint64_t sums = (count % MOD + byte * triangle) % MOD;
+  return "\x78\x01" + bits.Finished() + BigEndian(static_cast<std::uint32_t>(sums << 16 | sum));
 }
 
 // A chunk of `length` bytes of data from `data` appended to `png`.
@@ -117,12 +126,12 @@ inline std::uint64_t RowBytes(std::uint64_t width, std::uint64_t height, std::ui
   return total;
 }
 
-// An 8-bit RGBA PNG of width x height transparent black pixels (30,000 pixels a side take 23 MB).
+// An 8-bit RGBA PNG of width x height transparent black pixels (30,000 pixels a side take 3.5 MB).
 inline std::string PngOfZeros(std::uint32_t width, std::uint32_t height, bool interlaced = false) {
   std::string header = BigEndian(width) + BigEndian(height);
   header += std::string("\x08\x06\x00\x00", 4);
   header.push_back(interlaced ? '\x01' : '\x00');
-  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) + PngChunk("IDAT", ZlibOfZeros(RowBytes(width, height, 32, interlaced))) +
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) + PngChunk("IDAT", ZlibOfRepeats(0, RowBytes(width, height, 32, interlaced))) +
          PngChunk("IEND", "");
 }
 
