@@ -244,24 +244,27 @@ TEST(LoadImagePixels, APictureIsInflatedNoFurtherThanItsRows) {
 // of text; an uncompressed 24-bit BMP with the longest info header.
 TEST(LoadImagePixels, TheLargestPictureOfEitherFormIsReadWhole) {
   constexpr std::uint32_t SIDE = MAX_TEXTURE_SIDE;
-  std::string bmp = BmpOf(SIDE, SIDE, std::size_t{SIDE} * SIDE * 3 + 124 - 40);
-  bmp[10] = static_cast<char>(14 + 124);
-  bmp[14] = 124;
+  TempFolder temp;
   struct Case {
     const char* label;
-    const char* fileName;
-    std::string bytes;
+    std::string path;
     std::size_t pixelBytes;
   };
-  const Case cases[] = {
-      {"PNG", "largest.png", picture_shapes::StoredPng16(SIDE, 1 << 20), std::size_t{SIDE} * SIDE * 4},
-      {"BMP", "largest.bmp", bmp, std::size_t{SIDE} * SIDE * 3},
-  };
-  TempFolder temp;
+  std::string bytes = picture_shapes::StoredPng16(SIDE, 1 << 20);
+  const std::size_t pngBytes = bytes.size();
+  const std::string png = temp.Write("largest.png", bytes);
+  bytes = BmpOf(SIDE, SIDE, std::size_t{SIDE} * SIDE * 3 + 124 - 40);
+  bytes[10] = static_cast<char>(14 + 124);
+  bytes[14] = 124;
+  const std::size_t bmpBytes = bytes.size();
+  const std::string bmp = temp.Write("largest.bmp", bytes);
+  bytes = std::string();
+  EXPECT_LE(pngBytes, static_cast<std::size_t>(MAX_IMAGE_FILE_BYTES));
+  EXPECT_EQ(bmpBytes, static_cast<std::size_t>(LargestBmpFileBytes(SIDE)));
+  const Case cases[] = {{"PNG", png, std::size_t{SIDE} * SIDE * 4}, {"BMP", bmp, std::size_t{SIDE} * SIDE * 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_LE(c.bytes.size(), static_cast<std::size_t>(MAX_IMAGE_FILE_BYTES));
-    const ReadResult<DecodedImage> read = LoadImagePixels(FileAt(temp.Write(c.fileName, c.bytes)));
+    const ReadResult<DecodedImage> read = LoadImagePixels(FileAt(c.path));
     EXPECT_TRUE(read.problems.empty()) << (read.problems.empty() ? "" : read.problems[0].text);
     EXPECT_EQ(read.value.width, SIDE);
     EXPECT_EQ(read.value.height, SIDE);

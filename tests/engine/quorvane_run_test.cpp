@@ -241,13 +241,9 @@ std::int64_t PeakResidentBytes(pid_t pid) {
   return 0;
 }
 
-// The game's own memory stays below a small desktop's gigabyte. Under the sanitizers the game holds
-// their shadow and the freed blocks they keep aside besides (at most 256 MB).
-#ifdef __SANITIZE_ADDRESS__
-constexpr std::int64_t GAME_MEMORY_BOUND = std::int64_t{2} << 30;
-#else
+// A small desktop's gigabyte. The game on the shipped tree peaks at 225 MB; under the sanitizers,
+// with their shadow and the freed blocks they keep aside, at 470 MB.
 constexpr std::int64_t GAME_MEMORY_BOUND = std::int64_t{1} << 30;
-#endif
 
 // A level background of 30,000 x 30,000 pixels (23 MB of zeros that inflate to 3.6 GB of rows), and
 // the fallback font arial with its em made 16 units (every glyph 128 times as large as the size asked)
