@@ -13,7 +13,8 @@ namespace {
 // for each row of each of interlacing's passes (fewer than 2 x height + 7 rows) a filter byte and
 // a byte partly filled.
 std::size_t RowBytesBound(unsigned width, unsigned height, unsigned bitsPerPixel) {
-  return (static_cast<std::size_t>(width) * height * bitsPerPixel + 7) / 8 + 2 * (2 * static_cast<std::size_t>(height) + 7);
+  return (static_cast<std::size_t>(width) * height * bitsPerPixel + 7) / 8 +
+         2 * (2 * static_cast<std::size_t>(height) + 7);
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ struct LeftOutGlyphs {
   void Tell(const std::string& name, int pixelSize, long bound) const {
     if (count == 0) return;
     const bool one = count == 1;
-    Diagnostics::Error("Font") << "Font: " << name << ": " << count << (one ? " glyph" : " glyphs") << " at " << pixelSize
-                               << " pixels " << (one ? "is" : "are") << " larger than " << bound
+    Diagnostics::Error("Font") << "Font: " << name << ": " << count << (one ? " glyph" : " glyphs") << " at "
+                               << pixelSize << " pixels " << (one ? "is" : "are") << " larger than " << bound
                                << " pixels, the most one of that size can need (" << (one ? "" : "the first, ") << '"'
                                << static_cast<char>(first) << "\": " << firstSize.width << " x " << firstSize.height
                                << " pixels, advance " << firstSize.advance << "); " << (one ? "it is" : "they are")

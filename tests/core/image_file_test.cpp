@@ -154,7 +154,9 @@ std::string ReadInASmallAddressSpace(const std::string& path) {
   close(pipeEnds[1]);
   std::string line;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    line.append(buffer, static_cast<std::size_t>(got));
+  }
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -234,8 +236,8 @@ TEST(LoadImagePixels, APictureIsInflatedNoFurtherThanItsRows) {
   muchText.insert(AFTER_HEADER, text);
   TempFolder temp;
   const std::string rowsPath = temp.Write("rows.png", rowsPastItsSides);
-  EXPECT_EQ(ReadInASmallAddressSpace(rowsPath), "ERROR: PNG " + rowsPath + ": " + lodepng_error_text(109) +
-                                                    "; using an empty image");
+  EXPECT_EQ(ReadInASmallAddressSpace(rowsPath),
+            "ERROR: PNG " + rowsPath + ": " + lodepng_error_text(109) + "; using an empty image");
   EXPECT_EQ(ReadInASmallAddressSpace(temp.Write("text.png", muchText)), "1 x 1");
 }
 

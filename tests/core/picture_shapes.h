@@ -12,8 +12,8 @@
 namespace picture_shapes {
 
 inline std::string BigEndian(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-          static_cast<char>(value & 0xFF)};
+  return {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xFF),
+          static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
 }
 
 // Writes bits the way deflate packs them: the first bit in a byte's lowest place.
@@ -131,8 +131,8 @@ inline std::string PngOfZeros(std::uint32_t width, std::uint32_t height, bool in
   std::string header = BigEndian(width) + BigEndian(height);
   header += std::string("\x08\x06\x00\x00", 4);
   header.push_back(interlaced ? '\x01' : '\x00');
-  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) + PngChunk("IDAT", ZlibOfRepeats(0, RowBytes(width, height, 32, interlaced))) +
-         PngChunk("IEND", "");
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header) +
+         PngChunk("IDAT", ZlibOfRepeats(0, RowBytes(width, height, 32, interlaced))) + PngChunk("IEND", "");
 }
 
 // The largest PNG of `side` pixels a side the image reader takes: interlaced 16-bit RGBA of zeros,

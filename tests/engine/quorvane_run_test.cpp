@@ -276,9 +276,9 @@ TEST(QuorvaneProgram, APictureAndAFontThatWouldTakeGigabytesAreRefusedInOneLineE
   ASSERT_NE(window, 0u) << game.Out() << game.Err();
   EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
-  const std::string picture = (resources / "Textures" / "Background.png").lexically_normal().string();
   const std::string pictureLine =
-      ": it is 30000 x 30000 pixels, more than the 4096 a side of the largest texture the game draws; using an empty image\n";
+      "Textures/Background.png: it is 30000 x 30000 pixels, more than the 4096 a side of the largest texture the game "
+      "draws; using an empty image\n";
   const std::string fontLine =
       "Font: arial: 95 glyphs at 256 pixels are larger than 516 pixels, the most one of that size can need (the first, "
       "\" \": 0 x 0 pixels, advance 9104); they are left out\n";

@@ -253,7 +253,8 @@ TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
       "ERROR: PNG " + huge + ": it holds 64 GB, more than the 130 MB its kind may hold; using an empty image\n",
       "ERROR: PNG " + pipe + ": it is not a regular file; using an empty image\n",
       "ERROR: PNG " + wide +
-          ": it is 4097 x 1 pixels, more than the 4096 a side of the largest texture the game draws; using an empty image\n"};
+          ": it is 4097 x 1 pixels, more than the 4096 a side of the largest texture the game draws; using an empty "
+          "image\n"};
   for (const std::string& line : lines) EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].itemCount, 1);

@@ -13,12 +13,16 @@ namespace font_shapes {
 
 inline std::uint32_t ReadBig(const std::string& font, std::size_t at, int bytes) {
   std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
+  for (int i = 0; i < bytes; ++i) {
+    value = value << 8 | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
+  }
   return value;
 }
 
 inline void WriteBig(std::string& font, std::size_t at, std::uint32_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i, value >>= 8) font[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+  for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
+    font[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+  }
 }
 
 // Where the table tagged `tag` begins in the font; 0 when it has none.
@@ -42,7 +46,9 @@ inline std::string WithUnitsPerEm(std::string font, std::uint16_t units) {
 // can, -32768 to 32767 units both ways; its glyphs are as they were.
 inline std::string WithHugeBoundingBox(std::string font) {
   const std::size_t head = TableAt(font, "head");
-  for (std::size_t field = 0; field < 4; ++field) WriteBig(font, head + 36 + 2 * field, field < 2 ? 0x8000u : 0x7FFFu, 2);
+  for (std::size_t field = 0; field < 4; ++field) {
+    WriteBig(font, head + 36 + 2 * field, field < 2 ? 0x8000u : 0x7FFFu, 2);
+  }
   return font;
 }
 

@@ -199,10 +199,12 @@ TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
   const Case cases[] = {
       {folder.Write("text.ttf", "not a font"), 12, "Font: BAD FORMAT: test\n"},
       {missing, 12,
-       "Font: Loading ERROR: test: 1: " + missing + ": it cannot be opened (No such file or directory); it has no glyphs\n"},
+       "Font: Loading ERROR: test: 1: " + missing +
+           ": it cannot be opened (No such file or directory); it has no glyphs\n"},
       {folder.Write("tiny.bdf", TINY_BDF), 13, "Font: Char size 13 ERROR: test : "},
       {huge, 12,
-       "Font: Loading ERROR: test: 1: " + huge + ": it holds 64 GB, more than the 64 MB its kind may hold; it has no glyphs\n"},
+       "Font: Loading ERROR: test: 1: " + huge +
+           ": it holds 64 GB, more than the 64 MB its kind may hold; it has no glyphs\n"},
       {pipe, 12, "Font: BAD FORMAT: test: " + pipe + ": it is not a regular file; it has no glyphs\n"},
       {inside, 12, "Font: BAD FORMAT: test: " + inside + ": it is a folder; it has no glyphs\n"},
   };
@@ -241,11 +243,11 @@ TEST_F(FontWrapperTest, GlyphsLargerThanTheirSizeCanNeedAreLeftOutUnrendered) {
        "Font: test: 95 glyphs at 256 pixels are larger than 516 pixels, the most one of that size can need (the first, "
        "\" \": 0 x 0 pixels, advance 9104); they are left out\n",
        0},
-      {"an em of 1 unit, which FreeType refuses", font_shapes::WithUnitsPerEm(font, 1), 20, "Font: Loading ERROR: test: 8\n",
-       0},
+      {"an em of 1 unit, which FreeType refuses", font_shapes::WithUnitsPerEm(font, 1), 20,
+       "Font: Loading ERROR: test: 8\n", 0},
       {"one glyph 14.6 ems high", font_shapes::WithHugeGlyph(font, 'W'), 20,
-       "Font: test: 1 glyph at 20 pixels is larger than 44 pixels, the most one of that size can need (\"W\": 294 x 293 "
-       "pixels, advance 19); it is left out\n",
+       "Font: test: 1 glyph at 20 pixels is larger than 44 pixels, the most one of that size can need (\"W\": 294 x "
+       "293 pixels, advance 19); it is left out\n",
        94},
       {"a bounding box claiming huge", font_shapes::WithHugeBoundingBox(font), 20, "", 95},
   };

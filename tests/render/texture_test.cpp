@@ -148,7 +148,8 @@ TEST_F(Texture, UnusableFilesGiveNoTexture) {
     // What the line says after the file's path, when given.
     const char* why;
   };
-  const char* const tooLarge = " pixels, more than the 4096 a side of the largest texture the game draws; using an empty image";
+  const char* const tooLarge =
+      " pixels, more than the 4096 a side of the largest texture the game draws; using an empty image";
   const Case cases[] = {{"Photo", "jpg", false, nullptr},
                         {"Missing", "png", false, nullptr},
                         {"Broken", "png", true, nullptr},

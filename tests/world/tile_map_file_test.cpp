@@ -251,11 +251,12 @@ TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   EXPECT_EQ(gone.value.ImageSheet, "Office");
 
   // A byte past the bound, after a good map.
-  ASSERT_FALSE(WriteSparse(folder, "Tilemaps/Big.tilemap", MapText(PROPERTIES), ComponentManagers::MAX_TILEMAP_FILE_BYTES + 1)
-                   .empty());
+  const std::int64_t pastTheBound = ComponentManagers::MAX_TILEMAP_FILE_BYTES + 1;
+  ASSERT_FALSE(WriteSparse(folder, "Tilemaps/Big.tilemap", MapText(PROPERTIES), pastTheBound).empty());
   ListResources();
   const std::string printed = Diagnostics::Printed(ReadTileMapFile(grid, "", "Big").problems);
-  EXPECT_NE(printed.find("Big.tilemap: it holds 28311553 bytes, more than the 27 MB its kind may hold; the map is empty"),
+  EXPECT_NE(printed.find("Big.tilemap: it holds 28311553 bytes, more than the 27 MB its kind may hold; the map is "
+                         "empty"),
             std::string::npos)
       << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
@@ -296,10 +297,10 @@ TEST_F(TileMapFileTest, AMapAtTheCellBoundInTheShippedFormIsReadWhole) {
   static_assert(COLUMNS * ROWS == ComponentManagers::MAX_TILEMAP_CELLS);
   constexpr int POINTS = ComponentManagers::MAX_WIRE_POINTS;
   const auto image = [](int x, int y) { return 100 + (x + 3 * y) % 156; };
-  std::string text = "<Map>\n  <!-- Made as the game's maps are. -->\n  <Properties XTiles=\"" + std::to_string(COLUMNS) +
-                     "\" YTiles=\"" + std::to_string(ROWS) +
-                     "\" XTileSize=\"32\" YTileSize=\"32\" ImageSheet=\"Tiles_Prison\" BackgroundSheet=\"Props_Prison\" "
-                     "ObjectsFile=\"Huge\"/>\n  <Tiles>\n";
+  std::string text = "<Map>\n  <!-- Made as the game's maps are. -->\n  <Properties XTiles=\"" +
+                     std::to_string(COLUMNS) + "\" YTiles=\"" + std::to_string(ROWS) +
+                     "\" XTileSize=\"32\" YTileSize=\"32\" ImageSheet=\"Tiles_Prison\" "
+                     "BackgroundSheet=\"Props_Prison\" ObjectsFile=\"Huge\"/>\n  <Tiles>\n";
   for (int y = 0; y < ROWS; ++y) {
     text += "    <R" + std::to_string(y) + ">\n";
     for (int x = 0; x < COLUMNS; ++x) {
@@ -312,7 +313,8 @@ TEST_F(TileMapFileTest, AMapAtTheCellBoundInTheShippedFormIsReadWhole) {
   text += "  </Tiles>\n  <Wires>\n    <W Size=\"" + std::to_string(POINTS) + "\">";
   for (int i = 0; i < POINTS; ++i) {
     const std::string index = std::to_string(i);
-    text += "<Elem" + index + ">(" + std::to_string(i % COLUMNS) + "," + std::to_string(i / COLUMNS) + ")</Elem" + index + ">";
+    text += "<Elem" + index + ">(" + std::to_string(i % COLUMNS) + "," + std::to_string(i / COLUMNS) + ")</Elem" +
+            index + ">";
   }
   text += "</W>\n  </Wires>\n</Map>\n";
   EXPECT_GT(text.size(), std::size_t{24} << 20);
