@@ -14,8 +14,6 @@ namespace {
 const std::size_t HEADER_SIZE = 54;
 // The info header this reader knows; later versions extend it and keep its fields.
 const std::uint32_t BITMAPINFOHEADER_SIZE = 40;
-// Far beyond any texture this game draws; keeps a hostile header from asking for gigabytes.
-const std::int64_t MAX_SIDE = 16384;
 
 std::uint32_t ReadU32(const unsigned char* bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
@@ -59,8 +57,11 @@ ReadResult<DecodedImage> LoadBmp(const std::string& path) {
   if (offset == 0) offset = HEADER_SIZE;
   std::int64_t fileWidth = static_cast<std::int32_t>(ReadU32(header, 18));
   std::int64_t fileHeight = static_cast<std::int32_t>(ReadU32(header, 22));
-  if (fileWidth <= 0 || fileHeight <= 0 || fileWidth > MAX_SIDE || fileHeight > MAX_SIDE) {
+  if (fileWidth <= 0 || fileHeight <= 0) {
     return Reject(path, "width or height is not a sensible positive size");
+  }
+  if (const std::string problem = PictureSidesProblem(fileWidth, fileHeight); !problem.empty()) {
+    return Reject(path, problem);
   }
 
   // Rows are stored padded to a multiple of four bytes; the last row needs no padding.

@@ -7,7 +7,8 @@
 #include "core/resource_tree.h"
 
 // The PNG decoded to 8-bit RGBA, rows from the top; false, with the empty image and why in `error`,
-// when it is not read (missing, no regular file, past MAX_IMAGE_FILE_BYTES) or does not decode.
+// when it is not read (missing, no regular file, past MAX_IMAGE_FILE_BYTES), has a side longer than
+// the largest texture (MAX_TEXTURE_SIDE: refused from its header, undecoded) or does not decode.
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& error);
 // DecodePngFile, its failure as one problem.
 ReadResult<DecodedImage> LoadPngFile(const std::string& path);

@@ -137,12 +137,14 @@ bool BuildAtlasPages(const std::vector<ResourceFile>& sources, const std::string
   const size_t firstPage = pages.size();
   pages.push_back(MakeBuildPage(static_cast<int32_t>(pages.size() - firstPage), pageSize));
   for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
-    DecodedImage image;
-    std::string error;
-    if (!DecodePngFile(source->fullPath, image, error)) {
-      Diagnostics::Error("Atlases") << "Graphics: Skipped " << source->fullPath << ": " << error;
+    // Told in the image reader's line, which is printed once in a run: the texture loader that
+    // meets the same file later tells nothing more.
+    ReadResult<DecodedImage> read = LoadPngFile(source->fullPath);
+    if (!read.problems.empty()) {
+      Diagnostics::Report(read.problems);
       continue;
     }
+    DecodedImage& image = read.value;
     const unsigned width = image.width;
     const unsigned height = image.height;
     std::vector<unsigned char> pixels = std::move(image.pixels);
@@ -250,8 +252,10 @@ bool ReadAtlases(std::vector<AtlasPage>& pages) {
 }
 
 bool ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<AtlasPage>& pages) {
-  GLint maxSide = 0;
-  GL_CHECK(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide));
+  GLint graphicsLimit = 0;
+  GL_CHECK(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &graphicsLimit));
+  // The game packs no page larger than the largest texture; a card may take less.
+  const uint32_t maxSide = std::min(static_cast<uint32_t>(std::max(graphicsLimit, 0)), ATLAS_PAGE_SIZE);
   bool allUsable = true;
   for (const std::string& path : pagePaths) {
     const std::string descriptionPath = std::filesystem::path(path).replace_extension(".xml").string();
@@ -274,7 +278,7 @@ bool ReadAtlasPages(const std::vector<std::string>& pagePaths, std::vector<Atlas
       continue;
     }
     const std::string problem =
-        AtlasPageProblem(file.PixelBytes(), file.Width(), file.Height(), static_cast<uint32_t>(std::max(maxSide, 0)),
+        AtlasPageProblem(file.PixelBytes(), file.Width(), file.Height(), maxSide,
                          read.value ? &*read.value : nullptr, descriptionPath);
     if (!problem.empty()) {
       Diagnostics::Error("Atlases") << "Graphics: Skipped atlas " << path << ": " << problem;

@@ -32,7 +32,7 @@ std::string AtlasPageProblem(uint64_t pixelBytes, uint32_t width, uint32_t heigh
     return problem.str();
   }
   if (width > maxSide || height > maxSide) {
-    problem << ", more than the graphics limit of " << maxSide << " a side";
+    problem << ", more than the " << maxSide << " a side of the largest texture";
     return problem.str();
   }
   if (description == nullptr) return "";

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/file_limits.h"
 #include "core/rect.h"
 
-// The game packs its images on squares of this many pixels a side; each written page is then cut
-// down to the images it holds.
-constexpr uint32_t ATLAS_PAGE_SIZE = 4096;
+// The game packs its images on squares of the largest texture's side; each written page is then
+// cut down to the images it holds.
+constexpr uint32_t ATLAS_PAGE_SIZE = MAX_TEXTURE_SIDE;
 
 // One node of a page's packing tree: a free or taken rectangle, or two children that split it.
 struct AtlasNode {

@@ -2,8 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "core/diagnostics.h"
 #include "core/resource_manager.h"
@@ -25,16 +30,62 @@ constexpr int IMAGE_SLOTS = LAST_CHAR - FIRST_CHAR;
 // gigabytes; far below that it is already wider than any GL texture.
 constexpr int MAX_FONT_PIXELS = 512;
 
-// Loads and renders one character; a character the font has no glyph for counts as a failure
+// Loads one character, unrendered; a character the font has no glyph for counts as a failure
 // (FreeType would otherwise hand back the font's "missing" box).
 bool LoadChar(FT_Face face, int code) {
   if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0 ||
-      FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
+      FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) != 0) {
     Diagnostics::Error("Font") << "Font: ERROR, couldn't load char " << static_cast<char>(code);
     return false;
   }
   return true;
 }
+
+// A loaded glyph's size in whole pixels: the bitmap rendering would make (an outline's control
+// box, rounded out) and its advance.
+struct GlyphSize {
+  long width = 0;
+  long height = 0;
+  long advance = 0;
+};
+
+GlyphSize SizeOf(const FT_GlyphSlot slot) {
+  GlyphSize size;
+  size.advance = std::labs(slot->metrics.horiAdvance >> 6);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    size.width = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+    size.height = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+  }
+  size.width = std::max({size.width, static_cast<long>(slot->bitmap.width), std::labs(slot->metrics.width >> 6)});
+  size.height = std::max({size.height, static_cast<long>(slot->bitmap.rows), std::labs(slot->metrics.height >> 6)});
+  return size;
+}
+
+// The glyphs a font's pixel size cannot need, told in one line.
+struct LeftOutGlyphs {
+  int count = 0;
+  int first = 0;
+  GlyphSize firstSize;
+
+  void Add(int code, const GlyphSize& size) {
+    if (count++ == 0) {
+      first = code;
+      firstSize = size;
+    }
+  }
+  void Tell(const std::string& name, int pixelSize, long bound) const {
+    if (count == 0) return;
+    const bool one = count == 1;
+    Diagnostics::Error("Font") << "Font: " << name << ": " << count << (one ? " glyph" : " glyphs") << " at "
+                               << pixelSize << " pixels " << (one ? "is" : "are") << " larger than " << bound
+                               << " pixels, the most one of that size can need (" << (one ? "" : "the first, ") << '"'
+                               << static_cast<char>(first) << "\": " << firstSize.width << " x " << firstSize.height
+                               << " pixels, advance " << firstSize.advance << "); " << (one ? "it is" : "they are")
+                               << " left out";
+  }
+};
 
 // Coverage of one bitmap pixel, 0..255, for the gray and the one-bit (embedded strike) forms.
 uint8_t Coverage(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
@@ -105,8 +156,17 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
   std::string bytes;
   std::string why;
   if (library_ != nullptr && !Platform::ReadContentFile(path, MAX_FONT_FILE_BYTES, bytes, why)) {
-    Diagnostics::Error("Font") << "Font: Loading ERROR: " << name << ": "
-                               << (path.empty() ? "no font file" : path + ": " + why) << "; it has no glyphs";
+    // Told as FreeType tells a path it opens: what is no regular file (a folder, a pipe) as a file
+    // of a format it does not know, anything else as a file it cannot open.
+    struct stat status {};
+    const bool irregular = !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    const std::string reason = (path.empty() ? "no font file" : path + ": " + why) + "; it has no glyphs";
+    if (irregular) {
+      Diagnostics::Error("Font") << "Font: BAD FORMAT: " << name << ": " << reason;
+    } else {
+      Diagnostics::Error("Font") << "Font: Loading ERROR: " << name << ": " << FT_Err_Cannot_Open_Resource << ": "
+                                 << reason;
+    }
     return;
   }
   FT_Face face = nullptr;
@@ -134,8 +194,12 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
     return;
   }
 
-  // First pass: the largest glyph, and how far the pen reaches, so that the image holds every
-  // glyph whatever the advances add up to.
+  // First pass: each glyph measured before it is rendered, those larger than the size can need
+  // left out; the largest glyph, and how far the pen reaches, so that the image holds every glyph
+  // whatever the advances add up to.
+  const long bound = static_cast<long>(MAX_GLYPH_EMS) * std::max(size, 0) + GLYPH_ROUNDING_PIXELS;
+  std::array<bool, LAST_CHAR - FIRST_CHAR + 1> tooLarge{};
+  LeftOutGlyphs leftOut;
   int largestWidth = 0;
   int largestHeight = 0;
   long penEnd = 0;
@@ -143,6 +207,16 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
   for (int code = FIRST_CHAR; code <= LAST_CHAR; ++code) {
     if (!LoadChar(face, code)) continue;
     const FT_GlyphSlot slot = face->glyph;
+    const GlyphSize measured = SizeOf(slot);
+    if (measured.width > bound || measured.height > bound || measured.advance > bound) {
+      tooLarge[static_cast<std::size_t>(code - FIRST_CHAR)] = true;
+      leftOut.Add(code, measured);
+      continue;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+      Diagnostics::Error("Font") << "Font: ERROR, couldn't load char " << static_cast<char>(code);
+      continue;
+    }
     const int bitmapWidth = static_cast<int>(slot->bitmap.width);
     const int bitmapRows = static_cast<int>(slot->bitmap.rows);
     largestWidth = std::max({largestWidth, Pixels(slot->metrics.width), bitmapWidth});
@@ -150,6 +224,7 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
     penEnd = std::max(penEnd, pen + bitmapWidth);
     pen = std::max(0L, pen + Pixels(slot->metrics.horiAdvance) + GLYPH_SPACING);
   }
+  leftOut.Tell(name, size, bound);
   record.imageWidth = static_cast<int>(
       std::max(static_cast<long>(largestWidth + SLOT_PADDING) * IMAGE_SLOTS, penEnd));
   record.imageHeight = largestHeight + SLOT_PADDING;
@@ -158,8 +233,13 @@ void FontWrapper::RasteriseFont(const std::string& path, const std::string& name
   // Second pass: glyphs side by side along the image's top row.
   pen = 0;
   for (int code = FIRST_CHAR; code <= LAST_CHAR; ++code) {
+    if (tooLarge[static_cast<std::size_t>(code - FIRST_CHAR)]) continue;
     if (!LoadChar(face, code)) continue;
     const FT_GlyphSlot slot = face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+      Diagnostics::Error("Font") << "Font: ERROR, couldn't load char " << static_cast<char>(code);
+      continue;
+    }
     Glyph glyph;
     glyph.code = static_cast<uint16_t>(code);
     glyph.width = Pixels(slot->metrics.width);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <lodepng.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/file_limits.h"
 #include "tests/core/collected_lines.h"
+#include "tests/core/picture_shapes.h"
 #include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 
@@ -83,7 +88,7 @@ TEST(LoadImagePixels, GivesThePixelsOrTheProblemWithoutPrinting) {
   }
 }
 
-// An image that is no regular file of at most 64 MB, a texture as large as it tells (64 GB, sparse)
+// An image that is no regular file of at most 130 MB, a texture as large as it tells (64 GB, sparse)
 // or a FIFO, is refused before it is read: the empty image and one problem, as a broken one gives.
 TEST(LoadImagePixels, AnImageNotReadIsEmptyWithOneProblem) {
   TempFolder temp;
@@ -94,11 +99,11 @@ TEST(LoadImagePixels, AnImageNotReadIsEmptyWithOneProblem) {
   };
   const Case cases[] = {
       {"PNG made 64 GB sparse", WriteSparse(temp, "Background.png", Png(2, 1, 7)),
-       "it holds 64 GB, more than the 64 MB its kind may hold"},
+       "it holds 64 GB, more than the 130 MB its kind may hold"},
       {"BMP made 64 GB sparse", WriteSparse(temp, "Background.bmp", Bmp()),
-       "it holds 64 GB, more than the 64 MB its kind may hold"},
-      {"PNG past its bound by a byte", WriteSparse(temp, "Over.png", Png(2, 1, 7), (std::int64_t{64} << 20) + 1),
-       "it holds 67108865 bytes, more than the 64 MB its kind may hold"},
+       "it holds 64 GB, more than the 130 MB its kind may hold"},
+      {"PNG past its bound by a byte", WriteSparse(temp, "Over.png", Png(2, 1, 7), (std::int64_t{130} << 20) + 1),
+       "it holds 136314881 bytes, more than the 130 MB its kind may hold"},
       {"PNG FIFO", MakeFifo(temp, "Pipe.png"), "it is not a regular file"},
       {"BMP FIFO", MakeFifo(temp, "Pipe.bmp"), "it is not a regular file"},
   };
@@ -114,6 +119,158 @@ TEST(LoadImagePixels, AnImageNotReadIsEmptyWithOneProblem) {
     ASSERT_EQ(read.problems.size(), 1u);
     const std::string kind = file.extension == "png" ? "PNG " : "BMP ";
     EXPECT_EQ(read.problems[0].text, "ERROR: " + kind + c.path + ": " + c.why + "; using an empty image");
+  }
+}
+
+namespace {
+
+ResourceFile FileAt(const std::string& path) {
+  ResourceFile file;
+  file.fullPath = path;
+  file.extension = path.substr(path.rfind('.') + 1);
+  return file;
+}
+
+// What reading the file gives, as a line: "W x H" or its problem. Read in a child process held, but
+// under the sanitizers (which take terabytes of address space for themselves), to the address space
+// of a small desktop, so that a decoding the reader should not have begun fails there for want of
+// memory instead of taking the machine's.
+std::string ReadInASmallAddressSpace(const std::string& path) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit smallDesktop{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
+    setrlimit(RLIMIT_AS, &smallDesktop);
+#endif
+    const ReadResult<DecodedImage> read = LoadImagePixels(FileAt(path));
+    const std::string line = read.problems.empty()
+                                 ? std::to_string(read.value.width) + " x " + std::to_string(read.value.height)
+                                 : read.problems[0].text;
+    _exit(write(pipeEnds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string line;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    line.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "the reading died of signal " + std::to_string(WTERMSIG(status));
+  return line;
+}
+
+// A 24-bit BMP header of width x height followed by `pixelBytes` zeros.
+std::string BmpOf(std::int32_t width, std::int32_t height, std::size_t pixelBytes) {
+  std::string bytes = Bmp().substr(0, 54);
+  for (int i = 0; i < 4; ++i) {
+    bytes[18 + i] = static_cast<char>((static_cast<std::uint32_t>(width) >> (8 * i)) & 0xFF);
+    bytes[22 + i] = static_cast<char>((static_cast<std::uint32_t>(height) >> (8 * i)) & 0xFF);
+  }
+  return bytes + std::string(pixelBytes, '\0');
+}
+
+}  // namespace
+
+// A picture with a side longer than the largest texture the game draws (4096 pixels) is refused
+// from its header, before it is decoded: a PNG's few megabytes of zeros would otherwise inflate to
+// gigabytes. Up to that side it is read.
+TEST(LoadImagePixels, APictureLargerThanTheLargestTextureIsRefusedUnread) {
+  using picture_shapes::PngOfZeros;
+  struct Case {
+    const char* label;
+    const char* fileName;
+    std::string bytes;
+    // "W x H" when it is read.
+    std::string expected;
+  };
+  const auto tooLarge = [](const std::string& sides) {
+    return sides + " pixels, more than the 4096 a side of the largest texture the game draws";
+  };
+  const Case cases[] = {
+      {"PNG 30,000 pixels a side (3.6 GB of rows)", "square.png", PngOfZeros(30000, 30000), tooLarge("30000 x 30000")},
+      {"interlaced PNG 30,000 pixels a side", "interlaced.png", PngOfZeros(30000, 30000, true),
+       tooLarge("30000 x 30000")},
+      {"wide and short PNG", "wide.png", PngOfZeros(1000000, 64), tooLarge("1000000 x 64")},
+      {"tall and thin PNG", "tall.png", PngOfZeros(64, 1000000), tooLarge("64 x 1000000")},
+      {"PNG a pixel too wide", "4097.png", PngOfZeros(4097, 1), tooLarge("4097 x 1")},
+      {"PNG a pixel too tall", "1x4097.png", PngOfZeros(1, 4097, true), tooLarge("1 x 4097")},
+      {"BMP telling 30,000 pixels a side", "square.bmp", BmpOf(30000, 30000, 12), tooLarge("30000 x 30000")},
+      {"BMP a pixel too wide, whole", "wide.bmp", BmpOf(4097, 1, 4097 * 3), tooLarge("4097 x 1")},
+      {"BMP a pixel too tall, whole", "tall.bmp", BmpOf(1, 4097, 4097 * 4), tooLarge("1 x 4097")},
+      {"PNG as wide as the largest texture", "4096.png", PngOfZeros(4096, 1), "4096 x 1"},
+      {"interlaced PNG as tall", "1x4096.png", PngOfZeros(1, 4096, true), "1 x 4096"},
+      {"BMP as wide", "4096.bmp", BmpOf(4096, 1, 4096 * 3), "4096 x 1"},
+  };
+  TempFolder temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = temp.Write(c.fileName, c.bytes);
+    const std::string kind = path.substr(path.size() - 3) == "png" ? "PNG " : "BMP ";
+    const std::string expected = c.expected.find("pixels") == std::string::npos
+                                     ? c.expected
+                                     : "ERROR: " + kind + path + ": it is " + c.expected + "; using an empty image";
+    EXPECT_EQ(ReadInASmallAddressSpace(path), expected);
+  }
+}
+
+// A PNG's IDAT data that inflates past the rows its sides hold (a 1 x 1 picture whose few megabytes
+// inflate to 3.6 GB) is broken, and stops there; its text chunks (96 of 16 MB each, 1.5 MB in all),
+// which the game never shows, are passed over uninflated.
+TEST(LoadImagePixels, APictureIsInflatedNoFurtherThanItsRows) {
+  using namespace picture_shapes;
+  // After the signature and the IHDR chunk.
+  constexpr std::size_t AFTER_HEADER = 8 + 25;
+  std::string rowsPastItsSides = PngOfZeros(1, 1);
+  const std::size_t idat = rowsPastItsSides.find("IDAT") - 4;
+  rowsPastItsSides.replace(idat, rowsPastItsSides.size() - idat,
+                           PngChunk("IDAT", ZlibOfRepeats(0, std::uint64_t{3600} << 20)) + PngChunk("IEND", ""));
+  std::string text;
+  const std::string oneText = PngChunk("zTXt", std::string("Comment\0\0", 9) + ZlibOfRepeats('x', 16000000));
+  for (int i = 0; i < 96; ++i) text += oneText;
+  std::string muchText = PngOfZeros(1, 1);
+  muchText.insert(AFTER_HEADER, text);
+  TempFolder temp;
+  const std::string rowsPath = temp.Write("rows.png", rowsPastItsSides);
+  EXPECT_EQ(ReadInASmallAddressSpace(rowsPath),
+            "ERROR: PNG " + rowsPath + ": " + lodepng_error_text(109) + "; using an empty image");
+  EXPECT_EQ(ReadInASmallAddressSpace(temp.Write("text.png", muchText)), "1 x 1");
+}
+
+// The image file bound holds the largest picture of the largest texture's sides in either form
+// the readers take: a PNG of 16-bit RGBA stored without compression, interlaced, with a megabyte
+// of text; an uncompressed 24-bit BMP with the longest info header.
+TEST(LoadImagePixels, TheLargestPictureOfEitherFormIsReadWhole) {
+  constexpr std::uint32_t SIDE = MAX_TEXTURE_SIDE;
+  TempFolder temp;
+  struct Case {
+    const char* label;
+    std::string path;
+    std::size_t pixelBytes;
+  };
+  std::string bytes = picture_shapes::StoredPng16(SIDE, 1 << 20);
+  const std::size_t pngBytes = bytes.size();
+  const std::string png = temp.Write("largest.png", bytes);
+  bytes = BmpOf(SIDE, SIDE, std::size_t{SIDE} * SIDE * 3 + 124 - 40);
+  bytes[10] = static_cast<char>(14 + 124);
+  bytes[14] = 124;
+  const std::size_t bmpBytes = bytes.size();
+  const std::string bmp = temp.Write("largest.bmp", bytes);
+  bytes = std::string();
+  EXPECT_LE(pngBytes, static_cast<std::size_t>(MAX_IMAGE_FILE_BYTES));
+  EXPECT_EQ(bmpBytes, static_cast<std::size_t>(LargestBmpFileBytes(SIDE)));
+  const Case cases[] = {{"PNG", png, std::size_t{SIDE} * SIDE * 4}, {"BMP", bmp, std::size_t{SIDE} * SIDE * 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ReadResult<DecodedImage> read = LoadImagePixels(FileAt(c.path));
+    EXPECT_TRUE(read.problems.empty()) << (read.problems.empty() ? "" : read.problems[0].text);
+    EXPECT_EQ(read.value.width, SIDE);
+    EXPECT_EQ(read.value.height, SIDE);
+    EXPECT_EQ(read.value.pixels.size(), c.pixelBytes);
   }
 }
 

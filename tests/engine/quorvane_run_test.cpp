@@ -2,11 +2,13 @@
 // and quits through the keyboard or the window's close button.
 
 #include "platform/sound_header.h"
+#include "tests/core/picture_shapes.h"
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
 #include "tests/platform/content_shapes.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/vorbis_setup.h"
+#include "tests/render/font_shapes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -246,6 +248,73 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     EXPECT_NE(ReadWholeFile(userConfig).find("<RELATIVE_RESOURCE_PATH>"), std::string::npos)
         << "the defaults, in its place";
   }
+}
+
+// The most resident memory the process has held so far (its VmHWM), in bytes; 0 when it cannot be
+// read.
+std::int64_t PeakResidentBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// A small desktop's gigabyte. The game on the shipped tree peaks at 225 MB; under the sanitizers,
+// with their shadow and the freed blocks they keep aside, at 470 MB.
+constexpr std::int64_t GAME_MEMORY_BOUND = std::int64_t{1} << 30;
+
+// A level background of 30,000 x 30,000 pixels (23 MB of zeros that inflate to 3.6 GB of rows), and
+// the fallback font arial with its em made 16 units (every glyph 128 times as large as the size asked)
+// with a text at 256 pixels added to the main menu, once took the game to gigabytes, or had it killed
+// or stop answering for minutes: the picture is refused from its header and the font's glyphs before
+// they are rendered, one line each; the menu is drawn, the game's memory stays below a gigabyte and
+// it quits on Escape+Delete with status 0.
+TEST(QuorvaneProgram, APictureAndAFontThatWouldTakeGigabytesAreRefusedInOneLineEachAndTheGameStaysSmall) {
+  TempFolder tree;
+  const std::string config = CopyShippedResources(tree);
+  ASSERT_FALSE(config.empty());
+  const std::filesystem::path resources = tree.path / "Resources";
+  tree.Write("Resources/Textures/Background.png", picture_shapes::PngOfZeros(30000, 30000));
+  const std::string font = (resources / "Fonts" / "arial.ttf").string();
+  tree.Write("Resources/Fonts/arial.ttf", font_shapes::WithUnitsPerEm(ReadWholeFile(font), 16));
+  std::string menu = ReadWholeFile((resources / "UI" / "MenuUI.xml").string());
+  const std::size_t screenEnd = menu.find("</Screen02>");
+  ASSERT_NE(screenEnd, std::string::npos);
+  menu.insert(screenEnd,
+              R"xml(<Hostile Position="(0,0)" Scale="(1,0.3)" ShowTex="false" Colour="(0,0,0,0)" Visible="true" )xml"
+              R"xml(ReceiveEvents="false" Font="arial" FontSize="256" FontColour="(1,0,0,1)">HOSTILE</Hostile>)xml");
+  tree.Write("Resources/UI/MenuUI.xml", menu);
+
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  GameProcess game;
+  game.WriteUserConfig(config);
+  ASSERT_TRUE(game.Start());
+  const Window window = x.FindWindowOf(game.pid);
+  ASSERT_NE(window, 0u) << game.Out() << game.Err();
+  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
+  const std::string pictureLine =
+      "Textures/Background.png: it is 30000 x 30000 pixels, more than the 4096 a side of the largest texture the game "
+      "draws; using an empty image\n";
+  const std::string fontLine =
+      "Font: arial: 95 glyphs at 256 pixels are larger than 516 pixels, the most one of that size can need (the first, "
+      "\" \": 0 x 0 pixels, advance 9104); they are left out\n";
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string out = game.Out();
+    return out.find(pictureLine) != std::string::npos && out.find(fontLine) != std::string::npos;
+  })) << game.Out();
+  // Measured once everything the menu reads is read, its peak is the game's whole run's.
+  const std::int64_t peak = PeakResidentBytes(game.pid);
+  EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, GAME_MEMORY_BOUND);
+  const std::string out = game.Out();
+  EXPECT_EQ(Count(out, "Background.png"), 1) << out;
+  EXPECT_EQ(Count(out, pictureLine), 1) << out;
+  EXPECT_EQ(Count(out, fontLine), 1) << out;
+  EXPECT_EQ(Count(out, "at 256 pixels"), 1) << out;
 }
 
 // A menu track made to set the sound decoder's library looping, in any of the ways it gets there

@@ -16,6 +16,7 @@
 #include "core/resource_manager.h"
 #include "render/atlas_description.h"
 #include "tests/core/collected_lines.h"
+#include "tests/core/picture_shapes.h"
 #include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/render/gl_context_test.h"
@@ -231,27 +232,36 @@ TEST_F(AtlasBuilderTest, EachSourceIsLoadedFromItsOwnFile) {
                     pages[0].height, pages[0].rectangles.at("Door"), door);
 }
 
-// As is a texture as large as it tells (64 GB, sparse) or a FIFO, neither of which is read.
+// As is a texture as large as it tells (64 GB, sparse) or a FIFO, neither of which is read, and a
+// picture larger than the largest texture, which is not decoded (and opens no page). Each is told
+// in the image reader's own line, printed once in a run: the texture loader, meeting the file
+// again, tells no more.
 TEST_F(AtlasBuilderTest, UndecodablePngsAreSkippedWithALine) {
   const std::string broken = folder.Write("Textures/Broken.png", "not a png");
   const ResourceFile good = WriteSource(MakeImage("Good", 4, 4, 6));
   const std::string huge = WriteSparse(folder, "Textures/Huge.png", ReadWholeFile(good.fullPath));
   const std::string pipe = MakeFifo(folder, "Textures/Pipe.png");
+  const std::string wide = folder.Write("Textures/Wide.png", picture_shapes::PngOfZeros(ATLAS_PAGE_SIZE + 1, 1));
   ASSERT_FALSE(huge.empty());
   ASSERT_FALSE(pipe.empty());
   const std::string printed = Build({good, ResourceFile{2, "Broken", "png", "/Textures/", broken, true},
                                      ResourceFile{3, "Huge", "png", "/Textures/", huge, true},
-                                     ResourceFile{4, "Pipe", "png", "/Textures/", pipe, true}});
-  EXPECT_NE(printed.find("Graphics: Skipped " + broken), std::string::npos) << printed;
-  EXPECT_NE(printed.find("Graphics: Skipped " + huge + ": it holds 64 GB, more than the 64 MB its kind may hold\n"),
-            std::string::npos)
-      << printed;
-  EXPECT_NE(printed.find("Graphics: Skipped " + pipe + ": it is not a regular file\n"), std::string::npos) << printed;
+                                     ResourceFile{4, "Pipe", "png", "/Textures/", pipe, true},
+                                     ResourceFile{5, "Wide", "png", "/Textures/", wide, true}});
+  const std::string lines[] = {
+      "ERROR: PNG " + broken + ": ",
+      "ERROR: PNG " + huge + ": it holds 64 GB, more than the 130 MB its kind may hold; using an empty image\n",
+      "ERROR: PNG " + pipe + ": it is not a regular file; using an empty image\n",
+      "ERROR: PNG " + wide +
+          ": it is 4097 x 1 pixels, more than the 4096 a side of the largest texture the game draws; using an empty "
+          "image\n"};
+  for (const std::string& line : lines) EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].itemCount, 1);
   EXPECT_EQ(pages[0].FindRect("Broken"), nullptr);
   EXPECT_EQ(pages[0].FindRect("Huge"), nullptr);
   EXPECT_EQ(pages[0].FindRect("Pipe"), nullptr);
+  EXPECT_EQ(pages[0].FindRect("Wide"), nullptr);
 }
 
 TEST_F(AtlasBuilderTest, AFailedWriteIsReportedAndThePagesStayUsable) {
@@ -474,15 +484,16 @@ namespace {
 // start packs them again from the textures.
 class AtlasCacheTest : public AtlasDeviceTest {
  protected:
-  // Two pages: the images on the first, and an empty second one opened by an image too wide for
-  // any page (which stays on none).
+  // Two pages: the images on the first with one as wide as a page, and on the second one as tall
+  // as a page, which the first, less the row the wide one takes, cannot hold.
   void SetUp() override {
     AtlasDeviceTest::SetUp();
     images = {TwoTone("Red", 64, {255, 0, 0, 255}, {0, 255, 0, 255}),
               TwoTone("Blue", 32, {0, 0, 255, 255}, {255, 255, 0, 255}), MakeImage("Noise", 37, 23, 9)};
     for (const Image& image : images) WritePng(image.name, image.pixels, image.width, image.height);
-    const Image wide = MakeImage("Wide", ATLAS_PAGE_SIZE + 1, 1, 3);
-    WritePng(wide.name, wide.pixels, wide.width, wide.height);
+    for (const Image& line : {MakeImage("Wide", ATLAS_PAGE_SIZE, 1, 3), MakeImage("Tall", 1, ATLAS_PAGE_SIZE, 4)}) {
+      WritePng(line.name, line.pixels, line.width, line.height);
+    }
   }
 
   // A first start on an empty atlas folder, as the game's; leaves the device shut down.
@@ -549,10 +560,11 @@ class AtlasCacheTest : public AtlasDeviceTest {
 
 }  // namespace
 
-TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIsPackedAgain) {
-  GLint limit = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-  ASSERT_GT(limit, 0);
+TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheLargestTextureIsPackedAgain) {
+  GLint graphicsLimit = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &graphicsLimit);
+  ASSERT_GT(graphicsLimit, 0);
+  const int limit = std::min(graphicsLimit, static_cast<GLint>(ATLAS_PAGE_SIZE));
   const std::string tooWide = std::to_string(limit + 1);
   struct Case {
     const char* what;
@@ -566,15 +578,15 @@ TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIs
          WritePageFile((atlases / "Atlas0.rgba").string(), {}, 1u << 31, 1u << 31);
        },
        "its header gives 2147483648 x 2147483648 pixels, the file holds 0 bytes of pixels"},
-      {"a page wider than the GL limit, as its description says",
+      {"a page wider than the largest texture, as its description says",
        [limit, tooWide](const std::filesystem::path& atlases) {
          WritePageFile((atlases / "Atlas0.rgba").string(), std::vector<unsigned char>(size_t(limit + 1) * 4),
                        static_cast<unsigned>(limit) + 1, 1);
          std::ofstream(atlases / "Atlas0.xml")
              << "<Atlas AtlasID=\"0\" Height=\"1\" Width=\"" << tooWide << "\" ItemNum=\"0\"/>";
        },
-       "its header gives " + tooWide + " x 1 pixels, more than the graphics limit of " + std::to_string(limit) +
-           " a side"},
+       "its header gives " + tooWide + " x 1 pixels, more than the " + std::to_string(limit) +
+           " a side of the largest texture"},
       {"a rectangle beyond its page's right edge",
        [](const std::filesystem::path& atlases) {
          const std::string path = (atlases / "Atlas0.xml").string();
@@ -589,14 +601,14 @@ TEST_F(AtlasCacheTest, APageThatDisagreesWithItsFileItsDescriptionOrTheGlLimitIs
        [](const std::filesystem::path& atlases) {
          ASSERT_TRUE(ExtendSparse((atlases / "Atlas0.rgba").string()));
        },
-       "it holds 64 GB, more than the 2 GB its kind may hold"},
+       "it holds 64 GB, more than the 65 MB its kind may hold"},
       {"two pages swapped",
        [](const std::filesystem::path& atlases) {
          std::filesystem::rename(atlases / "Atlas0.rgba", atlases / "swapped");
          std::filesystem::rename(atlases / "Atlas1.rgba", atlases / "Atlas0.rgba");
          std::filesystem::rename(atlases / "swapped", atlases / "Atlas1.rgba");
        },
-       "its header gives 1 x 1 pixels, its description DESCRIPTION records "},
+       "its header gives 1 x 4096 pixels, its description DESCRIPTION records "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "tests/core/collected_lines.h"
 #include "tests/platform/content_shapes.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/render/font_shapes.h"
 #include "tests/render/resource_root.h"
 #include "tests/render/test_fonts.h"
 
@@ -184,19 +185,28 @@ TEST_F(FontWrapperTest, CharactersWithoutAGlyphAreSkippedWithoutMovingThePen) {
 }
 
 // A font as large as it tells (a real font made 64 GB, sparse) or a FIFO is refused before it is
-// read, in one line, as one that cannot be opened.
+// read, in one line; a file that cannot be opened, or is too large, is told as FreeType tells a font
+// file it cannot open (error 1) and one that is no regular file (a FIFO, a folder) as a file of a
+// format it does not know, each with the reason after it.
 TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
   TempFolder folder;
   struct Case { std::string path; int size; std::string printed; };
   const std::string huge = WriteSparse(folder, "huge.ttf", ReadWholeFile(LIBERATION_SANS));
   const std::string pipe = MakeFifo(folder, "pipe.ttf");
+  const std::string missing = (folder.path / "missing.ttf").string();
+  const std::string inside = (folder.path / "folder.ttf").string();
+  std::filesystem::create_directories(inside);
   const Case cases[] = {
       {folder.Write("text.ttf", "not a font"), 12, "Font: BAD FORMAT: test\n"},
-      {(folder.path / "missing.ttf").string(), 12, "Font: Loading ERROR: test: "},
+      {missing, 12,
+       "Font: Loading ERROR: test: 1: " + missing +
+           ": it cannot be opened (No such file or directory); it has no glyphs\n"},
       {folder.Write("tiny.bdf", TINY_BDF), 13, "Font: Char size 13 ERROR: test : "},
       {huge, 12,
-       "Font: Loading ERROR: test: " + huge + ": it holds 64 GB, more than the 64 MB its kind may hold; it has no glyphs\n"},
-      {pipe, 12, "Font: Loading ERROR: test: " + pipe + ": it is not a regular file; it has no glyphs\n"},
+       "Font: Loading ERROR: test: 1: " + huge +
+           ": it holds 64 GB, more than the 64 MB its kind may hold; it has no glyphs\n"},
+      {pipe, 12, "Font: BAD FORMAT: test: " + pipe + ": it is not a regular file; it has no glyphs\n"},
+      {inside, 12, "Font: BAD FORMAT: test: " + inside + ": it is a folder; it has no glyphs\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -207,6 +217,67 @@ TEST_F(FontWrapperTest, FilesThatCannotBeOpenedOrSizedLeaveTheBitmapEmpty) {
     EXPECT_EQ(bitmap.imageWidth, 0);
     EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
   }
+}
+
+// A glyph whose bitmap or advance would be larger than twice the size asked, and 4 pixels, is
+// left out before it is rendered, and the font's one line says so; the rest of the font is as it
+// was. Real fonts' glyphs need at most 1.38 times the size; a font whose em is 16 units (2048 in
+// the real one) makes every glyph 128 times that. A bounding box that claims huge costs nothing.
+TEST_F(FontWrapperTest, GlyphsLargerThanTheirSizeCanNeedAreLeftOutUnrendered) {
+  const std::string font = ReadWholeFile(LIBERATION_SANS);
+  struct Case {
+    const char* label;
+    std::string bytes;
+    int size;
+    // The one line; empty for none.
+    std::string printed;
+    // Glyphs kept; the image is the real font's when all are.
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"an em of 16 units", font_shapes::WithUnitsPerEm(font, 16), 6,
+       "Font: test: 95 glyphs at 6 pixels are larger than 16 pixels, the most one of that size can need (the first, "
+       "\" \": 0 x 0 pixels, advance 213); they are left out\n",
+       0},
+      {"an em of 16 units, at 256 pixels", font_shapes::WithUnitsPerEm(font, 16), 256,
+       "Font: test: 95 glyphs at 256 pixels are larger than 516 pixels, the most one of that size can need (the first, "
+       "\" \": 0 x 0 pixels, advance 9104); they are left out\n",
+       0},
+      {"an em of 1 unit, which FreeType refuses", font_shapes::WithUnitsPerEm(font, 1), 20,
+       "Font: Loading ERROR: test: 8\n", 0},
+      {"one glyph 14.6 ems high", font_shapes::WithHugeGlyph(font, 'W'), 20,
+       "Font: test: 1 glyph at 20 pixels is larger than 44 pixels, the most one of that size can need (\"W\": 294 x "
+       "293 pixels, advance 19); it is left out\n",
+       94},
+      {"a bounding box claiming huge", font_shapes::WithHugeBoundingBox(font), 20, "", 95},
+  };
+  FT_Face real = nullptr;
+  ASSERT_EQ(FT_New_Face(library, LIBERATION_SANS, 0, &real), 0);
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = folder.Write("shape.ttf", c.bytes);
+    std::string printed;
+    const FontBitmap bitmap = Rasterise(path, c.size, &printed);
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(bitmap.glyphs.size(), c.kept);
+    if (c.kept == 95) ExpectMatchesFreeType(library, LIBERATION_SANS, c.size, bitmap);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(real, 0, c.size), 0);
+    const int bound = 2 * c.size + 4;
+    for (const Glyph& glyph : bitmap.glyphs) {
+      SCOPED_TRACE(static_cast<char>(glyph.code));
+      // The glyphs kept are the real font's.
+      ASSERT_EQ(FT_Load_Char(real, glyph.code, FT_LOAD_DEFAULT), 0);
+      EXPECT_EQ(glyph.width, real->glyph->metrics.width >> 6);
+      EXPECT_EQ(glyph.height, real->glyph->metrics.height >> 6);
+      EXPECT_EQ(glyph.advance, real->glyph->metrics.horiAdvance >> 6);
+      EXPECT_LE(glyph.width, bound);
+      EXPECT_LE(glyph.height, bound);
+    }
+    EXPECT_LE(bitmap.imageHeight, bound + 12);
+    EXPECT_LE(bitmap.imageWidth, (bound + 12) * 95);
+  }
+  FT_Done_Face(real);
 }
 
 TEST_F(FontWrapperTest, FontsAreFoundInFontsAndArialStandsInForMissingOnes) {
@@ -243,6 +314,7 @@ TEST_F(FontWrapperTest, WithoutArialAMissingFontReportsTheFallbacksFailure) {
   CollectLines();
   FontWrapper::Instance().LoadFont(bitmap);
   const std::string printed = CollectedLines();
-  EXPECT_EQ(printed.rfind("Font: Loading ERROR: arial: ", 0), 0u) << printed;
+  // FreeType's error for a font file it cannot open, 1, with the reason after it.
+  EXPECT_EQ(printed, "Font: Loading ERROR: arial: 1: no font file; it has no glyphs\n");
   EXPECT_TRUE(bitmap.glyphs.empty());
 }

@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/core/collected_lines.h"
+#include "tests/core/picture_shapes.h"
 #include "tests/render/render_fixture.h"
 
 namespace RenderTest {
@@ -129,16 +131,31 @@ TEST_F(Texture, CacheHitAnswersTheSameTextureAndItsSize) {
   EXPECT_EQ(height, 2u);
 }
 
+// As are pictures larger than the largest texture: a texture, a loading screen under "Images" and
+// a BMP, each refused from its header.
 TEST_F(Texture, UnusableFilesGiveNoTexture) {
   WriteFile("Textures/Photo.jpg", "not a picture");
   WriteFile("Textures/Broken.png", "\x89PNG but nothing after");
+  WriteFile("Textures/Wide.png", picture_shapes::PngOfZeros(4097, 2));
+  std::filesystem::create_directories(root / "Images");
+  WriteFile("Images/Loading9.png", picture_shapes::PngOfZeros(3000, 4100, true));
+  WriteFile("Textures/Tall.bmp", Bmp(4, 4097, std::string(4 * 3 * 4097, '\0')));
   ASSERT_EQ(StartDevice(), 0);
   struct Case {
     const char* name;
     const char* extension;
     bool printsLine;
+    // What the line says after the file's path, when given.
+    const char* why;
   };
-  const Case cases[] = {{"Photo", "jpg", false}, {"Missing", "png", false}, {"Broken", "png", true}};
+  const char* const tooLarge =
+      " pixels, more than the 4096 a side of the largest texture the game draws; using an empty image";
+  const Case cases[] = {{"Photo", "jpg", false, nullptr},
+                        {"Missing", "png", false, nullptr},
+                        {"Broken", "png", true, nullptr},
+                        {"Wide", "png", true, "it is 4097 x 2"},
+                        {"Loading9", "png", true, "it is 3000 x 4100"},
+                        {"Tall", "bmp", true, "it is 4 x 4097"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int call = 0; call < 2; ++call) {
@@ -150,7 +167,11 @@ TEST_F(Texture, UnusableFilesGiveNoTexture) {
       EXPECT_EQ(height, 5u);
       // The failure is printed once; later calls answer from the cache.
       const bool expectLine = c.printsLine && call == 0;
-      EXPECT_EQ(printed.find(std::string("Broken.png")) != std::string::npos, expectLine) << printed;
+      const std::string file = std::string(c.name) + "." + c.extension;
+      EXPECT_EQ(printed.find(file) != std::string::npos, expectLine) << printed;
+      if (expectLine && c.why != nullptr) {
+        EXPECT_NE(printed.find(file + ": " + c.why + tooLarge), std::string::npos) << printed;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "tests/platform/content_shapes.h"
 #include "tests/world/tile_world_fixture.h"
 #include "world/tile_grid.h"
+#include "world/tile_limits.h"
 
 namespace WorldTest {
 namespace {
@@ -249,11 +250,14 @@ TEST_F(TileMapFileTest, MissingAndOversizedFilesLeaveTheMapEmpty) {
   EXPECT_EQ(gone.value.name, "Gone");
   EXPECT_EQ(gone.value.ImageSheet, "Office");
 
-  WriteMap("Big", MapText(PROPERTIES + std::string(9u << 20, ' ')));
+  // A byte past the bound, after a good map.
+  const std::int64_t pastTheBound = ComponentManagers::MAX_TILEMAP_FILE_BYTES + 1;
+  ASSERT_FALSE(WriteSparse(folder, "Tilemaps/Big.tilemap", MapText(PROPERTIES), pastTheBound).empty());
   ListResources();
   const std::string printed = Diagnostics::Printed(ReadTileMapFile(grid, "", "Big").problems);
-  EXPECT_NE(printed.find("Big.tilemap: it holds 94"), std::string::npos) << printed;
-  EXPECT_NE(printed.find(" bytes, more than the 8 MB its kind may hold; the map is empty"), std::string::npos)
+  EXPECT_NE(printed.find("Big.tilemap: it holds 28311553 bytes, more than the 27 MB its kind may hold; the map is "
+                         "empty"),
+            std::string::npos)
       << printed;
   EXPECT_EQ(grid.CellCount(), 0u);
 }
@@ -268,7 +272,7 @@ TEST_F(TileMapFileTest, AMapNotReadLeavesTheMapEmptyWithOneLine) {
   };
   const Case cases[] = {
       {"Sparse", WriteSparse(folder, "Tilemaps/Sparse.tilemap", MapText(PROPERTIES)),
-       ": it holds 64 GB, more than the 8 MB its kind may hold; the map is empty\n"},
+       ": it holds 64 GB, more than the 27 MB its kind may hold; the map is empty\n"},
       {"Pipe", MakeFifo(folder, "Tilemaps/Pipe.tilemap"), ": it is not a regular file; the map is empty\n"},
   };
   ListResources();
@@ -282,6 +286,59 @@ TEST_F(TileMapFileTest, AMapNotReadLeavesTheMapEmptyWithOneLine) {
     EXPECT_EQ(grid.CellCount(), 0u);
     EXPECT_EQ(read.value.name, c.name);
   }
+}
+
+// The file bound holds the largest map the cell bound allows, written as the game's maps are: 2048
+// x 128 cells, each with the widest numbers the game keeps, and a wire through 65,536 points are
+// read whole, with no line.
+TEST_F(TileMapFileTest, AMapAtTheCellBoundInTheShippedFormIsReadWhole) {
+  constexpr int COLUMNS = 2048;
+  constexpr int ROWS = 128;
+  static_assert(COLUMNS * ROWS == ComponentManagers::MAX_TILEMAP_CELLS);
+  constexpr int POINTS = ComponentManagers::MAX_WIRE_POINTS;
+  const auto image = [](int x, int y) { return 100 + (x + 3 * y) % 156; };
+  std::string text = "<Map>\n  <!-- Made as the game's maps are. -->\n  <Properties XTiles=\"" +
+                     std::to_string(COLUMNS) + "\" YTiles=\"" + std::to_string(ROWS) +
+                     "\" XTileSize=\"32\" YTileSize=\"32\" ImageSheet=\"Tiles_Prison\" "
+                     "BackgroundSheet=\"Props_Prison\" ObjectsFile=\"Huge\"/>\n  <Tiles>\n";
+  for (int y = 0; y < ROWS; ++y) {
+    text += "    <R" + std::to_string(y) + ">\n";
+    for (int x = 0; x < COLUMNS; ++x) {
+      text += "      <Tile X=\"" + std::to_string(x) + "\" Y=\"" + std::to_string(y) + "\" ImageID=\"" +
+              std::to_string(image(x, y)) + "\" BackID=\"255\" CollisionID=\"255\" EventID=\"" +
+              std::to_string(image(y, x)) + "\"/>\n";
+    }
+    text += "    </R" + std::to_string(y) + ">\n";
+  }
+  text += "  </Tiles>\n  <Wires>\n    <W Size=\"" + std::to_string(POINTS) + "\">";
+  for (int i = 0; i < POINTS; ++i) {
+    const std::string index = std::to_string(i);
+    text += "<Elem" + index + ">(" + std::to_string(i % COLUMNS) + "," + std::to_string(i / COLUMNS) + ")</Elem" +
+            index + ">";
+  }
+  text += "</W>\n  </Wires>\n</Map>\n";
+  EXPECT_GT(text.size(), std::size_t{24} << 20);
+  EXPECT_LE(text.size(), static_cast<std::size_t>(ComponentManagers::MAX_TILEMAP_FILE_BYTES));
+
+  TileGrid grid(0u, 0u, "Huge");
+  TileMapFile info;
+  EXPECT_EQ(Read(text, grid, info), "");
+  ASSERT_EQ(grid.width, static_cast<unsigned>(COLUMNS));
+  ASSERT_EQ(grid.height, static_cast<unsigned>(ROWS));
+  for (int y = 0; y < ROWS; ++y) {
+    for (int x = 0; x < COLUMNS; ++x) {
+      const Tile* cell = grid.TileAt(x, y);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_EQ(cell->ImageID, image(x, y)) << x << ", " << y;
+      ASSERT_EQ(cell->BackID, 255);
+      ASSERT_EQ(cell->CollisionID, 255);
+      ASSERT_EQ(cell->EventID, image(y, x));
+    }
+  }
+  ASSERT_EQ(grid.wires.size(), 1u);
+  ASSERT_EQ(grid.wires[0].size(), static_cast<std::size_t>(POINTS));
+  EXPECT_EQ(grid.wires[0].back(), (L_Math::IVector2D{(POINTS - 1) % COLUMNS, (POINTS - 1) / COLUMNS}));
+  EXPECT_EQ(info.ObjectsFile, "Huge");
 }
 
 TEST_F(TileMapFileTest, AGridByNameReadsTheFolderTilemaps) {
