@@ -33,20 +33,6 @@ std::string HostileEmitter(int index, const std::string& scale) {
          "\"_fading\": false}}}";
 }
 
-// Bytes of the process's peak resident memory (/proc's VmHWM); -1 when it cannot be read.
-std::int64_t PeakResidentBytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      std::int64_t kilobytes = -1;
-      status >> kilobytes;
-      return kilobytes * 1024;
-    }
-  }
-  return -1;
-}
-
 std::string Replaced(std::string text, const std::string& key, const std::string& value) {
   const std::size_t from = text.find("<" + key + ">");
   const std::size_t to = text.find("</" + key + ">", from);

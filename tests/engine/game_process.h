@@ -18,8 +18,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -282,6 +284,16 @@ class XConnection {
 };
 
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+// The most resident memory a process has held so far (its VmHWM), in bytes; -1 when it cannot be
+// read.
+inline std::int64_t PeakResidentBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return -1;
+}
 
 // Over the game's double-click time (0.2 s, counted by the frames' clock).
 constexpr auto CLICK_SPACING = 300ms;

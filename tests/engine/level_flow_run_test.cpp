@@ -3,6 +3,7 @@
 // select, a level asked for again restarts through its loading screen, and the cursor follows
 // the pointer. A level whose file cannot be read is not entered, however the player comes to it.
 
+#include "tests/core/collected_lines.h"
 #include "tests/engine/game_process.h"
 #include "tests/engine/menu_spots.h"
 #include "tests/platform/content_shapes.h"
@@ -190,19 +191,6 @@ struct UnreadableShape {
 
 const char* const NOT_JSON = " does not hold a JSON object (cut short, nested too deep or no object at all)";
 
-// The lines of the text that begin and end so (the resource paths between are the game's own).
-int CountLines(const std::string& text, const std::string& begin, const std::string& end) {
-  int count = 0;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = text.find('\n', from);
-    if (to == std::string::npos) to = text.size();
-    const std::string line = text.substr(from, to - from);
-    if (line.starts_with(begin) && line.ends_with(end)) ++count;
-    from = to + 1;
-  }
-  return count;
-}
 
 bool WriteRandomBytes(const std::filesystem::path& file) {
   std::mt19937 bytes(65);

@@ -175,7 +175,7 @@ std::int64_t PlayMenuTrack(XConnection& x, const std::function<void(const std::f
       EXPECT_FALSE(disk_audio::HeardLast(written));
     }
   }
-  const std::int64_t peak = ProcessStatusBytes(game.pid, "VmHWM:");
+  const std::int64_t peak = PeakResidentBytes(game.pid);
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), refused.empty() ? 0 : 1) << game.Out();
   return peak;
@@ -248,16 +248,6 @@ TEST(QuorvaneProgram, StartsOnFilesAsLargeAsTheyTellPrintingOneLineEachAndQuitsO
     EXPECT_NE(ReadWholeFile(userConfig).find("<RELATIVE_RESOURCE_PATH>"), std::string::npos)
         << "the defaults, in its place";
   }
-}
-
-// The most resident memory the process has held so far (its VmHWM), in bytes; 0 when it cannot be
-// read.
-std::int64_t PeakResidentBytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  }
-  return 0;
 }
 
 // A small desktop's gigabyte. The game on the shipped tree peaks at 225 MB; under the sanitizers,

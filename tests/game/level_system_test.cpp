@@ -31,19 +31,6 @@ const char* const PLAY_LEVEL = R"({"Level": {"LevelName": "Tutorial_01", "GameNa
 const char* const UNREADABLE_LEVEL = "\x93\x1f\xc4\x07 PK\x03\x04 {\"Level\": \xff";
 const char* const NOT_JSON = " does not hold a JSON object (cut short, nested too deep or no object at all)";
 
-// The lines of the text that begin and end so (the resource paths between are the game's own).
-int CountLines(const std::string& text, const std::string& begin, const std::string& end) {
-  int count = 0;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = text.find('\n', from);
-    if (to == std::string::npos) to = text.size();
-    const std::string line = text.substr(from, to - from);
-    if (line.starts_with(begin) && line.ends_with(end)) ++count;
-    from = to + 1;
-  }
-  return count;
-}
 
 class LevelSystem : public LevelFixture {
  protected:

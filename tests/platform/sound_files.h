@@ -101,16 +101,14 @@ inline SNDFILE* OpenToWrite(const std::string& path, int format, int rate, int c
   return sf_open(path.c_str(), SFM_WRITE, &info);
 }
 
-// A number of bytes from a process's /proc status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
-inline std::int64_t ProcessStatusBytes(pid_t process, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+// A number of bytes from /proc/self/status ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+inline std::int64_t StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with(field)) return std::stoll(line.substr(field.size())) * 1024;
   }
   return -1;
 }
-// The same of this process.
-inline std::int64_t StatusBytes(const std::string& field) { return ProcessStatusBytes(getpid(), field); }
 
 // How far the resident memory rose above its size at the start while `run` ran: the kernel's
 // peak is set back to the current size first. None when the peak cannot be set back.
