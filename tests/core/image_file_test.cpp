@@ -14,6 +14,7 @@
 #include "tests/core/collected_lines.h"
 #include "tests/core/picture_shapes.h"
 #include "tests/platform/content_shapes.h"
+#include "tests/platform/small_address_space.h"
 #include "tests/platform/temp_folder.h"
 
 namespace image_file_test {
@@ -131,37 +132,14 @@ ResourceFile FileAt(const std::string& path) {
   return file;
 }
 
-// What reading the file gives, as a line: "W x H" or its problem. Read in a child process held, but
-// under the sanitizers (which take terabytes of address space for themselves), to the address space
-// of a small desktop, so that a decoding the reader should not have begun fails there for want of
-// memory instead of taking the machine's.
+// What reading the file gives, as a line: "W x H" or its problem; read in a small desktop's
+// address space (a gigabyte).
 std::string ReadInASmallAddressSpace(const std::string& path) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-#if !defined(__SANITIZE_ADDRESS__)
-    const rlimit smallDesktop{std::uint64_t{1} << 30, std::uint64_t{1} << 30};
-    setrlimit(RLIMIT_AS, &smallDesktop);
-#endif
+  return InASmallAddressSpace(std::uint64_t{1} << 30, [&] {
     const ReadResult<DecodedImage> read = LoadImagePixels(FileAt(path));
-    const std::string line = read.problems.empty()
-                                 ? std::to_string(read.value.width) + " x " + std::to_string(read.value.height)
+    return read.problems.empty() ? std::to_string(read.value.width) + " x " + std::to_string(read.value.height)
                                  : read.problems[0].text;
-    _exit(write(pipeEnds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string line;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    line.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return "the reading died of signal " + std::to_string(WTERMSIG(status));
-  return line;
+  });
 }
 
 // A 24-bit BMP header of width x height followed by `pixelBytes` zeros.

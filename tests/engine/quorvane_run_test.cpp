@@ -95,6 +95,19 @@ std::string CopyShippedResources(const TempFolder& tree) {
   return config.replace(from + key.size(), to - from - key.size(), relative);
 }
 
+// The game started, its window found and its menu's sky seen; 0 (the test failed) when it has no
+// window.
+Window StartedOnItsMenu(XConnection& x, GameProcess& game) {
+  EXPECT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  EXPECT_TRUE(game.Start());
+  const Window window = x.display != nullptr ? x.FindWindowOf(game.pid) : 0u;
+  EXPECT_NE(window, 0u) << game.Out() << game.Err();
+  if (window != 0u) {
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  }
+  return window;
+}
+
 // The shipped resources copied to a temporary folder with hostile files added; the game is
 // pointed at the copy through the per-user configuration.
 TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeWithDelete) {
@@ -117,13 +130,10 @@ TEST(QuorvaneProgram, StartsOnHostileContentPrintingWhatItSkipsAndQuitsOnEscapeW
   tree.Write("Resources/Music/MenuBGM.wav", ReadWholeFile(SoundTestData("wav_info_chunk_hangs_open.wav")));
 
   XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   GameProcess game;
   game.WriteUserConfig(config);
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  const Window window = StartedOnItsMenu(x, game);
+  ASSERT_NE(window, 0u);
   // The track is refused with one line as the menu starts it, and the game goes on.
   const std::string refused =
       "Music/MenuBGM.wav cannot be played (it holds no fmt chunk: its chunks were read to byte 12, where a chunk "
@@ -184,11 +194,8 @@ std::int64_t PlayMenuTrack(XConnection& x, const std::function<void(const std::f
 // What the game printed, started, seen drawing its main menu (its sky and floor) and quit with
 // Escape+Delete, with status 0.
 std::string DrawsItsMenuAndQuits(XConnection& x, GameProcess& game) {
-  EXPECT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  EXPECT_NE(window, 0u) << game.Out() << game.Err();
+  const Window window = StartedOnItsMenu(x, game);
   if (window == 0u) return game.Out();
-  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
   EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
   EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
   return game.Out();
@@ -277,13 +284,10 @@ TEST(QuorvaneProgram, APictureAndAFontThatWouldTakeGigabytesAreRefusedInOneLineE
   tree.Write("Resources/UI/MenuUI.xml", menu);
 
   XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
   GameProcess game;
   game.WriteUserConfig(config);
-  ASSERT_TRUE(game.Start());
-  const Window window = x.FindWindowOf(game.pid);
-  ASSERT_NE(window, 0u) << game.Out() << game.Err();
-  EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+  const Window window = StartedOnItsMenu(x, game);
+  ASSERT_NE(window, 0u);
   EXPECT_EQ(x.WaitForPixel(window, 1000, 600, MENU_FLOOR), MENU_FLOOR);
   const std::string pictureLine =
       "Textures/Background.png: it is 30000 x 30000 pixels, more than the 4096 a side of the largest texture the game "

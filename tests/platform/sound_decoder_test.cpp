@@ -24,6 +24,7 @@
 #include "platform/mixer_sound_library.h"
 #include "platform/opened_sound.h"
 #include "platform/sound_header.h"
+#include "tests/platform/small_address_space.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/platform/vorbis_setup.h"
@@ -549,38 +550,16 @@ TEST_F(SoundDecoder, EveryDecodingClosesItsFile) {
 
 namespace {
 
-// What decoding the file for the output gives, as a line: "plays N frames" or "refused: why".
-// Decoded in a child process held, but under the sanitizers (which take terabytes of address space
-// for themselves), to the address space of a small desktop, so that what the library would
-// allocate past it fails there; a child that dies says how.
+// What decoding the file for the output gives, as a line: "plays N frames" or "refused: why";
+// decoded in a small desktop's address space (4 GB).
 std::string DecodedInASmallAddressSpace(const std::string& path, int rate, int channels) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-#if !defined(__SANITIZE_ADDRESS__)
-    const rlimit smallDesktop{std::uint64_t{4} << 30, std::uint64_t{4} << 30};
-    setrlimit(RLIMIT_AS, &smallDesktop);
-#endif
+  return InASmallAddressSpace(std::uint64_t{4} << 30, [&] {
     Platform::OutputSound sound;
     std::string error;
-    const std::string line =
-        Platform::DecodeSound(path, rate, channels, sound, error)
-            ? "plays " + std::to_string(sound.bytes / (2 * static_cast<std::size_t>(channels))) + " frames"
-            : "refused: " + error;
-    _exit(write(pipeEnds[1], line.data(), line.size()) == std::ssize(line) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  std::string line;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(got));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return "the decoding died of signal " + std::to_string(WTERMSIG(status));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the decoding ended with status " + std::to_string(status);
-  return line;
+    return Platform::DecodeSound(path, rate, channels, sound, error)
+               ? "plays " + std::to_string(sound.bytes / (2 * static_cast<std::size_t>(channels))) + " frames"
+               : "refused: " + error;
+  });
 }
 
 }  // namespace
