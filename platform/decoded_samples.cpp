@@ -1,10 +1,8 @@
 #include "platform/decoded_samples.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/sound_header.h"

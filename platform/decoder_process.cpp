@@ -24,7 +24,8 @@ namespace Platform {
 
 namespace {
 
-// How often, at least, the process's memory is looked at while it answers.
+// How often the process's processing time and memory are looked at while it answers: each look
+// reads two /proc files, and a sound's samples come in many reads.
 constexpr std::chrono::milliseconds CHECK_INTERVAL{2};
 // The socket's buffer each way: a block of samples passes in a few writes.
 constexpr int SOCKET_BYTES = 1 << 20;
@@ -255,12 +256,15 @@ std::string DecoderProcess::Ended() {
 }
 
 bool DecoderProcess::PassedLimit(std::string& error) {
-  if (std::chrono::steady_clock::now() >= deadline) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) {
     state = State::PassedTime;
     Stop();
     error = TookTooLong();
     return true;
   }
+  if (now < nextLook) return false;
+  nextLook = now + CHECK_INTERVAL;
   if (Processing() - requestProcessing > limits.processing) {
     state = State::PassedTime;
     Stop();
@@ -288,6 +292,7 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error) {
     return false;
   }
   deadline = std::chrono::steady_clock::now() + limits.time;
+  nextLook = {};
   // The first request waits, within its time, for the process to have started; what it holds
   // then is where it starts.
   if (requests == 0) {

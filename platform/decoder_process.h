@@ -77,6 +77,8 @@ class DecoderProcess {
 
   const DecoderLimits limits;
   std::chrono::steady_clock::time_point deadline;
+  // When the process's processing time and memory are next looked at.
+  std::chrono::steady_clock::time_point nextLook;
   State state = State::Stopped;
   pid_t child = -1;
   int socket = -1;

@@ -88,7 +88,8 @@ class Decoder {
   DecoderProcess& Running() {
     if (process && owner != getpid()) process->Abandon();
     if (!process || !process->Running()) {
-      process.emplace(SOUND_SERVICE, DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
+      process.emplace(SOUND_SERVICE,
+                      DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
       owner = getpid();
     }
     return *process;
