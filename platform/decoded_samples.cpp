@@ -89,9 +89,10 @@ void DecodedSamplesWriter::Fail(const std::string& why) {
   }
 }
 
-bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t channels, OutputSound& sound, std::string& error) {
+bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t rate, std::int64_t channels, OutputSound& sound,
+                           std::string& error) {
   const std::int64_t frameBytes = channels * SAMPLE_BYTES;
-  const std::int64_t maxCapacity = MAX_DECODED_SOUND_BYTES / frameBytes + CONVERTER_SLACK_FRAMES;
+  const std::int64_t maxFrames = MaxOutputFrames(rate, channels);
   // An answer out of step with the request leaves the process out of step with the next: it ends.
   const auto refused = [&](const std::string& what) {
     process.Stop();
@@ -105,8 +106,13 @@ bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t channels, Outpu
     if (!ReadMessage(process, message, error)) return false;
     switch (message.tag) {
       case MessageTag::Capacity: {
-        if (begun || message.value < 0 || message.value > maxCapacity) {
-          return refused("asked for room for " + std::to_string(message.value) + " frames");
+        if (begun) return refused("asked for room twice");
+        // The converter's few spare frames beside the sound's.
+        if (message.value < 0 || message.value > maxFrames + CONVERTER_SLACK_FRAMES) {
+          return refused("asked for room for " + std::to_string(message.value) + " frames, more than the " +
+                         std::to_string(maxFrames) + " a sound may hold (" + std::to_string(MAX_SOUND_SECONDS) +
+                         " s at " + std::to_string(rate) + " Hz, within " +
+                         std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB)");
         }
         begun = true;
         // The length told may be false: room never written is address space only, given back when

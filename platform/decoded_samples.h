@@ -50,10 +50,13 @@ class DecodedSamplesWriter {
   std::int64_t held = 0;
 };
 
-// This side of a decoding: the answer to a request, the samples the process writes, in one block of SDL's allocator sized
-// by the frames the process tells (checked against the largest sound the bounds allow, for
-// `channels` output channels) and cut to the frames the sound holds. False, with why, when the
-// process fails, passes its limits or writes what was not asked for.
-bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t channels, OutputSound& sound, std::string& error);
+// This side of a decoding: the answer to a request, the samples the process writes, in one block
+// of SDL's allocator sized by the frames the process tells and cut to the frames the sound holds.
+// What the process tells is checked against the sound's bounds for an output of `rate` Hz in
+// `channels` channels (MaxOutputFrames): no more room than a sound may hold, no more samples than
+// that room, no more frames told than given. False, with why, when the process fails, passes its
+// limits or writes what was not asked for; a process whose answer passes the bounds is ended.
+bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t rate, std::int64_t channels, OutputSound& sound,
+                           std::string& error);
 
 }  // namespace Platform

@@ -1,14 +1,12 @@
 #include "platform/sound_decoder.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <exception>
-#include <mutex>
-#include <optional>
 
 #include "platform/decoded_samples.h"
-#include "platform/decoder_process.h"
+#include "platform/decoder_service.h"
+#include "platform/kept_decoder.h"
 #include "platform/sound_decoding.h"
 #include "platform/sound_header.h"
 
@@ -56,52 +54,9 @@ void ServeDecodings(int socket) {
 constexpr const char* SOUND_SERVICE = "sound";
 const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecodings);
 
-// The process that decodes this program's sounds: started at the first, kept while it serves and
-// started again after it fails. A copy of this program made by fork starts its own.
-class Decoder {
- public:
-  void Start() {
-    const std::lock_guard lock(mutex);
-    Running();
-  }
-
-  bool Decode(const std::string& path, std::int64_t rate, std::int64_t channels, OutputSound& sound,
-              std::string& error) {
-    const std::lock_guard lock(mutex);
-    for (bool retried = false;; retried = true) {
-      Running();
-      const bool fresh = process->Requests() == 0;
-      if (process->Ask(Request(path, rate, channels), error) &&
-          ReceiveDecodedSamples(*process, channels, sound, error)) {
-        // What the libraries kept of earlier sounds is given back with the process.
-        if (process->Growth() > MAX_DECODER_MEMORY_BYTES) process->Stop();
-        return true;
-      }
-      // A process that stopped after serving other sounds may have stopped on what they left
-      // behind: this sound is tried once more in a fresh one. A request that passed its limits is not.
-      if (fresh || retried || process->Standing() != DecoderProcess::State::Stopped) return false;
-    }
-  }
-
- private:
-  // The process, started when there is none or it has ended.
-  DecoderProcess& Running() {
-    if (process && owner != getpid()) process->Abandon();
-    if (!process || !process->Running()) {
-      process.emplace(SOUND_SERVICE,
-                      DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
-      owner = getpid();
-    }
-    return *process;
-  }
-
-  std::mutex mutex;
-  std::optional<DecoderProcess> process;
-  pid_t owner = 0;
-};
-
-Decoder& TheDecoder() {
-  static Decoder decoder;
+KeptDecoder& TheDecoder() {
+  static KeptDecoder decoder(SOUND_SERVICE,
+                             DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
   return decoder;
 }
 
@@ -111,7 +66,10 @@ void StartSoundDecoder() { TheDecoder().Start(); }
 
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
-  return TheDecoder().Decode(path, outputRate, outputChannels, sound, error);
+  const auto receive = [&](DecoderProcess& process, std::string& why) {
+    return ReceiveDecodedSamples(process, outputRate, outputChannels, sound, why);
+  };
+  return TheDecoder().Serve(Request(path, outputRate, outputChannels), receive, error);
 }
 
 }  // namespace Platform

@@ -137,10 +137,10 @@ bool Drain(SDL_AudioStream* converter, const Conversion& conversion, std::int64_
 }
 
 // Decodes the file from its start into samples for the output, for a file whose header tells
-// `length` frames, or tells none and may hold up to `maxFrames`. Refused as soon as it passes
-// either.
+// `length` frames, or tells none and may hold up to `maxFrames`, and gives the frames the sound
+// holds. Refused as soon as it passes either.
 bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length, std::int64_t maxFrames,
-                DecodedSamplesWriter& output, std::string& error) {
+                DecodedSamplesWriter& output, std::int64_t& soundFrames, std::string& error) {
   std::unique_ptr<SDL_AudioStream, StreamFree> converter;
   if (conversion.Needed()) {
     converter.reset(SDL_NewAudioStream(
@@ -215,13 +215,14 @@ bool DecodeInto(SNDFILE* file, const Conversion& conversion, std::int64_t length
     error = "it holds no audio";
     return false;
   }
-  return output.Finish(outputFrames) || HandOverFailed(error);
+  soundFrames = outputFrames;
+  return true;
 }
 
-}  // namespace
-
-bool DecodeSoundTo(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
-                   DecodedSamplesWriter& output, std::string& error) {
+// The file opened and decoded into `output`, the frames the sound holds in `soundFrames`; the
+// file is closed on return.
+bool DecodeFile(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
+                DecodedSamplesWriter& output, std::int64_t& soundFrames, std::string& error) {
   SF_INFO info{};
   const OpenedSound opened = OpenSound(path, info, error);
   if (!opened.file) return false;
@@ -238,7 +239,18 @@ bool DecodeSoundTo(const std::string& path, std::int64_t outputRate, std::int64_
   const Conversion conversion{outputRate, outputChannels, header.rate, header.channels, HasWholeSamples(info.format)};
   // Within the bounds, the length told is trusted with the samples' block as address space: once
   // decoded, the block is cut to the frames the file held. A length not told takes the bounds'.
-  return DecodeInto(opened.file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, output, error);
+  return DecodeInto(opened.file.get(), conversion, lengthKnown ? header.frames : maxFrames, maxFrames, output,
+                    soundFrames, error);
+}
+
+}  // namespace
+
+bool DecodeSoundTo(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
+                   DecodedSamplesWriter& output, std::string& error) {
+  std::int64_t frames = 0;
+  if (!DecodeFile(path, outputRate, outputChannels, output, frames, error)) return false;
+  // The answer ends once the file is given back: a decoder that has answered holds no file.
+  return output.Finish(frames) || HandOverFailed(error);
 }
 
 }  // namespace Platform

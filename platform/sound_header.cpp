@@ -48,4 +48,8 @@ std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, 
   return std::min({MAX_SOUND_SECONDS * header.rate, decodedFrames, convertedFrames});
 }
 
+std::int64_t MaxOutputFrames(std::int64_t outputRate, std::int64_t outputChannels) {
+  return std::min(MAX_SOUND_SECONDS * outputRate, MAX_DECODED_SOUND_BYTES / (outputChannels * SAMPLE_BYTES));
+}
+
 }  // namespace Platform

@@ -45,4 +45,8 @@ std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRat
 // and channels not 0) may decode to: the nearer of the length and the decoded-size bounds.
 std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels);
 
+// The most sample frames a sound may hold decoded for an output of `outputRate` Hz in
+// `outputChannels` channels: MAX_SOUND_SECONDS of them, within MAX_DECODED_SOUND_BYTES.
+std::int64_t MaxOutputFrames(std::int64_t outputRate, std::int64_t outputChannels);
+
 }  // namespace Platform

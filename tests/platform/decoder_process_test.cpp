@@ -1,116 +1,65 @@
 // The decoder's process of its own: what it answers is read back whole, and a request on which it
-// crashes, loops for ever, allocates without end or ends early ends the process and is told in one
-// reason, while this process goes on with its memory untouched and no process left behind.
+// crashes, loops for ever, allocates without end or ends early (itself, in a thread or in a process
+// of its own) ends the process and all it started, and is told in one reason, while this process
+// goes on with its memory and its files untouched and no process left behind.
 
 #include "platform/decoder_process.h"
 
-#include <alloca.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/sound_files.h"
+#include "tests/platform/test_decoder.h"
 
 namespace {
 
-// Small limits, so that passing them is quick; a request that passes another has time enough
-// (filling memory is slow on a busy virtual machine).
-constexpr std::int64_t MEMORY = std::int64_t{64} << 20;
-constexpr Platform::DecoderLimits PATIENT{MEMORY, std::chrono::seconds(60), std::chrono::seconds(60)};
-constexpr Platform::DecoderLimits LITTLE_PROCESSING{MEMORY, std::chrono::milliseconds(1500), PATIENT.time};
-constexpr Platform::DecoderLimits LITTLE_TIME{MEMORY, PATIENT.processing, std::chrono::milliseconds(1500)};
+using State = Platform::DecoderProcess::State;
 
-// A library building a table on its stack past the stack's size, as libvorbis builds a codebook.
-void OverflowTheStack() {
-  constexpr std::size_t bytes = std::size_t{12} << 20;
-  auto* table = static_cast<volatile char*>(alloca(bytes));
-  for (std::size_t i = 0; i < bytes; i += 4096) table[bytes - 1 - i] = 1;
-}
-
-void LoopForEver() {
-  volatile bool looping = true;
-  while (looping) {
-  }
-}
-
-void AllocateAndFill(std::size_t bytes) {
-  void* block = std::malloc(bytes);
-  if (block != nullptr) std::memset(block, 1, bytes);
-}
-
-// A process that answers each one-letter request: 'e' echoes the four bytes after it; 'k' keeps
-// 40 MB and echoes; 's' overflows its stack, 'a' aborts, 'x' exits with status 3, 'l' loops for
-// ever, 'w' waits for ever, 'm' allocates and fills memory without end, 'h' answers half and
-// returns, 'c' closes its socket and loops, 'C' closes it and waits.
-void Serve(int socket) {
-  for (;;) {
-    char request[5];
-    if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
-    switch (request[0]) {
-      case 'k':
-        AllocateAndFill(std::size_t{40} << 20);
-        [[fallthrough]];
-      case 'e':
-        Platform::SendAll(socket, request + 1, 4);
-        break;
-      case 's':
-        OverflowTheStack();
-        break;
-      case 'a':
-        std::abort();
-      case 'x':
-        std::exit(3);
-      case 'l':
-        LoopForEver();
-        break;
-      case 'w':
-        pause();
-        break;
-      case 'm':
-        for (;;) AllocateAndFill(1 << 20);
-      case 'h':
-        Platform::SendAll(socket, request + 1, 2);
-        return;
-      case 'c':
-        close(socket);
-        LoopForEver();
-        break;
-      case 'C':
-        close(socket);
-        pause();
-        break;
-    }
-  }
-}
-
-constexpr const char* SERVICE = "test";
-const Platform::DecoderService TEST_DECODER(SERVICE, Serve);
-
-// A service that prints a line on standard output, then serves as the other.
+// A service that prints a line on standard output, then echoes.
 void ServeAfterALine(int socket) {
   std::fputs("a line of the decoder\n", stdout);
   std::fflush(stdout);
-  Serve(socket);
+  for (char request[5]; Platform::ReceiveAll(socket, request, sizeof request);) Platform::SendAll(socket, request + 1, 4);
 }
 constexpr const char* PRINTING_SERVICE = "printing";
 const Platform::DecoderService PRINTING_DECODER(PRINTING_SERVICE, ServeAfterALine);
 
-// The answer of a request, or why it failed.
-std::string Answer(Platform::DecoderProcess& process, const std::string& request) {
-  std::string answer(4, '\0');
-  std::string error;
-  if (!process.Ask(request, error) || !process.Read(answer.data(), answer.size(), error)) return "refused: " + error;
-  return answer;
-}
+// A service whose process takes two seconds to start, longer than LITTLE_TIME: the program's own
+// start-up comes before the service's, as a busy machine's slow start would.
+constexpr const char* SLOW_SERVICE = "slow";
+const struct SlowStart {
+  SlowStart() {
+    const char* asked = std::getenv(Platform::DECODER_VARIABLE);
+    if (asked != nullptr && std::string_view(asked).starts_with(std::string(SLOW_SERVICE) + " ")) sleep(2);
+  }
+} SLOW_START;
+const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeAfterALine);
 
+// A service that starts a decoder of its own, which forks a copy that loops, and answers that
+// decoder's id; then it waits, so that it can be ended holding it.
+void ServeAnOwner(int socket) {
+  char request[5];
+  if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
+  static Platform::DecoderProcess owned(TEST_SERVICE, PATIENT);
+  const std::uint32_t id = Answer(owned, "F....") == "...." ? static_cast<std::uint32_t>(owned.Id()) : 0;
+  Platform::SendAll(socket, &id, sizeof id);
+  pause();
+}
+constexpr const char* OWNER_SERVICE = "owner";
+const Platform::DecoderService OWNER_DECODER(OWNER_SERVICE, ServeAnOwner);
 
 TEST(DecoderProcess, AnswersRequestsOneAfterAnother) {
   const std::vector<std::filesystem::path> children = ChildProcesses();
   {
-    Platform::DecoderProcess process(SERVICE, PATIENT);
+    Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
     EXPECT_EQ(Answer(process, "eabcd"), "abcd");
     EXPECT_EQ(Answer(process, "efghi"), "fghi");
     EXPECT_EQ(process.Requests(), 2);
@@ -119,10 +68,10 @@ TEST(DecoderProcess, AnswersRequestsOneAfterAnother) {
   EXPECT_EQ(ChildProcesses(), children);
 }
 
-// Each fault of a library beneath a request ends the process within the limits and is told as
-// what it was; this process's memory does not rise with it, and no process is left behind.
+// Each fault of a library beneath a request ends the process, and all it started, within the
+// limits and is told as what it was; this process's memory does not rise with it, and no process
+// is left behind.
 TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessAndIsToldInOneReason) {
-  using State = Platform::DecoderProcess::State;
   struct Case {
     const char* what;
     const char* request;
@@ -130,26 +79,32 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
     State state;
     Platform::DecoderLimits limits = PATIENT;
   };
+  const std::string processing = "refused: its decoding took more than 2 s of processing";
+  const std::string memory = "refused: its decoding needed more than 64 MB";
   const std::vector<Case> cases = {
       {"past its stack", "s....", "refused: its decoder stopped on it (signal 11)", State::Stopped},
       {"aborts", "a....", "refused: its decoder stopped on it (signal 6)", State::Stopped},
       {"exits", "x....", "refused: its decoder stopped on it (exit status 3)", State::Stopped},
-      {"loops for ever", "l....", "refused: its decoding took more than 2 s of processing", State::PassedTime,
-       LITTLE_PROCESSING},
+      {"loops for ever", "l....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"waits for ever", "w....", "refused: its decoding took more than 2 s", State::PassedTime, LITTLE_TIME},
-      {"allocates without end", "m....", "refused: its decoding needed more than 64 MB", State::PassedMemory},
+      {"allocates without end", "m....", memory, State::PassedMemory},
       {"answers half and returns", "habcd", "refused: its decoder ended before its answer did", State::Stopped},
-      {"closes its socket and loops", "c....", "refused: its decoding took more than 2 s of processing",
-       State::PassedTime, LITTLE_PROCESSING},
+      {"closes its socket and loops", "c....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"closes its socket and waits", "C....", "refused: its decoding took more than 2 s", State::PassedTime,
        LITTLE_TIME},
+      {"waits for a thread that loops", "t....", processing, State::PassedTime, LITTLE_PROCESSING},
+      {"answers half, then loops", "P....", processing, State::PassedTime, LITTLE_PROCESSING},
+      {"answers half, then allocates without end", "M....", memory, State::PassedMemory},
+      {"forks a copy that keeps its socket, then crashes", "f....", "refused: its decoder stopped on it (signal 11)",
+       State::Stopped, LITTLE_TIME},
   };
   const std::vector<std::filesystem::path> children = ChildProcesses();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      Platform::DecoderProcess process(SERVICE, c.limits);
+      Platform::DecoderProcess process(TEST_SERVICE, c.limits);
       ASSERT_EQ(Answer(process, "eabcd"), "abcd");
+      const pid_t group = process.Id();
       const std::optional<std::int64_t> growth = PeakGrowth([&] { EXPECT_EQ(Answer(process, c.request), c.outcome); });
       if (growth) {
         EXPECT_LT(*growth, std::int64_t{16} << 20);
@@ -157,27 +112,116 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
       EXPECT_EQ(process.Standing(), c.state);
       EXPECT_EQ(Answer(process, "eabcd"), "refused: its decoder stopped on it");
       EXPECT_EQ(ChildProcesses(), children) << "ended and waited for";
+      EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; })) << "what it started ended with it";
     }
   }
+}
+
+// A process that works or grows while it waits for a request (a library left a thread looping, or
+// allocating) is ended, with no request out, so that the next request meets a fresh one.
+TEST(DecoderProcess, AProcessThatWorksOrGrowsWhileItWaitsIsEnded) {
+  for (const char* request : {"Sabcd", "Gabcd"}) {
+    SCOPED_TRACE(request);
+    Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+    ASSERT_EQ(Answer(process, request), "abcd");
+    const pid_t group = process.Id();
+    EXPECT_TRUE(WaitUntil([&] { return !process.Serving(); }));
+    EXPECT_EQ(process.Standing(), State::Retired);
+    EXPECT_EQ(LivingProcessesOfGroup(group), 0);
+  }
+}
+
+// A waiting process that only waits serves on.
+TEST(DecoderProcess, AProcessThatOnlyWaitsServesOn) {
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  ASSERT_EQ(Answer(process, "eabcd"), "abcd");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_TRUE(process.Serving());
+  EXPECT_EQ(Answer(process, "efghi"), "fghi");
 }
 
 // A request's memory counts from where the process stood when it came: what earlier requests
 // kept is not this one's.
 TEST(DecoderProcess, ARequestsMemoryCountsFromItsStart) {
-  Platform::DecoderProcess process(SERVICE, PATIENT);
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
   EXPECT_EQ(Answer(process, "kabcd"), "abcd");
   EXPECT_EQ(Answer(process, "kefgh"), "efgh");
-  EXPECT_GT(process.Growth(), MEMORY);
+  EXPECT_GT(process.Growth(), TEST_MEMORY);
 }
 
-TEST(DecoderProcess, AProcessStillWorkingWhenItsOwnerGoesIsEnded) {
+// The first request's time counts from the process's start, however long that took.
+TEST(DecoderProcess, AStartSlowerThanARequestsTimeIsNotCountedInIt) {
+  Platform::DecoderProcess process(SLOW_SERVICE, LITTLE_TIME);
+  EXPECT_EQ(Answer(process, "eabcd"), "abcd");
+}
+
+// The process and the copies its libraries made end when the process is let go, and when the
+// program that started it ends without letting it go.
+TEST(DecoderProcess, AProcessAndAllItStartedEndWithItsOwner) {
   const std::vector<std::filesystem::path> children = ChildProcesses();
   {
-    Platform::DecoderProcess process(SERVICE, PATIENT);
+    Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+    ASSERT_EQ(Answer(process, "F...."), "....");
     std::string error;
     ASSERT_TRUE(process.Ask("w....", error)) << error;
+    const pid_t group = process.Id();
+    process.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }));
   }
   EXPECT_EQ(ChildProcesses(), children);
+  Platform::DecoderProcess owner(OWNER_SERVICE, PATIENT);
+  const std::string owned = Answer(owner, "o....");
+  ASSERT_EQ(owned.size(), 4u) << owned;
+  const auto group = static_cast<pid_t>(NumberIn(owned));
+  ASSERT_GT(group, 0);
+  EXPECT_GT(LivingProcessesOfGroup(group), 1) << "the owned decoder and its copy";
+  // Ended at once, as a signal ends a program.
+  owner.Stop();
+  EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }));
+}
+
+// The process holds none of this program's files; and however a process ends, this program keeps
+// none of its descriptors for it.
+TEST(DecoderProcess, NoDescriptorIsHeldForAnother) {
+  const int before = OwnDescriptorCount();
+  {
+    // A file this program opened without closing it at exec, numbered past any of the process's own.
+    const int opened = open("/dev/null", O_RDONLY);
+    ASSERT_GE(opened, 0);
+    const int held = fcntl(opened, F_DUPFD, 100);
+    close(opened);
+    ASSERT_GE(held, 100);
+    Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+    EXPECT_EQ(Answer(process, Request('d', static_cast<std::uint32_t>(held))), "shut");
+    EXPECT_EQ(Answer(process, Request('d', Platform::DECODER_SOCKET)), "open");
+    close(held);
+  }
+  struct Case {
+    const char* request;
+    Platform::DecoderLimits limits;
+  };
+  const Case cases[] = {{"eabcd", PATIENT}, {"a....", PATIENT}, {"l....", LITTLE_PROCESSING}, {"Sabcd", PATIENT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    {
+      Platform::DecoderProcess process(TEST_SERVICE, c.limits);
+      Answer(process, c.request);
+      if (c.request[0] == 'S') {
+        EXPECT_TRUE(WaitUntil([&] { return !process.Serving(); }));
+      }
+    }
+    EXPECT_EQ(OwnDescriptorCount(), before);
+  }
+}
+
+// Between two looks at its memory, the process cannot take more than a few times its limit: its
+// address space is bounded. (Not under the address sanitizer, which reserves terabytes for itself.)
+TEST(DecoderProcess, ItsAddressSpaceIsBounded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves terabytes of address space";
+#endif
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  EXPECT_EQ(Answer(process, "v...."), "none");
 }
 
 // The process sees none of this program's standard output: a line it prints is not this program's.

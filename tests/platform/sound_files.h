@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decoder_service.h"
 #include "tests/platform/ogg_pages.h"
 #include "tests/platform/temp_folder.h"
 
@@ -137,21 +138,23 @@ inline std::vector<std::filesystem::path> ChildProcesses() {
   return children;
 }
 
-// Files open in this process and in the processes it started (the sound decoder's, which opens
-// the sound files once it has started).
+// Files open in this process, and those the processes it started hold beyond their standard
+// streams and socket: what the sound decoder's process holds of the sound files once it has
+// answered (it gives a file back before its answer ends), whatever process it is.
 inline std::size_t OpenFileCount() {
-  std::vector<std::filesystem::path> processes = ChildProcesses();
-  processes.emplace_back("/proc/self");
   std::size_t count = 0;
-  for (const std::filesystem::path& process : processes) {
+  const auto countIn = [&](const std::filesystem::path& process, int first) {
     std::error_code error;
     for (std::filesystem::directory_iterator fd(process / "fd", error), end; !error && fd != end;
          fd.increment(error)) {
-      ++count;
+      if (std::stoi(fd->path().filename().string()) >= first) ++count;
     }
-  }
+  };
+  countIn("/proc/self", 0);
+  for (const std::filesystem::path& child : ChildProcesses()) countIn(child, Platform::DECODER_SOCKET + 1);
   return count;
 }
+
 // A copy of a test file of the source tree.
 inline std::string TestData(const std::string& name) {
   return std::string(QUORVANE_SOURCE_DIR) + "/tests/platform/data/" + name;

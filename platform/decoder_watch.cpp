@@ -1,0 +1,200 @@
+#include "platform/decoder_watch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "platform/process_memory.h"
+
+namespace Platform {
+
+namespace {
+
+// How often a process is looked at while it answers (each look reads its memory and processing
+// time), and while it waits.
+constexpr std::chrono::milliseconds ASKING_LOOK{2};
+constexpr std::chrono::milliseconds WAITING_LOOK{250};
+// A program's start takes a second or two on a busy machine, under the sanitizers: one that has
+// not started in this has failed.
+constexpr std::chrono::seconds START_TIME{60};
+// A waiting process works for nothing: more processing than this while it waits ends it.
+constexpr std::chrono::milliseconds WAITING_PROCESSING{1000};
+// A limit counts as mostly used past this share of it, in thousandths.
+constexpr std::int64_t MOST_OF_A_LIMIT = 500;
+
+std::int64_t SteadyNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Thousandths of `limit` that `used` is.
+std::int64_t Share(std::int64_t used, std::int64_t limit) { return limit > 0 ? used * 1000 / limit : 0; }
+
+void Signal(int wake) {
+  const std::uint64_t one = 1;
+  while (write(wake, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+DecoderWatch::DecoderWatch(pid_t process, const DecoderLimits& processLimits)
+    : child(process), limits(processLimits), owner(getpid()) {
+  startTime = SteadyNow();
+  ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  statm = open(("/proc/" + std::to_string(child) + "/statm").c_str(), O_RDONLY | O_CLOEXEC);
+  wake = eventfd(0, EFD_CLOEXEC);
+  if (clock_getcpuclockid(child, &clock) != 0) clock = CLOCK_MONOTONIC;
+  phase = Packed({0, Phase::Starting});
+  if (ended >= 0 && wake >= 0) watcher = std::thread(&DecoderWatch::Watch, this);
+}
+
+DecoderWatch::~DecoderWatch() {
+  Stop();
+  for (int descriptor : {ended, statm, wake}) {
+    if (descriptor >= 0) close(descriptor);
+  }
+}
+
+void DecoderWatch::Stop() {
+  if (!watcher.joinable()) return;
+  if (getpid() != owner) {
+    // The thread runs in the parent only; this copy has nothing to wait for.
+    watcher.detach();
+    return;
+  }
+  stopping = true;
+  Signal(wake);
+  watcher.join();
+}
+
+bool DecoderWatch::Ended() const {
+  if (!watcher.joinable()) return true;
+  pollfd end{ended, POLLIN, 0};
+  return poll(&end, 1, 0) != 0;
+}
+
+std::int64_t DecoderWatch::OwnResident() const { return MemoryOf(statm).ownResident; }
+
+std::chrono::nanoseconds DecoderWatch::Processing() const {
+  timespec used{};
+  if (clock_gettime(clock, &used) != 0) return {};
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+std::int64_t DecoderWatch::Growth() const {
+  const std::int64_t resident = OwnResident();
+  const std::int64_t start = startBytes;
+  return resident >= 0 && start >= 0 ? resident - start : -1;
+}
+
+bool DecoderWatch::Move(Phase from, Phase to) {
+  std::uint64_t word = phase.load();
+  const Word now = Unpacked(word);
+  return now.phase == from && phase.compare_exchange_strong(word, Packed({now.serial + 1, to}));
+}
+
+void DecoderWatch::Ready() {
+  startBytes = OwnResident();
+  answeredProcessing = Processing().count();
+  Move(Phase::Starting, Phase::Waiting);
+}
+
+bool DecoderWatch::StillFit() {
+  const std::uint64_t word = phase.load();
+  const Word now = Unpacked(word);
+  if (Ended() || (now.phase != Phase::Starting && now.phase != Phase::Waiting)) return false;
+  const Phase why = Look(now);
+  return why == now.phase || !End(word, why);
+}
+
+bool DecoderWatch::Ask() {
+  if (!StillFit()) return false;
+  requestBytes = std::max<std::int64_t>(OwnResident(), 0);
+  requestProcessing = Processing().count();
+  requestTime = SteadyNow();
+  if (!Move(Phase::Waiting, Phase::Asking)) return false;
+  askedSerial = Unpacked(phase.load()).serial;
+  // The watch looks often from now on.
+  Signal(wake);
+  return true;
+}
+
+void DecoderWatch::Answered() {
+  answeredProcessing = Processing().count();
+  Move(Phase::Asking, Phase::Waiting);
+}
+
+bool DecoderWatch::UsedMostOfALimit() const {
+  const std::uint64_t most = mostUsed;
+  return (most >> 16) == askedSerial && static_cast<std::int64_t>(most & 0xFFFF) > MOST_OF_A_LIMIT;
+}
+
+DecoderWatch::Phase DecoderWatch::Look(Word word) {
+  using std::chrono::nanoseconds;
+  switch (word.phase) {
+    case Phase::Starting:
+      return nanoseconds(SteadyNow() - startTime) > START_TIME ? Phase::StartedTooSlowly : Phase::Starting;
+    case Phase::Waiting: {
+      const bool worked = Processing() - nanoseconds(answeredProcessing) > WAITING_PROCESSING;
+      return worked || Growth() > limits.memoryBytes ? Phase::WorkedWhileWaiting : Phase::Waiting;
+    }
+    case Phase::Asking: {
+      const nanoseconds time(SteadyNow() - requestTime);
+      const nanoseconds processing = Processing() - nanoseconds(requestProcessing);
+      const std::int64_t memory = OwnResident() - requestBytes;
+      if (lookedSerial != word.serial) {
+        lookedSerial = word.serial;
+        lookedMost = 0;
+      }
+      lookedMost = std::max({lookedMost, Share(time.count(), nanoseconds(limits.time).count()),
+                             Share(processing.count(), nanoseconds(limits.processing).count()),
+                             Share(memory, limits.memoryBytes)});
+      mostUsed = (word.serial << 16) | static_cast<std::uint64_t>(std::min<std::int64_t>(lookedMost, 0xFFFF));
+      if (memory > limits.memoryBytes) return Phase::PassedMemory;
+      if (processing > limits.processing) return Phase::PassedProcessing;
+      if (time > limits.time) return Phase::PassedTime;
+      return Phase::Asking;
+    }
+    default:
+      return word.phase;
+  }
+}
+
+bool DecoderWatch::End(std::uint64_t word, Phase why) {
+  if (!phase.compare_exchange_strong(word, Packed({Unpacked(word).serial + 1, why}))) return false;
+  kill(-child, SIGKILL);
+  return true;
+}
+
+void DecoderWatch::Watch() {
+  while (!stopping) {
+    const Phase now = Now();
+    const auto interval = now == Phase::Waiting ? WAITING_LOOK : ASKING_LOOK;
+    pollfd events[2] = {{wake, POLLIN, 0}, {ended, POLLIN, 0}};
+    if (poll(events, 2, static_cast<int>(interval.count())) < 0 && errno != EINTR) return;
+    if (stopping) return;
+    if ((events[0].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      static_cast<void>(read(wake, &count, sizeof count));
+    }
+    // Its end is seen as it ends, and whatever it started ends with it.
+    if (events[1].revents != 0) {
+      kill(-child, SIGKILL);
+      return;
+    }
+    const std::uint64_t word = phase.load();
+    const Word looked = Unpacked(word);
+    const Phase why = Look(looked);
+    if (why != looked.phase && End(word, why)) return;
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace Platform {
+
+// What a decoder process may take for each request: memory beyond what it held when the request
+// came (resident pages of its own, not those it shares with files), processing time (of all its
+// threads, on a processor, which a busy machine does not stretch) and time in all, from the request.
+struct DecoderLimits {
+  std::int64_t memoryBytes = 0;
+  std::chrono::milliseconds processing{0};
+  std::chrono::milliseconds time{0};
+};
+
+// Watches a decoder process from a thread of this program, and ends the process and its group (all
+// it started) as soon as it passes a limit:
+// - while it starts, its time (its start is no request's);
+// - while it answers a request, the request's limits (DecoderLimits);
+// - while it waits for the next, its processing since its last answer and its growth since its
+//   start: a process that works or grows with nothing asked is ended, so that the next request
+//   meets a fresh one.
+// The watch never signals the group once its owner has stopped it: the process is waited for only
+// then, so its id, which names the group, is never another's when signalled.
+class DecoderWatch {
+ public:
+  // Where the process stands, and how the watch ended it.
+  enum class Phase : std::uint8_t {
+    Starting,
+    Waiting,
+    Asking,
+    PassedMemory,
+    PassedProcessing,
+    PassedTime,
+    StartedTooSlowly,
+    WorkedWhileWaiting,
+  };
+
+  // Watches the process `child`, the leader of its group, from its start; Ended() is then true
+  // when it cannot be watched.
+  DecoderWatch(pid_t child, const DecoderLimits& limits);
+  ~DecoderWatch();
+  DecoderWatch(const DecoderWatch&) = delete;
+  DecoderWatch& operator=(const DecoderWatch&) = delete;
+
+  // The process told it is ready: it waits for a request, and its growth counts from here.
+  void Ready();
+  // A request goes out: its limits count from now. False when the watch has ended the process.
+  bool Ask();
+  // The request's answer was read whole: the process waits for the next.
+  void Answered();
+  // Looks at a waiting process at once; false, and the process ended, when it worked or grew.
+  bool StillFit();
+
+  Phase Now() const { return Unpacked(phase.load()).phase; }
+  // Readable once the process has ended (a pidfd).
+  int EndedSignal() const { return ended; }
+  bool Ended() const;
+  // Whether the last request used more than half its time, processing or memory.
+  bool UsedMostOfALimit() const;
+  // The process's own resident bytes beyond those it held when it was ready; -1 when unknown.
+  std::int64_t Growth() const;
+  // Stops watching; the process may be waited for then. Also in a copy of this program made by
+  // fork, where the watching thread is the parent's and is let go without being waited for.
+  void Stop();
+
+ private:
+  struct Word {
+    std::uint64_t serial;
+    Phase phase;
+  };
+  static Word Unpacked(std::uint64_t word) { return {word >> 8, static_cast<Phase>(word & 0xFF)}; }
+  static std::uint64_t Packed(Word word) { return (word.serial << 8) | static_cast<std::uint64_t>(word.phase); }
+
+  // Moves the phase from what it was (`from`) on; false when the watch ended the process meanwhile.
+  bool Move(Phase from, Phase to);
+  void Watch();
+  // The phase that ends a process which passed a limit in `word`, or `word`'s own phase.
+  Phase Look(Word word);
+  // Ends the process for passing a limit, unless the phase moved on from `word` meanwhile.
+  bool End(std::uint64_t word, Phase why);
+  std::int64_t OwnResident() const;
+  std::chrono::nanoseconds Processing() const;
+
+  const pid_t child;
+  const DecoderLimits limits;
+  const pid_t owner;
+  int ended = -1;
+  int statm = -1;
+  int wake = -1;
+  clockid_t clock{};
+  // The phase and a serial that each move raises, so that a look taken in one request never ends
+  // the process in the next.
+  std::atomic<std::uint64_t> phase{0};
+  std::atomic<bool> stopping{false};
+  // Where the process stood when it started and was ready, when the request came and when it last
+  // answered: its own resident bytes, processing time and the steady clock's time, in nanoseconds.
+  // Each is written before the phase moves on, by the thread that moves it.
+  std::atomic<std::int64_t> startTime{0};
+  std::atomic<std::int64_t> startBytes{-1};
+  std::atomic<std::int64_t> requestBytes{0};
+  std::atomic<std::int64_t> requestProcessing{0};
+  std::atomic<std::int64_t> requestTime{0};
+  std::atomic<std::int64_t> answeredProcessing{0};
+  // The last request's serial, and the most of a limit it used as the watch saw it (thousandths of
+  // the limit nearest to being passed), with the serial of the request the watch saw.
+  std::uint64_t askedSerial = 0;
+  std::atomic<std::uint64_t> mostUsed{0};
+  // The watching thread's own: the request it looks at, and the most of a limit that request used.
+  std::uint64_t lookedSerial = 0;
+  std::int64_t lookedMost = 0;
+  std::thread watcher;
+};
+
+}  // namespace Platform

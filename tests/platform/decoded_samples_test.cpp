@@ -1,0 +1,122 @@
+// The answer a decoder process gives for a sound is checked against the sound's own bounds before
+// it is taken: room for no more than a sound may hold, no more samples than that room, no more
+// frames told than given, and an answer cut short by the process's end refused.
+
+#include "platform/decoded_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sound_header.h"
+#include "tests/platform/test_decoder.h"
+
+namespace {
+
+// A service that writes back, as its answer, the bytes of each request: four bytes of length, the
+// answer's bytes, then 'a' to abort after writing them or 'w' to wait for the next request.
+void ServeForgedAnswers(int socket) {
+  for (;;) {
+    std::uint32_t length = 0;
+    if (!Platform::ReceiveAll(socket, &length, sizeof length)) return;
+    std::string answer(length + 1, '\0');
+    if (!Platform::ReceiveAll(socket, answer.data(), answer.size())) return;
+    Platform::SendAll(socket, answer.data(), length);
+    if (answer.back() == 'a') std::abort();
+  }
+}
+constexpr const char* FORGING_SERVICE = "forging";
+const Platform::DecoderService FORGING_DECODER(FORGING_SERVICE, ServeForgedAnswers);
+
+constexpr std::int64_t RATE = 44100;
+constexpr std::int64_t CHANNELS = 2;
+constexpr std::int64_t FRAME_BYTES = 2 * CHANNELS;
+
+// A message of the answer: its tag and number.
+std::string Message(char tag, std::int64_t value) {
+  std::string bytes(1 + sizeof value, tag);
+  std::memcpy(bytes.data() + 1, &value, sizeof value);
+  return bytes;
+}
+std::string Room(std::int64_t frames) { return Message('C', frames); }
+// A samples message of `frames` frames, with `given` frames of samples after it.
+std::string Samples(std::int64_t frames, std::int64_t given) {
+  return Message('S', frames * FRAME_BYTES) + std::string(static_cast<std::size_t>(given * FRAME_BYTES), '\1');
+}
+std::string Samples(std::int64_t frames) { return Samples(frames, frames); }
+std::string Done(std::int64_t frames) { return Message('D', frames); }
+
+// What the answer gives for a sound, as a line, and whether the process serves on after it.
+struct Outcome {
+  std::string line;
+  bool serving = false;
+};
+
+Outcome Received(Platform::DecoderProcess& process, const std::string& answer, char end) {
+  const auto length = static_cast<std::uint32_t>(answer.size());
+  std::string request(reinterpret_cast<const char*>(&length), sizeof length);
+  request += answer + end;
+  std::string error;
+  Platform::OutputSound sound;
+  Outcome outcome;
+  if (!process.Ask(request, error)) {
+    outcome.line = "not asked: " + error;
+  } else if (Platform::ReceiveDecodedSamples(process, RATE, CHANNELS, sound, error)) {
+    outcome.line = "plays " + std::to_string(sound.bytes / FRAME_BYTES) + " frames";
+  } else {
+    outcome.line = "refused: " + error;
+  }
+  process.Answered();
+  outcome.serving = process.Serving();
+  return outcome;
+}
+
+TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsRefusedAndItsProcessEnded) {
+  const std::int64_t most = Platform::MaxOutputFrames(RATE, CHANNELS) + Platform::CONVERTER_SLACK_FRAMES;
+  const std::string pastRoom = "refused: its decoder asked for room for ";
+  const std::string mayHold = " frames, more than the 26460000 a sound may hold (600 s at 44100 Hz, within 256 MB)";
+  struct Case {
+    const char* what;
+    std::string answer;
+    char end;
+    std::string line;
+    bool serving;
+  };
+  const Case cases[] = {
+      {"a sound", Room(10) + Samples(10) + Done(10), 'w', "plays 10 frames", true},
+      {"a sound in two blocks, to the room's edge", Room(10) + Samples(6) + Samples(4) + Done(10), 'w',
+       "plays 10 frames", true},
+      {"fewer frames than its room", Room(10) + Samples(5) + Done(5), 'w', "plays 5 frames", true},
+      {"the most room a sound may ask for", Room(most) + Samples(1) + Done(1), 'w', "plays 1 frames", true},
+      {"a frame more room than a sound may ask for", Room(most + 1), 'w', pastRoom + std::to_string(most + 1) + mayHold,
+       false},
+      {"24.8 minutes of room", Room(65536000), 'w', pastRoom + "65536000" + mayHold, false},
+      {"room asked for twice", Room(10) + Room(10), 'w', "refused: its decoder asked for room twice", false},
+      {"samples past the room", Room(10) + Samples(11), 'w',
+       "refused: its decoder gave 44 bytes of samples where 40 were asked for", false},
+      {"samples past the room in the second block", Room(10) + Samples(6) + Samples(5), 'w',
+       "refused: its decoder gave 20 bytes of samples where 16 were asked for", false},
+      {"samples before any room", Samples(1), 'w',
+       "refused: its decoder gave 4 bytes of samples where 0 were asked for", false},
+      {"more frames told than given", Room(10) + Samples(5) + Done(6), 'w',
+       "refused: its decoder told of 6 frames where it gave 5", false},
+      {"no message at all", Message('X', 0), 'w', "refused: its decoder wrote what is no message", false},
+      {"samples cut short by the process's end", Room(10) + Samples(10, 5), 'a',
+       "refused: its decoder stopped on it (signal 6)", false},
+      {"samples whole, then the process's end", Room(10) + Samples(10), 'a',
+       "refused: its decoder stopped on it (signal 6)", false},
+      {"a reason of its own", Message('F', 4) + "why?", 'w', "refused: why?", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::DecoderProcess process(FORGING_SERVICE, PATIENT);
+    const Outcome outcome = Received(process, c.answer, c.end);
+    EXPECT_EQ(outcome.line, c.line);
+    EXPECT_EQ(outcome.serving, c.serving);
+  }
+}
+
+}  // namespace

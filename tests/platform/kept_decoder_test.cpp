@@ -1,0 +1,75 @@
+// The decoder process kept while it serves: a process that ended on a request after serving others
+// is replaced and the request tried once more, but never a request that passed a limit or used
+// most of one; a process that grew past its memory over many requests is replaced before the next.
+
+#include "platform/kept_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/platform/test_decoder.h"
+
+namespace {
+
+// The id of the process that answers now.
+std::uint32_t Serving(Platform::KeptDecoder& decoder) { return NumberIn(Answer(decoder, "p....")); }
+
+TEST(KeptDecoder, OneProcessServesRequestAfterRequest) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  const std::uint32_t first = Serving(decoder);
+  EXPECT_EQ(Answer(decoder, "eabcd"), "abcd");
+  EXPECT_EQ(Serving(decoder), first);
+}
+
+// Each request is on a process that has served one before; "tried again" means a fresh process
+// answered it.
+TEST(KeptDecoder, ARequestIsTriedAgainOnlyAfterAnEndOfTheProcessOwnThatCostLittle) {
+  struct Case {
+    const char* what;
+    const char* request;
+    std::string outcome;
+    Platform::DecoderLimits limits;
+  };
+  const Case cases[] = {
+      {"the process crashes at once: tried again", "zabcd", "abcd", PATIENT},
+      {"the process passes its processing: not tried again", "L....",
+       "refused: its decoding took more than 2 s of processing", LITTLE_PROCESSING},
+      {"the process crashes after most of its time: not tried again", "Z....",
+       "refused: its decoder stopped on it (signal 6)", LITTLE_TIME},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::KeptDecoder decoder(TEST_SERVICE, c.limits);
+    const std::uint32_t first = Serving(decoder);
+    EXPECT_EQ(Answer(decoder, c.request), c.outcome);
+    EXPECT_NE(Serving(decoder), first);
+  }
+}
+
+// A fresh process that ends on a request is not tried again: the request itself ended it.
+TEST(KeptDecoder, ARequestOnAFreshProcessIsNotTriedAgain) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  EXPECT_EQ(Answer(decoder, "a...."), "refused: its decoder stopped on it (signal 6)");
+}
+
+// What the libraries kept of earlier requests is given back with the process that kept it.
+TEST(KeptDecoder, AProcessGrownPastItsMemoryIsReplacedBeforeTheNextRequest) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  const std::uint32_t first = Serving(decoder);
+  EXPECT_EQ(Answer(decoder, "kabcd"), "abcd");
+  EXPECT_EQ(Serving(decoder), first);
+  EXPECT_EQ(Answer(decoder, "kefgh"), "efgh");
+  EXPECT_NE(Serving(decoder), first);
+}
+
+// A process that worked while it waited has been ended: the next request meets a fresh one.
+TEST(KeptDecoder, AProcessThatWorkedWhileItWaitedIsReplaced) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  const std::uint32_t first = Serving(decoder);
+  EXPECT_EQ(Answer(decoder, "Sabcd"), "abcd");
+  EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(static_cast<pid_t>(first)) == 0; }));
+  EXPECT_NE(Serving(decoder), first);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "tests/platform/test_decoder.h"
+
+#include <alloca.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// A library building a table on its stack past the stack's size, as libvorbis builds a codebook.
+[[noreturn]] void OverflowTheStack() {
+  constexpr std::size_t bytes = std::size_t{64} << 20;
+  auto* table = static_cast<volatile char*>(alloca(bytes));
+  for (std::size_t i = 0; i < bytes; i += 4096) table[bytes - 1 - i] = 1;
+  std::abort();
+}
+
+[[noreturn]] void LoopForEver() {
+  volatile bool looping = true;
+  while (looping) {
+  }
+  std::abort();
+}
+
+void AllocateAndFill(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr) std::memset(block, 1, bytes);
+}
+
+[[noreturn]] void AllocateWithoutEnd() {
+  for (;;) AllocateAndFill(1 << 20);
+}
+
+// Requests this process has answered: what a library left behind in it.
+int served = 0;
+
+// Each request's letter:
+// 'e' echoes the four bytes after it; 'k' keeps 40 MB and echoes; 'p' answers the process's id;
+// 'd' answers "open" or "shut" for the descriptor numbered in the request; 'v' answers "got!" when
+// it can take eight memory limits of address space, "none" when it cannot;
+// 's' overflows its stack, 'a' aborts, 'x' exits with status 3, 'l' loops for ever, 'w' waits for
+// ever, 'm' allocates and fills memory without end, 'h' answers half and returns, 'c' closes its
+// socket and loops, 'C' closes it and waits;
+// 't' waits for a thread of its own that loops for ever; 'P' answers half and loops, 'M' answers
+// half and allocates without end;
+// 'S' echoes and leaves a thread looping, 'G' echoes and leaves a thread allocating without end;
+// 'f' forks a copy that keeps the socket and loops, then overflows its stack; 'F' forks a copy that
+// loops, then echoes;
+// on a process that has served a request before: 'z' aborts, 'Z' sleeps a second (most of
+// LITTLE_TIME) and aborts, 'L' loops for ever; on a fresh process each echoes.
+void Serve(int socket) {
+  for (;; ++served) {
+    char request[5];
+    if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
+    const auto answer = [&](const void* bytes) { Platform::SendAll(socket, bytes, 4); };
+    const auto echo = [&] { answer(request + 1); };
+    switch (request[0]) {
+      case 'k':
+        AllocateAndFill(std::size_t{40} << 20);
+        echo();
+        break;
+      case 'e':
+        echo();
+        break;
+      case 'p': {
+        const auto id = static_cast<std::uint32_t>(getpid());
+        answer(&id);
+        break;
+      }
+      case 'd':
+        answer(fcntl(static_cast<int>(NumberIn(std::string(request + 1, 4))), F_GETFD) >= 0 ? "open" : "shut");
+        break;
+      case 'v': {
+        void* room = std::malloc(static_cast<std::size_t>(8 * TEST_MEMORY));
+        answer(room != nullptr ? "got!" : "none");
+        std::free(room);
+        break;
+      }
+      case 's':
+        OverflowTheStack();
+      case 'a':
+        std::abort();
+      case 'x':
+        std::exit(3);
+      case 'l':
+        LoopForEver();
+      case 'w':
+        pause();
+        break;
+      case 'm':
+        AllocateWithoutEnd();
+      case 'h':
+        Platform::SendAll(socket, request + 1, 2);
+        return;
+      case 'c':
+        close(socket);
+        LoopForEver();
+      case 'C':
+        close(socket);
+        pause();
+        break;
+      case 't':
+        std::thread(LoopForEver).join();
+        break;
+      case 'P':
+        Platform::SendAll(socket, request + 1, 2);
+        LoopForEver();
+      case 'M':
+        Platform::SendAll(socket, request + 1, 2);
+        AllocateWithoutEnd();
+      case 'S':
+        echo();
+        std::thread(LoopForEver).detach();
+        break;
+      case 'G':
+        echo();
+        std::thread(AllocateWithoutEnd).detach();
+        break;
+      case 'f':
+        if (fork() == 0) LoopForEver();
+        OverflowTheStack();
+      case 'F':
+        if (fork() == 0) LoopForEver();
+        echo();
+        break;
+      case 'z':
+        if (served > 0) std::abort();
+        echo();
+        break;
+      case 'Z':
+        if (served > 0) {
+          sleep(1);
+          std::abort();
+        }
+        echo();
+        break;
+      case 'L':
+        if (served > 0) LoopForEver();
+        echo();
+        break;
+    }
+  }
+}
+
+const Platform::DecoderService TEST_DECODER(TEST_SERVICE, Serve);
+
+}  // namespace
+
+std::string Answer(Platform::DecoderProcess& process, const std::string& request) {
+  std::string answer(4, '\0');
+  std::string error;
+  if (!process.Ask(request, error) || !process.Read(answer.data(), answer.size(), error)) return "refused: " + error;
+  process.Answered();
+  return answer;
+}
+
+std::string Answer(Platform::KeptDecoder& decoder, const std::string& request) {
+  std::string answer(4, '\0');
+  std::string error;
+  const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+    return process.Read(answer.data(), answer.size(), why);
+  };
+  return decoder.Serve(request, receive, error) ? answer : "refused: " + error;
+}
+
+std::string Request(char letter, std::uint32_t number) {
+  std::string request(5, letter);
+  std::memcpy(request.data() + 1, &number, sizeof number);
+  return request;
+}
+
+std::uint32_t NumberIn(const std::string& answer) {
+  std::uint32_t number = 0;
+  std::memcpy(&number, answer.data(), std::min(answer.size(), sizeof number));
+  return number;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+int LivingProcessesOfGroup(pid_t group) {
+  int living = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
+       process.increment(error)) {
+    std::ifstream stat(process->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    // After the name in brackets: the state, the parent's id, the group's id.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t parent = 0;
+    pid_t processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group && state != "Z" && state != "X") ++living;
+  }
+  return living;
+}
+
+int OwnDescriptorCount() {
+  int count = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator fd("/proc/self/fd", error), end; !error && fd != end; fd.increment(error)) {
+    ++count;
+  }
+  return count;
+}
