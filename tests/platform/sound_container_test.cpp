@@ -1,6 +1,6 @@
 // The game's own reading of a sound file before the decoder's library sees it: an Ogg file's walk
 // of its pages (CRCs, each stream's page numbers and granule positions, the streams and pages a
-// file may hold) and the ID3v2 tags before a stream.
+// file may hold), the ID3v2 tags before a stream and the window through which a file is read.
 
 #include "platform/sound_container.h"
 
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,33 @@ std::vector<std::int16_t> Heard(const std::string& path, int channels, std::stri
 
 // An ID3v2.3 tag of 100 bytes of padding.
 std::string PaddingTag() { return std::string("ID3\x03\x00\x00\x00\x00\x00\x64", 10) + std::string(100, '\0'); }
+
+// The read calls this thread has made, as the kernel counts them (each reading of the count is one
+// more); -1 when the count cannot be read.
+std::int64_t ReadCalls() {
+  const int file = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return -1;
+  char text[512] = {};
+  const ssize_t got = read(file, text, sizeof text - 1);
+  close(file);
+  const char* field = got > 0 ? std::strstr(text, "syscr: ") : nullptr;
+  return field == nullptr ? -1 : std::strtoll(field + 7, nullptr, 10);
+}
+
+// The read calls of the file that the walk of `path` makes.
+int ReadsOfWalk(const std::string& path) {
+  const std::int64_t before = ReadCalls();
+  const std::int64_t own = ReadCalls() - before;
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (file < 0 || fstat(file, &status) != 0) return -1;
+  std::vector<Platform::SoundPiece> pieces;
+  const std::int64_t start = ReadCalls();
+  Platform::SoundPieces(file, status.st_size, pieces);
+  const std::int64_t reads = ReadCalls() - start - own;
+  close(file);
+  return before < 0 ? -1 : static_cast<int>(reads);
+}
 
 }  // namespace
 
@@ -292,4 +321,38 @@ TEST(SoundContainer, MoreThan16Id3TagsBeforeASoundAreRefused) {
             "bytes " + std::to_string(tags.size()) + " to " + std::to_string(tags.size() + ogg.size()));
   EXPECT_EQ(PiecesOf(folder.Write("17.opus", PaddingTag() + tags + ogg)),
             "refused: it starts with more than 16 ID3v2 tags");
+}
+
+// The chunk walk reads the file through a window of 4096 bytes and reads it again only for bytes the
+// window does not hold: a chunk header that ends at the window's last byte is read from it, one that
+// ends a byte past it is read afresh, and the COMM fields behind it once more. Each header here is
+// the file's last bytes, so it is read to the file's end exactly.
+TEST(SoundContainer, TheChunkWalkReadsTheFileAgainOnlyForBytesPastItsWindow) {
+  TempFolder folder;
+  const std::string comm = "COMM" + Big(18, 4) + AiffFields(8000, 0);
+  // An ID3v2 tag of 11 bytes: the chunks after it start at odd bytes.
+  const std::string oddTag("ID3\x03\x00\x00\x00\x00\x00\x01\x00", 11);
+  struct Case {
+    const char* name;
+    std::string before;
+    std::size_t end;
+    int reads;
+  };
+  const Case cases[] = {
+      {"an SSND header ending at the window's last byte", "", 4096, 1},
+      {"an SSND header ending a byte past the window", oddTag, 4097, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // FORM, COMM, a filler chunk up to the SSND header and the header of an SSND chunk of no bytes.
+    const std::size_t fillerBody = c.end - 8 - (c.before.size() + 12 + comm.size() + 8);
+    ASSERT_EQ(fillerBody % 2, 0u);
+    const std::string chunks = comm + "APPL" + Big(fillerBody, 4) + std::string(fillerBody, '\0') + "SSND" + Big(0, 4);
+    const std::string bytes = c.before + "FORM" + Big(4 + chunks.size(), 4) + "AIFF" + chunks;
+    ASSERT_EQ(bytes.size(), c.end);
+    const std::string path = folder.Write("edge.aiff", bytes);
+    EXPECT_EQ(PiecesOf(path), "20 bytes of its own, 18 bytes of its own, 8 bytes of its own, bytes " +
+                                  std::to_string(c.end) + " to " + std::to_string(c.end));
+    EXPECT_EQ(ReadsOfWalk(path), c.reads);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -47,6 +48,8 @@ class ShippedContentDraw : public RenderFixture {
       std::filesystem::create_directories((root / file).parent_path());
       std::filesystem::copy_file(shipped / file, root / file);
     }
+    // A white particle image, every pixel of a particle drawn with it lit.
+    WritePng("Square", std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4);
     renderers.imageCache.clear();
     ASSERT_EQ(StartDevice(), 0);
     system.StartUp();
@@ -207,6 +210,51 @@ TEST_F(ShippedContentDraw, AParticleIsDrawnAtMostItsBoundASide) {
                            std::to_string(static_cast<int>(ComponentManagers::MAX_PARTICLE_SIDE)) + " pixels a side";
   EXPECT_NE(printed.find(line), std::string::npos) << printed;
   EXPECT_EQ(printed.find("would be drawn"), printed.rfind("would be drawn")) << "one line: " << printed;
+}
+
+// At the bound's edge, in whole pixels: a particle of 23 or 24 pixels a side is drawn its own size,
+// one of 25, 48 or 300 is drawn 24 pixels a side. Its white square stands a quarter of a pixel off
+// the pixels' corners, so that it covers its side in whole pixels.
+TEST_F(ShippedContentDraw, AParticleLargerThanItsBoundIsDrawnExactlyItsBoundASide) {
+  GameObject& sparkles = Create("Sparkles");
+  ParticleEmitter_C& emitter = *sparkles.GetComponent<ParticleEmitter_C>();
+  const std::string square = "Square";
+  emitter.SetMember(emitter.GetMembers()->at("_particleTexture"), &square);
+  emitter._spawnCircleRadius = 0.0f;
+  emitter._particleSpeed = 0.0f;
+  Transform_C& transform = *sparkles.GetComponent<Transform_C>();
+  // Without a camera two world units are a pixel: the particles are drawn _scale pixels a side.
+  transform._scale = {2.0f, 2.0f};
+  transform._position = {0.5f, 0.5f};
+  ParticleEmitterManager& emitters = *system.GetComponentManager<ParticleEmitterManager>();
+  for (int frame = 0; frame < 5; ++frame) emitters.Update();
+  ASSERT_GT(emitter.LiveCount(), 0);
+
+  struct Case {
+    float scale;
+    int side;
+  };
+  const Case cases[] = {{23.0f, 23}, {24.0f, 24}, {25.0f, 24}, {48.0f, 24}, {300.0f, 24}};
+  CollectLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("_scale " + std::to_string(static_cast<int>(c.scale)));
+    emitter._scale = c.scale;
+    const L_Shader::FramePixels frame = DrawAndRead();
+    // The lit pixels' bounds: those more than half way from the clear colour to white.
+    int left = WIDTH, right = -1, top = HEIGHT, bottom = -1;
+    for (int y = 0; y < HEIGHT; ++y) {
+      for (int x = 0; x < WIDTH; ++x) {
+        if (frame.At(x, y)[0] <= (CLEAR.r + 255) / 2) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_EQ(right - left + 1, c.side);
+    EXPECT_EQ(bottom - top + 1, c.side);
+  }
+  CollectedLines();
 }
 
 }  // namespace

@@ -251,9 +251,16 @@ TEST_F(UIScriptRun, CutsceneCommandsActOnlyOnTheCutsceneFirstInTheQueue) {
   EXPECT_EQ(finished, 1);
 }
 
+// A sound asked for without an audio component is told each time it is asked for, as printed.
 TEST_F(UIScriptRun, PlaySoundNeedsAnAudioComponentAndTakesTheFirstFileThatExists) {
   EXPECT_TRUE(Run("PlaySound:Click"));
   EXPECT_EQ(printed, "Cannot play sound due to not having an audio component!\n");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(Btn().RunScript("PlaySound:Click"));
+  EXPECT_TRUE(Btn().RunScript("PlaySound:Click"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot play sound due to not having an audio component!\n"
+            "Cannot play sound due to not having an audio component!\n");
 
   WriteFile("Sounds/Click.wav", "RIFF");
   WriteFile("Sounds/Click.mp3", "ID3");

@@ -133,6 +133,14 @@ class DemoMenuInWindow : public ::testing::Test, protected WindowInput::Driver {
                                              << std::string(1500, 'W') << "</Line></Shout>";
     std::ofstream(root / "UI" / "Whisper.xml") << R"~(<Whisper Scale="(0.5,0.5)">)~" << redLine << R"~( FontSize="2">)~"
                                                << std::string(MAX_UI_QUADS + 1, 'i') << "</Line></Whisper>";
+    // An interface of exactly its bound of quads: a text of one quad a byte (its own quad faded
+    // out, which costs none) up to the bound less one, a green box that takes the last quad and a
+    // blue one past it.
+    std::ofstream(root / "UI" / "Brim.xml")
+        << R"~(<Brim Scale="(0.5,0.5)"><Fill Position="(0,0.8)" Visible="true" Colour="(1,1,1,0)")~"
+        << R"~( FontColour="(1,1,1,1)" FontSize="2">)~" << std::string(MAX_UI_QUADS - 1, 'i') << "</Fill>"
+        << R"~(<Last Position="(-0.5,-0.5)" Scale="(0.2,0.2)" Visible="true" Colour="(1,2,1,1)"/>)~"
+        << R"~(<Past Position="(0.5,-0.5)" Scale="(0.2,0.2)" Visible="true" Colour="(1,1,2,1)"/></Brim>)~";
     fs::create_directories(root / "Textures" / "UI");
     fs::copy_file(source / "Textures" / "UI" / "DemoMenu.png", root / "Textures" / "UI" / "DemoMenu.png");
     std::string relative = "/";
@@ -248,6 +256,28 @@ TEST_F(DemoMenuInWindow, AnInterfaceDrawsAtMostItsBoundOfScreensAndQuadsAFrame) 
     EXPECT_NE(printed.find(line), std::string::npos) << printed;
     EXPECT_EQ(printed.find(line), printed.rfind(line)) << "once";
   }
+}
+
+// At the bound's edge: the element that takes the interface's last quad is drawn, the one that
+// would take a quad more is not, and the line names it.
+TEST_F(DemoMenuInWindow, AnInterfaceOfExactlyItsBoundOfQuadsIsDrawnWhole) {
+  menu->HideUI();
+  GameObject& object = *system.GetObject(system.CreateObject(false, "Brim", "Test", ""));
+  object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+  object.AddComponent<Renderer_C>();
+  object.AddComponent<EventHandler_C>();
+  object.AddObjectComponent("UI_C", R"~({"_uiFile": "Brim"})~");
+  object.Initialise();
+  CollectLines();
+  const L_Shader::FramePixels frame = DrawAndRead("brim");
+  const std::string printed = CollectedLines();
+  EXPECT_TRUE(Near(frame.At(320, 540), {0, 255, 0})) << "the last quad within the bound is drawn";
+  EXPECT_TRUE(Near(frame.At(960, 540), BACKGROUND)) << "the quad past it is not";
+  const std::string line = "ERROR: UI_C: layout UI/Brim.xml of object Brim would draw more than " +
+                           std::to_string(MAX_UI_QUADS) + " quads or " +
+                           std::to_string(static_cast<int>(MAX_UI_SCREENS)) +
+                           " screens a frame; element Past and those after it are not drawn\n";
+  EXPECT_EQ(printed, line);
 }
 
 TEST_F(DemoMenuInWindow, AnElementFadedToNothingLeavesThePixelsAsWithoutIt) {
