@@ -31,9 +31,8 @@ bool KeptDecoder::Serve(const std::string& request, const std::function<bool(Dec
     // A refusal of the process's own leaves it serving.
     serving.Answered();
     if (answered || serving.Running()) return answered;
-    if (fresh || retried || serving.Standing() != DecoderProcess::State::Stopped || serving.UsedMostOfALimit()) {
-      return false;
-    }
+    // A request that passed a limit used more than all of it.
+    if (fresh || retried || serving.UsedMostOfALimit()) return false;
   }
 }
 

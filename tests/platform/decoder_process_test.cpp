@@ -32,8 +32,9 @@ void ServeAfterALine(int socket) {
 constexpr const char* PRINTING_SERVICE = "printing";
 const Platform::DecoderService PRINTING_DECODER(PRINTING_SERVICE, ServeAfterALine);
 
-// A service whose process takes two seconds to start, longer than LITTLE_TIME: the program's own
-// start-up comes before the service's, as a busy machine's slow start would.
+// A service whose process takes two seconds to start, longer than LITTLE_TIME (the program's own
+// start-up comes before the service's, as a busy machine's slow start would), and echoes each
+// request a fifth of a second after it came.
 constexpr const char* SLOW_SERVICE = "slow";
 const struct SlowStart {
   SlowStart() {
@@ -41,15 +42,25 @@ const struct SlowStart {
     if (asked != nullptr && std::string_view(asked).starts_with(std::string(SLOW_SERVICE) + " ")) sleep(2);
   }
 } SLOW_START;
-const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeAfterALine);
+void ServeSlowly(int socket) {
+  for (char request[5]; Platform::ReceiveAll(socket, request, sizeof request);) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Platform::SendAll(socket, request + 1, 4);
+  }
+}
+const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeSlowly);
 
 // A service that starts a decoder of its own, which forks a copy that loops, and answers that
-// decoder's id; then it waits, so that it can be ended holding it.
+// decoder's id; then it waits, so that it can be ended holding it. On request "b...." the decoder
+// is sent a request on which it waits for ever, so that only its owner's end can tell it to end;
+// on "i...." it waits for the next request.
 void ServeAnOwner(int socket) {
   char request[5];
   if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
   static Platform::DecoderProcess owned(TEST_SERVICE, PATIENT);
-  const std::uint32_t id = Answer(owned, "F....") == "...." ? static_cast<std::uint32_t>(owned.Id()) : 0;
+  std::string error;
+  const bool started = Answer(owned, "F....") == "...." && (request[0] != 'b' || owned.Ask("w....", error));
+  const std::uint32_t id = started ? static_cast<std::uint32_t>(owned.Id()) : 0;
   Platform::SendAll(socket, &id, sizeof id);
   pause();
 }
@@ -96,7 +107,7 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
       {"answers half, then loops", "P....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"answers half, then allocates without end", "M....", memory, State::PassedMemory},
       {"forks a copy that keeps its socket, then crashes", "f....", "refused: its decoder stopped on it (signal 11)",
-       State::Stopped, LITTLE_TIME},
+       State::Stopped},
   };
   const std::vector<std::filesystem::path> children = ChildProcesses();
   for (const Case& c : cases) {
@@ -169,15 +180,28 @@ TEST(DecoderProcess, AProcessAndAllItStartedEndWithItsOwner) {
     EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }));
   }
   EXPECT_EQ(ChildProcesses(), children);
-  Platform::DecoderProcess owner(OWNER_SERVICE, PATIENT);
-  const std::string owned = Answer(owner, "o....");
-  ASSERT_EQ(owned.size(), 4u) << owned;
-  const auto group = static_cast<pid_t>(NumberIn(owned));
-  ASSERT_GT(group, 0);
-  EXPECT_GT(LivingProcessesOfGroup(group), 1) << "the owned decoder and its copy";
-  // Ended at once, as a signal ends a program.
-  owner.Stop();
+  for (const char* owning : {"i....", "b...."}) {
+    SCOPED_TRACE(owning[0] == 'i' ? "the owned decoder waits for a request" : "the owned decoder is busy");
+    Platform::DecoderProcess owner(OWNER_SERVICE, PATIENT);
+    const std::string owned = Answer(owner, owning);
+    ASSERT_EQ(owned.size(), 4u) << owned;
+    const auto group = static_cast<pid_t>(NumberIn(owned));
+    ASSERT_GT(group, 0);
+    EXPECT_GT(LivingProcessesOfGroup(group), 1) << "the owned decoder and its copy";
+    // Ended at once, as a signal ends a program.
+    owner.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }));
+  }
+}
+
+// A process that ends while it waits for a request (a library's thread crashed it) takes what it
+// started with it, with no request to see its end.
+TEST(DecoderProcess, AProcessThatEndsWhileItWaitsTakesAllItStartedWithIt) {
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  ASSERT_EQ(Answer(process, "Xabcd"), "abcd");
+  const pid_t group = process.Id();
   EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }));
+  EXPECT_FALSE(process.Serving());
 }
 
 // The process holds none of this program's files; and however a process ends, this program keeps

@@ -35,8 +35,8 @@ TEST(KeptDecoder, ARequestIsTriedAgainOnlyAfterAnEndOfTheProcessOwnThatCostLittl
       {"the process crashes at once: tried again", "zabcd", "abcd", PATIENT},
       {"the process passes its processing: not tried again", "L....",
        "refused: its decoding took more than 2 s of processing", LITTLE_PROCESSING},
-      {"the process crashes after most of its time: not tried again", "Z....",
-       "refused: its decoder stopped on it (signal 6)", LITTLE_TIME},
+      {"the process crashes after most of its processing: not tried again", "Z....",
+       "refused: its decoder stopped on it (signal 6)", LITTLE_PROCESSING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

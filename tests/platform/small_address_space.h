@@ -12,7 +12,7 @@
 // address space for themselves), to `bytes` of address space: a small desktop's, so that what the
 // code under test should not have begun to allocate fails there for want of memory instead of
 // taking the machine's. A child that dies says how ("died of signal 11").
-inline std::string InASmallAddressSpace(std::uint64_t bytes, const std::function<std::string()>& run) {
+inline std::string InASmallAddressSpace([[maybe_unused]] std::uint64_t bytes, const std::function<std::string()>& run) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   const pid_t child = fork();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,21 @@ void AllocateAndFill(std::size_t bytes) {
   for (;;) AllocateAndFill(1 << 20);
 }
 
+// Works until this process has had a second of processing, then aborts.
+[[noreturn]] void WorkASecondThenAbort() {
+  for (timespec used{}; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0 && used.tv_sec < 1;) {
+  }
+  std::abort();
+}
+
+// Aborts this process a tenth of a second from now.
+void AbortSoon() {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::abort();
+  }).detach();
+}
+
 // Requests this process has answered: what a library left behind in it.
 int served = 0;
 
@@ -52,9 +68,9 @@ int served = 0;
 // half and allocates without end;
 // 'S' echoes and leaves a thread looping, 'G' echoes and leaves a thread allocating without end;
 // 'f' forks a copy that keeps the socket and loops, then overflows its stack; 'F' forks a copy that
-// loops, then echoes;
-// on a process that has served a request before: 'z' aborts, 'Z' sleeps a second (most of
-// LITTLE_TIME) and aborts, 'L' loops for ever; on a fresh process each echoes.
+// loops, then echoes; 'X' does as 'F', and the process aborts a moment after it answered;
+// on a process that has served a request before: 'z' aborts, 'Z' works a second (most of
+// LITTLE_PROCESSING) and aborts, 'L' loops for ever; on a fresh process each echoes.
 void Serve(int socket) {
   for (;; ++served) {
     char request[5];
@@ -130,15 +146,17 @@ void Serve(int socket) {
         if (fork() == 0) LoopForEver();
         echo();
         break;
+      case 'X':
+        if (fork() == 0) LoopForEver();
+        echo();
+        AbortSoon();
+        break;
       case 'z':
         if (served > 0) std::abort();
         echo();
         break;
       case 'Z':
-        if (served > 0) {
-          sleep(1);
-          std::abort();
-        }
+        if (served > 0) WorkASecondThenAbort();
         echo();
         break;
       case 'L':
