@@ -1,6 +1,8 @@
 #include "core/json_io.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <numeric>
 
@@ -318,12 +320,66 @@ QUORVANE_JSON_VECTOR(std::string)
 
 namespace {
 
+// The end of the number that starts at `from`, read as jsoncpp reads one: a sign, digits, a
+// fraction and an exponent, each optional.
+std::size_t NumberEnd(const std::string& text, std::size_t from) {
+  auto digits = [&](std::size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+  };
+  std::size_t at = digits(text[from] == '-' ? from + 1 : from);
+  if (at < text.size() && text[at] == '.') at = digits(at + 1);
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    at = digits(at);
+  }
+  return at;
+}
+
+// jsoncpp refuses a number past the range of a double, and with it the whole text. The text with
+// each such number written as the largest double of its sign (infinite as a float, as a number
+// past a float's range is); false when it holds none. Strings and comments are copied as they are.
+bool WithHugeNumbersBounded(const std::string& text, std::string& bounded) {
+  constexpr const char* LARGEST = "1.7976931348623157e308";
+  bool changed = false;
+  bounded.clear();
+  bounded.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    std::size_t end = at + 1;
+    if (c == '"') {
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+    } else if (c == '/' && end < text.size() && (text[end] == '/' || text[end] == '*')) {
+      const bool line = text[end] == '/';
+      end = text.find(line ? "\n" : "*/", end + 1);
+      end = end == std::string::npos ? text.size() : end + (line ? 1 : 2);
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      end = NumberEnd(text, at);
+      if (std::isinf(std::strtod(text.substr(at, end - at).c_str(), nullptr))) {
+        bounded += c == '-' ? "-" : "";
+        bounded += LARGEST;
+        changed = true;
+        at = end;
+        continue;
+      }
+    }
+    bounded.append(text, at, end - at);
+    at = end;
+  }
+  return changed;
+}
+
 // jsoncpp throws, rather than failing the parse, on text nested deeper than its limit (1,000
 // levels); such text is as unusable as any other that does not parse.
 bool ParseText(const std::string& text, Json::Value& root) {
   try {
     Json::Reader reader;
-    return reader.parse(text, root);
+    if (reader.parse(text, root)) return true;
+    std::string bounded;
+    return WithHugeNumbersBounded(text, bounded) && reader.parse(bounded, root);
   } catch (const Json::Exception&) {
     root = Json::Value();
     return false;

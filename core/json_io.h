@@ -67,7 +67,9 @@ std::vector<T> ReadJsonVector(Json::Value& object, const std::string& name,
                               const std::vector<T>& defaultValue);
 
 // The parsers never throw: text nested deeper than jsoncpp's limit (1,000 levels) does not parse
-// either. They print nothing; their callers, which know what the text was for, print the line.
+// either. A number past the range of a double, which jsoncpp refuses, is read as the largest
+// double of its sign (as a float, infinite). They print nothing; their callers, which know what
+// the text was for, print the line.
 
 // The parsed document, or the integer 0 when the text does not parse.
 Json::Value ParseJson(const std::string& text);

@@ -182,9 +182,9 @@ Level* LevelSystemManager::EnterableLevel(const std::string& name, const std::st
   }
   if (level->GetReadProblem().empty()) return level;
   // Its objects are not there to be built: entered, it would leave the player before a blank
-  // window with no way on.
-  Diagnostics::Error("Level") << "ERROR: Level " << name << " is not entered: " << level->GetReadProblem() << "; "
-                              << instead;
+  // window with no way on. Each request is told: the file's own line was printed when it was read.
+  Diagnostics::EventError("Level") << "ERROR: Level " << name << " is not entered: " << level->GetReadProblem()
+                                   << "; " << instead;
   return nullptr;
 }
 

@@ -38,7 +38,7 @@ class LevelSystemManager final : public EngineManagers::ICoreManager {
   IStage* GetStage(const std::string& name) const;
   // The one place that decides whether a level is entered, asked before anything is left: the
   // level of that name; null when there is none (the debug log's line) or its file could not be
-  // read (a printed line saying why, ending with `instead`).
+  // read (a line saying why, ending with `instead`, printed at each request).
   Level* EnterableLevel(const std::string& name, const std::string& instead) const;
   // Why StartUp gave 1; empty after a start.
   const std::string& GetStartFailure() const { return startFailure; }

@@ -134,10 +134,15 @@ void WonElementDown(Level& level, const std::string& name) {
     levels.GoToStage(MAIN_MENU);
     return;
   }
-  if (!levels.GoToStage(next)) {
-    Diagnostics::Error("Play") << "ERROR: Couldn't load next level: " << next;
-    levels.GoToStage(MAIN_MENU);
+  // Asked here rather than by GoToStage, whose line would tell that this level goes on: one line
+  // says what happens instead.
+  if (levels.GetLevel(next) == nullptr) {
+    Diagnostics::EventError("Play") << "ERROR: Couldn't load next level: " << next;
+  } else if (levels.EnterableLevel(next, "the main menu follows") != nullptr) {
+    levels.GoToStage(next);
+    return;
   }
+  levels.GoToStage(MAIN_MENU);
 }
 
 }  // namespace

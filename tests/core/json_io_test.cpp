@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/enum_types.h"
 #include "tests/core/collected_lines.h"
@@ -317,6 +318,41 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   EXPECT_TRUE(ParseJsonFile(path, JSON_BYTES, error).isNull());
   EXPECT_EQ(error, "") << "a file read that does not parse";
   std::remove(path.c_str());
+}
+
+// jsoncpp refuses a number past the range of a double, and with it the whole text: such a number is
+// read as the largest double of its sign (infinite as a float, as a number past a float's range
+// is). Strings and comments are not numbers; a text broken otherwise still does not parse.
+TEST(JsonIo, ANumberPastTheRangeOfADoubleIsReadAsTheLargestOfItsSign) {
+  const std::string text = R"({"a": 1e309, "b": [-2.5E+400, 1e-400, 12, 1.5], "c": )" + std::string(400, '9') +
+                           R"(, /* 1e999 */ "s": "1e309 \" 1e999"})";
+  const std::string path = testing::TempDir() + "json_io_huge_test.object";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+  }
+  std::string error;
+  const Json::Value parsedFile = ParseJsonFile(path, JSON_BYTES, error);
+  std::remove(path.c_str());
+  EXPECT_EQ(error, "");
+  const Json::Value parsed = ParseJson(text);
+  EXPECT_EQ(parsedFile, parsed);
+  ASSERT_TRUE(parsed.isObject()) << parsed;
+  constexpr double LARGEST = std::numeric_limits<double>::max();
+  EXPECT_EQ(parsed["a"].asDouble(), LARGEST);
+  EXPECT_EQ(parsed["b"][0].asDouble(), -LARGEST);
+  EXPECT_EQ(parsed["b"][1].asDouble(), 0.0);
+  EXPECT_EQ(parsed["b"][2].asInt(), 12);
+  EXPECT_EQ(parsed["b"][3].asDouble(), 1.5);
+  EXPECT_EQ(parsed["c"].asDouble(), LARGEST);
+  EXPECT_EQ(parsed["s"].asString(), "1e309 \" 1e999");
+  EXPECT_EQ(ReadJsonFloat(parsed, "a", 0.0f), std::numeric_limits<float>::infinity());
+
+  for (const char* broken : {R"({"a": 1e309-3})", R"({"a": 1e309,})", R"({"a": "1e309})"}) {
+    SCOPED_TRACE(broken);
+    const Json::Value refused = ParseJson(broken);
+    EXPECT_TRUE(refused.isInt() && refused.asInt() == 0) << refused;
+  }
 }
 
 // A file that is no regular file of at most the bound is not read: null, and why. Nothing waits on

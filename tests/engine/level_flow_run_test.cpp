@@ -275,9 +275,10 @@ class UnreadableLevel : public testing::Test {
   std::string id;
 };
 
-// The first level, broken in each shape, is chosen on the stage select: it is not entered, one
-// line says why, and the stage select still answers (its Back button leads to the main menu).
-TEST_F(UnreadableLevel, ChosenOnTheStageSelectItLeavesThePlayerThereWithALineSayingWhy) {
+// The first level, broken in each shape, is chosen on the stage select, twice: it is not entered,
+// a line says why at each press, and the stage select still answers (its Back button leads to
+// the main menu).
+TEST_F(UnreadableLevel, ChosenOnTheStageSelectItLeavesThePlayerThereWithALineAtEachPress) {
   using namespace menu_spots;
   constexpr Spot SELECT_BACK = {BACK_X, BACK_Y};
   const std::filesystem::path level = LevelFile("Tutorial_01");
@@ -312,6 +313,11 @@ TEST_F(UnreadableLevel, ChosenOnTheStageSelectItLeavesThePlayerThereWithALineSay
     EXPECT_EQ(Count(out, refused), 1) << out;
     EXPECT_TRUE(Near(Probe(), STAGE_SELECT)) << "the stage select is still drawn";
 
+    // Chosen again in the same run: told again.
+    ClickAt(window, PANEL_START.x, PANEL_START.y);
+    EXPECT_TRUE(WaitUntil([&] { return Count(game->Out(), refused) == 2; })) << game->Out();
+    EXPECT_EQ(game->Out().find(left), std::string::npos) << "the stage select was left\n" << game->Out();
+
     ClickAt(window, SELECT_BACK.x, SELECT_BACK.y);
     WaitFor(START_FILL, LIT, "the main menu, by the stage select's Back button,");
     Quit();
@@ -330,6 +336,44 @@ TEST_F(UnreadableLevel, AsTheStartingLevelTheGameOpensOnTheMainMenu) {
                        std::string("/Levels/Tutorial_01.level") + NOT_JSON + "; the main menu is entered instead"),
             1)
       << out;
+  Quit();
+}
+
+// A won level whose next level cannot be read: NEXT STAGE leads to the main menu, and one line
+// says so at each press in a run. The level is won by the cheat keys (Right Shift with Page Up),
+// and entered again from the main menu by Right Shift with Page Down, which goes back.
+TEST_F(UnreadableLevel, AsAWonLevelsNextTheMainMenuFollowsWithOneLineAtEachPress) {
+  using namespace menu_spots;
+  // Where the win screen's layout puts NEXT STAGE.
+  constexpr Spot NEXT_STAGE = {851, 583};
+  // A cheat key pressed with Right Shift held, which is let go once what the key does is seen.
+  auto cheat = [&](const std::string& key, const std::function<bool()>& done) {
+    EXPECT_EQ(Shell("xdotool windowfocus --sync " + id + " keydown Shift_R key " + key), 0);
+    const bool seen = WaitUntil(done);
+    Shell("xdotool keyup Shift_R");
+    return seen;
+  };
+  Replace(config, "STARTING_LEVEL", "Tutorial_02");
+  Replace(config, "CHEAT_MODE", "true");
+  ASSERT_TRUE(WriteRandomBytes(LevelFile("Tutorial_03")));
+  Launch();
+  const std::string refused = "ERROR: Level Tutorial_03 is not entered: ";
+  const std::string follows = std::string("/Levels/Tutorial_03.level") + NOT_JSON + "; the main menu follows";
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(game->WaitForCutsceneEnds("Tutorial_02_Intro", press)) << game->Out();
+    ASSERT_TRUE(cheat("Prior", [&] { return game->CutsceneEnds("WinLevelCutscene") == press; })) << game->Out();
+    ClickAt(window, NEXT_STAGE.x, NEXT_STAGE.y);
+    ASSERT_TRUE(WaitUntil([&] { return Count(game->Out(), refused) == press; })) << game->Out();
+    WaitFor(START_FILL, LIT, "the main menu");
+    if (press == 1) {
+      ASSERT_TRUE(cheat("Next", [&] { return game->CutsceneEnds("Tutorial_02_Intro") == 2; })) << game->Out();
+    }
+  }
+  const std::string out = game->Out();
+  EXPECT_EQ(CountLines(out, refused, follows), 2) << out;
+  EXPECT_EQ(Count(out, "Couldn't load next level"), 0) << out;
+  EXPECT_EQ(Count(out, "Tutorial_02 goes on"), 0) << out;
   Quit();
 }
 

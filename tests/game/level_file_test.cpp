@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,27 @@ TEST_F(LevelFile, TheMainInterfaceItReplacesIsDestroyed) {
   EXPECT_EQ(level.GetMainUIObject(), newUI);
   level.SetLimits({100.0f, -50.0f, -100.0f, 50.0f});
   EXPECT_EQ(level.GetLimits(), (L_Math::Rect{-100.0f, 50.0f, 100.0f, -50.0f}));
+}
+
+// A number past the range of a double, which jsoncpp refuses with the whole file, is read as the
+// largest double of its sign: the level is entered, and each reader meets the number as it meets
+// one past a float's range.
+TEST_F(LevelFile, ANumberPastTheRangeOfADoubleDoesNotKeepTheLevelOut) {
+  CollectLines();
+  StartOn("Tutorial_06", R"({"Level": {"LevelName": "Tutorial_06", "Limits": {"Left": 1e309}},
+      "a": {"ObjectType": "Thing", "ObjectName": "Far",
+            "Components": {"Transform_C": {"_position": {"Type": "Vector2D", "X": 1e309, "Y": -1e309}}}}})");
+  const std::string out = CollectedLines();
+  EXPECT_EQ(levels.GetCurrentLevelName(), "Tutorial_06");
+  EXPECT_EQ(out.find("does not hold a JSON object"), std::string::npos) << out;
+  EXPECT_NE(out.find("Tutorial_06.level \"Level\" \"Limits\": \"Left\" is not a number"), std::string::npos) << out;
+  EXPECT_EQ(Current().GetLimits(), (L_Math::Rect{-640.0f, 360.0f, 640.0f, -360.0f}));
+  const ObjectHandle far = Current().FindObjectByName("Far");
+  ASSERT_NE(far, NONE_OBJECT) << out;
+  const auto* transform = Object(far).GetComponent<ComponentManagers::Transform_C>();
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->_position.x, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(transform->_position.y, -std::numeric_limits<float>::infinity());
 }
 
 // Level files cut short, nested too deep, of the wrong types or absurd: each is printed, naming

@@ -189,23 +189,41 @@ TEST_F(PlayFlow, PressesPlayTheButtonSoundButNotDuringACutsceneNorWithoutSounds)
   EXPECT_EQ(Current().selectedCharacter, Handle("Sparky"));
 }
 
-// A next level without a file, or whose file cannot be read, is reported and the main menu follows.
+// A next level without a file, or whose file cannot be read, is told in one line, each time NEXT
+// STAGE is pressed in a run, and the main menu follows.
 TEST_F(PlayFlow, InTheWonStateNextGoesOnOrReportsALevelThatCannotBeEntered) {
   WriteLevel("Broken", "\x93\x1f\xc4 not a level");
-  for (const char* next : {"Nowhere", "Broken"}) {
-    SCOPED_TRACE(next);
-    TearDown();
-    started = false;
-    StartPlaying();
-    Current().SaveResults(next);
-    Step();
-    // The win screen's own cutscene holds the buttons back until it ends.
-    SettleCutscenes();
-    CollectLines();
-    PressElement(system.GetObject(LevelEnd().endScreen)->name, "BtnNext");
-    const std::string out = CollectedLines();
-    EXPECT_NE(out.find(std::string("ERROR: Couldn't load next level: ") + next), std::string::npos) << out;
-    EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+  struct Case {
+    const char* next;
+    std::string begin;
+    std::string end;
+  };
+  const Case cases[] = {
+      {"Nowhere", "ERROR: Couldn't load next level: Nowhere", "Nowhere"},
+      {"Broken", "ERROR: Level Broken is not entered: ",
+       "/Levels/Broken.level does not hold a JSON object (cut short, nested too deep or no object at all); "
+       "the main menu follows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    std::string out;
+    for (int press = 0; press < 2; ++press) {
+      TearDown();
+      started = false;
+      StartPlaying();
+      Current().SaveResults(c.next);
+      Step();
+      // The win screen's own cutscene holds the buttons back until it ends.
+      SettleCutscenes();
+      // Printed as the game prints, where a line told once a run shows only once.
+      testing::internal::CaptureStdout();
+      PressElement(system.GetObject(LevelEnd().endScreen)->name, "BtnNext");
+      out += testing::internal::GetCapturedStdout();
+      EXPECT_EQ(levels.GetPendingLevelName(), "Stage_MainMenu");
+    }
+    EXPECT_EQ(CountLines(out, c.begin, c.end), 2) << out;
+    EXPECT_EQ(Count(out, " is not entered: ") + Count(out, "Couldn't load next level"), 2)
+        << "one line a press\n" << out;
   }
 }
 
