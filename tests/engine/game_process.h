@@ -283,6 +283,53 @@ class XConnection {
   }
 };
 
+// An X server of the test's own, with one screen of the given size ("300x200x24").
+class OwnXServer {
+ public:
+  explicit OwnXServer(const std::string& screen) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    // The server writes its display number on this pipe once it takes connections.
+    std::string fd = std::to_string(ready[1]);
+    // It ends when its last client leaves, so it never outlives the test program, which may end
+    // early (see GameProcess::EndIfOnlyTheLeakCheckerCrashed); the test's own connection is open
+    // for as long as the server is used.
+    std::vector<std::string> words = {"Xvfb", "-screen", "0", screen, "-displayfd", fd, "-nolisten", "tcp", "-terminate"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ready[0]);
+    // Nor does it hold the test's output open: CTest waits for that to close.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    // A server that cannot start ends, and the pipe with it: the read then finds no number.
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (!number.empty()) name = ":" + number;
+  }
+  ~OwnXServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  OwnXServer(const OwnXServer&) = delete;
+  OwnXServer& operator=(const OwnXServer&) = delete;
+
+  // Empty when the server did not start.
+  std::string name;
+
+ private:
+  pid_t pid = 0;
+};
+
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // The most resident memory a process has held so far (its VmHWM), in bytes; -1 when it cannot be

@@ -32,10 +32,15 @@ TEST(StandInGame, EndsCleanly) {
   EXPECT_EQ(game.Wait(), 0) << game.Err();
 }
 
-// Needs an X server: the stand-in opens no window, so the keys are held on one of the test's own.
+// The stand-in opens no window, so the keys are held on one of the test's own, on an X server of
+// its own: no other test's window takes the focus from it.
 TEST(StandInGame, QuitsCleanlyWithEscapeAndDelete) {
-  game_process::XConnection x;
-  ASSERT_NE(x.display, nullptr) << "no X server";
+  const game_process::OwnXServer server("640x480x24");
+  ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
+  game_process::XConnection x(server.name.c_str());
+  ASSERT_NE(x.display, nullptr) << server.name;
+  // For xdotool.
+  setenv("DISPLAY", server.name.c_str(), 1);
   const Window own = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 64, 64, 0, 0, 0);
   // Marked as this process's, so that the helper's own search waits until it is shown.
   const unsigned long pid = static_cast<unsigned long>(getpid());

@@ -7,7 +7,8 @@ A program that hangs is stopped at its time limit and fails, named with the test
 
     run_ctest_test.py PATH-TO-run_ctest.py PATH-TO-game_process_probe [TEST-CLASS...]
 
-RunCtest and Hangs need no X server; QuitWithKeys holds keys on a window, and so needs one.
+RunCtest and Hangs need no X server; QuitWithKeys holds keys on a window of an X server the probe
+starts for itself.
 """
 
 import os
