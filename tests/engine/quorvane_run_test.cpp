@@ -395,9 +395,9 @@ TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIs
   const std::string crashed = "its decoder stopped on it (signal 11)";
   const std::string flooded =
       "its decoding needed more than " + std::to_string(Platform::MAX_DECODER_MEMORY_BYTES >> 20) + " MB";
-  const std::string held = "its decoding took more than " +
-      std::to_string(std::chrono::ceil<std::chrono::seconds>(Platform::MAX_DECODING_PROCESSING).count()) +
-      " s of processing";
+  // 8 s of processing; on a machine too busy to give the decoder that in 30 s, the 30 s first (the
+  // decoder's own tests show that the processing is counted).
+  const std::string held = "its decoding took more than ";
   // Many large codebooks cost libvorbis time and memory together: either limit may come first (time,
   // under the sanitizers or on a busy machine).
   const std::string limited = "its decoding ";
