@@ -39,9 +39,17 @@ void AllocateAndFill(std::size_t bytes) {
   for (;;) AllocateAndFill(1 << 20);
 }
 
-// Works until this process has had a second of processing, then aborts.
+// This process's processing time so far.
+std::chrono::nanoseconds Processing() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// Works a second of processing from now, then aborts.
 [[noreturn]] void WorkASecondThenAbort() {
-  for (timespec used{}; clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0 && used.tv_sec < 1;) {
+  const std::chrono::nanoseconds start = Processing();
+  while (Processing() - start < std::chrono::seconds(1)) {
   }
   std::abort();
 }
