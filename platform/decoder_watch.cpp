@@ -51,9 +51,9 @@ DecoderWatch::DecoderWatch(pid_t process, const DecoderLimits& processLimits)
   ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   statm = open(("/proc/" + std::to_string(child) + "/statm").c_str(), O_RDONLY | O_CLOEXEC);
   wake = eventfd(0, EFD_CLOEXEC);
-  if (clock_getcpuclockid(child, &clock) != 0) clock = CLOCK_MONOTONIC;
+  const bool timed = clock_getcpuclockid(child, &clock) == 0;
   phase = Packed({0, Phase::Starting});
-  if (ended >= 0 && wake >= 0) watcher = std::thread(&DecoderWatch::Watch, this);
+  if (ended >= 0 && wake >= 0 && timed) watcher = std::thread(&DecoderWatch::Watch, this);
 }
 
 DecoderWatch::~DecoderWatch() {
@@ -110,7 +110,10 @@ void DecoderWatch::Ready() {
 bool DecoderWatch::StillFit() {
   const std::uint64_t word = phase.load();
   const Word now = Unpacked(word);
-  if (Ended() || (now.phase != Phase::Starting && now.phase != Phase::Waiting)) return false;
+  if (Ended()) return false;
+  // A request's limits are the watching thread's to look at.
+  if (now.phase == Phase::Asking) return true;
+  if (now.phase != Phase::Starting && now.phase != Phase::Waiting) return false;
   const Phase why = Look(now);
   return why == now.phase || !End(word, why);
 }

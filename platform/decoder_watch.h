@@ -42,8 +42,8 @@ class DecoderWatch {
     WorkedWhileWaiting,
   };
 
-  // Watches the process `child`, the leader of its group, from its start; Ended() is then true
-  // when it cannot be watched.
+  // Watches the process `child`, the leader of its group, from its start; Ended() is true from the
+  // start when it cannot be watched.
   DecoderWatch(pid_t child, const DecoderLimits& limits);
   ~DecoderWatch();
   DecoderWatch(const DecoderWatch&) = delete;
@@ -55,7 +55,8 @@ class DecoderWatch {
   bool Ask();
   // The request's answer was read whole: the process waits for the next.
   void Answered();
-  // Looks at a waiting process at once; false, and the process ended, when it worked or grew.
+  // False when the process has ended; looks at once at one that starts or waits, and ends it
+  // (false) when it started too slowly, worked or grew.
   bool StillFit();
 
   Phase Now() const { return Unpacked(phase.load()).phase; }
