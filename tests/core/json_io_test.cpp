@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -248,7 +247,9 @@ TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
       {"a component member holding them", R"({"Components": {"Transform_C": )" + deepArray + "}}", false},
       {"1,000 closed arrays, within the limit", std::string(1000, '[') + std::string(1000, ']'), true},
   };
-  const std::string path = testing::TempDir() + "json_io_deep_test.object";
+  // A folder of this test's own: another test program running at the same time writes its own.
+  const TempFolder folder;
+  const std::string path = (folder.path / "deep.object").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     {
@@ -270,7 +271,6 @@ TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
       EXPECT_TRUE(parsedFile.isNull());
     }
   }
-  std::remove(path.c_str());
 }
 
 TEST(JsonIo, EnumReaderLooksTheValueUpInTheDefaultsType) {
@@ -303,7 +303,8 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   EXPECT_TRUE(ParseJsonFile("/nonexistent/quorvane.object", JSON_BYTES, error).isNull());
   EXPECT_EQ(error, "it cannot be opened (No such file or directory)");
 
-  const std::string path = testing::TempDir() + "json_io_test.object";
+  const TempFolder folder;
+  const std::string path = (folder.path / "door.object").string();
   {
     std::ofstream file(path);
     file << R"({"ObjectName": "Door"})";
@@ -316,7 +317,6 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   }
   EXPECT_TRUE(ParseJsonFile(path, JSON_BYTES, error).isNull());
   EXPECT_EQ(error, "") << "a file read that does not parse";
-  std::remove(path.c_str());
 }
 
 // A file that is no regular file of at most the bound is not read: null, and why. Nothing waits on
