@@ -1,6 +1,7 @@
 #include "core/debug_manager.h"
 
 #include "core/time_manager.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,8 @@ class DebugManagerTest : public testing::Test {
   void SetUp() override {
     ticks = 0;
     TimeManager::Instance().SetClock(FakeCounter, 1000);
-    path = std::filesystem::temp_directory_path() /
-           ("quorvane_debug_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
   }
-  void TearDown() override {
-    log.ShutDown();
-    std::filesystem::remove(path);
-  }
+  void TearDown() override { log.ShutDown(); }
 
   std::string FileText() {
     std::ifstream file(path);
@@ -38,7 +33,10 @@ class DebugManagerTest : public testing::Test {
   }
 
   DebugManager& log = DebugManager::Instance();
-  std::filesystem::path path;
+  // In a folder of the test's own: a test program running at the same time (with the same seed)
+  // writes its own.
+  const TempFolder folder;
+  const std::filesystem::path path = folder.path / "debug.txt";
 };
 
 TEST_F(DebugManagerTest, EveryPieceIsFollowedByOneBlank) {

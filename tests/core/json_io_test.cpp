@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -249,7 +248,9 @@ TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
       {"a component member holding them", R"({"Components": {"Transform_C": )" + deepArray + "}}", false},
       {"1,000 closed arrays, within the limit", std::string(1000, '[') + std::string(1000, ']'), true},
   };
-  const std::string path = testing::TempDir() + "json_io_deep_test.object";
+  // A folder of this test's own: another test program running at the same time writes its own.
+  const TempFolder folder;
+  const std::string path = (folder.path / "deep.object").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     {
@@ -271,7 +272,6 @@ TEST(JsonIo, TextNestedTooDeepDoesNotParse) {
       EXPECT_TRUE(parsedFile.isNull());
     }
   }
-  std::remove(path.c_str());
 }
 
 TEST(JsonIo, EnumReaderLooksTheValueUpInTheDefaultsType) {
@@ -304,7 +304,8 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   EXPECT_TRUE(ParseJsonFile("/nonexistent/quorvane.object", JSON_BYTES, error).isNull());
   EXPECT_EQ(error, "it cannot be opened (No such file or directory)");
 
-  const std::string path = testing::TempDir() + "json_io_test.object";
+  const TempFolder folder;
+  const std::string path = (folder.path / "door.object").string();
   {
     std::ofstream file(path);
     file << R"({"ObjectName": "Door"})";
@@ -317,7 +318,6 @@ TEST(JsonIo, ParseFailuresAreTellingValues) {
   }
   EXPECT_TRUE(ParseJsonFile(path, JSON_BYTES, error).isNull());
   EXPECT_EQ(error, "") << "a file read that does not parse";
-  std::remove(path.c_str());
 }
 
 // jsoncpp refuses a number past the range of a double, and with it the whole text: such a number is

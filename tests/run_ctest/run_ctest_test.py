@@ -40,8 +40,11 @@ print(sys.argv[1], flush=True)
 while True:
     time.sleep(60)
 """
-# The time limit of a hanging program, in seconds: ample for it to print its lines first.
-HANG_LIMIT = 5
+# A hanging program is stopped a second after its last line (CTest's TIMEOUT_AFTER_MATCH), however
+# long a busy machine takes to let it print its lines: a limit counted from its start could stop the
+# probe before its thousands of cases are out. Its time limit only ends one that never prints it.
+HANG_AFTER_LAST_LINE = 1
+HANG_PATIENCE = 60
 
 # The stand-in for the game: counts its runs in a file; the first run (or, with "always", every
 # run) prints the text on its error output, as LeakSanitizer does, and fails; a later run ends cleanly.
@@ -69,16 +72,17 @@ def cmake_text(text):
 
 def run_ctest(sanitizer_run, folder, tests):
     """The runner on a CTest project in the folder of the tests given as (name, command,
-    environment, time limit in seconds or None): its status and its log."""
+    environment, None or a pattern of the line after which it hangs): its status and its log."""
     # A CTest project as ctest reads it: a file of tests in the test folder.
     with open(os.path.join(folder, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
-        for name, command, environment, limit in tests:
+        for name, command, environment, hangs_after in tests:
             file.write(f"add_test({name} {' '.join(cmake_text(word) for word in command)})\n")
             if environment:
                 file.write(f"set_tests_properties({name} PROPERTIES ENVIRONMENT "
                            f"{cmake_text(';'.join(environment))})\n")
-            if limit:
-                file.write(f"set_tests_properties({name} PROPERTIES TIMEOUT {limit})\n")
+            if hangs_after:
+                file.write(f"set_tests_properties({name} PROPERTIES TIMEOUT {HANG_PATIENCE} TIMEOUT_AFTER_MATCH "
+                           f"{cmake_text(f'{HANG_AFTER_LAST_LINE};{hangs_after}')})\n")
     arguments = ["--rerun-tracer-crashes"] if sanitizer_run else []
     arguments += ["--test-dir", folder, "--output-on-failure", "-j2"]
     result = subprocess.run([sys.executable, RUNNER, *arguments], stdout=subprocess.PIPE,
@@ -164,20 +168,22 @@ class RunCtest(unittest.TestCase):
 class Hangs(unittest.TestCase):
     def test_a_hung_program_fails_naming_the_test_case_it_hung_in_and_the_others_still_run(self):
         # GoogleTest prints a test case's "[ RUN      ]" line before its body runs, and its result
-        # after it: the case that hung is the last one begun with no result.
+        # after it: the case that hung is the last one begun with no result. Each hung program is
+        # given with a pattern of its last line.
         hangs = [
             ("hangs_in_a_case", "[==========] Running 3 tests\n[ RUN      ] Scratch.Passes\n"
              "[       OK ] Scratch.Passes (0 ms)\n[ RUN      ] Scratch.Fails\nwrong answer\n"
-             "[  FAILED  ] Scratch.Fails (1 ms)\n[ RUN      ] Scratch.Hangs",
+             "[  FAILED  ] Scratch.Fails (1 ms)\n[ RUN      ] Scratch.Hangs", "Scratch.Hangs",
              "Timed out: scratch.hangs_in_a_case, in the test case Scratch.Hangs"),
             # After its last case, in a parameterised case's result line.
             ("hangs_after_its_cases", "[==========] Running 1 test\n[ RUN      ] Levels/Scratch.Fails/1\n"
-             "[  FAILED  ] Levels/Scratch.Fails/1, where GetParam() = 1 (1 ms)",
+             "[  FAILED  ] Levels/Scratch.Fails/1, where GetParam() = 1 (1 ms)", "where GetParam",
              "Timed out: scratch.hangs_after_its_cases, in no test case"),
         ]
         # A GoogleTest program that printed far more than ctest keeps of a failed test's output
         # before it hung; in order, whatever the run's shuffling.
         probe = ("hangs_after_thousands_of_cases", [PROBE, "--gtest_filter=Many/*", "--gtest_shuffle=0"],
+                 "Case/6000",
                  "Timed out: scratch.hangs_after_thousands_of_cases, in the test case Many/PassingThenHung.Case/6000")
         for sanitizer_run in (False, True):
             with self.subTest("the sanitizer run" if sanitizer_run else "the Release run"), \
@@ -188,9 +194,9 @@ class Hangs(unittest.TestCase):
                     file.write(HANGING_PROGRAM)
                 with open(program, "w", encoding="utf-8") as file:
                     file.write(PROGRAM)
-                tests = [(f"scratch.{name}", [sys.executable, hanging, lines], [], HANG_LIMIT)
-                         for name, lines, _ in hangs]
-                tests.append((f"scratch.{probe[0]}", probe[1], [], HANG_LIMIT))
+                tests = [(f"scratch.{name}", [sys.executable, hanging, lines], [], last_line)
+                         for name, lines, last_line, _ in hangs]
+                tests.append((f"scratch.{probe[0]}", probe[1], [], probe[2]))
                 # The others: one fails, one passes; both run while or after the hung ones do.
                 counters = [os.path.join(folder, "fails.txt"), os.path.join(folder, "passes.txt")]
                 tests.append(("scratch.fails", [sys.executable, program, counters[0], "wrong answer", "always"], [], None))
@@ -198,7 +204,7 @@ class Hangs(unittest.TestCase):
                 status, log = run_ctest(sanitizer_run, folder, tests)
                 self.assertEqual(status, 1, log)
                 self.assertEqual([read_runs(counter) for counter in counters], [1, 1], log)
-                for name, _, named in [*hangs, probe]:
+                for name, _, _, named in [*hangs, probe]:
                     self.assertRegex(log, rf"scratch\.{name} \.*\*\*\*Timeout", log)
                     self.assertIn(named, log)
                 self.assertEqual(log.count("Timed out: "), len(hangs) + 1, log)
