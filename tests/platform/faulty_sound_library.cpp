@@ -2,7 +2,6 @@
 // (LD_PRELOAD) before libsndfile: it opens a file as libsndfile does, then, on a sound of a rate
 // chosen for each, does what a faulty library might. Every other sound it leaves to libsndfile.
 
-#include <alloca.h>
 #include <dlfcn.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "platform/decoder_service.h"
+#include "tests/platform/library_faults.h"
 
 namespace {
 
@@ -33,27 +33,6 @@ constexpr int FORKS_THEN_CRASHES_RATE = 17171;
 constexpr int SLEEPS_THEN_CRASHES_RATE = 18181;
 // Writes an answer of its own on the decoder's socket, room for 24.8 minutes at 44.1 kHz, and waits.
 constexpr int ANSWERS_ITSELF_RATE = 19191;
-
-[[noreturn]] void OverflowTheStack() {
-  constexpr std::size_t bytes = std::size_t{64} << 20;
-  auto* table = static_cast<volatile char*>(alloca(bytes));
-  for (std::size_t i = 0; i < bytes; i += 4096) table[bytes - 1 - i] = 1;
-  std::abort();
-}
-
-[[noreturn]] void LoopForEver() {
-  volatile bool looping = true;
-  while (looping) {
-  }
-  std::abort();
-}
-
-[[noreturn]] void AllocateWithoutEnd() {
-  for (;;) {
-    void* block = std::malloc(1 << 20);
-    if (block != nullptr) std::memset(block, 1, 1 << 20);
-  }
-}
 
 void WriteMessage(char tag, std::int64_t value) {
   char bytes[1 + sizeof value];

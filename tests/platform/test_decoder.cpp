@@ -1,6 +1,5 @@
 #include "tests/platform/test_decoder.h"
 
-#include <alloca.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,31 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/platform/library_faults.h"
+
 namespace {
-
-// A library building a table on its stack past the stack's size, as libvorbis builds a codebook.
-[[noreturn]] void OverflowTheStack() {
-  constexpr std::size_t bytes = std::size_t{64} << 20;
-  auto* table = static_cast<volatile char*>(alloca(bytes));
-  for (std::size_t i = 0; i < bytes; i += 4096) table[bytes - 1 - i] = 1;
-  std::abort();
-}
-
-[[noreturn]] void LoopForEver() {
-  volatile bool looping = true;
-  while (looping) {
-  }
-  std::abort();
-}
-
-void AllocateAndFill(std::size_t bytes) {
-  void* block = std::malloc(bytes);
-  if (block != nullptr) std::memset(block, 1, bytes);
-}
-
-[[noreturn]] void AllocateWithoutEnd() {
-  for (;;) AllocateAndFill(1 << 20);
-}
 
 // This process's processing time so far.
 std::chrono::nanoseconds Processing() {

@@ -165,13 +165,7 @@ class DemoMenuInWindow : public ::testing::Test, protected WindowInput::Driver {
     system.CallManagersLoad();
     system.CallManagersInit();
 
-    GameObject& object = *system.GetObject(system.CreateObject(false, "DemoMenu", "Test", ""));
-    object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
-    object.AddComponent<Renderer_C>();
-    object.AddComponent<EventHandler_C>();
-    object.AddObjectComponent("UI_C", R"~({"_uiFile": "DemoMenu"})~");
-    object.Initialise();
-    menu = object.GetComponent<UI_C>();
+    menu = &Interface("DemoMenu");
   }
   void TearDown() override {
     system.CallManagersFree();
@@ -192,6 +186,17 @@ class DemoMenuInWindow : public ::testing::Test, protected WindowInput::Driver {
       lodepng::encode((fs::path(folder) / (shotName + ".png")).string(), frame.rgba, WIDTH, HEIGHT);
     }
     return frame;
+  }
+
+  // An object named for the layout it draws over the whole window, started.
+  UI_C& Interface(const std::string& layout) {
+    GameObject& object = *system.GetObject(system.CreateObject(false, layout, "Test", ""));
+    object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
+    object.AddComponent<Renderer_C>();
+    object.AddComponent<EventHandler_C>();
+    object.AddObjectComponent("UI_C", R"~({"_uiFile": ")~" + layout + "\"}");
+    object.Initialise();
+    return *object.GetComponent<UI_C>();
   }
 
   UI_Elem& Element(const std::string& name) { return *menu->ElementFromHandle(menu->GetElement(name)); }
@@ -225,13 +230,8 @@ TEST_F(DemoMenuInWindow, TheLayoutDrawsThePanelBothButtonsAndTheText) {
 TEST_F(DemoMenuInWindow, AnInterfaceDrawsAtMostItsBoundOfScreensAndQuadsAFrame) {
   UI_C* veils = nullptr;
   for (const char* layout : {"Veils", "Shout", "Whisper"}) {
-    GameObject& object = *system.GetObject(system.CreateObject(false, layout, "Test", ""));
-    object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
-    object.AddComponent<Renderer_C>();
-    object.AddComponent<EventHandler_C>();
-    object.AddObjectComponent("UI_C", std::string(R"~({"_uiFile": ")~") + layout + "\"}");
-    object.Initialise();
-    if (veils == nullptr) veils = object.GetComponent<UI_C>();
+    UI_C& drawn = Interface(layout);
+    if (veils == nullptr) veils = &drawn;
   }
   CollectLines();
   const L_Shader::FramePixels frame = DrawAndRead("veils");
@@ -262,12 +262,7 @@ TEST_F(DemoMenuInWindow, AnInterfaceDrawsAtMostItsBoundOfScreensAndQuadsAFrame) 
 // would take a quad more is not, and the line names it.
 TEST_F(DemoMenuInWindow, AnInterfaceOfExactlyItsBoundOfQuadsIsDrawnWhole) {
   menu->HideUI();
-  GameObject& object = *system.GetObject(system.CreateObject(false, "Brim", "Test", ""));
-  object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
-  object.AddComponent<Renderer_C>();
-  object.AddComponent<EventHandler_C>();
-  object.AddObjectComponent("UI_C", R"~({"_uiFile": "Brim"})~");
-  object.Initialise();
+  Interface("Brim");
   CollectLines();
   const L_Shader::FramePixels frame = DrawAndRead("brim");
   const std::string printed = CollectedLines();
@@ -350,12 +345,7 @@ TEST_F(DemoMenuInWindow, TabMovesTheKeyboardFocusThroughTheButtons) {
 
 TEST_F(DemoMenuInWindow, LaterElementsCoverEarlierTextsWhateverTheFontsAre) {
   menu->HideUI();
-  GameObject& object = *system.GetObject(system.CreateObject(false, "Overlap", "Test", ""));
-  object.AddObjectComponent("Transform_C", R"~({"_scale": {"Type": "Vector2D", "X": 1, "Y": 1}})~");
-  object.AddComponent<Renderer_C>();
-  object.AddComponent<EventHandler_C>();
-  object.AddObjectComponent("UI_C", R"~({"_uiFile": "Overlap"})~");
-  object.Initialise();
+  Interface("Overlap");
   const L_Shader::FramePixels frame = DrawAndRead("overlap");
   EXPECT_TRUE(Near(frame.At(320 - 140, 360 + 60), PANEL)) << "the cover is drawn";
   EXPECT_EQ(LightPixels(frame, {240, 330, 400, 390}), 0) << "the text under the cover does not show";

@@ -1,0 +1,34 @@
+#pragma once
+
+// What a faulty library does in the tests' decoders: crashes as libvorbis does on a codebook
+// built on its stack past the stack's size, loops for ever or allocates without end.
+
+#include <alloca.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+// Allocates `bytes` and writes them, so that they count as the process's memory.
+inline void AllocateAndFill(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr) std::memset(block, 1, bytes);
+}
+
+[[noreturn]] inline void OverflowTheStack() {
+  constexpr std::size_t bytes = std::size_t{64} << 20;
+  auto* table = static_cast<volatile char*>(alloca(bytes));
+  for (std::size_t i = 0; i < bytes; i += 4096) table[bytes - 1 - i] = 1;
+  std::abort();
+}
+
+[[noreturn]] inline void LoopForEver() {
+  volatile bool looping = true;
+  while (looping) {
+  }
+  std::abort();
+}
+
+[[noreturn]] inline void AllocateWithoutEnd() {
+  for (;;) AllocateAndFill(1 << 20);
+}
