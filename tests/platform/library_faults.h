@@ -9,10 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
+// The last block AllocateAndFill allocated, kept where the compiler cannot see it unused: a block
+// written and never read is otherwise dropped, allocation and all, and a loop of them only spins.
+inline void* volatile lastBlock = nullptr;
+
 // Allocates `bytes` and writes them, so that they count as the process's memory.
 inline void AllocateAndFill(std::size_t bytes) {
   void* block = std::malloc(bytes);
   if (block != nullptr) std::memset(block, 1, bytes);
+  lastBlock = block;
 }
 
 [[noreturn]] inline void OverflowTheStack() {
