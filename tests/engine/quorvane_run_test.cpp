@@ -1,7 +1,6 @@
 // Runs the real game program under the test's X server: it opens its window, draws frames,
 // and quits through the keyboard or the window's close button.
 
-#include "platform/sound_header.h"
 #include "tests/core/picture_shapes.h"
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
@@ -379,11 +378,12 @@ TEST(QuorvaneProgram, AMenuTrackThatIsAPipeASparseFileOrAnOggStreamRunningBackIs
 
 // The libraries beneath the sound decoder crash, loop for ever or allocate without end on files of
 // their choosing: a stand-in preloaded before libsndfile does each on a sound of its own rate
-// (tests/engine/faulty_sound_library.cpp), and libvorbis does so of itself on Vorbis files whose
+// (tests/platform/faulty_sound_library.cpp), and libvorbis does so of itself on Vorbis files whose
 // setup header lists a codebook past the stack (the shared file, and one made here), codebooks
 // whose floats fill memory and many large codebooks. As the menu track, each is refused in one line
-// that says which (a line that begins so, where the limit reached first may vary), the game's own memory rises no more than 64 MB over its start with the shipped
-// track, and it quits on Escape+Delete with status 0.
+// that says which (a line that begins so, where the limit reached first may vary), the game's own
+// memory rises no more than 64 MB over its start with the shipped track, and it quits on
+// Escape+Delete with status 0.
 TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIsRefusedInOneLine) {
   TempFolder shapes;
   const std::string sane = WriteSignal(shapes, "sane.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 1, 48000);
@@ -393,13 +393,12 @@ TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIs
     return shapes.Write(name, Wav(rate, 1, rate / 5 * 2));
   };
   const std::string crashed = "its decoder stopped on it (signal 11)";
-  const std::string flooded =
-      "its decoding needed more than " + std::to_string(Platform::MAX_DECODER_MEMORY_BYTES >> 20) + " MB";
   // 8 s of processing; on a machine too busy to give the decoder that in 30 s, the 30 s first (the
   // decoder's own tests show that the processing is counted).
   const std::string held = "its decoding took more than ";
-  // Many large codebooks cost libvorbis time and memory together: either limit may come first (time,
-  // under the sanitizers or on a busy machine).
+  // Filling 128 MB, or many large codebooks, which cost libvorbis time and memory together: on a
+  // machine too busy to fill that memory in 30 s (the sanitizers' page faults are slow), a time limit
+  // comes first (the decoder's own tests show that memory is counted).
   const std::string limited = "its decoding ";
   struct Case {
     const char* name;
@@ -409,12 +408,12 @@ TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIs
   const Case cases[] = {
       {"the library crashes", wav("crashes.wav", 11111), crashed},
       {"the library loops for ever", wav("loops.wav", 12121), held},
-      {"the library allocates without end", wav("allocates.wav", 13131), flooded},
+      {"the library allocates without end", wav("allocates.wav", 13131), limited},
       {"the shared Vorbis file", SoundTestData("vorbis_codebook_of_2p20_entries_crashes.ogg"), crashed},
       {"a Vorbis codebook past the stack", shapes.Write("stack.ogg", WithExtraCodebooks(vorbis, CodebookPastTheStack())),
        crashed},
       {"Vorbis codebooks whose floats cannot be allocated",
-       shapes.Write("floats.ogg", WithExtraCodebooks(vorbis, CodebooksOfUnallocatableFloats(217))), flooded},
+       shapes.Write("floats.ogg", WithExtraCodebooks(vorbis, CodebooksOfUnallocatableFloats(217))), limited},
       {"many large Vorbis codebooks",
        shapes.Write("large.ogg", WithExtraCodebooks(vorbis, ManyLargeCodebooks(217))), limited},
   };

@@ -614,8 +614,10 @@ TEST_F(SoundDecoder, AVorbisSetupThatCrashesOrFloodsTheLibraryIsRefusedWhileThis
   ASSERT_FALSE(sane.empty());
   const std::string bytes = ReadWholeFile(sane);
   const std::string stopped = "its decoder stopped on it (signal 11)";
-  const std::string memory =
-      "its decoding needed more than " + std::to_string(Platform::MAX_DECODER_MEMORY_BYTES >> 20) + " MB";
+  // Filling 128 MB, or many large codebooks, which cost time and memory together: on a machine too
+  // busy to fill that memory in 30 s (the sanitizers' page faults are slow), a time limit comes
+  // first (the decoder process's own tests show that memory is counted).
+  const std::string limited = "its decoding ";
   struct Case {
     const char* name;
     std::string path;
@@ -626,10 +628,9 @@ TEST_F(SoundDecoder, AVorbisSetupThatCrashesOrFloodsTheLibraryIsRefusedWhileThis
       {"a codebook past the stack", folder.Write("stack.ogg", WithExtraCodebooks(bytes, CodebookPastTheStack())),
        stopped},
       {"codebooks whose floats cannot be allocated",
-       folder.Write("floats.ogg", WithExtraCodebooks(bytes, CodebooksOfUnallocatableFloats(217))), memory},
-      // Time and memory together: either limit may come first (time, under the sanitizers).
+       folder.Write("floats.ogg", WithExtraCodebooks(bytes, CodebooksOfUnallocatableFloats(217))), limited},
       {"many large codebooks", folder.Write("large.ogg", WithExtraCodebooks(bytes, ManyLargeCodebooks(217))),
-       "its decoding "},
+       limited},
   };
   EXPECT_EQ(DecodedFrames(sane), OutputFrames(48000, 48000)) << error;
   for (const Case& c : cases) {
