@@ -160,7 +160,15 @@ bool DecoderProcess::Serving() {
   return false;
 }
 
-bool DecoderProcess::Ask(const std::string& request, std::string& error) {
+bool DecoderProcess::StopCalledOff(std::string& error) {
+  Stop();
+  state = State::CalledOff;
+  error = CALLED_OFF;
+  return false;
+}
+
+bool DecoderProcess::Ask(const std::string& request, std::string& error, const CallOff* off) {
+  callOff = off;
   if (!startError.empty()) {
     error = startError;
     return false;
@@ -195,6 +203,7 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error) {
 }
 
 void DecoderProcess::Answered() {
+  callOff = nullptr;
   if (Running()) watch->Answered();
 }
 
@@ -212,9 +221,11 @@ bool DecoderProcess::Read(void* into, std::size_t bytes, std::string& error) {
   auto* at = static_cast<char*>(into);
   std::size_t got = 0;
   while (got < bytes) {
+    if (callOff != nullptr && callOff->Called()) return StopCalledOff(error);
     // What the socket holds is read first: an answer written whole before the process ended stands.
-    pollfd events[2] = {{socket, POLLIN, 0}, {watch->EndedSignal(), POLLIN, 0}};
-    if (poll(events, 2, -1) < 0) continue;
+    pollfd events[3] = {{socket, POLLIN, 0}, {watch->EndedSignal(), POLLIN, 0}, {-1, POLLIN, 0}};
+    if (callOff != nullptr) events[2].fd = callOff->Signal();
+    if (poll(events, 3, -1) < 0) continue;
     if (events[0].revents == 0) {
       if (events[1].revents != 0) return ended();
       continue;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/call_off.h"
 #include "platform/decoder_service.h"
 #include "platform/decoder_watch.h"
 
@@ -22,6 +23,9 @@ namespace Platform {
 // it waits, and its end is seen as it ends, whoever holds its socket. It holds none of this
 // program's files, prints nothing to its standard output and ends with the thread that started it.
 // (Starting a process costs milliseconds: one process serves every request until it fails.)
+// Why a request called off is refused.
+inline constexpr const char* CALLED_OFF = "its decoding was called off";
+
 class DecoderProcess {
  public:
   // Starts this program as the decoder of `service`; each request is answered within `limits`.
@@ -32,9 +36,9 @@ class DecoderProcess {
   DecoderProcess(const DecoderProcess&) = delete;
   DecoderProcess& operator=(const DecoderProcess&) = delete;
 
-  // How the process stands: serving, or ended by a fault of its own, at a request's limits, or for
-  // working or growing while it waited (Retired).
-  enum class State { Running, Stopped, PassedMemory, PassedTime, Retired };
+  // How the process stands: serving, or ended by a fault of its own, at a request's limits, for
+  // working or growing while it waited (Retired), or because its request was called off.
+  enum class State { Running, Stopped, PassedMemory, PassedTime, Retired, CalledOff };
   State Standing() const { return state; }
   bool Running() const { return state == State::Running; }
   // Whether the process still serves, looked at now: one that has ended, or worked or grew while
@@ -46,8 +50,9 @@ class DecoderProcess {
   int Requests() const { return requests; }
   // Sends a request, whose answer is read within the limits from now; false, with why, when the
   // process has ended. The first request waits for the process to have started: its limits count
-  // from then.
-  bool Ask(const std::string& request, std::string& error);
+  // from then. Once `off` is called, the request's wait ends: the process is stopped and the
+  // request refused (CALLED_OFF).
+  bool Ask(const std::string& request, std::string& error, const CallOff* off = nullptr);
   // Exactly `bytes` bytes of the answer, in `into`; false, with why in `error`, when the process
   // ended before it wrote them ("its decoder stopped on it (signal 11)"), passed the request's
   // memory ("its decoding needed more than 128 MB") or its time ("its decoding took more than
@@ -72,8 +77,13 @@ class DecoderProcess {
   // Ends the group once the watch has stopped, and waits for the process.
   int Reap();
 
+  // Stops the process for a request called off.
+  bool StopCalledOff(std::string& error);
+
   const DecoderLimits limits;
   State state = State::Stopped;
+  // What calls off the request asked last; none once it is answered.
+  const CallOff* callOff = nullptr;
   pid_t child = -1;
   int socket = -1;
   int requests = 0;

@@ -22,15 +22,20 @@ void KeptDecoder::Start() {
 }
 
 bool KeptDecoder::Serve(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,
-                        std::string& error) {
+                        std::string& error, const CallOff* off) {
   const std::lock_guard lock(mutex);
   for (bool retried = false;; retried = true) {
+    if (off != nullptr && off->Called()) {
+      error = CALLED_OFF;
+      return false;
+    }
     DecoderProcess& serving = Serving();
     const bool fresh = serving.Requests() == 0;
-    const bool answered = serving.Ask(request, error) && receive(serving, error);
+    const bool answered = serving.Ask(request, error, off) && receive(serving, error);
     // A refusal of the process's own leaves it serving.
     serving.Answered();
     if (answered || serving.Running()) return answered;
+    if (serving.Standing() == DecoderProcess::State::CalledOff) return false;
     // A request that passed a limit used more than all of it.
     if (fresh || retried || serving.UsedMostOfALimit()) return false;
   }

@@ -24,8 +24,10 @@ class KeptDecoder {
   // process or `receive` refuses it. A process that ended on a request after serving others may
   // have ended on what they left behind: the request is tried once more in a fresh one, unless the
   // process passed a limit or used most of one, so that no request costs more than its limits once.
+  // Once `off` is called (from another thread), the request is refused at once (CALLED_OFF) and
+  // its process stopped.
   bool Serve(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,
-             std::string& error);
+             std::string& error, const CallOff* off = nullptr);
 
  private:
   // The process, started when there is none or it no longer serves.

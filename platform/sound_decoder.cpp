@@ -54,10 +54,24 @@ void ServeDecodings(int socket) {
 constexpr const char* SOUND_SERVICE = "sound";
 const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecodings);
 
+constexpr DecoderLimits SOUND_LIMITS{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME};
+
 KeptDecoder& TheDecoder() {
-  static KeptDecoder decoder(SOUND_SERVICE,
-                             DecoderLimits{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME});
+  static KeptDecoder decoder(SOUND_SERVICE, SOUND_LIMITS);
   return decoder;
+}
+
+KeptDecoder& TheMusicDecoder() {
+  static KeptDecoder decoder(SOUND_SERVICE, SOUND_LIMITS);
+  return decoder;
+}
+
+bool Decode(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
+            OutputSound& sound, std::string& error, const CallOff* off) {
+  const auto receive = [&](DecoderProcess& process, std::string& why) {
+    return ReceiveDecodedSamples(process, outputRate, outputChannels, sound, why);
+  };
+  return decoder.Serve(Request(path, outputRate, outputChannels), receive, error, off);
 }
 
 }  // namespace
@@ -66,10 +80,12 @@ void StartSoundDecoder() { TheDecoder().Start(); }
 
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error) {
-  const auto receive = [&](DecoderProcess& process, std::string& why) {
-    return ReceiveDecodedSamples(process, outputRate, outputChannels, sound, why);
-  };
-  return TheDecoder().Serve(Request(path, outputRate, outputChannels), receive, error);
+  return Decode(TheDecoder(), path, outputRate, outputChannels, sound, error, nullptr);
+}
+
+bool DecodeMusic(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
+                 std::string& error, const CallOff& off) {
+  return Decode(TheMusicDecoder(), path, outputRate, outputChannels, sound, error, &off);
 }
 
 }  // namespace Platform

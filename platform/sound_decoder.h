@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/call_off.h"
+
 namespace Platform {
 
 // Gives a block back to SDL's allocator, which the mixer frees a chunk's samples with.
@@ -30,6 +32,12 @@ struct OutputSound {
 // with why in `error`.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
+
+// As DecodeSound, for music, which is decoded beside the frames: on a decoder process of its own,
+// so that neither an effect nor a track waits for the other's decoding. Once `off` is called
+// (from another thread), the decoding ends at once, refused (CALLED_OFF).
+bool DecodeMusic(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
+                 std::string& error, const CallOff& off);
 
 // Starts the decoder's process ahead of the first sound, so that its start goes on beside other
 // work; DecodeSound starts it otherwise.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "tests/platform/test_decoder.h"
 
@@ -70,6 +71,36 @@ TEST(KeptDecoder, AProcessThatWorkedWhileItWaitedIsReplaced) {
   EXPECT_EQ(Answer(decoder, "Sabcd"), "abcd");
   EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(static_cast<pid_t>(first)) == 0; }));
   EXPECT_NE(Serving(decoder), first);
+}
+
+// A request called off from another thread ends at once, whatever its process does, and takes the
+// process with it; a request called off before it is served is not sent at all.
+TEST(KeptDecoder, ARequestCalledOffEndsAtOnceAndItsProcessWithIt) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  const std::uint32_t first = Serving(decoder);
+  std::string answer(4, '\0');
+  const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+    return process.Read(answer.data(), answer.size(), why);
+  };
+  Platform::CallOff off;
+  // The process forks a copy and waits for ever on this request: only the call-off ends it before
+  // its minute. It is called off once the copy shows the request was taken.
+  std::thread caller([&] {
+    EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(static_cast<pid_t>(first)) == 2; }));
+    off.Now();
+  });
+  std::string error;
+  EXPECT_FALSE(decoder.Serve(Request('W', 0), receive, error, &off));
+  caller.join();
+  EXPECT_EQ(error, Platform::CALLED_OFF);
+  EXPECT_EQ(LivingProcessesOfGroup(static_cast<pid_t>(first)), 0);
+  const std::uint32_t next = Serving(decoder);
+  EXPECT_NE(next, first);
+
+  error.clear();
+  EXPECT_FALSE(decoder.Serve(Request('a', 0), receive, error, &off));
+  EXPECT_EQ(error, Platform::CALLED_OFF);
+  EXPECT_EQ(Serving(decoder), next) << "the request was not sent";
 }
 
 }  // namespace

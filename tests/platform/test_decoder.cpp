@@ -53,7 +53,7 @@ int served = 0;
 // half and allocates without end;
 // 'S' echoes and leaves a thread looping, 'G' echoes and leaves a thread allocating without end;
 // 'f' forks a copy that keeps the socket and loops, then overflows its stack; 'F' forks a copy that
-// loops, then echoes; 'X' does as 'F', and the process aborts a moment after it answered;
+// loops, then echoes; 'W' forks a copy that loops, then waits for ever; 'X' does as 'F', and the process aborts a moment after it answered;
 // on a process that has served a request before: 'z' aborts, 'Z' works a second (most of
 // LITTLE_PROCESSING) and aborts, 'L' loops for ever; on a fresh process each echoes.
 void Serve(int socket) {
@@ -130,6 +130,10 @@ void Serve(int socket) {
       case 'F':
         if (fork() == 0) LoopForEver();
         echo();
+        break;
+      case 'W':
+        if (fork() == 0) LoopForEver();
+        pause();
         break;
       case 'X':
         if (fork() == 0) LoopForEver();
