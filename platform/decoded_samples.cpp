@@ -110,7 +110,7 @@ bool ReceiveDecodedSamples(DecoderProcess& process, std::int64_t rate, std::int6
         // The converter's few spare frames beside the sound's.
         if (message.value < 0 || message.value > maxFrames + CONVERTER_SLACK_FRAMES) {
           return refused("asked for room for " + std::to_string(message.value) + " frames, more than the " +
-                         std::to_string(maxFrames) + " a sound may hold (" + std::to_string(MAX_SOUND_SECONDS) +
+                         std::to_string(maxFrames) + " a sound may hold (" + MaxLengthSeconds() +
                          " s at " + std::to_string(rate) + " Hz, within " +
                          std::to_string(MAX_DECODED_SOUND_BYTES >> 20) + " MB)");
         }

@@ -28,11 +28,11 @@ std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRat
     return "its " + std::to_string(header.channels) + " channels are more than " + std::to_string(MAX_SOUND_CHANNELS);
   }
   if (header.rate == 0 || header.frames == 0) return {};
-  if (header.frames > MAX_SOUND_SECONDS * header.rate) {
+  if (header.frames > MaxLengthFrames(header.rate)) {
     return "its " + std::to_string(header.frames / header.rate) + " seconds are more than " +
            std::to_string(MAX_SOUND_SECONDS);
   }
-  // Seconds are below MAX_SOUND_SECONDS here, so the product cannot overflow.
+  // The length is within the bound here, so the products cannot overflow.
   const std::int64_t decoded = DecodedBytes(header, header.frames, outputRate, outputChannels);
   if (decoded > MAX_DECODED_SOUND_BYTES) {
     return "it would decode to " + std::to_string(decoded >> 20) + " MB, more than " +
@@ -45,11 +45,20 @@ std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, 
   const std::int64_t decodedFrames = MAX_DECODED_SOUND_BYTES / (header.channels * SAMPLE_BYTES);
   const std::int64_t convertedFrames =
       (MAX_DECODED_SOUND_BYTES - LOAD_WORKING_BYTES) * header.rate / (outputChannels * outputRate * SAMPLE_BYTES);
-  return std::min({MAX_SOUND_SECONDS * header.rate, decodedFrames, convertedFrames});
+  return std::min({MaxLengthFrames(header.rate), decodedFrames, convertedFrames});
+}
+
+std::int64_t MaxLengthFrames(std::int64_t rate) {
+  return rate * (MAX_SOUND_SECONDS * 1000 + ENCODER_PADDING_MILLISECONDS) / 1000;
+}
+
+std::string MaxLengthSeconds() {
+  std::string tenths = std::to_string((MAX_SOUND_SECONDS * 1000 + ENCODER_PADDING_MILLISECONDS) / 100);
+  return tenths.substr(0, tenths.size() - 1) + "." + tenths.back();
 }
 
 std::int64_t MaxOutputFrames(std::int64_t outputRate, std::int64_t outputChannels) {
-  return std::min(MAX_SOUND_SECONDS * outputRate, MAX_DECODED_SOUND_BYTES / (outputChannels * SAMPLE_BYTES));
+  return std::min(MaxLengthFrames(outputRate), MAX_DECODED_SOUND_BYTES / (outputChannels * SAMPLE_BYTES));
 }
 
 }  // namespace Platform

@@ -22,6 +22,10 @@ inline constexpr std::int64_t MIN_SOUND_RATE = 4000;
 inline constexpr std::int64_t MAX_SOUND_RATE = 192000;
 inline constexpr std::int64_t MAX_SOUND_CHANNELS = 8;
 inline constexpr std::int64_t MAX_SOUND_SECONDS = 600;
+// What a sound may run past MAX_SOUND_SECONDS: the padding an encoder adds to a track cut to that
+// length (an MP3 encoder's delay and last frame: hundredths of a second at 44.1 kHz, a quarter of a
+// second at 8 kHz).
+inline constexpr std::int64_t ENCODER_PADDING_MILLISECONDS = 500;
 inline constexpr std::int64_t MAX_DECODED_SOUND_BYTES = std::int64_t{256} << 20;
 // The largest sound file read: the decoded bound's samples in the widest coding read (8 bytes a
 // sample, four times the decoded 2). A file past it is refused before it is read.
@@ -45,8 +49,13 @@ std::string SoundHeaderProblem(const SoundHeader& header, std::int64_t outputRat
 // and channels not 0) may decode to: the nearer of the length and the decoded-size bounds.
 std::int64_t MaxSoundFrames(const SoundHeader& header, std::int64_t outputRate, std::int64_t outputChannels);
 
+// The most sample frames of a sound at `rate` Hz: MAX_SOUND_SECONDS and an encoder's padding.
+std::int64_t MaxLengthFrames(std::int64_t rate);
+// That length, as a text of seconds ("600.5").
+std::string MaxLengthSeconds();
+
 // The most sample frames a sound may hold decoded for an output of `outputRate` Hz in
-// `outputChannels` channels: MAX_SOUND_SECONDS of them, within MAX_DECODED_SOUND_BYTES.
+// `outputChannels` channels: MaxLengthFrames of them, within MAX_DECODED_SOUND_BYTES.
 std::int64_t MaxOutputFrames(std::int64_t outputRate, std::int64_t outputChannels);
 
 }  // namespace Platform

@@ -77,7 +77,7 @@ Outcome Received(Platform::DecoderProcess& process, const std::string& answer, c
 TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsRefusedAndItsProcessEnded) {
   const std::int64_t most = Platform::MaxOutputFrames(RATE, CHANNELS) + Platform::CONVERTER_SLACK_FRAMES;
   const std::string pastRoom = "refused: its decoder asked for room for ";
-  const std::string mayHold = " frames, more than the 26460000 a sound may hold (600 s at 44100 Hz, within 256 MB)";
+  const std::string mayHold = " frames, more than the 26482050 a sound may hold (600.5 s at 44100 Hz, within 256 MB)";
   struct Case {
     const char* what;
     std::string answer;

@@ -602,6 +602,30 @@ TEST_F(SoundDecoder, ASoundOf600SecondsPlaysWholeInEveryFormat) {
   }
 }
 
+// A track cut to ten minutes by an MP3 encoder that does not tell its padding (no Xing header: here
+// libsndfile's own, blanked) runs past 600 s by the encoder's delay and last frames, a quarter of
+// a second at 8 kHz: it plays whole. A WAV telling a second more is refused.
+TEST_F(SoundDecoder, ATrackCutToTenMinutesPlaysWithItsEncodersPadding) {
+  TempFolder folder;
+  constexpr int RATE = 8000;
+  const std::string written = WriteLongSignal(folder, "told.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, RATE, 1,
+                                              static_cast<int>(Platform::MAX_SOUND_SECONDS));
+  ASSERT_FALSE(written.empty());
+  std::string mp3 = ReadWholeFile(written);
+  const std::size_t tag = mp3.find("Xing");
+  ASSERT_NE(tag, std::string::npos);
+  mp3.replace(tag, 4, 4, '\0');
+  const std::string padded = folder.Write("padded.mp3", mp3);
+  const auto frames = static_cast<std::int64_t>(Decoded(padded, RATE, 1).size());
+  EXPECT_EQ(error, "");
+  EXPECT_GT(frames, Platform::MAX_SOUND_SECONDS * RATE) << "the padding is heard";
+  EXPECT_LE(frames, Platform::MaxLengthFrames(RATE));
+
+  const std::string longer = folder.Write("longer.wav", Wav(RATE, 1, (Platform::MAX_SOUND_SECONDS + 1) * RATE * 2));
+  EXPECT_TRUE(Decoded(longer, RATE, 1).empty());
+  EXPECT_EQ(error, "its 601 seconds are more than 600");
+}
+
 // Vorbis files whose setup header asks libvorbis, as the file is opened, for more than a sound
 // needs: a codebook sorted on the stack past its size (the shared file, and one made here), codebooks
 // whose floats fill memory until they cannot be allocated, and many large codebooks. libvorbis

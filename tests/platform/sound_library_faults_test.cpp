@@ -135,7 +135,7 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
       {"forks a copy that keeps the socket, then crashes", 17171, crashed},
       {"sleeps more than half the decoder's time, then crashes: tried once", 18181, crashed},
       {"writes an answer of its own past the bounds", 19191,
-       "refused: its decoder asked for room for 65536000 frames, more than the 26460000 a sound may hold (600 s at "
+       "refused: its decoder asked for room for 65536000 frames, more than the 26482050 a sound may hold (600.5 s at "
        "44100 Hz, within 256 MB)"},
   };
   const std::string faultLog = (folder.path / "faults.log").string();
