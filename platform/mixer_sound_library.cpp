@@ -103,30 +103,74 @@ bool MixerSoundLibrary::IsSilentOutput() const {
   return open && driver != nullptr && std::strcmp(driver, SILENT_DRIVER) == 0;
 }
 
-SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
+bool MixerSoundLibrary::OutputFormat(int& rate, int& outputChannels, std::string& error) const {
   if (!open) {
     error = "the sound output is not open";
-    return NO_SOUND;
+    return false;
   }
-  int outputRate = 0;
-  Uint16 outputFormat = 0;
-  int outputChannels = 0;
-  Mix_QuerySpec(&outputRate, &outputFormat, &outputChannels);
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &outputChannels);
   // The device is opened for 16-bit samples and may not change them.
-  if (outputFormat != AUDIO_S16SYS) {
+  if (format != AUDIO_S16SYS) {
     error = "the output does not take 16-bit samples";
-    return NO_SOUND;
+    return false;
   }
-  OutputSound decoded;
-  if (!DecodeSound(path, outputRate, outputChannels, decoded, error)) return NO_SOUND;
+  return true;
+}
+
+bool MixerSoundLibrary::Hold(SoundId id, OutputSound& decoded, std::string& error) {
   Mix_Chunk* chunk = OutputChunk(decoded, error);
-  if (chunk == nullptr) return NO_SOUND;
-  const SoundId id = nextSound++;
+  if (chunk == nullptr) return false;
   sounds.emplace(id, chunk);
+  return true;
+}
+
+SoundId MixerSoundLibrary::Load(const std::string& path, std::string& error) {
+  int rate = 0;
+  int outputChannels = 0;
+  if (!OutputFormat(rate, outputChannels, error)) return NO_SOUND;
+  OutputSound decoded;
+  if (!DecodeSound(path, rate, outputChannels, decoded, error)) return NO_SOUND;
+  const SoundId id = nextSound++;
+  return Hold(id, decoded, error) ? id : NO_SOUND;
+}
+
+SoundId MixerSoundLibrary::LoadBeside(const std::string& path, std::string& error) {
+  int rate = 0;
+  int outputChannels = 0;
+  if (!OutputFormat(rate, outputChannels, error)) return NO_SOUND;
+  if (!beside) beside = std::make_unique<BackgroundDecodings>();
+  const SoundId id = nextSound++;
+  beside->Start(id, path, rate, outputChannels);
+  decoding.insert(id);
   return id;
 }
 
+Loading MixerSoundLibrary::Progress(SoundId sound, std::string& error) {
+  if (sounds.contains(sound)) return Loading::Ready;
+  if (!decoding.contains(sound)) {
+    error = "the sound is not loaded";
+    return Loading::Failed;
+  }
+  OutputSound decoded;
+  switch (beside->Take(sound, decoded, error)) {
+    case BackgroundDecodings::Progress::Decoding:
+      return Loading::Pending;
+    case BackgroundDecodings::Progress::Refused:
+      decoding.erase(sound);
+      return Loading::Failed;
+    case BackgroundDecodings::Progress::Decoded:
+      decoding.erase(sound);
+      return Hold(sound, decoded, error) ? Loading::Ready : Loading::Failed;
+  }
+  return Loading::Failed;
+}
+
 void MixerSoundLibrary::Release(SoundId sound) {
+  if (decoding.erase(sound) != 0) {
+    beside->Drop(sound);
+    return;
+  }
   auto it = sounds.find(sound);
   if (it == sounds.end()) return;
   // The mixer halts every channel that plays the chunk before freeing it.
@@ -197,6 +241,9 @@ void MixerSoundLibrary::Stop(ChannelId channel) {
 
 void MixerSoundLibrary::Close() {
   if (!open) return;
+  // Every decoding beside the frames is called off, and its thread ended.
+  beside.reset();
+  decoding.clear();
   Mix_HaltChannel(-1);
   for (auto& [id, chunk] : sounds) Mix_FreeChunk(chunk);
   sounds.clear();

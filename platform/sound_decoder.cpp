@@ -6,7 +6,6 @@
 
 #include "platform/decoded_samples.h"
 #include "platform/decoder_service.h"
-#include "platform/kept_decoder.h"
 #include "platform/sound_decoding.h"
 #include "platform/sound_header.h"
 
@@ -61,11 +60,6 @@ KeptDecoder& TheDecoder() {
   return decoder;
 }
 
-KeptDecoder& TheMusicDecoder() {
-  static KeptDecoder decoder(SOUND_SERVICE, SOUND_LIMITS);
-  return decoder;
-}
-
 bool Decode(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
             OutputSound& sound, std::string& error, const CallOff* off) {
   const auto receive = [&](DecoderProcess& process, std::string& why) {
@@ -83,9 +77,11 @@ bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t 
   return Decode(TheDecoder(), path, outputRate, outputChannels, sound, error, nullptr);
 }
 
-bool DecodeMusic(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
-                 std::string& error, const CallOff& off) {
-  return Decode(TheMusicDecoder(), path, outputRate, outputChannels, sound, error, &off);
+std::unique_ptr<KeptDecoder> NewSoundDecoder() { return std::make_unique<KeptDecoder>(SOUND_SERVICE, SOUND_LIMITS); }
+
+bool DecodeSoundOn(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate,
+                   std::int64_t outputChannels, OutputSound& sound, std::string& error, const CallOff& off) {
+  return Decode(decoder, path, outputRate, outputChannels, sound, error, &off);
 }
 
 }  // namespace Platform

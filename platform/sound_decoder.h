@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/call_off.h"
+#include "platform/kept_decoder.h"
 
 namespace Platform {
 
@@ -33,11 +34,14 @@ struct OutputSound {
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
                  std::string& error);
 
-// As DecodeSound, for music, which is decoded beside the frames: on a decoder process of its own,
-// so that neither an effect nor a track waits for the other's decoding. Once `off` is called
-// (from another thread), the decoding ends at once, refused (CALLED_OFF).
-bool DecodeMusic(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
-                 std::string& error, const CallOff& off);
+// A decoder process of its own for the sound service, kept while it serves: music is decoded
+// beside the frames on one, so that neither an effect nor a track waits for the other's decoding.
+std::unique_ptr<KeptDecoder> NewSoundDecoder();
+
+// As DecodeSound, on `decoder`. Once `off` is called (from another thread), the decoding ends at
+// once, refused (CALLED_OFF).
+bool DecodeSoundOn(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate,
+                   std::int64_t outputChannels, OutputSound& sound, std::string& error, const CallOff& off);
 
 // Starts the decoder's process ahead of the first sound, so that its start goes on beside other
 // work; DecodeSound starts it otherwise.

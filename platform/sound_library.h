@@ -32,6 +32,14 @@ enum class OpenResult {
   Failed,
 };
 
+// How a sound decoded beside the frames stands.
+enum class Loading {
+  Pending,
+  Ready,
+  // Refused; the sound is freed.
+  Failed,
+};
+
 // What the game needs of a sound library: an output with a fixed set of channels, whole decoded
 // sounds, and starts of them with volume, pause, loop and stop. Every call comes from the main
 // thread. Calls on the none channel, on a channel whose start has ended or been replaced, or on
@@ -51,7 +59,13 @@ class SoundLibrary {
   // Decodes the whole file; NO_SOUND, with the reason in error, when it is missing or is not a
   // sound the library can decode.
   virtual SoundId Load(const std::string& path, std::string& error) = 0;
-  // Stops every channel that plays the sound, then frees it.
+  // As Load, decoding the file beside the frames (a long track takes seconds): the sound plays
+  // once Progress tells it Ready. NO_SOUND, with why in error, when the output is not open.
+  virtual SoundId LoadBeside(const std::string& path, std::string& error) = 0;
+  // How a sound of LoadBeside stands; why in error when Failed. A sound of Load is Ready.
+  virtual Loading Progress(SoundId sound, std::string& error) = 0;
+  // Stops every channel that plays the sound, then frees it; a decoding beside the frames is
+  // called off.
   virtual void Release(SoundId sound) = 0;
   // Starts the sound on a free channel (one kept for music when music is set) at the volume,
   // played `loops` more times after the first, -1 for ever. The none channel, with why in error,

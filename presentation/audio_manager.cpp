@@ -206,6 +206,8 @@ void AudioManager::StepMusic(MusicRecord& track, bool background) {
   const bool channelPlays = sound.IsPlaying(track.channel);
   if (!track.playing) {
     if (track.wanted && !channelPlays) StartMusic(track);
+  } else if (track.channel.IsNone()) {
+    AwaitMusic(track);
   } else if (!track.paused) {
     if (track.fadeState != FADE_NONE) {
       StepFade(track);
@@ -230,33 +232,70 @@ void AudioManager::StartMusic(MusicRecord& track) {
     return;
   }
   Platform::SoundLibrary& sound = OpenLibrary();
-  std::string error;
-  // A stopped track keeps the sound of its last start while no other track has started.
-  Platform::SoundId loaded = track.sound;
-  if (loaded == Platform::NO_SOUND) loaded = sound.Load(track.path, error);
-  track.sound = Platform::NO_SOUND;
-  if (loaded == Platform::NO_SOUND) {
-    ReportUnplayable(track.path, error);
-    track.wanted = false;
-    return;
+  // A stopped track keeps the sound of its last start, decoded or decoding, while no other track
+  // has started.
+  if (track.sound == Platform::NO_SOUND) {
+    std::string error;
+    track.sound = sound.LoadBeside(track.path, error);
+    if (track.sound == Platform::NO_SOUND) {
+      ReportUnplayable(track.path, error);
+      track.wanted = false;
+      return;
+    }
   }
-  const Platform::ChannelId channel = sound.Play(loaded, true, -1, 0.0f, error);
-  if (channel.IsNone()) {
-    sound.Release(loaded);
-    ReportUnplayable(track.path, error);
-    track.wanted = false;
-    return;
-  }
-  track.sound = loaded;
-  track.channel = channel;
-  // The channel starts silent; a fade-out asked before the fade-in begins stays silent too.
-  track.fadeVolume = 0.0f;
-  track.fadeState = FADE_IN;
-  // A fresh fade from silence, also for a track that faded in before it was stopped.
-  track.fadeStart = -1.0;
+  track.channel = {};
   track.playing = true;
-  currentMusic = loaded;
+  track.fadeState = FADE_IN;
+  currentMusic = track.sound;
   ReleaseStoppedMusic();
+  AwaitMusic(track);
+}
+
+void AudioManager::AwaitMusic(MusicRecord& track) {
+  Platform::SoundLibrary& sound = *library;
+  std::string error;
+  switch (sound.Progress(track.sound, error)) {
+    case Platform::Loading::Pending:
+      // Nothing of it has been heard: a fade-out ends it at once.
+      if (track.fadeState == FADE_OUT) EndMusic(track);
+      return;
+    case Platform::Loading::Failed:
+      track.sound = Platform::NO_SOUND;
+      ReportUnplayable(track.path, error);
+      track.wanted = false;
+      track.playing = false;
+      return;
+    case Platform::Loading::Ready:
+      break;
+  }
+  const Platform::ChannelId channel = sound.Play(track.sound, true, -1, 0.0f, error);
+  if (channel.IsNone()) {
+    sound.Release(track.sound);
+    track.sound = Platform::NO_SOUND;
+    ReportUnplayable(track.path, error);
+    track.wanted = false;
+    track.playing = false;
+    return;
+  }
+  track.channel = channel;
+  // The channel starts silent and fades in from the moment it is heard; a fade-out asked before
+  // the fade-in begins stays silent too.
+  track.fadeVolume = 0.0f;
+  if (track.fadeState != FADE_OUT) track.fadeState = FADE_IN;
+  track.fadeStart = -1.0;
+}
+
+void AudioManager::EndMusic(MusicRecord& track) {
+  track.wanted = false;
+  library->Stop(track.channel);
+  // The current track keeps its sound for a new start until another track starts.
+  if (track.sound != currentMusic) {
+    library->Release(track.sound);
+    track.sound = Platform::NO_SOUND;
+  }
+  track.playing = false;
+  track.fadeStart = -1.0;
+  track.fadeState = FADE_NONE;
 }
 
 void AudioManager::ReleaseStoppedMusic() {
@@ -294,16 +333,7 @@ void AudioManager::StepFade(MusicRecord& track) {
   track.fadeVolume = std::clamp(track.fadeVolume + step, 0.0f, 1.0f);
 
   if (ended && track.fadeState == FADE_OUT) {
-    track.wanted = false;
-    sound.Stop(track.channel);
-    // The current track keeps its sound for a new start until another track starts.
-    if (track.sound != currentMusic) {
-      sound.Release(track.sound);
-      track.sound = Platform::NO_SOUND;
-    }
-    track.playing = false;
-    track.fadeStart = -1.0;
-    track.fadeState = FADE_NONE;
+    EndMusic(track);
     return;
   }
   sound.SetVolume(track.channel, musicVolume * track.fadeVolume);

@@ -24,9 +24,11 @@ inline constexpr int EXIT_SOUND_FAILED = -2;
 // start and test by path.
 //
 // Music plays as whole decoded sounds on channels kept for music, not streamed from its file, so
-// that several tracks can cross-fade. A track is decoded once while it is the current one: a
-// stopped track keeps its sound for its next start until another track starts. The sound output
-// opens when the first sound is started; without a device it is silent and the game runs the same.
+// that several tracks can cross-fade. A track is decoded beside the frames, so that a long one holds
+// no frame: it counts as playing from its start, and is heard, fading in, once decoded. It is
+// decoded once while it is the current one: a stopped track keeps its sound for its next start
+// until another track starts. The sound output opens when the first sound is started; without a
+// device it is silent and the game runs the same.
 class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
  public:
   explicit AudioManager(std::string typeName);
@@ -102,9 +104,13 @@ class AudioManager : public EngineManagers::ComponentManager_Base<Audio_C> {
   void StartEffects(Audio_C& audio);
   // Starts, fades, pauses and checks one track.
   void StepMusic(MusicRecord& track, bool background);
-  // Starts the track, with the sound it kept from its last start or a new one; the start frees
-  // the sounds other stopped tracks kept.
+  // Starts the track, with the sound it kept from its last start or a new one decoded beside the
+  // frames; the start frees the sounds other stopped tracks kept.
   void StartMusic(MusicRecord& track);
+  // A started track not yet heard: plays it once its sound is decoded, ends it on a fade-out.
+  void AwaitMusic(MusicRecord& track);
+  // Stops the track; it is no longer wanted.
+  void EndMusic(MusicRecord& track);
   void ReleaseStoppedMusic();
   void StepFade(MusicRecord& track);
   // A sound that cannot be loaded or started is reported once and never tried again.

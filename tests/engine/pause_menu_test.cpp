@@ -36,6 +36,7 @@
 #include "tests/engine/restarted_game.h"
 #include "tests/engine/running_game.h"
 #include "tests/engine/solution_player.h"
+#include "tests/presentation/decoding_music.h"
 #include "world/tile.h"
 #include "world/tile_occupant.h"
 #include "world/tilemap.h"
@@ -552,10 +553,12 @@ void RestartOnTheSameHome(RunningGame& game) {
       << "the restarted game's part failed (its output is above)";
 }
 
-// The music the game plays once its fade-in has ended: its channel's volume, 0..1 (the mixer
-// keeps 128 steps).
+// The music the game plays once it is decoded and its fade-in has ended: its channel's volume,
+// 0..1 (the mixer keeps 128 steps).
 void ExpectTheMusicPlaysAt(RunningGame& game, float volume) {
   ComponentManagers::AudioManager& audio = ComponentManagers::AudioManager::Get();
+  game.Frame();
+  EXPECT_TRUE(PresentationTest::FramesWhileMusicDecodes(audio, [&] { game.Frame(); }));
   const ComponentManagers::MusicRecord* playing = nullptr;
   for (int frame = 0; frame < RunningGame::FRAMES_TO_PLAY && playing == nullptr; ++frame) {
     for (const ComponentManagers::MusicRecord& track : audio.preloadedMusic) {

@@ -439,6 +439,57 @@ TEST(QuorvaneProgram, AMenuTrackOnWhichTheDecodingLibrariesCrashLoopOrAllocateIs
   }
 }
 
+// A menu track whose decoding takes its time (a stand-in library preloaded before libsndfile decodes
+// it once the test opens its gate) holds nothing: the menu is drawn and answers a key while the
+// track is unheard, and the track is heard once the gate opens, with no line about it. Quit while
+// the track still decodes, the game ends with status 0 and leaves no process behind.
+TEST(QuorvaneProgram, AMenuTrackStillDecodingHoldsNothingAndIsHeardOnceDecoded) {
+  TempFolder shapes;
+  const std::string held = WriteSignal(shapes, "held.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 21212, 1, 21212 * 4);
+  ASSERT_FALSE(held.empty());
+  XConnection x;
+  ASSERT_NE(x.display, nullptr) << "no X server: run the tests through scripts/test";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  for (const bool opened : {true, false}) {
+    SCOPED_TRACE(opened ? "the gate opens" : "quit while the track decodes");
+    TempFolder tree;
+    const std::string config = CopyShippedResources(tree);
+    ASSERT_FALSE(config.empty());
+    const std::filesystem::path track = tree.path / "Resources" / "Music" / "MenuBGM.wav";
+    std::filesystem::remove(track);
+    std::filesystem::copy_file(held, track);
+    const std::filesystem::path gate = tree.path / "gate";
+    const std::string written = (tree.path / "output.raw").string();
+    GameProcess game({{"LD_PRELOAD", QUORVANE_FAULTY_SOUND_LIBRARY},
+                      {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"},
+                      {"QUORVANE_FAULT_GATE", gate.string()},
+                      {"SDL_AUDIODRIVER", "disk"},
+                      {"SDL_DISKAUDIOFILE", written}});
+    game.WriteUserConfig(config);
+    ASSERT_TRUE(game.Start());
+    const Window window = x.FindWindowOf(game.pid);
+    ASSERT_NE(window, 0u) << game.Out() << game.Err();
+    const std::string id = std::to_string(window);
+    // Space skips the logo; the arrow key then takes the menu into keyboard mode.
+    Shell("xdotool windowfocus --sync " + id + " key space");
+    EXPECT_EQ(x.WaitForPixel(window, 40, 30, MENU_SKY), MENU_SKY);
+    Shell("xdotool windowfocus --sync " + id + " key Down");
+    EXPECT_TRUE(WaitUntil([&] { return game.Out().find("KEYBOARD MODE GO!") != std::string::npos; })) << game.Out();
+    EXPECT_FALSE(disk_audio::HeardLast(written)) << "the track is still decoding";
+    if (opened) {
+      std::ofstream(gate).put('\n');
+      EXPECT_TRUE(WaitUntil([&] { return disk_audio::HeardLast(written); }, 100ms)) << game.Out();
+    }
+    const std::vector<std::filesystem::path> decoders = ChildProcesses(game.pid);
+    EXPECT_FALSE(decoders.empty());
+    EXPECT_EQ(QuitWithEscapeAndDelete(game, window), 0) << game.Out() << game.Err();
+    EXPECT_EQ(Count(game.Out(), "MenuBGM.wav"), 0) << game.Out();
+    for (const std::filesystem::path& decoder : decoders) {
+      EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(decoder); })) << decoder;
+    }
+  }
+}
+
 // The game started with the per-user settings giving the window's height and width as these
 // texts; its window found, and that window's size.
 struct SizedWindow {

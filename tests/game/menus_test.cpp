@@ -37,6 +37,7 @@
 #include "tests/core/collected_lines.h"
 #include "tests/game/level_fixture.h"
 #include "tests/platform/ogg_pages.h"
+#include "tests/presentation/decoding_music.h"
 
 namespace game_test {
 
@@ -603,10 +604,13 @@ TEST_F(Menus, AMenuTrackWithNoAudioIsReportedOnceAndNotLoadedAgain) {
       ResourceFileFullPath(EngineManagers::ResourceManager::Instance().FindFile("MenuBGM", "wav", "Music"));
   Audio().AddMusic(menu);
   CollectLines();
-  for (int i = 0; i < 30; ++i) {
+  const auto frame = [&] {
     Frame();
     Audio().Update();
-  }
+  };
+  frame();
+  EXPECT_TRUE(PresentationTest::FramesWhileMusicDecodes(Audio(), frame));
+  for (int i = 0; i < 30; ++i) frame();
   const std::string out = CollectedLines();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_NE(out.find(menu + " cannot be played (it holds no audio)"), std::string::npos) << out;

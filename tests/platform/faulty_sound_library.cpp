@@ -33,6 +33,9 @@ constexpr int FORKS_THEN_CRASHES_RATE = 17171;
 constexpr int SLEEPS_THEN_CRASHES_RATE = 18181;
 // Writes an answer of its own on the decoder's socket, room for 24.8 minutes at 44.1 kHz, and waits.
 constexpr int ANSWERS_ITSELF_RATE = 19191;
+// Takes its time, as a long track's decoding does: it decodes once the file named by
+// QUORVANE_FAULT_GATE exists.
+constexpr int WAITS_FOR_ITS_GATE_RATE = 21212;
 
 void WriteMessage(char tag, std::int64_t value) {
   char bytes[1 + sizeof value];
@@ -47,6 +50,11 @@ void WriteMessage(char tag, std::int64_t value) {
   static_cast<void>(write(Platform::DECODER_SOCKET, "\1\1\1\1", 4));
   WriteMessage('D', 1);
   for (;;) pause();
+}
+
+void WaitForTheGate() {
+  const char* gate = std::getenv("QUORVANE_FAULT_GATE");
+  while (gate != nullptr && access(gate, F_OK) != 0) usleep(10000);
 }
 
 [[noreturn]] void SleepThenCrash() {
@@ -85,6 +93,9 @@ extern "C" SNDFILE* sf_open_virtual(SF_VIRTUAL_IO* io, int mode, SF_INFO* info, 
       SleepThenCrash();
     case ANSWERS_ITSELF_RATE:
       AnswerItself();
+    case WAITS_FOR_ITS_GATE_RATE:
+      WaitForTheGate();
+      return file;
     default:
       return file;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sound_header.h"
@@ -186,6 +188,70 @@ TEST_F(MixerSoundLibraryTest, AFileMissingCutShortOrNotASoundLoadsNothing) {
     EXPECT_EQ(library.Load(c.path, error), NO_SOUND);
     EXPECT_FALSE(error.empty());
   }
+}
+
+// How a sound loaded beside the frames ends: Ready or Failed; Pending when it did not end within a
+// minute, long past what any decoding here takes.
+Platform::Loading Finished(MixerSoundLibrary& library, SoundId sound, std::string& error) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  Platform::Loading loading = library.Progress(sound, error);
+  while (loading == Platform::Loading::Pending && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    loading = library.Progress(sound, error);
+  }
+  return loading;
+}
+
+// A sound loaded beside the frames is the sound Load gives, or is refused as Load refuses it.
+TEST_F(MixerSoundLibraryTest, ASoundLoadedBesideTheFramesIsTheOneLoadedAtOnce) {
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"the menu track", Shipped("Music/MenuBGM.wav")},
+      {"the prison track, an MP3", Shipped("Music/PrisonBGM.mp3")},
+      {"an Ogg effect", Shipped("Sounds/Explosion1.ogg")},
+      {"missing", (folder.path / "none.ogg").string()},
+      {"garbage", folder.Write("garbage.ogg", std::string(3000, '\x5a'))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string loadError;
+    const SoundId loaded = library.Load(c.path, loadError);
+    error.clear();
+    const SoundId beside = library.LoadBeside(c.path, error);
+    ASSERT_NE(beside, NO_SOUND) << error;
+    const Platform::Loading loading = Finished(library, beside, error);
+    if (loaded == NO_SOUND) {
+      EXPECT_EQ(loading, Platform::Loading::Failed);
+      EXPECT_EQ(error, loadError);
+      continue;
+    }
+    ASSERT_EQ(loading, Platform::Loading::Ready) << error;
+    EXPECT_EQ(PlayedSamples(beside), PlayedSamples(loaded));
+    library.Release(beside);
+    library.Release(loaded);
+  }
+}
+
+// A decoding beside the frames that is released, or whose library closes, is called off; the
+// library serves on.
+TEST_F(MixerSoundLibraryTest, ADecodingBesideTheFramesReleasedOrClosedIsCalledOff) {
+  const std::string menu = Shipped("Music/MenuBGM.wav");
+  const SoundId first = library.LoadBeside(menu, error);
+  library.Release(first);
+  EXPECT_EQ(library.Progress(first, error), Platform::Loading::Failed);
+  EXPECT_EQ(error, "the sound is not loaded");
+  const SoundId second = library.LoadBeside(menu, error);
+  EXPECT_EQ(Finished(library, second, error), Platform::Loading::Ready) << error;
+
+  library.LoadBeside(Shipped("Music/PrisonBGM.mp3"), error);
+  library.Close();
+  ASSERT_EQ(library.Open(error), Platform::OpenResult::Ready) << error;
+  const SoundId third = library.LoadBeside(menu, error);
+  EXPECT_EQ(Finished(library, third, error), Platform::Loading::Ready) << error;
 }
 
 // The Ogg file with the checksum of its page at `page` computed anew after an edit, so that a

@@ -122,8 +122,8 @@ inline std::optional<std::int64_t> PeakGrowth(const std::function<void()>& run) 
   return StatusBytes("VmHWM:") - before;
 }
 
-// The /proc folders of the processes this one started: the sound decoder's among them.
-inline std::vector<std::filesystem::path> ChildProcesses() {
+// The /proc folders of the processes this one (or `of`) started: the sound decoder's among them.
+inline std::vector<std::filesystem::path> ChildProcesses(pid_t of = getpid()) {
   std::vector<std::filesystem::path> children;
   for (const auto& process : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(process.path() / "stat");
@@ -133,7 +133,7 @@ inline std::vector<std::filesystem::path> ChildProcesses() {
     std::istringstream fields(line.substr(line.rfind(')') + 1));
     std::string state;
     pid_t parent = 0;
-    if (fields >> state >> parent && parent == getpid()) children.push_back(process.path());
+    if (fields >> state >> parent && parent == of) children.push_back(process.path());
   }
   return children;
 }

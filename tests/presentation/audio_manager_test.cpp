@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/core/collected_lines.h"
 #include "tests/presentation/audio_fixture.h"
@@ -510,6 +511,91 @@ TEST_F(AudioManagerDeathTest, SoundThatCannotStartEndsTheProcessWithItsReason) {
     speaker.Play("/s/a.ogg", false);
     EXPECT_EXIT(Frames(), testing::ExitedWithCode(c.status), std::string("Sound cannot start: ") + c.name);
   }
+}
+
+// A track is decoded beside the frames: it counts as playing from its start, frames go on while
+// it decodes, and it is heard, fading in from silence over the whole fade, once decoded.
+TEST_F(AudioManagerTest, ATrackDecodingBesideTheFramesPlaysFromItsStartAndFadesInOnceHeard) {
+  BeginState(1.0f, 0.5f);
+  const std::string menu = MusicPath("MenuBGM", "wav");
+  fake->slow = {menu};
+  audio.PlayMusic(menu);
+  Frames(FADE_FRAMES * 2);
+  MusicRecord& track = *Preloaded(menu);
+  EXPECT_TRUE(audio.IsMusicPlaying(menu));
+  EXPECT_TRUE(fake->starts.empty()) << "nothing to hear yet";
+  EXPECT_EQ(fake->LoadsOf(menu), 1);
+
+  fake->slow.clear();
+  Frames();
+  ASSERT_EQ(fake->starts.size(), 1u);
+  EXPECT_FLOAT_EQ(fake->starts[0].volume, 0.0f);
+  EXPECT_EQ(track.fadeState, FADE_IN);
+  // The fade takes its start in the next frame, and lasts its whole time from there.
+  Frames(1 + FADE_FRAMES / 2);
+  EXPECT_NEAR(track.fadeVolume, 0.5f, 1e-4f);
+  EXPECT_EQ(track.fadeState, FADE_IN);
+  Frames(FADE_FRAMES / 2 + 1);
+  EXPECT_NEAR(fake->GetVolume(track.channel), 0.5f, 1e-4f);
+  EXPECT_EQ(track.fadeState, FADE_NONE);
+}
+
+// A track faded out before it is heard ends at once; its decoding is called off when another
+// track starts, and one faded out while its sound is not the current one is called off at once.
+TEST_F(AudioManagerTest, ATrackFadedOutBeforeItIsHeardEndsAndItsDecodingIsCalledOff) {
+  const std::string menu = MusicPath("MenuBGM", "wav");
+  const std::string tutorial = MusicPath("TutorialBGM", "wav");
+  fake->slow = {menu, tutorial};
+  audio.PlayMusic(menu);
+  Frames();
+  MusicRecord& menuTrack = *Preloaded(menu);
+  menuTrack.fadeState = FADE_OUT;
+  menuTrack.fadeStart = -1.0;
+  Frames();
+  EXPECT_FALSE(audio.IsMusicPlaying(menu));
+  EXPECT_TRUE(fake->calledOff.empty()) << "kept for a new start while no other track has started";
+
+  audio.PlayMusic(menu);
+  Frames();
+  EXPECT_TRUE(audio.IsMusicPlaying(menu));
+  EXPECT_EQ(fake->LoadsOf(menu), 1) << "its decoding goes on";
+  menuTrack.fadeState = FADE_OUT;
+  Frames();
+  audio.PlayMusic(tutorial);
+  Frames();
+  EXPECT_EQ(fake->calledOff, std::vector<std::string>{menu});
+
+  fake->slow.clear();
+  Frames(3);
+  EXPECT_EQ(fake->StartsOf(tutorial), 1);
+  EXPECT_EQ(fake->StartsOf(menu), 0);
+}
+
+// A track refused once it has decoded is reported in one line, as one refused at once, stays
+// silent and is not asked for again; the game goes on meanwhile.
+TEST_F(AudioManagerTest, ATrackRefusedAfterItsDecodingIsReportedOnceAndNotAskedAgain) {
+  const std::string menu = MusicPath("MenuBGM", "wav");
+  fake->slow = {menu};
+  fake->unloadable = {menu};
+  audio.PlayMusic(menu);
+  CollectLines();
+  Frames(5);
+  EXPECT_TRUE(audio.IsMusicPlaying(menu));
+  EXPECT_EQ(CollectedLines(), "");
+
+  fake->slow.clear();
+  CollectLines();
+  Frames();
+  const std::string output = CollectedLines();
+  EXPECT_EQ(CountLines(output), 1) << output;
+  EXPECT_NE(output.find(menu + " cannot be played (not a sound)"), std::string::npos) << output;
+  EXPECT_FALSE(audio.IsMusicPlaying(menu));
+  audio.PlayMusic(menu);
+  CollectLines();
+  Frames(3);
+  EXPECT_EQ(CollectedLines(), "");
+  EXPECT_EQ(fake->LoadsOf(menu), 1);
+  EXPECT_TRUE(fake->starts.empty());
 }
 
 }  // namespace PresentationTest

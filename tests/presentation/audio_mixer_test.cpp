@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/resource_manager.h"
 #include "core/resource_tree.h"
@@ -64,6 +66,18 @@ class AudioMixerTest : public ::testing::Test {
     return audio.preloadedMusic.front();
   }
 
+  // Steps frames, as the game does, until the track is heard (it is decoded beside them); false
+  // when it is not heard within a minute, long past what any decoding here takes.
+  bool StepUntilHeard(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+      audio.Update();
+      if (mixer->IsPlaying(Track(path).channel)) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   std::unique_ptr<ScopedResourceRoot> root;
   EngineManagers::ComponentSystemManager& system = EngineManagers::ComponentSystemManager::Instance();
   ComponentManagers::AudioManager& audio = ComponentManagers::AudioManager::Get();
@@ -77,9 +91,9 @@ TEST_F(AudioMixerTest, TheShippedTracksArePreloadedAndPlayAsLoopingMusic) {
     const std::string path = ResourcePath(name, name == std::string("PrisonBGM") ? "mp3" : "wav", "Music");
     audio.PlayMusic(path);
     audio.Update();
-    EXPECT_TRUE(audio.IsMusicPlaying(path));
+    EXPECT_TRUE(audio.IsMusicPlaying(path)) << "from its start, while it is decoded";
+    EXPECT_TRUE(StepUntilHeard(path));
     const MusicRecord& track = Track(path);
-    EXPECT_TRUE(mixer->IsPlaying(track.channel));
     EXPECT_LT(track.channel.index, Platform::MUSIC_CHANNELS);
   }
 }
@@ -98,9 +112,8 @@ TEST_F(AudioMixerTest, AnEffectStartsAndAMissingFileIsReportedWhileTheGameGoesOn
   EXPECT_TRUE(speaker.sounds[1].channel.IsNone());
   EXPECT_EQ(audio.EffectSoundCount(), 1);
 
-  audio.Update();
   EXPECT_TRUE(audio.IsMusicPlaying(menu));
-  EXPECT_TRUE(mixer->IsPlaying(Track(menu).channel));
+  EXPECT_TRUE(StepUntilHeard(menu));
   speaker.StopAll();
   EXPECT_FALSE(mixer->IsPlaying(speaker.sounds[0].channel));
 }

@@ -25,7 +25,41 @@ Platform::SoundId FakeSoundLibrary::Load(const std::string& path, std::string& e
   return sound;
 }
 
+Platform::SoundId FakeSoundLibrary::LoadBeside(const std::string& path, std::string& error) {
+  loads.push_back(path);
+  if (!open) {
+    error = "not open";
+    return Platform::NO_SOUND;
+  }
+  const Platform::SoundId sound = nextSound++;
+  decoding[sound] = path;
+  return sound;
+}
+
+Platform::Loading FakeSoundLibrary::Progress(Platform::SoundId sound, std::string& error) {
+  if (held.contains(sound)) return Platform::Loading::Ready;
+  const auto it = decoding.find(sound);
+  if (it == decoding.end()) {
+    error = "not loaded";
+    return Platform::Loading::Failed;
+  }
+  const std::string path = it->second;
+  if (slow.contains(path)) return Platform::Loading::Pending;
+  decoding.erase(it);
+  if (unloadable.contains(path)) {
+    error = "not a sound";
+    return Platform::Loading::Failed;
+  }
+  held[sound] = path;
+  return Platform::Loading::Ready;
+}
+
 void FakeSoundLibrary::Release(Platform::SoundId sound) {
+  if (const auto it = decoding.find(sound); it != decoding.end()) {
+    calledOff.push_back(it->second);
+    decoding.erase(it);
+    return;
+  }
   if (held.erase(sound) == 0) return;
   releases.push_back(sound);
   for (Channel& channel : channels) {
@@ -84,6 +118,7 @@ void FakeSoundLibrary::Close() {
   if (!open) return;
   ++closes;
   held.clear();
+  decoding.clear();
   for (Channel& channel : channels) channel.playing = false;
   open = false;
 }

@@ -11,7 +11,8 @@
 namespace PresentationTest {
 
 // A sound library that plays nothing and records every call. Files are not read: a path plays
-// unless the test marks it unloadable or unstartable. Channels are handed out as the real library does (the
+// unless the test marks it unloadable or unstartable. A sound loaded beside the frames is ready at
+// once unless the test marks its path slow: then it stays pending until the mark is taken off. Channels are handed out as the real library does (the
 // first free one of the music or the effect range), so reuse and serials behave alike.
 class FakeSoundLibrary final : public Platform::SoundLibrary {
  public:
@@ -27,6 +28,8 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   Platform::OpenResult Open(std::string& error) override;
   void Update() override { ++updates; }
   Platform::SoundId Load(const std::string& path, std::string& error) override;
+  Platform::SoundId LoadBeside(const std::string& path, std::string& error) override;
+  Platform::Loading Progress(Platform::SoundId sound, std::string& error) override;
   void Release(Platform::SoundId sound) override;
   Platform::ChannelId Play(Platform::SoundId sound, bool music, int loops, float volume, std::string& error) override;
   bool IsPlaying(Platform::ChannelId channel) override { return Owns(channel); }
@@ -50,6 +53,8 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   std::set<std::string> unloadable;
   // Paths whose sounds load and whose starts the output refuses.
   std::set<std::string> unstartable;
+  // Paths whose decoding beside the frames has not finished.
+  std::set<std::string> slow;
 
   int opens = 0;
   int closes = 0;
@@ -57,6 +62,8 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   std::vector<std::string> loads;
   std::vector<Start> starts;
   std::vector<Platform::SoundId> releases;
+  // Decodings beside the frames released before they finished.
+  std::vector<std::string> calledOff;
 
  private:
   struct Channel {
@@ -71,6 +78,7 @@ class FakeSoundLibrary final : public Platform::SoundLibrary {
   bool open = false;
   std::array<Channel, Platform::SOUND_CHANNELS> channels{};
   std::map<Platform::SoundId, std::string> held;
+  std::map<Platform::SoundId, std::string> decoding;
   Platform::SoundId nextSound = Platform::NO_SOUND + 1;
 };
 

@@ -1,0 +1,244 @@
+// The game program as a player meets a long music track: ten minutes of Ogg Vorbis, FLAC or MP3,
+// made by sox as a player's own track would be, or the shipped track, as the music of the main
+// menu and of the first tutorial level, in a copy of the shipped resources under Xvfb. The game
+// starts on the level (DEBUG_MODE and CHEAT_MODE on), goes to the main menu (F1), back to the
+// level (Right Shift with Page Down) and to the main menu again: each is a track's start, and in
+// each a Down key is pressed every 0.1 s for eight seconds.
+//
+// Counters: the slowest answer to a key (from the key's press to the game's line for it, which
+// the frame that takes the key prints), the longest frame (between two pictures handed to the
+// window system, timed by frame_times.cpp preloaded), how many of the stops had their track
+// heard by their end, and the game's resident memory at its peak and at its end.
+// QUORVANE_BENCH_GAME names another build of the game to measure the same way, side by side.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/disk_audio.h"
+#include "tests/engine/game_process.h"
+
+namespace {
+
+using namespace game_process;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto KEY_EVERY = 100ms;
+constexpr auto STOP_TIME = 8s;
+constexpr int STOPS = 4;
+
+std::string Replaced(std::string text, const std::string& key, const std::string& value) {
+  const std::size_t from = text.find("<" + key + ">");
+  const std::size_t to = text.find("</" + key + ">", from);
+  if (from == std::string::npos || to == std::string::npos) return text;
+  text.replace(from + key.size() + 2, to - from - key.size() - 2, value);
+  return text;
+}
+
+// The shipped resources copied once, their atlases packed by a first start; each track is put in
+// place of the menu's and the tutorial's before a run.
+class CopiedTree {
+ public:
+  static CopiedTree& Get() {
+    static CopiedTree tree;
+    return tree;
+  }
+
+  std::string Config() const { return config; }
+  std::filesystem::path Music() const { return resources / "Music"; }
+  const std::filesystem::path& Scratch() const { return folder.path; }
+
+  // The track made by sox from its arguments, once; empty for the shipped track.
+  std::string Track(const std::string& name, const std::string& soxArguments) {
+    if (soxArguments.empty()) return shipped.string();
+    const std::filesystem::path path = folder.path / name;
+    if (!std::filesystem::exists(path)) {
+      std::system(("sox -R -n " + soxArguments + " " + path.string() + " synth 600 sine 440 vol 0.3").c_str());
+    }
+    return std::filesystem::exists(path) ? path.string() : std::string();
+  }
+
+  void PlaceTrack(const std::string& track) const {
+    for (const char* name : {"MenuBGM.wav", "TutorialBGM.wav"}) {
+      std::filesystem::copy_file(track, Music() / name, std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+
+ private:
+  CopiedTree() {
+    const std::filesystem::path exeFolder = std::filesystem::path(QUORVANE_EXECUTABLE).parent_path();
+    const std::filesystem::path shippedTree = exeFolder / ".." / "Holbrax" / "Resources";
+    resources = folder.path / "Resources";
+    std::filesystem::copy(shippedTree, resources, std::filesystem::copy_options::recursive);
+    shipped = folder.path / "ShippedMenuBGM.wav";
+    std::filesystem::copy_file(shippedTree / "Music" / "MenuBGM.wav", shipped);
+    config = ReadWholeFile((shippedTree / "Config.xml").string());
+    std::string relative = "/";
+    relative += std::filesystem::relative(resources, exeFolder).string();
+    relative += "/";
+    config = Replaced(config, "RELATIVE_RESOURCE_PATH", relative);
+    config = Replaced(config, "DEBUG_MODE", "true");
+    config = Replaced(config, "CHEAT_MODE", "true");
+    config = Replaced(config, "STARTING_LEVEL", "Tutorial_01");
+  }
+
+  TempFolder folder;
+  std::filesystem::path resources;
+  std::filesystem::path shipped;
+  std::string config;
+};
+
+std::int64_t Nanoseconds(Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+// Lines of the text that are exactly `line`.
+int Lines(const std::string& text, const std::string& line) { return Count("\n" + text, "\n" + line + "\n"); }
+
+// A line of /proc/<pid>/status in megabytes, e.g. "VmHWM".
+double StatusMegabytes(pid_t pid, const std::string& key) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  }
+  return -1.0;
+}
+
+// What one stop of a run measured.
+struct Stop {
+  double slowestAnswer = 0.0;
+  double longestFrame = 0.0;
+  int unanswered = 0;
+  bool heard = false;
+};
+
+// One stop: a Down key every KEY_EVERY for STOP_TIME from `start`, each answered by the game's
+// "DOWN" line.
+Stop PressKeys(GameProcess& game, const std::string& frameTimes, const std::string& written) {
+  Stop stop;
+  const Clock::time_point start = Clock::now();
+  const int linesBefore = Lines(game.Out(), "DOWN");
+  std::vector<Clock::time_point> pressed;
+  std::vector<Clock::time_point> answered;
+  std::atomic<int> presses{0};
+  std::atomic<bool> pressing{true};
+  // The answers as they come; a key not answered within half a minute of the last press is lost.
+  std::thread reader([&] {
+    int seen = linesBefore;
+    for (;;) {
+      const int lines = Lines(game.Out(), "DOWN");
+      for (; seen < lines; ++seen) answered.push_back(Clock::now());
+      if (!pressing && (std::ssize(answered) >= presses || Clock::now() - start > STOP_TIME + 30s)) break;
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  for (Clock::time_point next = start; next - start < STOP_TIME; next += KEY_EVERY) {
+    std::this_thread::sleep_until(next);
+    Shell("xdotool key Down");
+    pressed.push_back(Clock::now());
+    ++presses;
+  }
+  pressing = false;
+  reader.join();
+  stop.heard = disk_audio::HeardLast(written);
+  for (std::size_t i = 0; i < pressed.size(); ++i) {
+    if (i >= answered.size()) {
+      ++stop.unanswered;
+      continue;
+    }
+    stop.slowestAnswer = std::max(stop.slowestAnswer, std::chrono::duration<double>(answered[i] - pressed[i]).count());
+  }
+  std::ifstream times(frameTimes, std::ios::binary);
+  std::int64_t previous = 0;
+  for (std::int64_t time = 0; times.read(reinterpret_cast<char*>(&time), sizeof time);) {
+    if (time >= Nanoseconds(start) && previous > 0) {
+      stop.longestFrame = std::max(stop.longestFrame, static_cast<double>(time - previous) / 1e9);
+    }
+    previous = time;
+  }
+  return stop;
+}
+
+void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, const std::string& soxArguments) {
+  CopiedTree& tree = CopiedTree::Get();
+  const std::string track = tree.Track(name, soxArguments);
+  if (track.empty()) {
+    state.SkipWithError("sox could not make the track");
+    return;
+  }
+  XConnection x;
+  if (x.display == nullptr) {
+    state.SkipWithError("no X server");
+    return;
+  }
+  tree.PlaceTrack(track);
+  for (auto _ : state) {
+    const std::string frameTimes = (tree.Scratch() / "frames.bin").string();
+    const std::string written = (tree.Scratch() / "output.raw").string();
+    std::filesystem::remove(frameTimes);
+    GameProcess game({{"LD_PRELOAD", QUORVANE_FRAME_TIMES_LIBRARY},
+                      {"QUORVANE_FRAME_TIMES", frameTimes},
+                      {"SDL_AUDIODRIVER", "disk"},
+                      {"SDL_DISKAUDIOFILE", written}});
+    if (const char* other = std::getenv("QUORVANE_BENCH_GAME")) game.program = other;
+    game.WriteUserConfig(tree.Config());
+    if (!game.Start()) {
+      state.SkipWithError("the game did not start");
+      return;
+    }
+    const Window window = x.FindWindowOf(game.pid);
+    if (window == 0) {
+      state.SkipWithError("the game showed no window");
+      return;
+    }
+    Shell("xdotool windowfocus --sync " + std::to_string(window));
+    std::vector<Stop> stops;
+    const char* const moves[STOPS] = {nullptr, "F1", "Shift_R+Next", "F1"};
+    for (const char* move : moves) {
+      if (move != nullptr) Shell(std::string("xdotool key ") + move);
+      stops.push_back(PressKeys(game, frameTimes, written));
+    }
+    Stop worst;
+    int heard = 0;
+    for (const Stop& stop : stops) {
+      worst.slowestAnswer = std::max(worst.slowestAnswer, stop.slowestAnswer);
+      worst.longestFrame = std::max(worst.longestFrame, stop.longestFrame);
+      worst.unanswered += stop.unanswered;
+      heard += stop.heard ? 1 : 0;
+    }
+    state.counters["slowest_answer_s"] = worst.slowestAnswer;
+    state.counters["longest_frame_s"] = worst.longestFrame;
+    state.counters["unanswered"] = worst.unanswered;
+    state.counters["stops_heard"] = heard;
+    for (int i = 0; i < STOPS; ++i) {
+      state.counters["answer_s_" + std::to_string(i)] = stops[static_cast<std::size_t>(i)].slowestAnswer;
+    }
+    state.counters["peak_rss_MB"] = StatusMegabytes(game.pid, "VmHWM");
+    state.counters["rss_MB"] = StatusMegabytes(game.pid, "VmRSS");
+    kill(game.pid, SIGTERM);
+    game.Wait();
+  }
+}
+
+BENCHMARK_CAPTURE(KeysWhileATrackStarts, Shipped, "shipped", "")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(KeysWhileATrackStarts, OggVorbis600s, "long.ogg", "-r 44100 -c 2")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(KeysWhileATrackStarts, Flac600s, "long.flac", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(KeysWhileATrackStarts, Flac600sAt96kHz, "long96.flac", "-r 96000 -c 2")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(KeysWhileATrackStarts, Mp3600s, "long.mp3", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
