@@ -35,6 +35,12 @@ constexpr auto KEY_EVERY = 100ms;
 constexpr auto STOP_TIME = 8s;
 constexpr int STOPS = 4;
 
+// The game measured: this build's, or the one QUORVANE_BENCH_GAME names.
+std::string GameProgram() {
+  const char* other = std::getenv("QUORVANE_BENCH_GAME");
+  return other != nullptr ? other : QUORVANE_EXECUTABLE;
+}
+
 std::string Replaced(std::string text, const std::string& key, const std::string& value) {
   const std::size_t from = text.find("<" + key + ">");
   const std::size_t to = text.find("</" + key + ">", from);
@@ -82,7 +88,7 @@ class CopiedTree {
     std::filesystem::copy_file(shippedTree / "Music" / "MenuBGM.wav", shipped);
     config = ReadWholeFile((shippedTree / "Config.xml").string());
     std::string relative = "/";
-    relative += std::filesystem::relative(resources, exeFolder).string();
+    relative += std::filesystem::relative(resources, std::filesystem::path(GameProgram()).parent_path()).string();
     relative += "/";
     config = Replaced(config, "RELATIVE_RESOURCE_PATH", relative);
     config = Replaced(config, "DEBUG_MODE", "true");
@@ -189,7 +195,7 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
                       {"QUORVANE_FRAME_TIMES", frameTimes},
                       {"SDL_AUDIODRIVER", "disk"},
                       {"SDL_DISKAUDIOFILE", written}});
-    if (const char* other = std::getenv("QUORVANE_BENCH_GAME")) game.program = other;
+    game.program = GameProgram();
     game.WriteUserConfig(tree.Config());
     if (!game.Start()) {
       state.SkipWithError("the game did not start");
@@ -221,6 +227,7 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
     state.counters["stops_heard"] = heard;
     for (int i = 0; i < STOPS; ++i) {
       state.counters["answer_s_" + std::to_string(i)] = stops[static_cast<std::size_t>(i)].slowestAnswer;
+      state.counters["frame_s_" + std::to_string(i)] = stops[static_cast<std::size_t>(i)].longestFrame;
     }
     state.counters["peak_rss_MB"] = StatusMegabytes(game.pid, "VmHWM");
     state.counters["rss_MB"] = StatusMegabytes(game.pid, "VmRSS");
