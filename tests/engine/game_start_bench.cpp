@@ -10,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/engine/bench_support.h"
 #include "tests/engine/game_process.h"
 
 namespace {
 
 using namespace game_process;
+using bench_support::ReplaceSetting;
+using bench_support::StatusMegabytes;
 
 // The game's resources copied once for the program, the game pointed at them through the
 // per-user configuration.
@@ -29,7 +32,7 @@ class CopiedTree {
   // level to start on.
   std::string Config(const std::string& startingLevel = "") const {
     std::string text = config;
-    if (!startingLevel.empty()) Replace(text, "STARTING_LEVEL", startingLevel);
+    if (!startingLevel.empty()) ReplaceSetting(text, "STARTING_LEVEL", startingLevel);
     return text;
   }
   void ForgetAtlases() const { std::filesystem::remove_all(resources / "Atlases"); }
@@ -46,15 +49,10 @@ class CopiedTree {
     std::string relative = "/";
     relative += std::filesystem::relative(resources, exeFolder).string();
     relative += "/";
-    Replace(config, "RELATIVE_RESOURCE_PATH", relative);
+    ReplaceSetting(config, "RELATIVE_RESOURCE_PATH", relative);
   }
 
-  static void Replace(std::string& text, const std::string& key, const std::string& value) {
-    const std::size_t from = text.find("<" + key + ">");
-    const std::size_t to = text.find("</" + key + ">", from);
-    if (from == std::string::npos || to == std::string::npos) return;
-    text.replace(from + key.size() + 2, to - from - key.size() - 2, value);
-  }
+
 
   TempFolder folder;
   std::filesystem::path resources;
@@ -94,16 +92,6 @@ double ProcessCpuSeconds(pid_t pid) {
     if (i == 14 || i == 15) ticks += std::stod(field);
   }
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// A line of /proc/<pid>/status in megabytes, e.g. "VmRSS".
-double StatusMegabytes(pid_t pid, const std::string& key) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return -1.0;
 }
 
 void Stop(GameProcess& game) {

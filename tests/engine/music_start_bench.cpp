@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/bench_support.h"
 #include "tests/engine/disk_audio.h"
 #include "tests/engine/game_process.h"
 
@@ -30,6 +31,8 @@ namespace {
 
 using namespace game_process;
 using Clock = std::chrono::steady_clock;
+using bench_support::ReplaceSetting;
+using bench_support::StatusMegabytes;
 
 constexpr auto KEY_EVERY = 100ms;
 constexpr auto STOP_TIME = 8s;
@@ -41,13 +44,6 @@ std::string GameProgram() {
   return other != nullptr ? other : QUORVANE_EXECUTABLE;
 }
 
-std::string Replaced(std::string text, const std::string& key, const std::string& value) {
-  const std::size_t from = text.find("<" + key + ">");
-  const std::size_t to = text.find("</" + key + ">", from);
-  if (from == std::string::npos || to == std::string::npos) return text;
-  text.replace(from + key.size() + 2, to - from - key.size() - 2, value);
-  return text;
-}
 
 // The shipped resources copied once, their atlases packed by a first start; each track is put in
 // place of the menu's and the tutorial's before a run.
@@ -90,10 +86,10 @@ class CopiedTree {
     std::string relative = "/";
     relative += std::filesystem::relative(resources, std::filesystem::path(GameProgram()).parent_path()).string();
     relative += "/";
-    config = Replaced(config, "RELATIVE_RESOURCE_PATH", relative);
-    config = Replaced(config, "DEBUG_MODE", "true");
-    config = Replaced(config, "CHEAT_MODE", "true");
-    config = Replaced(config, "STARTING_LEVEL", "Tutorial_01");
+    ReplaceSetting(config, "RELATIVE_RESOURCE_PATH", relative);
+    ReplaceSetting(config, "DEBUG_MODE", "true");
+    ReplaceSetting(config, "CHEAT_MODE", "true");
+    ReplaceSetting(config, "STARTING_LEVEL", "Tutorial_01");
   }
 
   TempFolder folder;
@@ -109,15 +105,6 @@ std::int64_t Nanoseconds(Clock::time_point time) {
 // Lines of the text that are exactly `line`.
 int Lines(const std::string& text, const std::string& line) { return Count("\n" + text, "\n" + line + "\n"); }
 
-// A line of /proc/<pid>/status in megabytes, e.g. "VmHWM".
-double StatusMegabytes(pid_t pid, const std::string& key) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return -1.0;
-}
 
 // What one stop of a run measured.
 struct Stop {
