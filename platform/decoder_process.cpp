@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,7 +90,7 @@ DecoderProcess::DecoderProcess(const char* service, const DecoderLimits& process
   }
   socket = ends[0];
   state = State::Running;
-  watch = std::make_unique<DecoderWatch>(child, limits);
+  watch = std::make_unique<DecoderWatch>(child, socket, limits);
   if (watch->Ended()) {
     failed("it cannot be watched");
     Stop();
@@ -143,11 +144,15 @@ std::string DecoderProcess::Ended() {
       return "its decoding took more than " + Seconds(limits.time);
     case Phase::StartedTooSlowly:
       return "its decoder did not start in time";
-    case Phase::WorkedWhileWaiting:
+    case Phase::Retired:
       state = State::Retired;
       return "its decoder stopped on it";
+    case Phase::NotTaken:
+      state = State::Retired;
+      return "its decoder did not take it";
     default:
-      state = State::Stopped;
+      // It ended of itself: on the request it took, or before it took one.
+      state = phase == Phase::Asking ? State::Failed : State::Retired;
       if (WIFSIGNALED(status)) return "its decoder stopped on it (signal " + std::to_string(WTERMSIG(status)) + ")";
       return "its decoder stopped on it (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
   }
@@ -177,6 +182,10 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error, const C
     error = "its decoder stopped on it";
     return false;
   }
+  if (request.size() > MAX_DECODER_REQUEST_BYTES) {
+    error = "its request is longer than a decoder takes";
+    return false;
+  }
   // The first request waits for the process to have started; what it holds then is where it starts.
   if (watch->Now() == DecoderWatch::Phase::Starting) {
     char ready = 0;
@@ -195,8 +204,30 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error, const C
     return false;
   }
   ++requests;
-  if (!SendAll(socket, request.data(), request.size())) {
+  const auto length = static_cast<std::uint32_t>(request.size());
+  std::string framed(reinterpret_cast<const char*>(&length), sizeof length);
+  framed += request;
+  if (!SendAll(socket, framed.data(), framed.size())) {
     error = Ended();
+    return false;
+  }
+  // The request's limits count from its acknowledgement, before it is read: the watch never sees
+  // the process at work on a request not yet taken.
+  if (!Await(error)) return false;
+  // Readable with nothing in it: its end of the socket closed before it took the request.
+  int unread = 0;
+  if (ioctl(socket, FIONREAD, &unread) != 0 || unread <= 0) return Lost(error);
+  if (!watch->Taken()) {
+    error = Ended();
+    return false;
+  }
+  char taken = 0;
+  if (!Read(&taken, sizeof taken, error)) return false;
+  if (taken != DECODER_TAKEN) {
+    // Out of step with its requests since before this one.
+    Stop();
+    state = State::Retired;
+    error = "its decoder did not take it";
     return false;
   }
   return true;
@@ -207,35 +238,40 @@ void DecoderProcess::Answered() {
   if (Running()) watch->Answered();
 }
 
-bool DecoderProcess::Read(void* into, std::size_t bytes, std::string& error) {
-  if (!Running()) {
-    error = startError.empty() ? "its decoder stopped on it" : startError;
-    return false;
-  }
-  const auto ended = [&] {
-    error = Ended();
-    // A decoder that returns ends its group, itself with it.
-    if (error.ends_with("(signal 9)")) error = "its decoder ended before its answer did";
-    return false;
-  };
-  auto* at = static_cast<char*>(into);
-  std::size_t got = 0;
-  while (got < bytes) {
+bool DecoderProcess::Lost(std::string& error) {
+  error = Ended();
+  // A decoder that returns ends its group, itself with it.
+  if (error.ends_with("(signal 9)")) error = "its decoder ended before its answer did";
+  return false;
+}
+
+bool DecoderProcess::Await(std::string& error) {
+  for (;;) {
     if (callOff != nullptr && callOff->Called()) return StopCalledOff(error);
     // What the socket holds is read first: an answer written whole before the process ended stands.
     pollfd events[3] = {{socket, POLLIN, 0}, {watch->EndedSignal(), POLLIN, 0}, {-1, POLLIN, 0}};
     if (callOff != nullptr) events[2].fd = callOff->Signal();
     if (poll(events, 3, -1) < 0) continue;
-    if (events[0].revents == 0) {
-      if (events[1].revents != 0) return ended();
-      continue;
-    }
+    if (events[0].revents != 0) return true;
+    if (events[1].revents != 0) return Lost(error);
+  }
+}
+
+bool DecoderProcess::Read(void* into, std::size_t bytes, std::string& error) {
+  if (!Running()) {
+    error = startError.empty() ? "its decoder stopped on it" : startError;
+    return false;
+  }
+  auto* at = static_cast<char*>(into);
+  std::size_t got = 0;
+  while (got < bytes) {
+    if (!Await(error)) return false;
     const ssize_t read = ::read(socket, at + got, bytes - got);
     if (read > 0) {
       got += static_cast<std::size_t>(read);
     } else if (read == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The process ended, or closed its socket, before it answered whole.
-      return ended();
+      return Lost(error);
     }
   }
   return true;

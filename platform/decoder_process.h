@@ -18,10 +18,12 @@ namespace Platform {
 // own) can reach this process. It is this program started afresh as the decoder of a service
 // (DecoderService), not a copy of this process: nothing another thread of this process held (a lock
 // of its allocator, say) is held in it. Requests go to it and its answers come back through a
-// socket. It is watched (DecoderWatch) from its start to its end: it is ended, with every process it
-// started (a group of their own), as soon as it passes a request's limits or works or grows while
-// it waits, and its end is seen as it ends, whoever holds its socket. It holds none of this
-// program's files, prints nothing to its standard output and ends with the thread that started it.
+// socket; it acknowledges each as it takes it. It is watched (DecoderWatch) from its start to its
+// end: it is ended, with every process it started (a group of their own), as soon as it passes a
+// request's limits, does anything while it waits (works, grows, is stopped or writes) or does not
+// take a request in time, and its end is seen as it ends, whoever holds its socket. It holds none
+// of this program's files, prints nothing to its standard output and ends with the thread that
+// started it.
 // (Starting a process costs milliseconds: one process serves every request until it fails.)
 // Why a request called off is refused.
 inline constexpr const char* CALLED_OFF = "its decoding was called off";
@@ -36,22 +38,24 @@ class DecoderProcess {
   DecoderProcess(const DecoderProcess&) = delete;
   DecoderProcess& operator=(const DecoderProcess&) = delete;
 
-  // How the process stands: serving, or ended by a fault of its own, at a request's limits, for
-  // working or growing while it waited (Retired), or because its request was called off.
-  enum class State { Running, Stopped, PassedMemory, PassedTime, Retired, CalledOff };
+  // How the process stands: serving; ended by a fault of its own on the request it took (Failed),
+  // by its owner (Stopped: an answer out of step, say), at a request's limits, before it took its
+  // request (Retired: it did something while it waited, did not take the request in time, or ended
+  // of itself), or because its request was called off.
+  enum class State { Running, Failed, Stopped, PassedMemory, PassedTime, Retired, CalledOff };
   State Standing() const { return state; }
   bool Running() const { return state == State::Running; }
-  // Whether the process still serves, looked at now: one that has ended, or worked or grew while
-  // it waited, is ended and waited for.
+  // Whether the process still serves, looked at now: one that has ended, or did anything while it
+  // waited, is ended and waited for.
   bool Serving();
   // The process's id, which is also its group's.
   pid_t Id() const { return child; }
   // Requests sent so far.
   int Requests() const { return requests; }
-  // Sends a request, whose answer is read within the limits from now; false, with why, when the
-  // process has ended. The first request waits for the process to have started: its limits count
-  // from then. Once `off` is called, the request's wait ends: the process is stopped and the
-  // request refused (CALLED_OFF).
+  // Sends a request (at most MAX_DECODER_REQUEST_BYTES) and waits for the process to take it; its
+  // answer is read within the limits from then. False, with why, when the process has ended or did
+  // not take it (Retired). The first request waits for the process to have started. Once `off` is
+  // called, the request's wait ends: the process is stopped and the request refused (CALLED_OFF).
   bool Ask(const std::string& request, std::string& error, const CallOff* off = nullptr);
   // Exactly `bytes` bytes of the answer, in `into`; false, with why in `error`, when the process
   // ended before it wrote them ("its decoder stopped on it (signal 11)"), passed the request's
@@ -64,7 +68,7 @@ class DecoderProcess {
   bool UsedMostOfALimit() const;
   // The process's own resident bytes beyond those it held at its start; -1 when they cannot be read.
   std::int64_t Growth() const;
-  // Ends the process and its group, and waits for the process.
+  // Ends the process and its group, and waits for the process (Stopped).
   void Stop();
   // Lets go of a process that this program's copy (made by fork) inherited: its parent still uses
   // it, so it is neither ended nor waited for here.
@@ -79,6 +83,11 @@ class DecoderProcess {
 
   // Stops the process for a request called off.
   bool StopCalledOff(std::string& error);
+  // Waits until the socket holds bytes or has closed; false, with why, when the process ended with
+  // none (Lost) or the request was called off.
+  bool Await(std::string& error);
+  // The process ended before it answered whole: says how (false).
+  bool Lost(std::string& error);
 
   const DecoderLimits limits;
   State state = State::Stopped;

@@ -21,9 +21,19 @@ namespace {
 // Ends the decoder's group: the decoder and whatever its libraries started.
 void EndTheGroup(int) { kill(0, SIGKILL); }
 
+// Reads the next request whole and acknowledges it. What holds the process before then (a stop, its
+// serving thread held, its allocator held by a library's thread) holds the acknowledgement, so the
+// request goes to a fresh process rather than counting its limits here.
+bool TakeRequest(int socket, std::string& request) {
+  std::uint32_t length = 0;
+  if (!ReceiveAll(socket, &length, sizeof length) || length > MAX_DECODER_REQUEST_BYTES) return false;
+  request.assign(length, '\0');
+  return ReceiveAll(socket, request.data(), request.size()) && SendAll(socket, &DECODER_TAKEN, sizeof DECODER_TAKEN);
+}
+
 }  // namespace
 
-DecoderService::DecoderService(const char* name, void (*serve)(int socket)) {
+DecoderService::DecoderService(const char* name, bool (*serve)(int socket, const std::string& request)) {
   const char* asked = std::getenv(DECODER_VARIABLE);
   if (asked == nullptr) return;
   char service[64] = {};
@@ -62,7 +72,8 @@ DecoderService::DecoderService(const char* name, void (*serve)(int socket)) {
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, SIG_DFL);
   // Ready: what the process holds from here on is its own doing.
   if (!SendAll(DECODER_SOCKET, &DECODER_READY, sizeof DECODER_READY)) _exit(1);
-  serve(DECODER_SOCKET);
+  for (std::string request; TakeRequest(DECODER_SOCKET, request) && serve(DECODER_SOCKET, request);) {
+  }
   // Its socket closed, which its program's end does before the kernel's signal comes: the group
   // ends here, not only with that signal.
   EndTheGroup(SIGKILL);

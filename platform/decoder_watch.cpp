@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,9 @@ constexpr std::chrono::milliseconds WAITING_LOOK{250};
 // A program's start takes a second or two on a busy machine, under the sanitizers: one that has
 // not started in this has failed.
 constexpr std::chrono::seconds START_TIME{60};
+// A process that still serves takes a request within milliseconds of its coming, even on a busy
+// machine: one that has not in this no longer answers (a false end costs only a fresh process).
+constexpr std::chrono::seconds TAKE_TIME{2};
 // A waiting process works for nothing: more processing than this while it waits ends it.
 constexpr std::chrono::milliseconds WAITING_PROCESSING{1000};
 // A limit counts as mostly used past this share of it, in thousandths.
@@ -45,8 +50,8 @@ void Signal(int wake) {
 
 }  // namespace
 
-DecoderWatch::DecoderWatch(pid_t process, const DecoderLimits& processLimits)
-    : child(process), limits(processLimits), owner(getpid()) {
+DecoderWatch::DecoderWatch(pid_t process, int processSocket, const DecoderLimits& processLimits)
+    : child(process), socket(processSocket), limits(processLimits), owner(getpid()) {
   startTime = SteadyNow();
   ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   statm = open(("/proc/" + std::to_string(child) + "/statm").c_str(), O_RDONLY | O_CLOEXEC);
@@ -112,7 +117,7 @@ bool DecoderWatch::StillFit() {
   const Word now = Unpacked(word);
   if (Ended()) return false;
   // A request's limits are the watching thread's to look at.
-  if (now.phase == Phase::Asking) return true;
+  if (now.phase == Phase::Sent || now.phase == Phase::Asking) return true;
   if (now.phase != Phase::Starting && now.phase != Phase::Waiting) return false;
   const Phase why = Look(now);
   return why == now.phase || !End(word, why);
@@ -120,13 +125,19 @@ bool DecoderWatch::StillFit() {
 
 bool DecoderWatch::Ask() {
   if (!StillFit()) return false;
+  requestTime = SteadyNow();
+  if (!Move(Phase::Waiting, Phase::Sent)) return false;
+  // The watch looks often from now on.
+  Signal(wake);
+  return true;
+}
+
+bool DecoderWatch::Taken() {
   requestBytes = std::max<std::int64_t>(OwnResident(), 0);
   requestProcessing = Processing().count();
   requestTime = SteadyNow();
-  if (!Move(Phase::Waiting, Phase::Asking)) return false;
+  if (!Move(Phase::Sent, Phase::Asking)) return false;
   askedSerial = Unpacked(phase.load()).serial;
-  // The watch looks often from now on.
-  Signal(wake);
   return true;
 }
 
@@ -140,14 +151,34 @@ bool DecoderWatch::UsedMostOfALimit() const {
   return (most >> 16) == askedSerial && static_cast<std::int64_t>(most & 0xFFFF) > MOST_OF_A_LIMIT;
 }
 
+int DecoderWatch::Unread() const {
+  int bytes = -1;
+  return ioctl(socket, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+bool DecoderWatch::KeepsStill(int unread) const {
+  using std::chrono::nanoseconds;
+  const bool worked = Processing() - nanoseconds(answeredProcessing) > WAITING_PROCESSING;
+  // A stopped process takes no request. (WNOWAIT: the look leaves its state to be waited for.)
+  siginfo_t stopped{};
+  const bool stops = waitid(P_PID, static_cast<id_t>(child), &stopped, WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+                     stopped.si_pid == child;
+  return !worked && Growth() <= limits.memoryBytes && !stops && unread <= 0;
+}
+
 DecoderWatch::Phase DecoderWatch::Look(Word word) {
   using std::chrono::nanoseconds;
   switch (word.phase) {
     case Phase::Starting:
       return nanoseconds(SteadyNow() - startTime) > START_TIME ? Phase::StartedTooSlowly : Phase::Starting;
-    case Phase::Waiting: {
-      const bool worked = Processing() - nanoseconds(answeredProcessing) > WAITING_PROCESSING;
-      return worked || Growth() > limits.memoryBytes ? Phase::WorkedWhileWaiting : Phase::Waiting;
+    case Phase::Waiting:
+      return KeepsStill(Unread()) ? Phase::Waiting : Phase::Retired;
+    case Phase::Sent: {
+      // Its acknowledgement, written and not yet read, stands: the request is taken.
+      const int unread = Unread();
+      if (unread > 0) return Phase::Sent;
+      if (!KeepsStill(unread)) return Phase::Retired;
+      return nanoseconds(SteadyNow() - requestTime) > TAKE_TIME ? Phase::NotTaken : Phase::Sent;
     }
     case Phase::Asking: {
       const nanoseconds time(SteadyNow() - requestTime);

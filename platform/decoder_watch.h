@@ -10,9 +10,9 @@
 
 namespace Platform {
 
-// What a decoder process may take for each request: memory beyond what it held when the request
-// came (resident pages of its own, not those it shares with files), processing time (of all its
-// threads, on a processor, which a busy machine does not stretch) and time in all, from the request.
+// What a decoder process may take for each request: memory beyond what it held when it took the
+// request (resident pages of its own, not those it shares with files), processing time (of all its
+// threads, on a processor, which a busy machine does not stretch) and time in all, from then.
 struct DecoderLimits {
   std::int64_t memoryBytes = 0;
   std::chrono::milliseconds processing{0};
@@ -22,10 +22,12 @@ struct DecoderLimits {
 // Watches a decoder process from a thread of this program, and ends the process and its group (all
 // it started) as soon as it passes a limit:
 // - while it starts, its time (its start is no request's);
-// - while it answers a request, the request's limits (DecoderLimits);
-// - while it waits for the next, its processing since its last answer and its growth since its
-//   start: a process that works or grows with nothing asked is ended, so that the next request
-//   meets a fresh one.
+// - while it waits for a request: a process that works (its processing since its last answer),
+//   grows (since it was ready), is stopped or writes with nothing asked is ended, so that the next
+//   request meets a fresh one;
+// - once a request is sent, until the process takes it (acknowledges it on its socket): as while it
+//   waits, and a short time of its own, which a process that still serves never needs;
+// - once it has taken the request, until its answer is read: the request's limits (DecoderLimits).
 // The watch never signals the group once its owner has stopped it: the process is waited for only
 // then, so its id, which names the group, is never another's when signalled.
 class DecoderWatch {
@@ -34,29 +36,38 @@ class DecoderWatch {
   enum class Phase : std::uint8_t {
     Starting,
     Waiting,
+    Sent,
     Asking,
     PassedMemory,
     PassedProcessing,
     PassedTime,
     StartedTooSlowly,
-    WorkedWhileWaiting,
+    // Did something while it waited.
+    Retired,
+    // Did not take a request in time.
+    NotTaken,
   };
 
-  // Watches the process `child`, the leader of its group, from its start; Ended() is true from the
-  // start when it cannot be watched.
-  DecoderWatch(pid_t child, const DecoderLimits& limits);
+  // Watches the process `child`, the leader of its group, from its start; `socket` is this
+  // program's end of its socket, whose unread bytes it looks at (it reads none). Ended() is true
+  // from the start when it cannot be watched.
+  DecoderWatch(pid_t child, int socket, const DecoderLimits& limits);
   ~DecoderWatch();
   DecoderWatch(const DecoderWatch&) = delete;
   DecoderWatch& operator=(const DecoderWatch&) = delete;
 
   // The process told it is ready: it waits for a request, and its growth counts from here.
   void Ready();
-  // A request goes out: its limits count from now. False when the watch has ended the process.
+  // A request goes out: the process is to take it in a short time. False when the watch has ended
+  // the process.
   bool Ask();
+  // The process took the request (its acknowledgement is in the socket, not yet read): its limits
+  // count from now. False when the watch has ended the process meanwhile.
+  bool Taken();
   // The request's answer was read whole: the process waits for the next.
   void Answered();
   // False when the process has ended; looks at once at one that starts or waits, and ends it
-  // (false) when it started too slowly, worked or grew.
+  // (false) when it started too slowly or did anything while it waited.
   bool StillFit();
 
   Phase Now() const { return Unpacked(phase.load()).phase; }
@@ -84,12 +95,18 @@ class DecoderWatch {
   void Watch();
   // The phase that ends a process which passed a limit in `word`, or `word`'s own phase.
   Phase Look(Word word);
+  // Whether the process keeps still with nothing asked: it has not worked, grown or been stopped,
+  // and its socket holds no `unread` bytes.
+  bool KeepsStill(int unread) const;
+  // Bytes the process wrote that this program has not read; -1 when unknown.
+  int Unread() const;
   // Ends the process for passing a limit, unless the phase moved on from `word` meanwhile.
   bool End(std::uint64_t word, Phase why);
   std::int64_t OwnResident() const;
   std::chrono::nanoseconds Processing() const;
 
   const pid_t child;
+  const int socket;
   const DecoderLimits limits;
   const pid_t owner;
   int ended = -1;
@@ -100,9 +117,10 @@ class DecoderWatch {
   // the process in the next.
   std::atomic<std::uint64_t> phase{0};
   std::atomic<bool> stopping{false};
-  // Where the process stood when it started and was ready, when the request came and when it last
-  // answered: its own resident bytes, processing time and the steady clock's time, in nanoseconds.
-  // Each is written before the phase moves on, by the thread that moves it.
+  // Where the process stood when it started and was ready, when the request was sent and when it
+  // took it, and when it last answered: its own resident bytes, processing time and the steady
+  // clock's time, in nanoseconds. Each is written before the phase moves on, by the thread that
+  // moves it.
   std::atomic<std::int64_t> startTime{0};
   std::atomic<std::int64_t> startBytes{-1};
   std::atomic<std::int64_t> requestBytes{0};

@@ -35,9 +35,13 @@ bool KeptDecoder::Serve(const std::string& request, const std::function<bool(Dec
     // A refusal of the process's own leaves it serving.
     serving.Answered();
     if (answered || serving.Running()) return answered;
-    if (serving.Standing() == DecoderProcess::State::CalledOff) return false;
-    // A request that passed a limit used more than all of it.
-    if (fresh || retried || serving.UsedMostOfALimit()) return false;
+    // Tried once more only where the process's end may have been others' doing: it ended before it
+    // took this request, or on it by a fault of its own after serving others, having used little
+    // of each limit. Not when it passed a limit, was stopped for its answer or was called off.
+    const DecoderProcess::State standing = serving.Standing();
+    const bool earlier = standing == DecoderProcess::State::Retired ||
+                         (standing == DecoderProcess::State::Failed && !fresh && !serving.UsedMostOfALimit());
+    if (retried || !earlier) return false;
   }
 }
 

@@ -21,9 +21,10 @@ class KeptDecoder {
   // Starts the process ahead of the first request, so that its start goes on beside other work.
   void Start();
   // Sends `request` and reads its answer with `receive`; false, with why in `error`, when the
-  // process or `receive` refuses it. A process that ended on a request after serving others may
-  // have ended on what they left behind: the request is tried once more in a fresh one, unless the
-  // process passed a limit or used most of one, so that no request costs more than its limits once.
+  // process or `receive` refuses it. The request is tried once more in a fresh process when the one
+  // it met ended before taking it, or ended on it by a fault of its own after serving others (what
+  // they left behind may have ended it) having used less than half of each limit: so that no
+  // request costs more than its limits once, and one refused for its answer is not tried again.
   // Once `off` is called (from another thread), the request is refused at once (CALLED_OFF) and
   // its process stopped.
   bool Serve(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <exception>
 
 #include "platform/decoded_samples.h"
@@ -30,28 +31,29 @@ std::string Request(const std::string& path, std::int64_t rate, std::int64_t cha
   return std::string(reinterpret_cast<const char*>(&head), sizeof head) + path;
 }
 
-// The decoder process's loop: each request decoded and answered, until this program closes the
-// socket.
-void ServeDecodings(int socket) {
-  for (;;) {
-    RequestHead head;
-    if (!ReceiveAll(socket, &head, sizeof head)) return;
-    if (head.pathBytes < 0 || head.pathBytes > MAX_REQUEST_PATH_BYTES || head.channels <= 0) return;
-    std::string path(static_cast<std::size_t>(head.pathBytes), '\0');
-    if (!ReceiveAll(socket, path.data(), path.size())) return;
-    DecodedSamplesWriter writer(socket, head.channels);
-    std::string why;
-    try {
-      if (!DecodeSoundTo(path, head.rate, head.channels, writer, why)) writer.Fail(why);
-    } catch (const std::exception& failure) {
-      writer.Fail(failure.what());
-    }
+// The decoder process's side: a request decoded and answered.
+bool ServeDecoding(int socket, const std::string& request) {
+  RequestHead head;
+  if (request.size() < sizeof head) return false;
+  std::memcpy(&head, request.data(), sizeof head);
+  if (head.pathBytes < 0 || head.pathBytes > MAX_REQUEST_PATH_BYTES || head.channels <= 0 ||
+      request.size() != sizeof head + static_cast<std::size_t>(head.pathBytes)) {
+    return false;
   }
+  const std::string path = request.substr(sizeof head);
+  DecodedSamplesWriter writer(socket, head.channels);
+  std::string why;
+  try {
+    if (!DecodeSoundTo(path, head.rate, head.channels, writer, why)) writer.Fail(why);
+  } catch (const std::exception& failure) {
+    writer.Fail(failure.what());
+  }
+  return true;
 }
 
 // This program started as the decoder of its sounds serves here, before its main.
 constexpr const char* SOUND_SERVICE = "sound";
-const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecodings);
+const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecoding);
 
 constexpr DecoderLimits SOUND_LIMITS{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME};
 

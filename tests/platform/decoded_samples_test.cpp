@@ -1,6 +1,7 @@
 // The answer a decoder process gives for a sound is checked against the sound's own bounds before
 // it is taken: room for no more than a sound may hold, no more samples than that room, no more
-// frames told than given, and an answer cut short by the process's end refused.
+// frames told than given, and an answer cut short by the process's end refused. A process whose
+// answer passes them is ended, and the sound not tried again.
 
 #include "platform/decoded_samples.h"
 
@@ -11,22 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/kept_decoder.h"
 #include "platform/sound_header.h"
 #include "tests/platform/test_decoder.h"
 
 namespace {
 
-// A service that writes back, as its answer, the bytes of each request: four bytes of length, the
-// answer's bytes, then 'a' to abort after writing them or 'w' to wait for the next request.
-void ServeForgedAnswers(int socket) {
-  for (;;) {
-    std::uint32_t length = 0;
-    if (!Platform::ReceiveAll(socket, &length, sizeof length)) return;
-    std::string answer(length + 1, '\0');
-    if (!Platform::ReceiveAll(socket, answer.data(), answer.size())) return;
-    Platform::SendAll(socket, answer.data(), length);
-    if (answer.back() == 'a') std::abort();
-  }
+// A service that writes back, as its answer, the bytes of each request but its last: 'a' to abort
+// after writing them or 'w' to wait for the next request.
+bool ServeForgedAnswers(int socket, const std::string& request) {
+  if (request.empty()) return false;
+  Platform::SendAll(socket, request.data(), request.size() - 1);
+  if (request.back() == 'a') std::abort();
+  return true;
 }
 constexpr const char* FORGING_SERVICE = "forging";
 const Platform::DecoderService FORGING_DECODER(FORGING_SERVICE, ServeForgedAnswers);
@@ -56,9 +54,7 @@ struct Outcome {
 };
 
 Outcome Received(Platform::DecoderProcess& process, const std::string& answer, char end) {
-  const auto length = static_cast<std::uint32_t>(answer.size());
-  std::string request(reinterpret_cast<const char*>(&length), sizeof length);
-  request += answer + end;
+  const std::string request = answer + end;
   std::string error;
   Platform::OutputSound sound;
   Outcome outcome;
@@ -116,6 +112,38 @@ TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsRefusedAndItsProcessEnded) {
     const Outcome outcome = Received(process, c.answer, c.end);
     EXPECT_EQ(outcome.line, c.line);
     EXPECT_EQ(outcome.serving, c.serving);
+  }
+}
+
+// A process whose answer passes the sound's bounds is ended for it, and the sound is not tried
+// again in a fresh one (the answer was the request's own), though the process had served others.
+TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsAttemptedOnce) {
+  struct Case {
+    const char* what;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"24.8 minutes of room", Room(65536000)},
+      {"a reason of 2^40 bytes", Message('F', std::int64_t{1} << 40)},
+      {"samples past the room", Room(10) + Samples(11)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::KeptDecoder decoder(FORGING_SERVICE, PATIENT);
+    int attempts = 0;
+    const auto served = [&](const std::string& answer) {
+      Platform::OutputSound sound;
+      const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+        ++attempts;
+        return Platform::ReceiveDecodedSamples(process, RATE, CHANNELS, sound, why);
+      };
+      std::string error;
+      return decoder.Serve(answer + 'w', receive, error) ? "plays" : "refused: " + error;
+    };
+    ASSERT_EQ(served(Room(10) + Samples(10) + Done(10)), "plays");
+    attempts = 0;
+    EXPECT_TRUE(served(c.answer).starts_with("refused: its decoder ")) << "refused for its answer";
+    EXPECT_EQ(attempts, 1);
   }
 }
 

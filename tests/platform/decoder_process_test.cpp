@@ -1,7 +1,8 @@
 // The decoder's process of its own: what it answers is read back whole, and a request on which it
 // crashes, loops for ever, allocates without end or ends early (itself, in a thread or in a process
 // of its own) ends the process and all it started, and is told in one reason, while this process
-// goes on with its memory and its files untouched and no process left behind.
+// goes on with its memory and its files untouched and no process left behind. A process that does
+// anything while it waits, or does not take a request, is ended too.
 
 #include "platform/decoder_process.h"
 
@@ -24,10 +25,10 @@ namespace {
 using State = Platform::DecoderProcess::State;
 
 // A service that prints a line on standard output, then echoes.
-void ServeAfterALine(int socket) {
+bool ServeAfterALine(int socket, const std::string& request) {
   std::fputs("a line of the decoder\n", stdout);
   std::fflush(stdout);
-  for (char request[5]; Platform::ReceiveAll(socket, request, sizeof request);) Platform::SendAll(socket, request + 1, 4);
+  return Platform::SendAll(socket, request.data() + 1, 4);
 }
 constexpr const char* PRINTING_SERVICE = "printing";
 const Platform::DecoderService PRINTING_DECODER(PRINTING_SERVICE, ServeAfterALine);
@@ -42,11 +43,9 @@ const struct SlowStart {
     if (asked != nullptr && std::string_view(asked).starts_with(std::string(SLOW_SERVICE) + " ")) sleep(2);
   }
 } SLOW_START;
-void ServeSlowly(int socket) {
-  for (char request[5]; Platform::ReceiveAll(socket, request, sizeof request);) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Platform::SendAll(socket, request + 1, 4);
-  }
+bool ServeSlowly(int socket, const std::string& request) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return Platform::SendAll(socket, request.data() + 1, 4);
 }
 const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeSlowly);
 
@@ -54,15 +53,13 @@ const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeSlowly);
 // decoder's id; then it waits, so that it can be ended holding it. On request "b...." the decoder
 // is sent a request on which it waits for ever, so that only its owner's end can tell it to end;
 // on "i...." it waits for the next request.
-void ServeAnOwner(int socket) {
-  char request[5];
-  if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
+bool ServeAnOwner(int socket, const std::string& request) {
   static Platform::DecoderProcess owned(TEST_SERVICE, PATIENT);
   std::string error;
   const bool started = Answer(owned, "F....") == "...." && (request[0] != 'b' || owned.Ask("w....", error));
   const std::uint32_t id = started ? static_cast<std::uint32_t>(owned.Id()) : 0;
   Platform::SendAll(socket, &id, sizeof id);
-  pause();
+  for (;;) pause();
 }
 constexpr const char* OWNER_SERVICE = "owner";
 const Platform::DecoderService OWNER_DECODER(OWNER_SERVICE, ServeAnOwner);
@@ -93,13 +90,13 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
   const std::string processing = "refused: its decoding took more than 2 s of processing";
   const std::string memory = "refused: its decoding needed more than 64 MB";
   const std::vector<Case> cases = {
-      {"past its stack", "s....", "refused: its decoder stopped on it (signal 11)", State::Stopped},
-      {"aborts", "a....", "refused: its decoder stopped on it (signal 6)", State::Stopped},
-      {"exits", "x....", "refused: its decoder stopped on it (exit status 3)", State::Stopped},
+      {"past its stack", "s....", "refused: its decoder stopped on it (signal 11)", State::Failed},
+      {"aborts", "a....", "refused: its decoder stopped on it (signal 6)", State::Failed},
+      {"exits", "x....", "refused: its decoder stopped on it (exit status 3)", State::Failed},
       {"loops for ever", "l....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"waits for ever", "w....", "refused: its decoding took more than 2 s", State::PassedTime, LITTLE_TIME},
       {"allocates without end", "m....", memory, State::PassedMemory},
-      {"answers half and returns", "habcd", "refused: its decoder ended before its answer did", State::Stopped},
+      {"answers half and returns", "habcd", "refused: its decoder ended before its answer did", State::Failed},
       {"closes its socket and loops", "c....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"closes its socket and waits", "C....", "refused: its decoding took more than 2 s", State::PassedTime,
        LITTLE_TIME},
@@ -107,7 +104,7 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
       {"answers half, then loops", "P....", processing, State::PassedTime, LITTLE_PROCESSING},
       {"answers half, then allocates without end", "M....", memory, State::PassedMemory},
       {"forks a copy that keeps its socket, then crashes", "f....", "refused: its decoder stopped on it (signal 11)",
-       State::Stopped},
+       State::Failed},
   };
   const std::vector<std::filesystem::path> children = ChildProcesses();
   for (const Case& c : cases) {
@@ -128,18 +125,50 @@ TEST(DecoderProcess, ARequestThatCrashesLoopsAllocatesOrEndsEarlyEndsTheProcessA
   }
 }
 
-// A process that works or grows while it waits for a request (a library left a thread looping, or
-// allocating) is ended, with no request out, so that the next request meets a fresh one.
-TEST(DecoderProcess, AProcessThatWorksOrGrowsWhileItWaitsIsEnded) {
-  for (const char* request : {"Sabcd", "Gabcd"}) {
-    SCOPED_TRACE(request);
+// A process that does anything while it waits for a request (a library left a thread looping or
+// allocating, stopped the process or wrote on its socket) is ended, with no request out, so that
+// the next request meets a fresh one.
+TEST(DecoderProcess, AProcessThatWorksGrowsIsStoppedOrWritesWhileItWaitsIsEnded) {
+  struct Case {
+    const char* what;
+    const char* request;
+  };
+  const Case cases[] = {
+      {"works", "Sabcd"}, {"grows", "Gabcd"}, {"is stopped", "Tabcd"}, {"writes", "Eabcd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
-    ASSERT_EQ(Answer(process, request), "abcd");
+    ASSERT_EQ(Answer(process, c.request), "abcd");
     const pid_t group = process.Id();
     EXPECT_TRUE(WaitUntil([&] { return !process.Serving(); }));
     EXPECT_EQ(process.Standing(), State::Retired);
     EXPECT_EQ(LivingProcessesOfGroup(group), 0);
   }
+}
+
+// The watch looks at a waiting process a few times a second: one stopped (here by this process, a
+// moment after its answer) is ended at its next look, with nothing asked of it. Ten seconds is
+// forty looks.
+TEST(DecoderProcess, AProcessStoppedWhileItWaitsIsEndedWithinSeconds) {
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  ASSERT_EQ(Answer(process, "eabcd"), "abcd");
+  const pid_t group = process.Id();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(kill(group, SIGSTOP), 0);
+  EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(group) == 0; }, std::chrono::seconds(10)));
+  EXPECT_FALSE(process.Serving());
+  EXPECT_EQ(process.Standing(), State::Retired);
+}
+
+// A process whose serving thread no longer reads requests (a library holds it) does not take the
+// next: it is ended a moment after it, and the request refused, its limits never counted.
+TEST(DecoderProcess, AProcessThatDoesNotTakeARequestIsEnded) {
+  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  ASSERT_EQ(Answer(process, "Babcd"), "abcd");
+  const pid_t group = process.Id();
+  EXPECT_EQ(Answer(process, "efghi"), "refused: its decoder did not take it");
+  EXPECT_EQ(process.Standing(), State::Retired);
+  EXPECT_EQ(LivingProcessesOfGroup(group), 0);
 }
 
 // A waiting process that only waits serves on.

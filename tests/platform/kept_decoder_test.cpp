@@ -1,6 +1,7 @@
 // The decoder process kept while it serves: a process that ended on a request after serving others
 // is replaced and the request tried once more, but never a request that passed a limit or used
-// most of one; a process that grew past its memory over many requests is replaced before the next.
+// most of one; a request its process did not take is tried once more; a process that grew past its
+// memory over many requests, or did anything while it waited, is replaced before the next.
 
 #include "platform/kept_decoder.h"
 
@@ -52,6 +53,21 @@ TEST(KeptDecoder, ARequestIsTriedAgainOnlyAfterAnEndOfTheProcessOwnThatCostLittl
 TEST(KeptDecoder, ARequestOnAFreshProcessIsNotTriedAgain) {
   Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
   EXPECT_EQ(Answer(decoder, "a...."), "refused: its decoder stopped on it (signal 6)");
+}
+
+// A process stopped after its last answer, or whose serving thread no longer reads requests, does
+// not take the next: the request goes to a fresh process and is answered there, taken once.
+TEST(KeptDecoder, ARequestItsProcessDoesNotTakeIsAnsweredByAFreshOne) {
+  for (const char* before : {"Tabcd", "Babcd"}) {
+    SCOPED_TRACE(before);
+    Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+    const std::uint32_t first = Serving(decoder);
+    ASSERT_EQ(Answer(decoder, before), "abcd");
+    int attempts = 0;
+    EXPECT_EQ(Answer(decoder, "efghi", &attempts), "fghi");
+    EXPECT_EQ(attempts, 1);
+    EXPECT_NE(Serving(decoder), first);
+  }
 }
 
 // What the libraries kept of earlier requests is given back with the process that kept it.

@@ -1,8 +1,10 @@
 // A program that decodes sounds as the game does (decode_sounds), with a decoding library
-// preloaded that does what a faulty library might in a thread or a process of its own, sleeps or
-// writes an answer of its own: each such sound is refused in one line within the decoder's limits,
-// or plays and its decoder is ended once it works or grows with nothing asked; the next sound is
-// decoded, and no process of the decoder's is left when the program ends.
+// preloaded that does what a faulty library might in a thread or a process of its own, sleeps,
+// writes an answer of its own or stops the decoder: each such sound is refused in one line within
+// the decoder's limits, or plays and its decoder is ended once it works, grows or is stopped with
+// nothing asked; each is attempted once, but where its decoder ended of itself after serving others
+// having used little; the next sound is decoded, and no process of the decoder's is left when the
+// program ends.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -116,7 +118,7 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
     return folder.Write(std::to_string(rate) + ".wav", Wav(rate, 1, rate / 5 * 2));
   };
   const std::string sane = wav(22050);
-  // A fifth of a second, at the output's rate (at 15151 and 16161 Hz, a frame short of it).
+  // A fifth of a second, at the output's rate (at 15151, 16161 and 23232 Hz, a frame short of it).
   const std::string plays = "plays 8820 frames";
   const std::string crashed = "refused: its decoder stopped on it (signal 11)";
   struct Case {
@@ -125,6 +127,7 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
     std::string line;
     // The sound plays, and its decoder is ended after it with nothing asked.
     bool endsWhileWaiting = false;
+    int attempts = 1;
   };
   const Case cases[] = {
       // 8 s of processing, on a machine too busy to give it that in 30 s the 30 s first: the test of
@@ -132,16 +135,20 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
       {"works in a thread the open waits for", 14141, "refused: its decoding took more than "},
       {"leaves a thread looping", 15151, "plays 8819 frames", true},
       {"leaves a thread allocating", 16161, "plays 8819 frames", true},
-      {"forks a copy that keeps the socket, then crashes", 17171, crashed},
-      {"sleeps more than half the decoder's time, then crashes: tried once", 18181, crashed},
+      {"forks a copy that keeps the socket, then crashes: tried again in a fresh decoder", 17171, crashed, false, 2},
+      {"sleeps more than half the decoder's time, then crashes", 18181, crashed},
       {"writes an answer of its own past the bounds", 19191,
        "refused: its decoder asked for room for 65536000 frames, more than the 26482050 a sound may hold (600.5 s at "
        "44100 Hz, within 256 MB)"},
+      {"writes a reason of its own past its bound", 20202, "refused: its decoder gave a reason past its bound"},
+      {"stops its decoder once it waits for the next sound", 23232, "plays 8819 frames", true},
   };
   const std::string faultLog = (folder.path / "faults.log").string();
   DecodingProgram program(faultLog);
   ASSERT_EQ(program.Decode(sane), plays);
+  std::string attempts;
   for (const Case& c : cases) {
+    for (int attempt = 0; attempt < c.attempts; ++attempt) attempts += std::to_string(c.rate) + "\n";
     SCOPED_TRACE(c.what);
     // A line that ends in a space is the beginning of the line.
     const std::string line = program.Decode(wav(c.rate));
@@ -151,7 +158,7 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
     }
     EXPECT_EQ(program.Decode(sane), plays);
   }
-  EXPECT_EQ(ReadWholeFile(faultLog), "attempt\n");
+  EXPECT_EQ(ReadWholeFile(faultLog), attempts);
   EXPECT_EQ(program.End(), 0);
   EXPECT_TRUE(WaitUntil([&] { return program.LivingProcesses() == 0; }));
 }

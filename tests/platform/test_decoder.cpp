@@ -52,108 +52,122 @@ int served = 0;
 // 't' waits for a thread of its own that loops for ever; 'P' answers half and loops, 'M' answers
 // half and allocates without end;
 // 'S' echoes and leaves a thread looping, 'G' echoes and leaves a thread allocating without end;
+// 'T' echoes and stops its process (SIGSTOP); 'B' echoes and blocks, never taking another request;
+// 'E' echoes and writes a byte more;
 // 'f' forks a copy that keeps the socket and loops, then overflows its stack; 'F' forks a copy that
-// loops, then echoes; 'W' forks a copy that loops, then waits for ever; 'X' does as 'F', and the process aborts a moment after it answered;
+// loops, then echoes; 'W' forks a copy that loops, then waits for ever; 'X' does as 'F', and the
+// process aborts a moment after it answered;
 // on a process that has served a request before: 'z' aborts, 'Z' works a second (most of
 // LITTLE_PROCESSING) and aborts, 'L' loops for ever; on a fresh process each echoes.
-void Serve(int socket) {
-  for (;; ++served) {
-    char request[5];
-    if (!Platform::ReceiveAll(socket, request, sizeof request)) return;
-    const auto answer = [&](const void* bytes) { Platform::SendAll(socket, bytes, 4); };
-    const auto echo = [&] { answer(request + 1); };
-    switch (request[0]) {
-      case 'k':
-        AllocateAndFill(std::size_t{40} << 20);
-        echo();
-        break;
-      case 'e':
-        echo();
-        break;
-      case 'p': {
-        const auto id = static_cast<std::uint32_t>(getpid());
-        answer(&id);
-        break;
-      }
-      case 'd':
-        answer(fcntl(static_cast<int>(NumberIn(std::string(request + 1, 4))), F_GETFD) >= 0 ? "open" : "shut");
-        break;
-      case 'v': {
-        void* room = std::malloc(static_cast<std::size_t>(8 * TEST_MEMORY));
-        answer(room != nullptr ? "got!" : "none");
-        std::free(room);
-        break;
-      }
-      case 's':
-        OverflowTheStack();
-      case 'a':
-        std::abort();
-      case 'x':
-        std::exit(3);
-      case 'l':
-        LoopForEver();
-      case 'w':
-        pause();
-        break;
-      case 'm':
-        AllocateWithoutEnd();
-      case 'h':
-        Platform::SendAll(socket, request + 1, 2);
-        return;
-      case 'c':
-        close(socket);
-        LoopForEver();
-      case 'C':
-        close(socket);
-        pause();
-        break;
-      case 't':
-        std::thread(LoopForEver).join();
-        break;
-      case 'P':
-        Platform::SendAll(socket, request + 1, 2);
-        LoopForEver();
-      case 'M':
-        Platform::SendAll(socket, request + 1, 2);
-        AllocateWithoutEnd();
-      case 'S':
-        echo();
-        std::thread(LoopForEver).detach();
-        break;
-      case 'G':
-        echo();
-        std::thread(AllocateWithoutEnd).detach();
-        break;
-      case 'f':
-        if (fork() == 0) LoopForEver();
-        OverflowTheStack();
-      case 'F':
-        if (fork() == 0) LoopForEver();
-        echo();
-        break;
-      case 'W':
-        if (fork() == 0) LoopForEver();
-        pause();
-        break;
-      case 'X':
-        if (fork() == 0) LoopForEver();
-        echo();
-        AbortSoon();
-        break;
-      case 'z':
-        if (served > 0) std::abort();
-        echo();
-        break;
-      case 'Z':
-        if (served > 0) WorkASecondThenAbort();
-        echo();
-        break;
-      case 'L':
-        if (served > 0) LoopForEver();
-        echo();
-        break;
+bool Serve(int socket, const std::string& received) {
+  if (received.size() != 5) return false;
+  const char* request = received.data();
+  const bool servedBefore = served++ > 0;
+  const auto answer = [&](const void* bytes) { Platform::SendAll(socket, bytes, 4); };
+  const auto echo = [&] { answer(request + 1); };
+  switch (request[0]) {
+    case 'k':
+      AllocateAndFill(std::size_t{40} << 20);
+      echo();
+      break;
+    case 'e':
+      echo();
+      break;
+    case 'p': {
+      const auto id = static_cast<std::uint32_t>(getpid());
+      answer(&id);
+      break;
     }
+    case 'd':
+      answer(fcntl(static_cast<int>(NumberIn(received.substr(1))), F_GETFD) >= 0 ? "open" : "shut");
+      break;
+    case 'v': {
+      void* room = std::malloc(static_cast<std::size_t>(8 * TEST_MEMORY));
+      answer(room != nullptr ? "got!" : "none");
+      std::free(room);
+      break;
+    }
+    case 's':
+      OverflowTheStack();
+    case 'a':
+      std::abort();
+    case 'x':
+      std::exit(3);
+    case 'l':
+      LoopForEver();
+    case 'w':
+      pause();
+      break;
+    case 'm':
+      AllocateWithoutEnd();
+    case 'h':
+      Platform::SendAll(socket, request + 1, 2);
+      return false;
+    case 'c':
+      close(socket);
+      LoopForEver();
+    case 'C':
+      close(socket);
+      pause();
+      break;
+    case 't':
+      std::thread(LoopForEver).join();
+      break;
+    case 'P':
+      Platform::SendAll(socket, request + 1, 2);
+      LoopForEver();
+    case 'M':
+      Platform::SendAll(socket, request + 1, 2);
+      AllocateWithoutEnd();
+    case 'S':
+      echo();
+      std::thread(LoopForEver).detach();
+      break;
+    case 'G':
+      echo();
+      std::thread(AllocateWithoutEnd).detach();
+      break;
+    case 'T':
+      echo();
+      raise(SIGSTOP);
+      break;
+    case 'B':
+      echo();
+      for (;;) pause();
+    case 'E':
+      echo();
+      Platform::SendAll(socket, request + 1, 1);
+      break;
+    case 'f':
+      if (fork() == 0) LoopForEver();
+      OverflowTheStack();
+    case 'F':
+      if (fork() == 0) LoopForEver();
+      echo();
+      break;
+    case 'W':
+      if (fork() == 0) LoopForEver();
+      pause();
+      break;
+    case 'X':
+      if (fork() == 0) LoopForEver();
+      echo();
+      AbortSoon();
+      break;
+    case 'z':
+      if (servedBefore) std::abort();
+      echo();
+      break;
+    case 'Z':
+      if (servedBefore) WorkASecondThenAbort();
+      echo();
+      break;
+    case 'L':
+      if (servedBefore) LoopForEver();
+      echo();
+      break;
   }
+  return true;
 }
 
 const Platform::DecoderService TEST_DECODER(TEST_SERVICE, Serve);
@@ -168,10 +182,11 @@ std::string Answer(Platform::DecoderProcess& process, const std::string& request
   return answer;
 }
 
-std::string Answer(Platform::KeptDecoder& decoder, const std::string& request) {
+std::string Answer(Platform::KeptDecoder& decoder, const std::string& request, int* attempts) {
   std::string answer(4, '\0');
   std::string error;
   const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+    if (attempts != nullptr) ++*attempts;
     return process.Read(answer.data(), answer.size(), why);
   };
   return decoder.Serve(request, receive, error) ? answer : "refused: " + error;
@@ -189,8 +204,8 @@ std::uint32_t NumberIn(const std::string& answer) {
   return number;
 }
 
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

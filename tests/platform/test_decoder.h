@@ -24,17 +24,18 @@ inline constexpr Platform::DecoderLimits LITTLE_PROCESSING{TEST_MEMORY, std::chr
                                                            PATIENT.time};
 inline constexpr Platform::DecoderLimits LITTLE_TIME{TEST_MEMORY, PATIENT.processing, std::chrono::milliseconds(1500)};
 
-// The answer of a request, or "refused: " and why it failed; the answer read whole is told.
+// The answer of a request, or "refused: " and why it failed; the answer read whole is told. A
+// decoder's attempts (requests its processes took) are added to `attempts`.
 std::string Answer(Platform::DecoderProcess& process, const std::string& request);
-std::string Answer(Platform::KeptDecoder& decoder, const std::string& request);
+std::string Answer(Platform::KeptDecoder& decoder, const std::string& request, int* attempts = nullptr);
 
 // A request of `letter` carrying a number, and the number an answer carries.
 std::string Request(char letter, std::uint32_t number);
 std::uint32_t NumberIn(const std::string& answer);
 
-// Waits, polling, until `done` is true: false when it is still false after a minute, long past
-// what any wait here takes on a busy machine.
-bool WaitUntil(const std::function<bool()>& done);
+// Waits, polling, until `done` is true: false when it is still false after `within`, by default a
+// minute, long past what any wait here takes on a busy machine.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds within = std::chrono::minutes(1));
 
 // The processes of a process group that have not ended (zombies, ended but not waited for, do
 // not count).
