@@ -23,9 +23,6 @@ namespace {
 // time), and while it waits.
 constexpr std::chrono::milliseconds ASKING_LOOK{2};
 constexpr std::chrono::milliseconds WAITING_LOOK{250};
-// A program's start takes a second or two on a busy machine, under the sanitizers: one that has
-// not started in this has failed.
-constexpr std::chrono::seconds START_TIME{60};
 // A process that still serves takes a request within milliseconds of its coming, even on a busy
 // machine: one that has not in this no longer answers (a false end costs only a fresh process).
 constexpr std::chrono::seconds TAKE_TIME{2};
@@ -170,7 +167,7 @@ DecoderWatch::Phase DecoderWatch::Look(Word word) {
   using std::chrono::nanoseconds;
   switch (word.phase) {
     case Phase::Starting:
-      return nanoseconds(SteadyNow() - startTime) > START_TIME ? Phase::StartedTooSlowly : Phase::Starting;
+      return nanoseconds(SteadyNow() - startTime) > limits.start ? Phase::StartedTooSlowly : Phase::Starting;
     case Phase::Waiting:
       return KeepsStill(Unread()) ? Phase::Waiting : Phase::Retired;
     case Phase::Sent: {

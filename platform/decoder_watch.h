@@ -10,18 +10,24 @@
 
 namespace Platform {
 
+// A program's start takes a second or two on a busy machine, under the sanitizers: a decoder that
+// has not started in this has failed.
+inline constexpr std::chrono::milliseconds DECODER_START_TIME{60000};
+
 // What a decoder process may take for each request: memory beyond what it held when it took the
 // request (resident pages of its own, not those it shares with files), processing time (of all its
-// threads, on a processor, which a busy machine does not stretch) and time in all, from then.
+// threads, on a processor, which a busy machine does not stretch) and time in all, from then; and
+// the time its start may take, which is no request's.
 struct DecoderLimits {
   std::int64_t memoryBytes = 0;
   std::chrono::milliseconds processing{0};
   std::chrono::milliseconds time{0};
+  std::chrono::milliseconds start{DECODER_START_TIME};
 };
 
 // Watches a decoder process from a thread of this program, and ends the process and its group (all
 // it started) as soon as it passes a limit:
-// - while it starts, its time (its start is no request's);
+// - while it starts, its start's time;
 // - while it waits for a request: a process that works (its processing since its last answer),
 //   grows (since it was ready), is stopped or writes with nothing asked is ended, so that the next
 //   request meets a fresh one;

@@ -2,7 +2,7 @@
 // crashes, loops for ever, allocates without end or ends early (itself, in a thread or in a process
 // of its own) ends the process and all it started, and is told in one reason, while this process
 // goes on with its memory and its files untouched and no process left behind. A process that does
-// anything while it waits, or does not take a request, is ended too.
+// anything while it waits, does not take a request or does not start in time is ended too.
 
 #include "platform/decoder_process.h"
 
@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ bool ServeSlowly(int socket, const std::string& request) {
   return Platform::SendAll(socket, request.data() + 1, 4);
 }
 const Platform::DecoderService SLOW_DECODER(SLOW_SERVICE, ServeSlowly);
+
+// A service whose process never gets ready: it waits for ever before it would serve.
+constexpr const char* UNREADY_SERVICE = "unready";
+const struct NeverReady {
+  NeverReady() {
+    const char* asked = std::getenv(Platform::DECODER_VARIABLE);
+    if (asked == nullptr || !std::string_view(asked).starts_with(std::string(UNREADY_SERVICE) + " ")) return;
+    for (;;) pause();
+  }
+} NEVER_READY;
 
 // A service that starts a decoder of its own, which forks a copy that loops, and answers that
 // decoder's id; then it waits, so that it can be ended holding it. On request "b...." the decoder
@@ -178,6 +189,28 @@ TEST(DecoderProcess, AProcessThatOnlyWaitsServesOn) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_TRUE(process.Serving());
   EXPECT_EQ(Answer(process, "efghi"), "fghi");
+}
+
+// A process that has not started within its start's time is ended, and its first request refused.
+TEST(DecoderProcess, AProcessThatDoesNotStartInItsTimeIsEnded) {
+  Platform::DecoderLimits limits = PATIENT;
+  limits.start = std::chrono::seconds(2);
+  Platform::DecoderProcess process(UNREADY_SERVICE, limits);
+  const pid_t group = process.Id();
+  // Should its start never pass, the request is called off after a minute.
+  Platform::CallOff off;
+  std::atomic<bool> answered{false};
+  std::thread caller([&] {
+    WaitUntil([&] { return answered.load(); });
+    off.Now();
+  });
+  std::string error;
+  EXPECT_FALSE(process.Ask(Request('e', 0), error, &off));
+  answered = true;
+  caller.join();
+  EXPECT_EQ(error, "its decoder did not start in time");
+  EXPECT_FALSE(process.Running());
+  EXPECT_EQ(LivingProcessesOfGroup(group), 0);
 }
 
 // A request's memory counts from where the process stood when it came: what earlier requests
