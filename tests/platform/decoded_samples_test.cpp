@@ -1,7 +1,8 @@
 // The answer a decoder process gives for a sound is checked against the sound's own bounds before
 // it is taken: room for no more than a sound may hold, no more samples than that room, no more
-// frames told than given, and an answer cut short by the process's end refused. A process whose
-// answer passes them is ended, and the sound not tried again.
+// frames told than given, a reason of no more than 1,024 bytes, and an answer cut short by the
+// process's end refused. A process whose answer passes them is ended, and the sound not tried
+// again.
 
 #include "platform/decoded_samples.h"
 
@@ -97,6 +98,8 @@ TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsRefusedAndItsProcessEnded) {
        "refused: its decoder gave 20 bytes of samples where 16 were asked for", false},
       {"samples before any room", Samples(1), 'w',
        "refused: its decoder gave 4 bytes of samples where 0 were asked for", false},
+      {"samples that are not a whole number of frames", Room(10) + Message('S', 5) + std::string(5, '\1') + Done(1),
+       'w', "refused: its decoder gave 5 bytes of samples where 40 were asked for", false},
       {"more frames told than given", Room(10) + Samples(5) + Done(6), 'w',
        "refused: its decoder told of 6 frames where it gave 5", false},
       {"no message at all", Message('X', 0), 'w', "refused: its decoder wrote what is no message", false},
@@ -105,6 +108,12 @@ TEST(DecodedSamples, AnAnswerPastTheSoundsBoundsIsRefusedAndItsProcessEnded) {
       {"samples whole, then the process's end", Room(10) + Samples(10), 'a',
        "refused: its decoder stopped on it (signal 6)", false},
       {"a reason of its own", Message('F', 4) + "why?", 'w', "refused: why?", true},
+      {"a reason as long as its bound", Message('F', 1024) + std::string(1024, 'y'), 'w',
+       "refused: " + std::string(1024, 'y'), true},
+      {"a reason a byte past its bound", Message('F', 1025) + std::string(1025, 'y'), 'w',
+       "refused: its decoder gave a reason past its bound", false},
+      {"a reason of 2^40 bytes", Message('F', std::int64_t{1} << 40), 'w',
+       "refused: its decoder gave a reason past its bound", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

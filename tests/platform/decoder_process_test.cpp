@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/library_faults.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/test_decoder.h"
 
@@ -59,6 +60,23 @@ const struct NeverReady {
     for (;;) pause();
   }
 } NEVER_READY;
+
+// A service whose process takes three quarters of TEST_MEMORY before it is ready, then keeps the
+// megabytes each request numbers and echoes.
+constexpr const char* HOARDING_SERVICE = "hoarding";
+const struct HoardBeforeReady {
+  HoardBeforeReady() {
+    const char* asked = std::getenv(Platform::DECODER_VARIABLE);
+    if (asked != nullptr && std::string_view(asked).starts_with(std::string(HOARDING_SERVICE) + " ")) {
+      AllocateAndFill(static_cast<std::size_t>(TEST_MEMORY / 4 * 3));
+    }
+  }
+} HOARD_BEFORE_READY;
+bool ServeByKeeping(int socket, const std::string& request) {
+  AllocateAndFill(std::size_t{NumberIn(request.substr(1))} << 20);
+  return Platform::SendAll(socket, request.data() + 1, 4);
+}
+const Platform::DecoderService HOARDING_DECODER(HOARDING_SERVICE, ServeByKeeping);
 
 // A service that starts a decoder of its own, which forks a copy that loops, and answers that
 // decoder's id; then it waits, so that it can be ended holding it. On request "b...." the decoder
@@ -182,13 +200,24 @@ TEST(DecoderProcess, AProcessThatDoesNotTakeARequestIsEnded) {
   EXPECT_EQ(LivingProcessesOfGroup(group), 0);
 }
 
-// A waiting process that only waits serves on.
+// A waiting process that only waits serves on, however long it waits: a request's limits are not
+// its own (here a wait of several times the request's time).
 TEST(DecoderProcess, AProcessThatOnlyWaitsServesOn) {
-  Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
+  Platform::DecoderProcess process(TEST_SERVICE, LITTLE_TIME);
   ASSERT_EQ(Answer(process, "eabcd"), "abcd");
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::this_thread::sleep_for(std::chrono::seconds(5));
   EXPECT_TRUE(process.Serving());
   EXPECT_EQ(Answer(process, "efghi"), "fghi");
+}
+
+// What a process took before it was ready is not growth while it waits: grown since by a little
+// (with what it took, more than its memory), it serves on.
+TEST(DecoderProcess, WhatItTookBeforeItWasReadyIsNotGrowthWhileItWaits) {
+  Platform::DecoderProcess process(HOARDING_SERVICE, PATIENT);
+  ASSERT_EQ(Answer(process, Request('k', 24)), Request('k', 24).substr(1));
+  EXPECT_GT(process.Growth(), std::int64_t{20} << 20);
+  EXPECT_TRUE(process.Serving());
+  EXPECT_EQ(Answer(process, Request('k', 0)), Request('k', 0).substr(1));
 }
 
 // A process that has not started within its start's time is ended, and its first request refused.

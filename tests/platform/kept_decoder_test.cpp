@@ -6,7 +6,9 @@
 #include "platform/kept_decoder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,26 @@ namespace {
 
 // The id of the process that answers now.
 std::uint32_t Serving(Platform::KeptDecoder& decoder) { return NumberIn(Answer(decoder, "p....")); }
+
+// Serves a request that fills `percent` of TEST_MEMORY and answers half, then, once `seen` is true
+// of its process (the watch has seen the memory), has the rest answered (SIGUSR1); or, when
+// `crash`, on a process that served before, ends it as a crash would (SIGABRT). The answer, or
+// "refused: " and why; the requests taken are added to `attempts`.
+std::string FilledAnswer(Platform::KeptDecoder& decoder, std::uint32_t percent, bool crash,
+                         const std::function<bool(Platform::DecoderProcess&)>& seen, int& attempts) {
+  std::string answer(4, '\0');
+  const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+    ++attempts;
+    if (!process.Read(answer.data(), 2, why)) return false;
+    EXPECT_TRUE(WaitUntil([&] { return seen(process); }));
+    kill(process.Id(), crash && process.Requests() > 1 ? SIGABRT : SIGUSR1);
+    return process.Read(answer.data() + 2, 2, why);
+  };
+  std::string error;
+  return decoder.Serve(Request('K', percent), receive, error) ? answer : "refused: " + error;
+}
+
+bool SeenPastHalf(Platform::DecoderProcess& process) { return process.UsedMostOfALimit(); }
 
 TEST(KeptDecoder, OneProcessServesRequestAfterRequest) {
   Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
@@ -32,27 +54,75 @@ TEST(KeptDecoder, ARequestIsTriedAgainOnlyAfterAnEndOfTheProcessOwnThatCostLittl
     const char* request;
     std::string outcome;
     Platform::DecoderLimits limits;
+    int attempts;
   };
   const Case cases[] = {
-      {"the process crashes at once: tried again", "zabcd", "abcd", PATIENT},
+      {"the process crashes at once: tried again", "zabcd", "abcd", PATIENT, 2},
       {"the process passes its processing: not tried again", "L....",
-       "refused: its decoding took more than 2 s of processing", LITTLE_PROCESSING},
+       "refused: its decoding took more than 2 s of processing", LITTLE_PROCESSING, 1},
       {"the process crashes after most of its processing: not tried again", "Z....",
-       "refused: its decoder stopped on it (signal 6)", LITTLE_PROCESSING},
+       "refused: its decoder stopped on it (signal 6)", LITTLE_PROCESSING, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Platform::KeptDecoder decoder(TEST_SERVICE, c.limits);
     const std::uint32_t first = Serving(decoder);
-    EXPECT_EQ(Answer(decoder, c.request), c.outcome);
+    int attempts = 0;
+    EXPECT_EQ(Answer(decoder, c.request, &attempts), c.outcome);
+    EXPECT_EQ(attempts, c.attempts);
     EXPECT_NE(Serving(decoder), first);
   }
+}
+
+// Most of a limit is more than half of it: a process that crashes on a request after serving
+// others, having filled less than half its memory, has the request tried again; one that filled
+// more has not.
+TEST(KeptDecoder, AnEndAfterLessThanHalfOfTheMemoryIsTriedAgainAndAfterMoreIsNot) {
+  struct Case {
+    std::uint32_t percent;
+    std::function<bool(Platform::DecoderProcess&)> seen;
+    std::string outcome;
+    int attempts;
+  };
+  const std::string answer = Request('K', 30).substr(1);
+  const Case cases[] = {
+      {30, [](Platform::DecoderProcess& process) { return process.Growth() >= TEST_MEMORY / 4; }, answer, 2},
+      {60, SeenPastHalf, "refused: its decoder stopped on it (signal 6)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.percent) + "% of the memory");
+    Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+    Serving(decoder);
+    int attempts = 0;
+    EXPECT_EQ(FilledAnswer(decoder, c.percent, true, c.seen, attempts), c.outcome);
+    EXPECT_EQ(attempts, c.attempts);
+  }
+}
+
+// What an earlier request used is not the next one's: a crash that cost little, after a request
+// that used most of the memory and was answered, is tried again.
+TEST(KeptDecoder, WhatAnEarlierRequestUsedIsNotCountedInTheNext) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  const std::uint32_t first = Serving(decoder);
+  int attempts = 0;
+  ASSERT_EQ(FilledAnswer(decoder, 60, false, SeenPastHalf, attempts), Request('K', 60).substr(1));
+  EXPECT_EQ(Serving(decoder), first);
+  // The crash comes once the watch has looked at the request a hundred times or so.
+  const auto looked = [](Platform::DecoderProcess&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return true;
+  };
+  attempts = 0;
+  EXPECT_EQ(FilledAnswer(decoder, 0, true, looked, attempts), Request('K', 0).substr(1));
+  EXPECT_EQ(attempts, 2);
 }
 
 // A fresh process that ends on a request is not tried again: the request itself ended it.
 TEST(KeptDecoder, ARequestOnAFreshProcessIsNotTriedAgain) {
   Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
-  EXPECT_EQ(Answer(decoder, "a...."), "refused: its decoder stopped on it (signal 6)");
+  int attempts = 0;
+  EXPECT_EQ(Answer(decoder, "a....", &attempts), "refused: its decoder stopped on it (signal 6)");
+  EXPECT_EQ(attempts, 1);
 }
 
 // A process stopped after its last answer, or whose serving thread no longer reads requests, does
@@ -109,7 +179,8 @@ TEST(KeptDecoder, ARequestCalledOffEndsAtOnceAndItsProcessWithIt) {
   EXPECT_FALSE(decoder.Serve(Request('W', 0), receive, error, &off));
   caller.join();
   EXPECT_EQ(error, Platform::CALLED_OFF);
-  EXPECT_EQ(LivingProcessesOfGroup(static_cast<pid_t>(first)), 0);
+  // The copy ends as the signal to the group reaches it.
+  EXPECT_TRUE(WaitUntil([&] { return LivingProcessesOfGroup(static_cast<pid_t>(first)) == 0; }));
   const std::uint32_t next = Serving(decoder);
   EXPECT_NE(next, first);
 

@@ -42,6 +42,20 @@ void AbortSoon() {
 // Requests this process has answered: what a library left behind in it.
 int served = 0;
 
+// Fills `percent` of the test's memory limit and keeps it, answers half of an echo, and answers the
+// rest once the process is sent SIGUSR1.
+void FillThenAnswerOnASignal(int socket, const char* request, std::uint32_t percent) {
+  sigset_t go;
+  sigemptyset(&go);
+  sigaddset(&go, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &go, nullptr);
+  AllocateAndFill(static_cast<std::size_t>(TEST_MEMORY / 100 * percent));
+  Platform::SendAll(socket, request, 2);
+  int signal = 0;
+  sigwait(&go, &signal);
+  Platform::SendAll(socket, request + 2, 2);
+}
+
 // Each request's letter:
 // 'e' echoes the four bytes after it; 'k' keeps 40 MB and echoes; 'p' answers the process's id;
 // 'd' answers "open" or "shut" for the descriptor numbered in the request; 'v' answers "got!" when
@@ -57,6 +71,8 @@ int served = 0;
 // 'f' forks a copy that keeps the socket and loops, then overflows its stack; 'F' forks a copy that
 // loops, then echoes; 'W' forks a copy that loops, then waits for ever; 'X' does as 'F', and the
 // process aborts a moment after it answered;
+// 'K' fills the percent of TEST_MEMORY its number says and keeps it, answers half of an echo, and
+// the rest once sent SIGUSR1;
 // on a process that has served a request before: 'z' aborts, 'Z' works a second (most of
 // LITTLE_PROCESSING) and aborts, 'L' loops for ever; on a fresh process each echoes.
 bool Serve(int socket, const std::string& received) {
@@ -153,6 +169,9 @@ bool Serve(int socket, const std::string& received) {
       if (fork() == 0) LoopForEver();
       echo();
       AbortSoon();
+      break;
+    case 'K':
+      FillThenAnswerOnASignal(socket, request + 1, NumberIn(received.substr(1)));
       break;
     case 'z':
       if (servedBefore) std::abort();
