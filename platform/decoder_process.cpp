@@ -211,6 +211,7 @@ bool DecoderProcess::Ask(const std::string& request, std::string& error, const C
     error = Ended();
     return false;
   }
+  watch->Delivered();
   // The request's limits count from its acknowledgement, before it is read: the watch never sees
   // the process at work on a request not yet taken.
   if (!Await(error)) return false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "platform/process_memory.h"
@@ -23,8 +24,9 @@ namespace {
 // time), and while it waits.
 constexpr std::chrono::milliseconds ASKING_LOOK{2};
 constexpr std::chrono::milliseconds WAITING_LOOK{250};
-// A process that still serves takes a request within milliseconds of its coming, even on a busy
-// machine: one that has not in this no longer answers (a false end costs only a fresh process).
+// A process that still serves takes a request as soon as it runs: one whose serving thread has been
+// blocked this long on something of its own (asleep or stopped; not running, nor waiting for a
+// processor or a disk, which a busy machine stretches) with a request before it no longer answers.
 constexpr std::chrono::seconds TAKE_TIME{2};
 // A waiting process works for nothing: more processing than this while it waits ends it.
 constexpr std::chrono::milliseconds WAITING_PROCESSING{1000};
@@ -52,6 +54,7 @@ DecoderWatch::DecoderWatch(pid_t process, int processSocket, const DecoderLimits
   startTime = SteadyNow();
   ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   statm = open(("/proc/" + std::to_string(child) + "/statm").c_str(), O_RDONLY | O_CLOEXEC);
+  stat = open(("/proc/" + std::to_string(child) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
   wake = eventfd(0, EFD_CLOEXEC);
   const bool timed = clock_getcpuclockid(child, &clock) == 0;
   phase = Packed({0, Phase::Starting});
@@ -60,7 +63,7 @@ DecoderWatch::DecoderWatch(pid_t process, int processSocket, const DecoderLimits
 
 DecoderWatch::~DecoderWatch() {
   Stop();
-  for (int descriptor : {ended, statm, wake}) {
+  for (int descriptor : {ended, statm, stat, wake}) {
     if (descriptor >= 0) close(descriptor);
   }
 }
@@ -122,12 +125,14 @@ bool DecoderWatch::StillFit() {
 
 bool DecoderWatch::Ask() {
   if (!StillFit()) return false;
-  requestTime = SteadyNow();
+  requestTime = 0;
   if (!Move(Phase::Waiting, Phase::Sent)) return false;
   // The watch looks often from now on.
   Signal(wake);
   return true;
 }
+
+void DecoderWatch::Delivered() { requestTime = SteadyNow(); }
 
 bool DecoderWatch::Taken() {
   requestBytes = std::max<std::int64_t>(OwnResident(), 0);
@@ -153,6 +158,33 @@ int DecoderWatch::Unread() const {
   return ioctl(socket, FIONREAD, &bytes) == 0 ? bytes : -1;
 }
 
+bool DecoderWatch::Blocked() const {
+  // The serving thread is the process's first, whose state follows its name in brackets.
+  char line[512];
+  const ssize_t bytes = stat >= 0 ? pread(stat, line, sizeof line - 1, 0) : -1;
+  if (bytes <= 0) return true;
+  line[bytes] = '\0';
+  const char* name = std::strrchr(line, ')');
+  if (name == nullptr || name[1] == '\0') return true;
+  const char state = name[2];
+  return state == 'S' || state == 'T' || state == 't';
+}
+
+std::chrono::nanoseconds DecoderWatch::BlockedWithTheRequest(std::uint64_t serial) {
+  const std::int64_t now = SteadyNow();
+  // Counted from its delivery, between two looks that both found the thread blocked.
+  const bool blocked = requestTime != 0 && Blocked();
+  if (offeredSerial != serial) {
+    offeredSerial = serial;
+    blockedTime = 0;
+  } else if (blocked && lastBlocked) {
+    blockedTime += now - lastLook;
+  }
+  lastLook = now;
+  lastBlocked = blocked;
+  return std::chrono::nanoseconds(blockedTime);
+}
+
 bool DecoderWatch::KeepsStill(int unread) const {
   using std::chrono::nanoseconds;
   const bool worked = Processing() - nanoseconds(answeredProcessing) > WAITING_PROCESSING;
@@ -175,7 +207,7 @@ DecoderWatch::Phase DecoderWatch::Look(Word word) {
       const int unread = Unread();
       if (unread > 0) return Phase::Sent;
       if (!KeepsStill(unread)) return Phase::Retired;
-      return nanoseconds(SteadyNow() - requestTime) > TAKE_TIME ? Phase::NotTaken : Phase::Sent;
+      return BlockedWithTheRequest(word.serial) > TAKE_TIME ? Phase::NotTaken : Phase::Sent;
     }
     case Phase::Asking: {
       const nanoseconds time(SteadyNow() - requestTime);

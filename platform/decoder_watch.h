@@ -32,7 +32,8 @@ struct DecoderLimits {
 //   grows (since it was ready), is stopped or writes with nothing asked is ended, so that the next
 //   request meets a fresh one;
 // - once a request is sent, until the process takes it (acknowledges it on its socket): as while it
-//   waits, and a short time of its own, which a process that still serves never needs;
+//   waits, and a short time blocked with the request before it, which a process that still serves
+//   never spends;
 // - once it has taken the request, until its answer is read: the request's limits (DecoderLimits).
 // The watch never signals the group once its owner has stopped it: the process is waited for only
 // then, so its id, which names the group, is never another's when signalled.
@@ -64,9 +65,10 @@ class DecoderWatch {
 
   // The process told it is ready: it waits for a request, and its growth counts from here.
   void Ready();
-  // A request goes out: the process is to take it in a short time. False when the watch has ended
-  // the process.
+  // A request goes out: the process is to take it. False when the watch has ended the process.
   bool Ask();
+  // The request is in the socket: the time the process may spend blocked before it counts from now.
+  void Delivered();
   // The process took the request (its acknowledgement is in the socket, not yet read): its limits
   // count from now. False when the watch has ended the process meanwhile.
   bool Taken();
@@ -106,6 +108,12 @@ class DecoderWatch {
   bool KeepsStill(int unread) const;
   // Bytes the process wrote that this program has not read; -1 when unknown.
   int Unread() const;
+  // Whether the process's serving thread is asleep or stopped: not running, nor waiting for a
+  // processor or a disk (true when its state cannot be read).
+  bool Blocked() const;
+  // How long, as the watching thread has seen it, the serving thread has been blocked with the
+  // request of `serial` delivered.
+  std::chrono::nanoseconds BlockedWithTheRequest(std::uint64_t serial);
   // Ends the process for passing a limit, unless the phase moved on from `word` meanwhile.
   bool End(std::uint64_t word, Phase why);
   std::int64_t OwnResident() const;
@@ -117,16 +125,17 @@ class DecoderWatch {
   const pid_t owner;
   int ended = -1;
   int statm = -1;
+  int stat = -1;
   int wake = -1;
   clockid_t clock{};
   // The phase and a serial that each move raises, so that a look taken in one request never ends
   // the process in the next.
   std::atomic<std::uint64_t> phase{0};
   std::atomic<bool> stopping{false};
-  // Where the process stood when it started and was ready, when the request was sent and when it
-  // took it, and when it last answered: its own resident bytes, processing time and the steady
-  // clock's time, in nanoseconds. Each is written before the phase moves on, by the thread that
-  // moves it.
+  // Where the process stood when it started and was ready, when the request was delivered (0 until
+  // then) and when it took it, and when it last answered: its own resident bytes, processing time
+  // and the steady clock's time, in nanoseconds. Each is written before the phase moves on, by the
+  // thread that moves it.
   std::atomic<std::int64_t> startTime{0};
   std::atomic<std::int64_t> startBytes{-1};
   std::atomic<std::int64_t> requestBytes{0};
@@ -137,9 +146,15 @@ class DecoderWatch {
   // the limit nearest to being passed), with the serial of the request the watch saw.
   std::uint64_t askedSerial = 0;
   std::atomic<std::uint64_t> mostUsed{0};
-  // The watching thread's own: the request it looks at, and the most of a limit that request used.
+  // The watching thread's own: the request it looks at, and the most of a limit that request used;
+  // the request it saw offered, the time the process spent blocked with it (nanoseconds), and when
+  // it last looked and whether the process was blocked then.
   std::uint64_t lookedSerial = 0;
   std::int64_t lookedMost = 0;
+  std::uint64_t offeredSerial = 0;
+  std::int64_t blockedTime = 0;
+  std::int64_t lastLook = 0;
+  bool lastBlocked = false;
   std::thread watcher;
 };
 
