@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """scripts/check_sources_alone.py on scratch build folders of batches, as CMake writes them: it
 names each source that compiles only after the others of its batch (a header it does not include,
-a name another file declares, a helper local to another file), leaves a batch's first to the build, checks
-through the build's compiler launcher, and passes a folder whose sources all compile on their own
-or that compiles no source in a batch.
+a name another file declares, a helper local to another file), leaves a batch's first to the build,
+checks through the build's compiler launcher, and passes a folder whose sources all compile on their
+own or that compiles no source in a batch. It checks first the sources a recent change could have
+broken, and stopped, it checks nothing more and passes on what it checked.
 
     check_sources_alone_test.py PATH-TO-check_sources_alone.py C++-COMPILER
 """
 
 import json
 import os
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CHECK = None
@@ -28,20 +32,25 @@ SOURCES = {
     # First in its batch, so the build itself compiles it alone: not checked again.
     "undeclared_first.cpp": "Undeclared value;\n",
     "after_it.cpp": "int AfterIt() { return 5; }\n",
+    "uses_header.cpp": '#include "src/value.h"\nint UsesHeader() { return VALUE; }\n',
+    "value.h": "#pragma once\nconstexpr int VALUE = 6;\n",
 }
 LEANING = ["no_include.cpp", "other_name.cpp", "uses_helper.cpp"]
 
-# A launcher that notes each source it is given, then runs the command.
-LAUNCHER = """#!/bin/sh
+# Launchers: one that notes each source it is given and runs the command, one that notes it and
+# then waits for ever.
+NOTING = """#!/bin/sh
 for argument in "$@"; do
   case "$argument" in *.cpp) echo "$argument" >> "$(dirname "$0")/launched";; esac
 done
 exec "$@"
 """
+WAITING = NOTING.replace('exec "$@"', "exec sleep 600")
 
 
-def build_folder(folder, batches, launcher=False):
-    """Writes a build folder whose targets compile the batches (lists of source names)."""
+def build_folder(folder, batches, launcher=None):
+    """Writes a build folder whose targets compile the batches (lists of source names), its sources
+    in folder/src."""
     entries = []
     for i, names in enumerate(batches):
         batch = os.path.join(folder, "target.dir", "Unity", f"unity_{i}_cxx.cxx")
@@ -51,7 +60,7 @@ def build_folder(folder, batches, launcher=False):
             for name in names:
                 file.write(f'#include "{os.path.join(folder, "src", name)}"\n\n')
         entries.append({"directory": folder, "file": batch,
-                        "command": f"{COMPILER} -Wall -Wextra -std=c++20 -o {batch}.o -c {batch}"})
+                        "command": f"{COMPILER} -I{folder} -Wall -Wextra -std=c++20 -o {batch}.o -c {batch}"})
     os.makedirs(os.path.join(folder, "src"), exist_ok=True)
     for name, text in SOURCES.items():
         with open(os.path.join(folder, "src", name), "w", encoding="utf-8") as file:
@@ -62,15 +71,24 @@ def build_folder(folder, batches, launcher=False):
     if launcher:
         script = os.path.join(folder, "launcher.sh")
         with open(script, "w", encoding="utf-8") as file:
-            file.write(LAUNCHER)
+            file.write(launcher)
         os.chmod(script, 0o755)
         cache = f"CMAKE_CXX_COMPILER_LAUNCHER:STRING={script}\n"
     with open(os.path.join(folder, "CMakeCache.txt"), "w", encoding="utf-8") as file:
         file.write(cache)
 
 
-def check(folder):
-    run = subprocess.run([sys.executable, CHECK, folder], capture_output=True, text=True)
+def launched(folder):
+    """The sources the launcher was given, in order."""
+    path = os.path.join(folder, "launched")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as file:
+        return [os.path.basename(line.strip()) for line in file]
+
+
+def check(folder, script=None):
+    run = subprocess.run([sys.executable, script or CHECK, folder], capture_output=True, text=True)
     return run.returncode, run.stdout + run.stderr
 
 
@@ -84,17 +102,16 @@ class CheckSourcesAlone(unittest.TestCase):
         named = sorted(os.path.basename(line.split(" does not")[0]) for line in log.splitlines()
                        if line.endswith("does not compile on its own:"))
         self.assertEqual(named, LEANING, log)
-        self.assertIn("3 of the 6 sources compiled after another in a batch do not compile on their own", log)
+        self.assertIn("3 of the 6 sources checked do not compile on their own", log)
 
     def test_passes_when_each_compiles_on_its_own_and_checks_through_the_launcher(self):
         with tempfile.TemporaryDirectory() as folder:
-            build_folder(folder, [["first.cpp", "own.cpp"], ["undeclared_first.cpp", "after_it.cpp"]], launcher=True)
+            build_folder(folder, [["first.cpp", "own.cpp"], ["undeclared_first.cpp", "after_it.cpp"]], NOTING)
             status, log = check(folder)
-            with open(os.path.join(folder, "launched"), encoding="utf-8") as file:
-                launched = sorted(os.path.basename(line.strip()) for line in file)
+            self.assertEqual(sorted(launched(folder)), ["after_it.cpp", "own.cpp"])
         self.assertEqual(status, 0, log)
-        self.assertIn("each of the 2 sources compiled after another in a batch compiles on its own", log)
-        self.assertEqual(launched, ["after_it.cpp", "own.cpp"])
+        self.assertIn("each of the 2 sources checked of the 2 compiled after another in a batch compiles on its own",
+                      log)
 
     def test_passes_a_build_without_batches(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -102,6 +119,50 @@ class CheckSourcesAlone(unittest.TestCase):
             status, log = check(folder)
         self.assertEqual(status, 0, log)
         self.assertIn("compiles no source in a batch", log)
+
+    def test_checks_first_the_sources_a_recent_change_could_have_broken(self):
+        # The check's copy in the scratch work tree takes its history: own.cpp committed first,
+        # after_it.cpp next, the header that uses_header.cpp includes last, and first.cpp changed
+        # since. Checked one at a time, the launcher sees them newest first.
+        with tempfile.TemporaryDirectory() as folder:
+            build_folder(folder, [["undeclared_first.cpp", "own.cpp", "after_it.cpp", "uses_header.cpp",
+                                   "first.cpp"]], NOTING)
+            os.makedirs(os.path.join(folder, "scripts"))
+            script = shutil.copy(CHECK, os.path.join(folder, "scripts"))
+
+            def git(*arguments, when=0):
+                dated = {"GIT_AUTHOR_DATE": f"@{when} +0000", "GIT_COMMITTER_DATE": f"@{when} +0000"}
+                subprocess.run(["git", "-C", folder, "-c", "user.name=Test", "-c", "user.email=test@example.com",
+                                *arguments], check=True, capture_output=True, env={**os.environ, **dated})
+            git("init", "-q")
+            git("add", "src/own.cpp", "src/uses_header.cpp", "src/first.cpp", "src/undeclared_first.cpp")
+            git("commit", "-q", "-m", "old", when=1_000_000_000)
+            git("add", "src/after_it.cpp")
+            git("commit", "-q", "-m", "newer", when=1_100_000_000)
+            git("add", "src/value.h")
+            git("commit", "-q", "-m", "newest", when=1_200_000_000)
+            with open(os.path.join(folder, "src", "first.cpp"), "a", encoding="utf-8") as file:
+                file.write("int Changed() { return 7; }\n")
+            run = subprocess.run([sys.executable, script, folder], capture_output=True, text=True,
+                                 preexec_fn=lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))}))
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertEqual(launched(folder), ["first.cpp", "uses_header.cpp", "after_it.cpp", "own.cpp"])
+
+    def test_stopped_it_checks_nothing_more_and_passes_on_what_it_checked(self):
+        with tempfile.TemporaryDirectory() as folder:
+            build_folder(folder, [["first.cpp", "own.cpp", "after_it.cpp"]], WAITING)
+            checking = subprocess.Popen([sys.executable, CHECK, folder], stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
+            # Stopped once its first checks have begun (they wait for ever).
+            while not launched(folder):
+                time.sleep(0.05)
+            checking.send_signal(signal.SIGTERM)
+            log, _ = checking.communicate()
+            waited = launched(folder)
+        self.assertEqual(checking.returncode, 0, log)
+        self.assertIn(f"each of the 0 sources checked of the 2 compiled after another in a batch compiles on its own; "
+                      f"2 not checked before it was stopped", log)
+        self.assertLessEqual(len(waited), 2)
 
 
 if __name__ == "__main__":
