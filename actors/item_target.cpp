@@ -14,6 +14,8 @@
 
 namespace ComponentManagers {
 
+using EngineManagers::GameObject;
+
 namespace {
 
 // The marker floats this share of the target's height above the target's centre.

@@ -4,8 +4,11 @@
 // the back: along the row by the physics velocity, stairs by moving to their other end, doors
 // passed or opened, edges dropped off.
 
+#include <vector>
+
 #include "behavior/path_search.h"
 #include "behavior/tree_composites.h"
+#include "core/enum_registry.h"
 
 namespace EngineManagers {
 class GameObject;

@@ -11,6 +11,7 @@
 #include "actors/status.h"
 #include "core/enum_types.h"
 #include "core/time_manager.h"
+#include "game/stages.h"
 #include "presentation/audio_manager.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
