@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -100,21 +101,30 @@ TEST(KeptDecoder, AnEndAfterLessThanHalfOfTheMemoryIsTriedAgainAndAfterMoreIsNot
 }
 
 // What an earlier request used is not the next one's: a crash that cost little, after a request
-// that used most of the memory and was answered, is tried again.
+// that used most of the memory and was answered, is tried again, whether it comes before the watch
+// looked at its request or once it has looked at it a hundred times or so.
 TEST(KeptDecoder, WhatAnEarlierRequestUsedIsNotCountedInTheNext) {
-  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
-  const std::uint32_t first = Serving(decoder);
-  int attempts = 0;
-  ASSERT_EQ(FilledAnswer(decoder, 60, false, SeenPastHalf, attempts), Request('K', 60).substr(1));
-  EXPECT_EQ(Serving(decoder), first);
-  // The crash comes once the watch has looked at the request a hundred times or so.
   const auto looked = [](Platform::DecoderProcess&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return true;
   };
-  attempts = 0;
-  EXPECT_EQ(FilledAnswer(decoder, 0, true, looked, attempts), Request('K', 0).substr(1));
-  EXPECT_EQ(attempts, 2);
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "a crash at once" : "a crash once looked at");
+    Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+    const std::uint32_t first = Serving(decoder);
+    int attempts = 0;
+    ASSERT_EQ(FilledAnswer(decoder, 60, false, SeenPastHalf, attempts), Request('K', 60).substr(1));
+    attempts = 0;
+    if (atOnce) {
+      // Next to the request that used most (a request between would leave its own figure); "z"
+      // crashes only a process that served before, so two attempts show the same one took it.
+      EXPECT_EQ(Answer(decoder, "zabcd", &attempts), "abcd");
+    } else {
+      EXPECT_EQ(Serving(decoder), first);
+      EXPECT_EQ(FilledAnswer(decoder, 0, true, looked, attempts), Request('K', 0).substr(1));
+    }
+    EXPECT_EQ(attempts, 2);
+  }
 }
 
 // A fresh process that ends on a request is not tried again: the request itself ended it.
