@@ -9,10 +9,12 @@ batch compiles with nothing before it) is checked with its batch's command, fron
 checked before with the same text and headers is not checked again.
 
 The sources a recent change could have broken come first: those whose text, or a project header
-they include however deeply, was changed last (uncommitted changes before all). Stopped with
-SIGTERM, it checks nothing more and reports what it checked; its status is then that of those.
+they include however deeply, was changed last (uncommitted changes before all). With --since REV,
+it checks only the sources that a change since the commit REV could have broken (as above, the
+work tree's changes included). Stopped with SIGTERM, it checks nothing more and reports what it
+checked; its status is then that of those.
 
-usage: check_sources_alone.py BUILD-FOLDER
+usage: check_sources_alone.py BUILD-FOLDER [--since REV]
 """
 import concurrent.futures
 import json
@@ -76,17 +78,21 @@ def checks(build):
     return found if batches else None
 
 
-def changed(root):
+def git(root, *arguments):
+    return subprocess.run(["git", "-C", root, *arguments], capture_output=True, text=True)
+
+
+def changed(root, since=None):
     """When each file of the work tree last changed, by path: its last commit (seconds), or now when
-    it differs from it. Empty outside a git work tree."""
-    def git(*arguments):
-        return subprocess.run(["git", "-C", root, *arguments], capture_output=True, text=True).stdout
+    it differs from it; with `since`, only the files changed after that commit. Empty outside a git
+    work tree. (`since` empty: the work tree's changes alone.)"""
     times = {}
     now = time.time()
-    for line in git("status", "--porcelain").splitlines():
+    for line in git(root, "status", "--porcelain").stdout.splitlines():
         times[os.path.join(root, line[3:].split(" -> ")[-1])] = now
     when = 0
-    for line in git("log", "--format=@%ct", "--name-only").splitlines():
+    log = ["log", "--format=@%ct", "--name-only"] + ([f"{since}..HEAD"] if since else [])
+    for line in (git(root, *log).stdout if since != "" else "").splitlines():
         if line.startswith("@"):
             when = int(line[1:])
         elif line:
@@ -146,15 +152,24 @@ class Checker:
 
 
 def main(argv):
-    if len(argv) != 1:
+    since = None
+    if len(argv) == 3 and argv[1] == "--since":
+        since = argv[2]
+        if git(ROOT, "rev-parse", "--verify", "--quiet", f"{since}^{{commit}}").returncode != 0:
+            # A clone of one commit, say: what it changed is not known.
+            print(f"{since} names no commit here: only the work tree's changes are checked")
+            since = ""
+    elif len(argv) != 1:
         print(__doc__.strip().splitlines()[-1])
         return 2
     found = checks(argv[0])
     if found is None:
         print(f"{argv[0]} compiles no source in a batch: each compiles on its own in the build itself")
         return 0
-    times, memo = changed(ROOT), {}
+    times, memo = changed(ROOT, since), {}
     found.sort(key=lambda check: -last_change(os.path.normpath(check[0]), times, memo))
+    if since is not None:
+        found = [check for check in found if last_change(os.path.normpath(check[0]), times, memo) > 0]
     checker = Checker()
     signal.signal(signal.SIGTERM, checker.stop)
     failed = done = 0

@@ -4,7 +4,8 @@ names each source that compiles only after the others of its batch (a header it 
 a name another file declares, a helper local to another file), leaves a batch's first to the build,
 checks through the build's compiler launcher, and passes a folder whose sources all compile on their
 own or that compiles no source in a batch. It checks first the sources a recent change could have
-broken, and stopped, it checks nothing more and passes on what it checked.
+broken, or only those a change since a given commit could have, and stopped, it checks nothing
+more and passes on what it checked.
 
     check_sources_alone_test.py PATH-TO-check_sources_alone.py C++-COMPILER
 """
@@ -147,6 +148,38 @@ class CheckSourcesAlone(unittest.TestCase):
                                  preexec_fn=lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))}))
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             self.assertEqual(launched(folder), ["first.cpp", "uses_header.cpp", "after_it.cpp", "own.cpp"])
+
+    def test_since_a_commit_it_checks_only_what_a_change_since_could_have_broken(self):
+        # no_include.cpp leans on its batch but was committed before REV: not checked. Since REV,
+        # the header that uses_header.cpp includes was changed, and own.cpp is changed in the work
+        # tree.
+        with tempfile.TemporaryDirectory() as folder:
+            build_folder(folder, [["first.cpp", "no_include.cpp", "uses_header.cpp", "own.cpp", "after_it.cpp"]],
+                         NOTING)
+            os.makedirs(os.path.join(folder, "scripts"))
+            script = shutil.copy(CHECK, os.path.join(folder, "scripts"))
+
+            def git(*arguments):
+                return subprocess.run(["git", "-C", folder, "-c", "user.name=Test", "-c", "user.email=test@example.com",
+                                       *arguments], check=True, capture_output=True, text=True).stdout.strip()
+            git("init", "-q")
+            git("add", "src")
+            git("commit", "-q", "-m", "old")
+            since = git("rev-parse", "HEAD")
+            with open(os.path.join(folder, "src", "value.h"), "a", encoding="utf-8") as file:
+                file.write("constexpr int OTHER = 8;\n")
+            git("commit", "-q", "-a", "-m", "new")
+            with open(os.path.join(folder, "src", "own.cpp"), "a", encoding="utf-8") as file:
+                file.write("int Changed() { return 7; }\n")
+            run = subprocess.run([sys.executable, script, folder, "--since", since], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertEqual(sorted(launched(folder)), ["own.cpp", "uses_header.cpp"])
+            self.assertIn("each of the 2 sources checked of the 2", run.stdout)
+            # A commit not in the history (a clone of one commit): the work tree's changes alone.
+            os.remove(os.path.join(folder, "launched"))
+            run = subprocess.run([sys.executable, script, folder, "--since", "0" * 40], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertEqual(launched(folder), ["own.cpp"])
 
     def test_stopped_it_checks_nothing_more_and_passes_on_what_it_checked(self):
         with tempfile.TemporaryDirectory() as folder:
