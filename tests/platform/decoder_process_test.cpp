@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/call_off.h"
 #include "tests/platform/library_faults.h"
 #include "tests/platform/sound_files.h"
 #include "tests/platform/test_decoder.h"
@@ -195,7 +198,17 @@ TEST(DecoderProcess, AProcessThatDoesNotTakeARequestIsEnded) {
   Platform::DecoderProcess process(TEST_SERVICE, PATIENT);
   ASSERT_EQ(Answer(process, "Babcd"), "abcd");
   const pid_t group = process.Id();
-  EXPECT_EQ(Answer(process, "efghi"), "refused: its decoder did not take it");
+  // Were it never ended, the wait would last for ever: called off after a minute, it fails.
+  Platform::CallOff giveUp;
+  std::promise<void> asked;
+  std::thread deadline([&giveUp, done = asked.get_future()] {
+    if (done.wait_for(std::chrono::minutes(1)) == std::future_status::timeout) giveUp.Now();
+  });
+  std::string error;
+  EXPECT_FALSE(process.Ask("efghi", error, &giveUp));
+  asked.set_value();
+  deadline.join();
+  EXPECT_EQ(error, "its decoder did not take it");
   EXPECT_EQ(process.Standing(), State::Retired);
   EXPECT_EQ(LivingProcessesOfGroup(group), 0);
 }
