@@ -236,7 +236,7 @@ TEST(DecoderProcess, WhatItTookBeforeItWasReadyIsNotGrowthWhileItWaits) {
 // A process that has not started within its start's time is ended, and its first request refused.
 TEST(DecoderProcess, AProcessThatDoesNotStartInItsTimeIsEnded) {
   Platform::DecoderLimits limits = PATIENT;
-  limits.start = std::chrono::seconds(2);
+  limits.start = std::chrono::milliseconds(500);
   Platform::DecoderProcess process(UNREADY_SERVICE, limits);
   const pid_t group = process.Id();
   // Should its start never pass, the request is called off after a minute.
