@@ -1,9 +1,14 @@
 // The game program as a player meets a long music track: ten minutes of Ogg Vorbis, FLAC or MP3,
 // made by sox as a player's own track would be, or the shipped track, as the music of the main
-// menu and of the first tutorial level, in a copy of the shipped resources under Xvfb. The game
-// starts on the level (DEBUG_MODE and CHEAT_MODE on), goes to the main menu (F1), back to the
-// level (Right Shift with Page Down) and to the main menu again: each is a track's start, and in
-// each a Down key is pressed every 0.1 s for eight seconds.
+// menu and of the first tutorial level, in a copy of the shipped resources under Xvfb (DEBUG_MODE
+// and CHEAT_MODE on). KeysWhileATrackStarts: the game starts on the level, goes to the main menu
+// (F1), back to the level (Right Shift with Page Down) and to the main menu again: each is a
+// track's start, and in each a Down key is pressed every 0.1 s for eight seconds.
+// KeysFromTheLogosSkip: the game starts as shipped, on its logo, which Space skips to the main
+// menu, whose track starts, once the logo is up (its first 300 frames drawn); a Down key every 0.1 s
+// from then. Each runs the shipped track first
+// and again last ("ShippedAgain"): how far two runs of the same track differ, above all at the
+// game's own start, which varies from run to run by more than a track's start.
 //
 // Counters: the slowest answer to a key (from the key's press to the game's line for it, which
 // the frame that takes the key prints), the longest frame (between two pictures handed to the
@@ -36,7 +41,6 @@ using bench_support::StatusMegabytes;
 
 constexpr auto KEY_EVERY = 100ms;
 constexpr auto STOP_TIME = 8s;
-constexpr int STOPS = 4;
 
 // The game measured: this build's, or the one QUORVANE_BENCH_GAME names.
 std::string GameProgram() {
@@ -54,7 +58,11 @@ class CopiedTree {
     return tree;
   }
 
-  std::string Config() const { return config; }
+  std::string Config(const std::string& startingLevel) const {
+    std::string text = config;
+    ReplaceSetting(text, "STARTING_LEVEL", startingLevel);
+    return text;
+  }
   std::filesystem::path Music() const { return resources / "Music"; }
   const std::filesystem::path& Scratch() const { return folder.path; }
 
@@ -89,7 +97,6 @@ class CopiedTree {
     ReplaceSetting(config, "RELATIVE_RESOURCE_PATH", relative);
     ReplaceSetting(config, "DEBUG_MODE", "true");
     ReplaceSetting(config, "CHEAT_MODE", "true");
-    ReplaceSetting(config, "STARTING_LEVEL", "Tutorial_01");
   }
 
   TempFolder folder;
@@ -161,7 +168,16 @@ Stop PressKeys(GameProcess& game, const std::string& frameTimes, const std::stri
   return stop;
 }
 
-void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, const std::string& soxArguments) {
+// The stops of a run: the level the game starts on, and the keys that begin each stop (none for
+// the game's own start).
+struct Run {
+  const char* startingLevel;
+  std::vector<const char*> moves;
+};
+const Run ON_THE_LEVEL{"Tutorial_01", {nullptr, "F1", "Shift_R+Next", "F1"}};
+const Run FROM_THE_LOGO{"Stage_MainMenu", {"space"}};
+
+void MeasureRun(benchmark::State& state, const Run& run, const std::string& name, const std::string& soxArguments) {
   CopiedTree& tree = CopiedTree::Get();
   const std::string track = tree.Track(name, soxArguments);
   if (track.empty()) {
@@ -183,7 +199,7 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
                       {"SDL_AUDIODRIVER", "disk"},
                       {"SDL_DISKAUDIOFILE", written}});
     game.program = GameProgram();
-    game.WriteUserConfig(tree.Config());
+    game.WriteUserConfig(tree.Config(run.startingLevel));
     if (!game.Start()) {
       state.SkipWithError("the game did not start");
       return;
@@ -195,8 +211,16 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
     }
     Shell("xdotool windowfocus --sync " + std::to_string(window));
     std::vector<Stop> stops;
-    const char* const moves[STOPS] = {nullptr, "F1", "Shift_R+Next", "F1"};
-    for (const char* move : moves) {
+    if (run.moves.front() != nullptr) {
+      const auto drawn = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(frameTimes, error) >= 300 * sizeof(std::int64_t);
+      };
+      for (const Clock::time_point until = Clock::now() + 60s; !drawn() && Clock::now() < until;) {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    for (const char* move : run.moves) {
       if (move != nullptr) Shell(std::string("xdotool key ") + move);
       stops.push_back(PressKeys(game, frameTimes, written));
     }
@@ -212,9 +236,9 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
     state.counters["longest_frame_s"] = worst.longestFrame;
     state.counters["unanswered"] = worst.unanswered;
     state.counters["stops_heard"] = heard;
-    for (int i = 0; i < STOPS; ++i) {
-      state.counters["answer_s_" + std::to_string(i)] = stops[static_cast<std::size_t>(i)].slowestAnswer;
-      state.counters["frame_s_" + std::to_string(i)] = stops[static_cast<std::size_t>(i)].longestFrame;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      state.counters["answer_s_" + std::to_string(i)] = stops[i].slowestAnswer;
+      state.counters["frame_s_" + std::to_string(i)] = stops[i].longestFrame;
     }
     state.counters["peak_rss_MB"] = StatusMegabytes(game.pid, "VmHWM");
     state.counters["rss_MB"] = StatusMegabytes(game.pid, "VmRSS");
@@ -223,15 +247,25 @@ void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, con
   }
 }
 
-BENCHMARK_CAPTURE(KeysWhileATrackStarts, Shipped, "shipped", "")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(KeysWhileATrackStarts, OggVorbis600s, "long.ogg", "-r 44100 -c 2")
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(KeysWhileATrackStarts, Flac600s, "long.flac", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(KeysWhileATrackStarts, Flac600sAt96kHz, "long96.flac", "-r 96000 -c 2")
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(KeysWhileATrackStarts, Mp3600s, "long.mp3", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);
+void KeysWhileATrackStarts(benchmark::State& state, const std::string& name, const std::string& soxArguments) {
+  MeasureRun(state, ON_THE_LEVEL, name, soxArguments);
+}
+void KeysFromTheLogosSkip(benchmark::State& state, const std::string& name, const std::string& soxArguments) {
+  MeasureRun(state, FROM_THE_LOGO, name, soxArguments);
+}
+
+#define QUORVANE_TRACKS(function)                                                                                  \
+  BENCHMARK_CAPTURE(function, Shipped, "shipped", "")->Unit(benchmark::kSecond)->Iterations(1);                    \
+  BENCHMARK_CAPTURE(function, OggVorbis600s, "long.ogg", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1); \
+  BENCHMARK_CAPTURE(function, Flac600s, "long.flac", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);    \
+  BENCHMARK_CAPTURE(function, Flac600sAt96kHz, "long96.flac", "-r 96000 -c 2")                                     \
+      ->Unit(benchmark::kSecond)                                                                                   \
+      ->Iterations(1);                                                                                             \
+  BENCHMARK_CAPTURE(function, Mp3600s, "long.mp3", "-r 44100 -c 2")->Unit(benchmark::kSecond)->Iterations(1);      \
+  BENCHMARK_CAPTURE(function, ShippedAgain, "shipped", "")->Unit(benchmark::kSecond)->Iterations(1)
+
+QUORVANE_TRACKS(KeysWhileATrackStarts);
+QUORVANE_TRACKS(KeysFromTheLogosSkip);
 
 }  // namespace
 
