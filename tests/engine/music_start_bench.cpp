@@ -4,11 +4,11 @@
 // and CHEAT_MODE on). KeysWhileATrackStarts: the game starts on the level, goes to the main menu
 // (F1), back to the level (Right Shift with Page Down) and to the main menu again: each is a
 // track's start, and in each a Down key is pressed every 0.1 s for eight seconds.
-// KeysFromTheLogosSkip: the game starts as shipped, on its logo, which Space skips to the main
-// menu, whose track starts, once the logo is up (its first 300 frames drawn); a Down key every 0.1 s
-// from then. Each runs the shipped track first
-// and again last ("ShippedAgain"): how far two runs of the same track differ, above all at the
-// game's own start, which varies from run to run by more than a track's start.
+// KeysFromTheLogosSkip: the game starts as shipped, on its logo; once the logo is up, Space skips
+// it to the main menu, whose track starts, and a Down key is pressed every 0.1 s from then.
+// Each runs the shipped track first and again last ("ShippedAgain"): how far two runs of the same
+// track differ, above all at the game's own start, which varies from run to run by more than a
+// track's start.
 //
 // Counters: the slowest answer to a key (from the key's press to the game's line for it, which
 // the frame that takes the key prints), the longest frame (between two pictures handed to the
@@ -41,6 +41,8 @@ using bench_support::StatusMegabytes;
 
 constexpr auto KEY_EVERY = 100ms;
 constexpr auto STOP_TIME = 8s;
+// Frames drawn before the logo counts as up.
+constexpr std::uintmax_t LOGO_FRAMES = 300;
 
 // The game measured: this build's, or the one QUORVANE_BENCH_GAME names.
 std::string GameProgram() {
@@ -168,14 +170,15 @@ Stop PressKeys(GameProcess& game, const std::string& frameTimes, const std::stri
   return stop;
 }
 
-// The stops of a run: the level the game starts on, and the keys that begin each stop (none for
-// the game's own start).
+// The stops of a run: the level the game starts on, whether the first stop waits for its logo,
+// and the keys that begin each stop (none for the game's own start).
 struct Run {
   const char* startingLevel;
+  bool afterTheLogo;
   std::vector<const char*> moves;
 };
-const Run ON_THE_LEVEL{"Tutorial_01", {nullptr, "F1", "Shift_R+Next", "F1"}};
-const Run FROM_THE_LOGO{"Stage_MainMenu", {"space"}};
+const Run ON_THE_LEVEL{"Tutorial_01", false, {nullptr, "F1", "Shift_R+Next", "F1"}};
+const Run FROM_THE_LOGO{"Stage_MainMenu", true, {"space"}};
 
 void MeasureRun(benchmark::State& state, const Run& run, const std::string& name, const std::string& soxArguments) {
   CopiedTree& tree = CopiedTree::Get();
@@ -211,10 +214,10 @@ void MeasureRun(benchmark::State& state, const Run& run, const std::string& name
     }
     Shell("xdotool windowfocus --sync " + std::to_string(window));
     std::vector<Stop> stops;
-    if (run.moves.front() != nullptr) {
+    if (run.afterTheLogo) {
       const auto drawn = [&] {
         std::error_code error;
-        return std::filesystem::file_size(frameTimes, error) >= 300 * sizeof(std::int64_t);
+        return std::filesystem::file_size(frameTimes, error) >= LOGO_FRAMES * sizeof(std::int64_t);
       };
       for (const Clock::time_point until = Clock::now() + 60s; !drawn() && Clock::now() < until;) {
         std::this_thread::sleep_for(10ms);
