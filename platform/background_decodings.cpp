@@ -8,11 +8,9 @@ namespace Platform {
 
 BackgroundDecodings::~BackgroundDecodings() {
   if (!worker.joinable()) return;
-  // A copy of this program made by fork has no such thread to wait for, and its decoder process
-  // is the parent's.
+  // A copy of this program made by fork has no such thread to wait for.
   if (getpid() != owner) {
     worker.detach();
-    static_cast<void>(decoder.release());
     return;
   }
   {
@@ -35,7 +33,6 @@ void BackgroundDecodings::Start(std::int32_t key, const std::string& path, std::
     started[key] = decoding;
     waiting.push_back(std::move(decoding));
     if (!worker.joinable()) {
-      decoder = NewSoundDecoder();
       owner = getpid();
       worker = std::thread(&BackgroundDecodings::Work, this);
     }
@@ -85,7 +82,7 @@ void BackgroundDecodings::Work() {
     OutputSound sound;
     std::string error;
     const bool decoded =
-        DecodeSoundOn(*decoder, decoding->path, decoding->rate, decoding->channels, sound, error, decoding->off);
+        DecodeSound(decoding->path, decoding->rate, decoding->channels, sound, error, &decoding->off);
     const std::lock_guard lock(mutex);
     decoding->done = true;
     decoding->decoded = decoded;

@@ -12,14 +12,13 @@
 #include <unordered_map>
 
 #include "platform/call_off.h"
-#include "platform/kept_decoder.h"
 #include "platform/sound_decoder.h"
 
 namespace Platform {
 
-// Sounds decoded beside the frames: one at a time, in a thread of their own, on a decoder process
-// of their own (NewSoundDecoder), so that a long track's decoding holds neither a frame nor an
-// effect's decoding. Each is decoded whole, within the limits and bounds of DecodeSound.
+// Sounds decoded beside the frames: one at a time, in a thread of their own, so that a long track's
+// decoding holds no frame; an effect asked meanwhile is decoded by another process (DecodeSound).
+// Each is decoded whole, within the limits and bounds of DecodeSound.
 class BackgroundDecodings {
  public:
   BackgroundDecodings() = default;
@@ -61,8 +60,6 @@ class BackgroundDecodings {
   // Started and neither taken nor dropped.
   std::unordered_map<std::int32_t, std::shared_ptr<Decoding>> started;
   bool stopping = false;
-  // The thread's own; made with the thread.
-  std::unique_ptr<KeptDecoder> decoder;
   std::thread worker;
   pid_t owner = 0;
 };

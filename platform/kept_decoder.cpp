@@ -24,6 +24,20 @@ void KeptDecoder::Start() {
 bool KeptDecoder::Serve(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,
                         std::string& error, const CallOff* off) {
   const std::lock_guard lock(mutex);
+  return ServeHeld(request, receive, error, off);
+}
+
+std::optional<bool> KeptDecoder::ServeIfFree(const std::string& request,
+                                             const std::function<bool(DecoderProcess&, std::string&)>& receive,
+                                             std::string& error, const CallOff* off) {
+  const std::unique_lock lock(mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
+  return ServeHeld(request, receive, error, off);
+}
+
+bool KeptDecoder::ServeHeld(const std::string& request,
+                            const std::function<bool(DecoderProcess&, std::string&)>& receive, std::string& error,
+                            const CallOff* off) {
   for (bool retried = false;; retried = true) {
     if (off != nullptr && off->Called()) {
       error = CALLED_OFF;

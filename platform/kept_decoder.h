@@ -29,8 +29,15 @@ class KeptDecoder {
   // its process stopped.
   bool Serve(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,
              std::string& error, const CallOff* off = nullptr);
+  // As Serve, unless it serves another request now: then nothing, at once.
+  std::optional<bool> ServeIfFree(const std::string& request,
+                                  const std::function<bool(DecoderProcess&, std::string&)>& receive,
+                                  std::string& error, const CallOff* off = nullptr);
 
  private:
+  // Serve's work, the mutex held.
+  bool ServeHeld(const std::string& request, const std::function<bool(DecoderProcess&, std::string&)>& receive,
+                 std::string& error, const CallOff* off);
   // The process, started when there is none or it no longer serves.
   DecoderProcess& Serving();
 

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "platform/decoded_samples.h"
 #include "platform/decoder_service.h"
+#include "platform/kept_decoder.h"
 #include "platform/sound_decoding.h"
 #include "platform/sound_header.h"
 
@@ -57,33 +59,26 @@ const DecoderService SOUND_DECODER(SOUND_SERVICE, ServeDecoding);
 
 constexpr DecoderLimits SOUND_LIMITS{MAX_DECODER_MEMORY_BYTES, MAX_DECODING_PROCESSING, MAX_DECODING_TIME};
 
-KeptDecoder& TheDecoder() {
-  static KeptDecoder decoder(SOUND_SERVICE, SOUND_LIMITS);
-  return decoder;
-}
-
-bool Decode(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate, std::int64_t outputChannels,
-            OutputSound& sound, std::string& error, const CallOff* off) {
-  const auto receive = [&](DecoderProcess& process, std::string& why) {
-    return ReceiveDecodedSamples(process, outputRate, outputChannels, sound, why);
-  };
-  return decoder.Serve(Request(path, outputRate, outputChannels), receive, error, off);
+// The first serves every request that finds it free; the second, those asked while the first serves
+// another thread's. A process ends with the thread that started it (one that decodes beside the
+// frames ends when its library closes): the next request starts another.
+KeptDecoder& TheDecoder(int which) {
+  static KeptDecoder decoders[2] = {{SOUND_SERVICE, SOUND_LIMITS}, {SOUND_SERVICE, SOUND_LIMITS}};
+  return decoders[which];
 }
 
 }  // namespace
 
-void StartSoundDecoder() { TheDecoder().Start(); }
+void StartSoundDecoder() { TheDecoder(0).Start(); }
 
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
-                 std::string& error) {
-  return Decode(TheDecoder(), path, outputRate, outputChannels, sound, error, nullptr);
-}
-
-std::unique_ptr<KeptDecoder> NewSoundDecoder() { return std::make_unique<KeptDecoder>(SOUND_SERVICE, SOUND_LIMITS); }
-
-bool DecodeSoundOn(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate,
-                   std::int64_t outputChannels, OutputSound& sound, std::string& error, const CallOff& off) {
-  return Decode(decoder, path, outputRate, outputChannels, sound, error, &off);
+                 std::string& error, const CallOff* off) {
+  const std::string request = Request(path, outputRate, outputChannels);
+  const auto receive = [&](DecoderProcess& process, std::string& why) {
+    return ReceiveDecodedSamples(process, outputRate, outputChannels, sound, why);
+  };
+  if (const std::optional<bool> served = TheDecoder(0).ServeIfFree(request, receive, error, off)) return *served;
+  return TheDecoder(1).Serve(request, receive, error, off);
 }
 
 }  // namespace Platform

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/call_off.h"
-#include "platform/kept_decoder.h"
 
 namespace Platform {
 
@@ -30,18 +29,14 @@ struct OutputSound {
 // dies, passes MAX_DECODER_MEMORY_BYTES or runs past MAX_DECODING_PROCESSING or MAX_DECODING_TIME
 // is ended and the sound refused. The samples' block is sized by the length the file tells, which may be false: a length
 // beyond the sound takes address space only, given back when the block is cut to the sound. False
-// with why in `error`.
+// with why in `error`. Once `off` is called (from another thread), the decoding ends at once,
+// refused (CALLED_OFF).
+//
+// One decoder process serves every thread as a rule. A decoding asked while it serves another
+// thread's (an effect asked while a track decodes beside the frames, or the reverse) goes to a
+// second process, started then and kept, so that neither waits for the other's decoding.
 bool DecodeSound(const std::string& path, std::int64_t outputRate, std::int64_t outputChannels, OutputSound& sound,
-                 std::string& error);
-
-// A decoder process of its own for the sound service, kept while it serves: music is decoded
-// beside the frames on one, so that neither an effect nor a track waits for the other's decoding.
-std::unique_ptr<KeptDecoder> NewSoundDecoder();
-
-// As DecodeSound, on `decoder`. Once `off` is called (from another thread), the decoding ends at
-// once, refused (CALLED_OFF).
-bool DecodeSoundOn(KeptDecoder& decoder, const std::string& path, std::int64_t outputRate,
-                   std::int64_t outputChannels, OutputSound& sound, std::string& error, const CallOff& off);
+                 std::string& error, const CallOff* off = nullptr);
 
 // Starts the decoder's process ahead of the first sound, so that its start goes on beside other
 // work; DecodeSound starts it otherwise.

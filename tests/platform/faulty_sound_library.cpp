@@ -39,7 +39,7 @@ constexpr int SLEEPS_THEN_CRASHES_RATE = 18181;
 // Writes an answer of its own on the decoder's socket, room for 24.8 minutes at 44.1 kHz, and waits.
 constexpr int ANSWERS_ITSELF_RATE = 19191;
 // Takes its time, as a long track's decoding does: it decodes once the file named by
-// QUORVANE_FAULT_GATE exists.
+// QUORVANE_FAULT_GATE exists, and makes that name with ".waiting" added as it begins to wait.
 constexpr int WAITS_FOR_ITS_GATE_RATE = 21212;
 // Writes a reason of its own, of 2^40 bytes, and waits.
 constexpr int GIVES_A_VAST_REASON_RATE = 20202;
@@ -80,6 +80,7 @@ void WriteMessage(char tag, std::int64_t value) {
 
 void WaitForTheGate() {
   const char* gate = std::getenv("QUORVANE_FAULT_GATE");
+  if (gate != nullptr) std::ofstream(std::string(gate) + ".waiting").put('\n');
   while (gate != nullptr && access(gate, F_OK) != 0) usleep(10000);
 }
 

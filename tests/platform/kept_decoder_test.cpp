@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -201,3 +203,33 @@ TEST(KeptDecoder, ARequestCalledOffEndsAtOnceAndItsProcessWithIt) {
 }
 
 }  // namespace
+
+// Asked while it serves another thread's request, it answers nothing, at once, and serves that
+// request on; free again, it serves the next as Serve does.
+TEST(KeptDecoder, AskedIfFreeWhileItServesAnotherThreadItGivesNothingAtOnce) {
+  Platform::KeptDecoder decoder(TEST_SERVICE, PATIENT);
+  std::atomic<bool> reading{false};
+  std::atomic<bool> go{false};
+  std::string held(4, '\0');
+  std::thread other([&] {
+    const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+      reading = true;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return process.Read(held.data(), held.size(), why);
+    };
+    std::string error;
+    EXPECT_TRUE(decoder.Serve(Request('e', 7), receive, error)) << error;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return reading.load(); }));
+  std::string answer(4, '\0');
+  const auto receive = [&](Platform::DecoderProcess& process, std::string& why) {
+    return process.Read(answer.data(), answer.size(), why);
+  };
+  std::string error;
+  EXPECT_FALSE(decoder.ServeIfFree(Request('e', 9), receive, error).has_value());
+  go = true;
+  other.join();
+  EXPECT_EQ(NumberIn(held), 7u);
+  EXPECT_EQ(decoder.ServeIfFree(Request('e', 9), receive, error), std::optional<bool>(true)) << error;
+  EXPECT_EQ(NumberIn(answer), 9u);
+}

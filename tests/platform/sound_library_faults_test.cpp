@@ -4,7 +4,7 @@
 // the decoder's limits, or plays and its decoder is ended once it works, grows or is stopped with
 // nothing asked; each is attempted once, but where its decoder ended of itself after serving others
 // having used little; the next sound is decoded, and no process of the decoder's is left when the
-// program ends.
+// program ends. And how many decoder processes serve the program's threads.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,13 +31,14 @@ namespace {
 // processes, and those they start, carry a mark in their environment by which they are found.
 class DecodingProgram {
  public:
-  explicit DecodingProgram(const std::string& faultLog) {
+  explicit DecodingProgram(const std::string& faultLog, const std::string& faultGate = "") {
     mark = "QUORVANE_TEST_MARK=" + std::to_string(getpid()) + "-" + std::to_string(++started);
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> variables = {
         mark, std::string("LD_PRELOAD=") + QUORVANE_FAULTY_SOUND_LIBRARY, "QUORVANE_FAULT_LOG=" + faultLog,
         // The library comes before the address sanitizer's runtime in the sanitizer build.
         std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"};
+    if (!faultGate.empty()) variables.push_back("QUORVANE_FAULT_GATE=" + faultGate);
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string variable = *entry;
       if (!variable.starts_with("LD_PRELOAD=") && !variable.starts_with("ASAN_OPTIONS=")) variables.push_back(variable);
@@ -67,10 +68,15 @@ class DecodingProgram {
     if (fromProgram >= 0) close(fromProgram);
   }
 
-  // The program's line for the sound at `path`; empty when it printed none in five minutes.
+  // The program's line for the sound at `path` (or for the line "beside PATH"); empty when it
+  // printed none in five minutes.
   std::string Decode(const std::string& path) {
     const std::string line = path + "\n";
     if (write(toProgram, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {};
+    return NextLine();
+  }
+  // The program's next line; empty when it printed none in five minutes.
+  std::string NextLine() {
     std::string read;
     char byte = 0;
     pollfd ready{fromProgram, POLLIN, 0};
@@ -159,6 +165,36 @@ TEST(SoundLibraryFaults, EachIsRefusedInOneLineOrEndsItsDecoderAndTheNextSoundPl
     EXPECT_EQ(program.Decode(sane), plays);
   }
   EXPECT_EQ(ReadWholeFile(faultLog), attempts);
+  EXPECT_EQ(program.End(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return program.LivingProcesses() == 0; }));
+}
+
+// One decoder process serves the sounds decoded on the program's thread and those decoded beside
+// it, one after another; a sound asked while another decodes beside (a track that takes its time,
+// held here until the test opens its gate) is decoded at once by a second process, which is then
+// kept, as the first is.
+TEST(SoundDecoderProcesses, OneServesEveryThreadUnlessTwoAskAtOnce) {
+  TempFolder folder;
+  const std::string sane = folder.Write("sane.wav", Wav(22050, 1, 22050 / 5 * 2));
+  const std::string held = folder.Write("held.wav", Wav(21212, 1, 21212 / 5 * 2));
+  const std::string plays = "plays 8820 frames";
+  const std::filesystem::path gate = folder.path / "gate";
+  DecodingProgram program((folder.path / "faults.log").string(), gate.string());
+  ASSERT_EQ(program.Decode(sane), plays);
+  EXPECT_EQ(program.LivingProcesses(), 2) << "the program and its decoder";
+  ASSERT_EQ(program.Decode("beside " + sane), "decoding beside");
+  EXPECT_EQ(program.NextLine(), "beside: " + plays);
+  EXPECT_EQ(program.Decode(sane), plays);
+  EXPECT_EQ(program.LivingProcesses(), 2) << "one decoder served both threads";
+
+  ASSERT_EQ(program.Decode("beside " + held), "decoding beside");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(gate.string() + ".waiting"); }));
+  EXPECT_EQ(program.Decode(sane), plays) << "while the sound beside is held";
+  EXPECT_EQ(program.LivingProcesses(), 3) << "a second decoder";
+  std::ofstream(gate).put('\n');
+  EXPECT_EQ(program.NextLine(), "beside: plays 8819 frames");
+  EXPECT_EQ(program.Decode(sane), plays);
+  EXPECT_EQ(program.LivingProcesses(), 3) << "both decoders kept";
   EXPECT_EQ(program.End(), 0);
   EXPECT_TRUE(WaitUntil([&] { return program.LivingProcesses() == 0; }));
 }
