@@ -202,8 +202,6 @@ TEST(KeptDecoder, ARequestCalledOffEndsAtOnceAndItsProcessWithIt) {
   EXPECT_EQ(Serving(decoder), next) << "the request was not sent";
 }
 
-}  // namespace
-
 // Asked while it serves another thread's request, it answers nothing, at once, and serves that
 // request on; free again, it serves the next as Serve does.
 TEST(KeptDecoder, AskedIfFreeWhileItServesAnotherThreadItGivesNothingAtOnce) {
@@ -233,3 +231,5 @@ TEST(KeptDecoder, AskedIfFreeWhileItServesAnotherThreadItGivesNothingAtOnce) {
   EXPECT_EQ(decoder.ServeIfFree(Request('e', 9), receive, error), std::optional<bool>(true)) << error;
   EXPECT_EQ(NumberIn(answer), 9u);
 }
+
+}  // namespace
